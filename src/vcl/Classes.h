@@ -1,0 +1,270 @@
+// The class library's core classes: persistent objects, lists, string lists, streams and components.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/System.h"
+
+class TPersistent : public TObject {
+public:
+    // Copies Source into this object; raises EConvertError when the classes do not fit.
+    virtual void Assign(TPersistent* Source);
+    virtual AnsiString ClassName() const { return "TPersistent"; }
+
+protected:
+    virtual void AssignTo(TPersistent* Dest);
+};
+
+// A list of untyped pointers; it never owns what they point to.
+class TList : public TObject {
+public:
+    int Add(void* Item);
+    void Insert(int Index, void* Item);
+    void Delete(int Index);
+    void Clear() { FItems.clear(); FItems.shrink_to_fit(); }
+    void Exchange(int Index1, int Index2);
+    void Move(int CurIndex, int NewIndex);
+    int IndexOf(void* Item) const;
+    int Remove(void* Item);
+    void* Get(int Index) const;
+    void Put(int Index, void* Item);
+    void* operator[](int Index) const { return Get(Index); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    int Capacity() const { return static_cast<int>(FItems.capacity()); }
+    void SetCapacity(int n) { FItems.reserve(static_cast<size_t>(n)); }
+    void* First() const { return Get(0); }
+    void* Last() const { return Get(Count() - 1); }
+
+    [[noreturn]] static void Error(const char* Msg, int Data);
+
+private:
+    void CheckIndex(int Index) const;
+    std::vector<void*> FItems;
+};
+
+class TStream;
+
+// The class library's abstract string list: each line a byte string with an associated object.
+class TStrings : public TPersistent {
+public:
+    ~TStrings() override = default;
+
+    virtual AnsiString Get(int Index) const = 0;
+    virtual int GetCount() const = 0;
+    virtual void Put(int Index, const AnsiString& S);
+    virtual TObject* GetObject(int Index) const;
+    virtual void PutObject(int Index, TObject* Obj);
+    virtual int GetCapacity() const { return GetCount(); }
+    virtual void SetCapacity(int) {}
+
+    virtual int Add(const AnsiString& S);
+    virtual int AddObject(const AnsiString& S, TObject* Obj);
+    virtual void AddStrings(TStrings* Strings);
+    virtual void Insert(int Index, const AnsiString& S) = 0;
+    virtual void InsertObject(int Index, const AnsiString& S, TObject* Obj);
+    virtual void Delete(int Index) = 0;
+    virtual void Clear() = 0;
+    virtual void Exchange(int Index1, int Index2);
+    virtual void Move(int CurIndex, int NewIndex);
+    virtual int IndexOf(const AnsiString& S) const;  // letter case ignored
+    int IndexOfObject(TObject* Obj) const;
+    int IndexOfName(const AnsiString& Name) const;
+    AnsiString Names(int Index) const;
+    AnsiString Values(const AnsiString& Name) const;
+    void SetValues(const AnsiString& Name, const AnsiString& Value);
+    bool Equals(TStrings* Strings) const;
+
+    int Count() const { return GetCount(); }
+    AnsiString Strings(int Index) const { return Get(Index); }
+    AnsiString operator[](int Index) const { return Get(Index); }
+    TObject* Objects(int Index) const { return GetObject(Index); }
+
+    // Whole text: every line followed by CR LF. Setting splits at CR LF, a lone CR or a lone LF.
+    virtual AnsiString GetTextStr() const;
+    virtual void SetTextStr(const AnsiString& Value);
+    AnsiString Text() const { return GetTextStr(); }
+    void SetText(const AnsiString& Value) { SetTextStr(Value); }
+    AnsiString CommaText() const;
+
+    // Only the outermost BeginUpdate / EndUpdate pair reaches SetUpdateState.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    void Assign(TPersistent* Source) override;
+    AnsiString ClassName() const override { return "TStrings"; }
+
+    virtual void LoadFromFile(const AnsiString& FileName);
+    virtual void LoadFromStream(TStream* Stream);
+    virtual void SaveToFile(const AnsiString& FileName);
+    virtual void SaveToStream(TStream* Stream);
+
+    [[noreturn]] void Error(const char* Msg, int Data) const;
+
+protected:
+    virtual void SetUpdateState(bool) {}
+
+private:
+    int FUpdateCount = 0;
+};
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+// The class library's concrete string list, optionally sorted, with change events.
+class TStringList : public TStrings {
+public:
+    ~TStringList() override;
+
+    AnsiString Get(int Index) const override;
+    int GetCount() const override { return static_cast<int>(FList.size()); }
+    void Put(int Index, const AnsiString& S) override;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* Obj) override;
+    int GetCapacity() const override { return static_cast<int>(FList.capacity()); }
+    void SetCapacity(int n) override { FList.reserve(static_cast<size_t>(n)); }
+
+    int Add(const AnsiString& S) override;
+    int AddObject(const AnsiString& S, TObject* Obj) override;
+    void Insert(int Index, const AnsiString& S) override;
+    void InsertObject(int Index, const AnsiString& S, TObject* Obj) override;
+    void Delete(int Index) override;
+    void Clear() override;
+    void Exchange(int Index1, int Index2) override;
+    int IndexOf(const AnsiString& S) const override;
+
+    // Binary search of a sorted list; Index is where S is or would be inserted.
+    virtual bool Find(const AnsiString& S, int& Index) const;
+    virtual void Sort();
+    void CustomSort(const std::function<int(TStringList*, int, int)>& Compare);
+
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    TDuplicates Duplicates() const { return FDuplicates; }
+    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+    bool CaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+    AnsiString ClassName() const override { return "TStringList"; }
+
+protected:
+    virtual void Changed();
+    virtual void Changing();
+    void SetUpdateState(bool Updating) override;
+    int CompareStrings(const AnsiString& a, const AnsiString& b) const;
+
+private:
+    struct Item {
+        AnsiString Str;
+        TObject* Obj = nullptr;
+    };
+    void InsertItem(int Index, const AnsiString& S, TObject* Obj);
+    std::vector<Item> FList;
+    bool FSorted = false;
+    bool FCaseSensitive = false;
+    TDuplicates FDuplicates = dupIgnore;
+    int FUpdating = 0;
+};
+
+// Streams -------------------------------------------------------------------------------------
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TStream : public TObject {
+public:
+    virtual long Read(void* Buffer, long Count) = 0;
+    virtual long Write(const void* Buffer, long Count) = 0;
+    virtual long long Seek(long long Offset, TSeekOrigin Origin) = 0;
+    long long Position() { return Seek(0, soCurrent); }
+    void SetPosition(long long Pos) { Seek(Pos, soBeginning); }
+    virtual long long Size();
+    void ReadBuffer(void* Buffer, long Count);         // raises EReadError on a short read
+    void WriteBuffer(const void* Buffer, long Count);  // raises EWriteError on a short write
+    long long CopyFrom(TStream* Source, long long Count);
+};
+
+// File open modes of the class library.
+constexpr unsigned fmOpenRead = 0x0000;
+constexpr unsigned fmOpenWrite = 0x0001;
+constexpr unsigned fmOpenReadWrite = 0x0002;
+constexpr unsigned fmShareCompat = 0x0000;
+constexpr unsigned fmShareDenyWrite = 0x0020;
+constexpr unsigned fmShareDenyNone = 0x0040;
+constexpr unsigned fmCreate = 0xFFFF;
+
+class TFileStream : public TStream {
+public:
+    // Raises EFOpenError (or EFCreateError with fmCreate) with the file's name.
+    TFileStream(const AnsiString& FileName, unsigned Mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+    long Read(void* Buffer, long Count) override;
+    long Write(const void* Buffer, long Count) override;
+    long long Seek(long long Offset, TSeekOrigin Origin) override;
+
+private:
+    int FHandle = -1;
+};
+
+class TMemoryStream : public TStream {
+public:
+    long Read(void* Buffer, long Count) override;
+    long Write(const void* Buffer, long Count) override;
+    long long Seek(long long Offset, TSeekOrigin Origin) override;
+    long long Size() override { return static_cast<long long>(FData.size()); }
+    void SetSize(long long n) { FData.resize(static_cast<size_t>(n)); if (FPos > n) FPos = n; }
+    void Clear() { FData.clear(); FPos = 0; }
+    char* Memory() { return FData.data(); }
+    void LoadFromStream(TStream* Stream);
+    void LoadFromFile(const AnsiString& FileName);
+    void SaveToStream(TStream* Stream);
+    void SaveToFile(const AnsiString& FileName);
+
+private:
+    std::vector<char> FData;
+    long long FPos = 0;
+};
+
+// Reads a whole file into memory in one piece; raises EFOpenError or EReadError.
+AnsiString ReadWholeFile(const AnsiString& FileName);
+
+// Components ----------------------------------------------------------------------------------
+
+enum TComponentStateFlag : unsigned {
+    csLoading = 1, csReading = 2, csWriting = 4, csDestroying = 8, csDesigning = 16,
+};
+
+// A named object in an owner tree; the owner deletes the components it owns.
+class TComponent : public TPersistent {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return FOwner; }
+    const AnsiString& Name() const { return FName; }
+    void SetName(const AnsiString& Value) { FName = Value; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int Index) const { return FComponents.at(static_cast<size_t>(Index)); }
+    TComponent* FindComponent(const AnsiString& AName) const;  // letter case ignored
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    unsigned ComponentState() const { return FComponentState; }
+    void SetComponentState(unsigned State) { FComponentState = State; }
+    virtual void Loaded() { FComponentState &= ~csLoading; }
+    int Tag = 0;
+    AnsiString ClassName() const override { return "TComponent"; }
+
+protected:
+    TPersistent* GetOwnerPersistent() const { return FOwner; }
+
+private:
+    TComponent* FOwner = nullptr;
+    AnsiString FName;
+    std::vector<TComponent*> FComponents;
+    unsigned FComponentState = 0;
+};

@@ -1,0 +1,193 @@
+// Code page 932 conversion through one table built once from the system's converter (iconv).
+#include "win/cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace cp932 {
+namespace {
+
+constexpr char16_t kNoChar = 0xFFFD;
+
+struct Table {
+    // Index: single byte b -> b; double byte (lead, trail) -> 256 + (lead - 0x80) * 256 + trail.
+    std::vector<char16_t> toUni;
+    std::unordered_map<char16_t, uint16_t> fromUni;
+
+    Table() : toUni(256 + 128 * 256, kNoChar)
+    {
+        iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        auto conv = [&](const char* in, size_t n) -> char16_t {
+            if (cd == (iconv_t)-1) return kNoChar;
+            char out[8];
+            char* ip = const_cast<char*>(in);
+            char* op = out;
+            size_t il = n, ol = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == (size_t)-1 || il != 0 || op - out != 2) return kNoChar;
+            return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                         (static_cast<unsigned char>(out[1]) << 8));
+        };
+        for (int b = 0; b < 256; ++b) {
+            if (IsLeadByte(static_cast<unsigned char>(b))) continue;
+            char c = static_cast<char>(b);
+            char16_t u = b < 0x80 ? static_cast<char16_t>(b) : conv(&c, 1);
+            toUni[b] = u;
+            if (u != kNoChar && !fromUni.count(u)) fromUni[u] = static_cast<uint16_t>(b);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F) continue;
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t u = conv(in, 2);
+                toUni[256 + (lead - 0x80) * 256 + trail] = u;
+                if (u != kNoChar && !fromUni.count(u)) fromUni[u] = static_cast<uint16_t>(lead << 8 | trail);
+            }
+        }
+        if (cd != (iconv_t)-1) iconv_close(cd);
+    }
+};
+
+const Table& table()
+{
+    static const Table t;
+    return t;
+}
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view s)
+{
+    const Table& t = table();
+    std::u16string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsLeadByte(c) && i + 1 < s.size()) {
+            const unsigned char tr = static_cast<unsigned char>(s[++i]);
+            out.push_back(t.toUni[256 + (c - 0x80) * 256 + tr]);
+        } else {
+            out.push_back(IsLeadByte(c) ? kNoChar : t.toUni[c]);
+        }
+    }
+    return out;
+}
+
+std::string FromUtf16(std::u16string_view s)
+{
+    const Table& t = table();
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (size_t i = 0; i < s.size(); ++i) {
+        char16_t u = s[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size()) {  // no surrogate pair has a mapping
+            ++i;
+            out.push_back('?');
+            continue;
+        }
+        auto it = t.fromUni.find(u);
+        if (it == t.fromUni.end()) {
+            out.push_back('?');
+        } else if (it->second > 0xFF) {
+            out.push_back(static_cast<char>(it->second >> 8));
+            out.push_back(static_cast<char>(it->second & 0xFF));
+        } else {
+            out.push_back(static_cast<char>(it->second));
+        }
+    }
+    return out;
+}
+
+std::string ToUtf8(std::string_view s)
+{
+    std::u16string w = ToUtf16(s);
+    std::string out;
+    out.reserve(w.size() * 3);
+    for (char16_t c : w) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string FromUtf8(std::string_view s)
+{
+    std::u16string w;
+    w.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
+        else { w.push_back(0xFFFD); ++i; continue; }
+        if (i + n > s.size()) { w.push_back(0xFFFD); break; }
+        bool ok = true;
+        for (size_t k = 1; k < n; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) { w.push_back(0xFFFD); ++i; continue; }
+        i += n;
+        w.push_back(cp > 0xFFFF ? char16_t(0xFFFD) : static_cast<char16_t>(cp));
+    }
+    return FromUtf16(w);
+}
+
+template <typename F>
+static std::string MapAscii(std::string_view s, F f)
+{
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (IsLeadByte(c)) { ++i; continue; }
+        out[i] = static_cast<char>(f(c));
+    }
+    return out;
+}
+
+std::string UpperCase(std::string_view s)
+{
+    return MapAscii(s, [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; });
+}
+
+std::string LowerCase(std::string_view s)
+{
+    return MapAscii(s, [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
+}
+
+int CompareText(std::string_view a, std::string_view b)
+{
+    size_t i = 0;
+    bool trail = false;
+    for (; i < a.size() && i < b.size(); ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (!trail) {
+            if (ca >= 'a' && ca <= 'z') ca -= 32;
+            if (cb >= 'a' && cb <= 'z') cb -= 32;
+        }
+        if (ca != cb) return ca < cb ? -1 : 1;
+        trail = !trail && IsLeadByte(ca);
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace cp932
