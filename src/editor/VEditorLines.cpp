@@ -1,0 +1,204 @@
+// TEditorStrings: the editor's logical lines over its row store, and loading text files.
+#include <vector>
+
+#include "editor/VEditor.h"
+
+namespace {
+
+class CaretLock {
+public:
+    explicit CaretLock(TEditor* E) : FE(E) { FE->CaretBeginUpdate(); }
+    ~CaretLock() { FE->CaretEndUpdate(); }
+    CaretLock(const CaretLock&) = delete;
+    CaretLock& operator=(const CaretLock&) = delete;
+
+private:
+    TEditor* FE;
+};
+
+class UpdateGuard {
+public:
+    explicit UpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
+    ~UpdateGuard() { FS->EndUpdate(); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+private:
+    TStrings* FS;
+};
+
+// Reads a whole file in pieces of a few megabytes, so that the rows can be built while the
+// pieces are released one by one.
+std::vector<std::string> ReadFileChunks(const AnsiString& FileName)
+{
+    constexpr long kChunk = 4 << 20;
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    std::vector<std::string> chunks;
+    for (;;) {
+        std::string c(kChunk, '\0');
+        const long n = stream.Read(c.data(), kChunk);
+        if (n <= 0) break;
+        c.resize(static_cast<size_t>(n));
+        chunks.push_back(std::move(c));
+        if (n < kChunk) break;
+    }
+    return chunks;
+}
+
+}  // namespace
+
+TEditorScreenStrings* TEditorStrings::List() const { return FEditor->ListStore(); }
+
+int TEditorStrings::LinesToRow(int Index) const
+{
+    TEditorScreenStrings* l = List();
+    if (!l->WordWrap()) return Index;
+    int row = 0;
+    for (int i = 0; i < Index; ++i) {
+        while (l->GetRows(row) == raWrapped && row < l->GetCount() - 1) ++row;
+        ++row;
+    }
+    return row;
+}
+
+int TEditorStrings::GetCount() const
+{
+    TEditorScreenStrings* l = List();
+    const int n = l->GetCount();
+    if (!l->WordWrap()) return n;
+    int count = 0;
+    for (int r = 0; r < n; ++r)
+        if (l->GetRows(r) != raWrapped || r == n - 1) ++count;
+    return count;
+}
+
+AnsiString TEditorStrings::Get(int Index) const
+{
+    TEditorScreenStrings* l = List();
+    if (!l->WordWrap()) return l->Get(Index);
+    const int row = LinesToRow(Index);
+    if (row < 0 || row >= l->GetCount()) Error(vclmsg::SListIndexError, Index);
+    AnsiString s;
+    int rows;
+    TRowAttribute attr;
+    l->ListInfo(row, -1, s, rows, attr);
+    if (attr == raCrlf) s.resize(s.size() - 2);
+    return s;
+}
+
+void TEditorStrings::Put(int Index, const AnsiString& S)
+{
+    TEditorScreenStrings* l = List();
+    if (Index < 0 || Index >= GetCount()) Error(vclmsg::SListIndexError, Index);
+    FEditor->CleanSelection();
+    const int r = LinesToRow(Index);
+    const int e = l->RowEnd(r);
+    const AnsiString t = l->GetRows(e) == raCrlf ? S + "\r\n" : S;
+    CaretLock lock(FEditor);
+    l->UpdateList(r, e - r + 1, t);
+    FEditor->SetSelIndex(r, static_cast<int>(t.size()));
+}
+
+int TEditorStrings::Add(const AnsiString& S)
+{
+    TEditorScreenStrings* l = List();
+    const int result = GetCount();
+    FEditor->CleanSelection();
+    CaretLock lock(FEditor);
+    int base;
+    AnsiString t;
+    const int n = l->GetCount();
+    if (n > 0 && l->GetRows(n - 1) != raCrlf) {
+        // The text keeps ending without a line end.
+        base = n - 1;
+        t = l->Get(base) + "\r\n" + S;
+        l->UpdateList(base, 1, t);
+    } else {
+        base = n;
+        t = S + "\r\n";
+        l->UpdateList(base, 0, t);
+    }
+    FEditor->SetSelIndex(base, static_cast<int>(t.size()));
+    return result;
+}
+
+void TEditorStrings::Insert(int Index, const AnsiString& S)
+{
+    TEditorScreenStrings* l = List();
+    if (Index < 0 || Index > GetCount()) Error(vclmsg::SListIndexError, Index);
+    const int r = LinesToRow(Index);
+    if (r >= l->GetCount()) {
+        Add(S);
+        return;
+    }
+    FEditor->CleanSelection();
+    CaretLock lock(FEditor);
+    l->UpdateList(r, 0, S + "\r\n");
+    FEditor->SetSelIndex(r, static_cast<int>(S.size()) + 2);
+}
+
+void TEditorStrings::Delete(int Index)
+{
+    TEditorScreenStrings* l = List();
+    if (Index < 0 || Index >= GetCount()) Error(vclmsg::SListIndexError, Index);
+    FEditor->CleanSelection();
+    const int r = LinesToRow(Index);
+    CaretLock lock(FEditor);
+    l->UpdateList(r, l->RowEnd(r) - l->RowStart(r) + 1, AnsiString());
+    FEditor->SetSelIndex(r, 0);
+}
+
+void TEditorStrings::Clear() { List()->Clear(); }
+
+AnsiString TEditorStrings::GetTextStr() const { return FEditor->ListToStr(); }
+
+void TEditorStrings::SetTextStr(const AnsiString& S)
+{
+    UpdateGuard guard(this);
+    TEditorScreenStrings* l = List();
+    Clear();
+    l->SetWholeText(std::string_view(S));
+    if (l->WordWrap()) l->WrapLines();
+    l->InitBrackets();
+}
+
+void TEditorStrings::Assign(TPersistent* Source)
+{
+    if (auto* src = dynamic_cast<TStrings*>(Source)) {
+        SetTextStr(src->GetTextStr());
+        FEditor->SetRow(List()->GetCount());
+        FEditor->SetCol(0);
+        return;
+    }
+    TStrings::Assign(Source);
+}
+
+void TEditorStrings::LoadFromFile(const AnsiString& FileName)
+{
+    std::vector<std::string> chunks = ReadFileChunks(FileName);
+    UpdateGuard guard(this);
+    TEditorScreenStrings* l = List();
+    Clear();
+    l->SetWholeText(chunks);
+    if (l->WordWrap()) l->WrapLines();
+    l->InitBrackets();
+    l->ClientsInitView();
+}
+
+void TEditorStrings::SetUpdateState(bool Updating)
+{
+    TEditorScreenStrings* l = List();
+    if (Updating) {
+        l->BeginUpdate();
+        FEditor->CaretBeginUpdate();
+        FEditor->UnderlineBeginUpdate();
+        FEditor->SetCaretUpdateSuspended(true);
+    } else {
+        l->EndUpdate();
+        FEditor->UnderlineEndUpdate();
+        FEditor->CaretEndUpdate();
+        FEditor->SetCaretUpdateSuspended(false);
+        FEditor->UpdateCaret();
+        l->ClientsInitView();
+    }
+}

@@ -1,0 +1,157 @@
+// TEditorUndoObj: undo and redo as row replacements that turn around.
+#include "editor/VEditor.h"
+
+namespace {
+
+class UpdateGuard {
+public:
+    explicit UpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
+    ~UpdateGuard() { FS->EndUpdate(); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+private:
+    TStrings* FS;
+};
+
+// The caret lock of the active editor, released on every path.
+class CaretLock {
+public:
+    explicit CaretLock(TEditor* E) : FE(E) { if (FE) FE->CaretBeginUpdate(); }
+    ~CaretLock() { if (FE) FE->CaretEndUpdate(); }
+    CaretLock(const CaretLock&) = delete;
+    CaretLock& operator=(const CaretLock&) = delete;
+
+private:
+    TEditor* FE;
+};
+
+void PlaceCaret(TEditor* E, int Row, int Col)
+{
+    if (!E) return;
+    E->SetRow(Row);
+    E->SetCol(Col);
+}
+
+}  // namespace
+
+TUndoData* TEditorUndoObj::Add()
+{
+    auto u = std::make_unique<TUndoData>();
+    if (TEditor* e = FOwner->GetActiveClient()) {
+        u->CaretRow = e->Row();
+        u->CaretCol = e->Col();
+    }
+    TUndoData* result = u.get();
+    FUndoList.push_back(std::move(u));
+    if (static_cast<int>(FUndoList.size()) > FUndoListMax) FUndoList.pop_front();
+    if (!FRedoing) FRedoList.clear();
+    return result;
+}
+
+void TEditorUndoObj::UndoToRedo(const TUndoData& Entry)
+{
+    auto r = std::make_unique<TUndoData>();
+    r->FirstRow = Entry.FirstRow;
+    r->InsertedRows = Entry.InsertedRows;
+    r->EndAttr = Entry.EndAttr;
+    r->Text = Entry.Text;
+    if (TEditor* e = FOwner->GetActiveClient()) {
+        r->CaretRow = e->Row();
+        r->CaretCol = e->Col();
+    }
+    FRedoList.push_back(std::move(r));
+}
+
+void TEditorUndoObj::Clear()
+{
+    FUndoList.clear();
+    FRedoList.clear();
+}
+
+void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& NowAttr, int& Restored)
+{
+    TEditorScreenStrings& s = *FOwner;
+    int nowRows = 0;
+    Now.clear();
+    NowAttr = raInvalid;
+    if (E.InsertedRows != 0) s.ListInfo(E.FirstRow, E.InsertedRows, Now, nowRows, NowAttr);
+    if (E.EndAttr == raInvalid) {
+        const TRowMarks marks = s.DeleteList(E.FirstRow, nowRows);
+        if (s.GetCount() == 0) {
+            s.ExcludeRowMarks(marks);
+        } else {
+            const int r = std::min(E.FirstRow, s.GetCount() - 1);
+            s.SetRowMarks(r, s.GetRowMarks(r) + marks);
+        }
+        Restored = 0;
+    } else {
+        TEditorStringList list;
+        s.StrToWrapList(E.Text, &list);
+        // A text that ended inside a wrapped line must not gain an empty row.
+        if (E.EndAttr == raWrapped && list.GetCount() > 0 && list.GetView(list.GetCount() - 1).empty())
+            list.Delete(list.GetCount() - 1);
+        // An empty last row (the text was nothing but that row) still has to come back.
+        if (list.GetCount() == 0) list.Add(AnsiString());
+        list.SetRows(list.GetCount() - 1, E.EndAttr);
+        Restored = list.GetCount();
+        s.ChangeList(E.FirstRow, nowRows, &list);
+    }
+    const int rescanned = s.UpdateBrackets(E.FirstRow, true);
+    s.UpdateDrawInfo(E.FirstRow, nowRows, rescanned, Restored);
+}
+
+void TEditorUndoObj::Undo()
+{
+    if (FUndoList.empty()) return;
+    TUndoData& e = *FUndoList.back();
+    TEditor* active = FOwner->GetActiveClient();
+    {
+        CaretLock lock(active);
+        {
+            UpdateGuard guard(FOwner);
+            AnsiString now;
+            TRowAttribute nowAttr;
+            int restored;
+            Apply(e, now, nowAttr, restored);
+            e.InsertedRows = restored;
+            e.EndAttr = nowAttr;
+            e.Text = std::move(now);
+            UndoToRedo(e);
+        }
+        PlaceCaret(active, e.CaretRow, e.CaretCol);
+    }
+    FUndoList.pop_back();
+}
+
+void TEditorUndoObj::Redo()
+{
+    if (FRedoList.empty()) return;
+    TUndoData& e = *FRedoList.back();
+    TEditor* active = FOwner->GetActiveClient();
+    {
+        CaretLock lock(active);
+        {
+            UpdateGuard guard(FOwner);
+            AnsiString now;
+            TRowAttribute nowAttr;
+            int restored;
+            Apply(e, now, nowAttr, restored);
+            // A redo leaves the redo list as it is; only a fresh edit empties it.
+            FRedoing = true;
+            try {
+                TUndoData* u = Add();
+                u->FirstRow = e.FirstRow;
+                u->InsertedRows = restored;
+                u->EndAttr = nowAttr;
+                u->Text = std::move(now);
+            } catch (...) {
+                FRedoing = false;
+                throw;
+            }
+            FRedoing = false;
+        }
+        PlaceCaret(active, e.CaretRow, e.CaretCol);
+    }
+    FRedoList.pop_back();
+}

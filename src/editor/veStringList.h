@@ -1,0 +1,93 @@
+// TveStringList: a string list whose entries carry a second string, a pointer and two words.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "vcl/Classes.h"
+
+// The second string and the pointer of an entry, kept apart because most entries have neither.
+struct TveStringExtra {
+    AnsiString DataStr;
+    void* Data = nullptr;
+};
+
+// One entry, 32 bytes. It is trivially copyable so that the list can move ranges of entries with
+// one memmove: inserting a row in the middle of a long document must cost a block move, not a
+// per-entry move. The list owns Text and Extra and frees them itself; Data is never freed.
+struct TveStringItem {
+    char* Text;              // malloc'd bytes without terminator, null when empty
+    uint32_t Length;
+    uint32_t Item;
+    uint32_t Item2;
+    uint32_t Reserved;
+    TveStringExtra* Extra;   // null when DataStr is empty and Data is nil
+};
+
+class TveStringList : public TStrings {
+public:
+    TveStringList() = default;
+    ~TveStringList() override;
+    TveStringList(const TveStringList&) = delete;
+    TveStringList& operator=(const TveStringList&) = delete;
+
+    AnsiString Get(int Index) const override;
+    // The entry's bytes without a copy; valid until the entry or the list changes.
+    std::string_view GetView(int Index) const;
+    int GetCapacity() const override { return FCapacity; }
+    int GetCount() const override { return FCount; }
+    void Put(int Index, const AnsiString& S) override;
+    void SetCapacity(int NewCapacity) override;
+    int Add(const AnsiString& S) override { return AddView(S); }
+    int AddView(std::string_view S);
+    void Clear() override;
+    void Delete(int Index) override;
+    void Exchange(int Index1, int Index2) override;
+    void Insert(int Index, const AnsiString& S) override;
+
+    void* GetData(int Index) const;
+    void PutData(int Index, void* P);
+    AnsiString GetDataStr(int Index) const;
+    void PutDataStr(int Index, const AnsiString& S);
+    uint32_t GetItem(int Index) const;
+    void PutItem(int Index, uint32_t W);
+    uint32_t GetItem2(int Index) const;
+    void PutItem2(int Index, uint32_t W);
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+    AnsiString ClassName() const override { return "TveStringList"; }
+
+protected:
+    virtual void Changed();
+    virtual void Changing();
+    void SetUpdateState(bool Updating) override;
+    void Grow();
+    void InsertItem(int Index, std::string_view S);
+    void ExchangeItems(int Index1, int Index2);
+    void CheckIndex(int Index) const
+    {
+        if (Index < 0 || Index >= FCount) Error(vclmsg::SListIndexError, Index);
+    }
+
+    // Range operations for the row store; they neither check nor notify.
+    // Opens Count empty entries before Index (growing by the growth rule).
+    void OpenGap(int Index, int Count);
+    // Frees Count entries from Index and closes the gap.
+    void RemoveRange(int Index, int Count);
+    // Moves entry Source of another list into slot Dest of this one (whose old content is
+    // freed); the source slot is left empty.
+    void TakeEntry(int Dest, TveStringList& Src, int Source);
+    TveStringItem& Entry(int Index) { return FList[Index]; }
+    const TveStringItem& Entry(int Index) const { return FList[Index]; }
+    static void FreeEntry(TveStringItem& E);
+    static void SetText(TveStringItem& E, std::string_view S);
+
+    int32_t FUpdateCount = 0;
+
+private:
+    void Reallocate(int NewCapacity);
+    TveStringItem* FList = nullptr;
+    int FCount = 0;
+    int FCapacity = 0;
+};

@@ -1,0 +1,112 @@
+// Packed row attributes and the row list's storage and notifications.
+#include <gtest/gtest.h>
+
+#include "editor/veRaStrings.h"
+
+namespace {
+
+TEST(RowList, NewRowIsUnscannedCrlfWithoutMarks)
+{
+    TEditorStringList l;
+    l.Add("abc");
+    EXPECT_EQ(l.GetRows(0), raCrlf);
+    EXPECT_EQ(l.GetPrevRows(0), raCrlf);
+    EXPECT_EQ(l.GetBrackets(0), -2);
+    EXPECT_EQ(l.GetElements(0) + l.GetWrappedBytes(0) + l.GetRemains(0), 0);
+    EXPECT_EQ(l.GetTokens(0) + l.GetPrevTokens(0), 0);
+    EXPECT_TRUE(l.GetRowMarks(0).Empty());
+}
+
+TEST(RowList, FieldsArePackedIndependently)
+{
+    TEditorStringList l;
+    l.Add("x");
+    l.SetBrackets(0, -1);
+    EXPECT_EQ((l.GetItem(0) >> 4) & 15u, 1u);
+    l.SetBrackets(0, 13);
+    EXPECT_EQ((l.GetItem(0) >> 4) & 15u, 15u);
+    l.SetRemains(0, 200);
+    l.SetElements(0, 255);
+    l.SetWrappedBytes(0, 7);
+    l.SetTokens(0, 56);
+    l.SetPrevTokens(0, 21);
+    TRowMarks m;
+    m += rm3;
+    m += rm15;
+    l.SetRowMarks(0, m);
+    l.SetRows(0, raEof);
+    l.SetPrevRows(0, raWrapped);
+    EXPECT_EQ(l.GetRemains(0), 200);
+    EXPECT_EQ(l.GetBrackets(0), 13);
+    EXPECT_EQ(l.GetElements(0), 255);
+    EXPECT_EQ(l.GetWrappedBytes(0), 7);
+    EXPECT_EQ(l.GetTokens(0), 56);
+    EXPECT_EQ(l.GetPrevTokens(0), 21);
+    EXPECT_EQ(l.GetRowMarks(0), m);
+    EXPECT_EQ(l.GetRows(0), raEof);
+    EXPECT_EQ(l.GetPrevRows(0), raWrapped);
+}
+
+TEST(RowList, PutKeepsAttributesAndExchangeMovesThem)
+{
+    TEditorStringList l;
+    l.Add("a");
+    l.Add("b");
+    l.SetRows(0, raEof);
+    l.PutDataStr(0, "data");
+    l.Put(0, "A");
+    EXPECT_EQ(l.GetRows(0), raEof);
+    EXPECT_EQ(l.GetDataStr(0), "data");
+    l.Exchange(0, 1);
+    EXPECT_EQ(l.Get(1), "A");
+    EXPECT_EQ(l.GetRows(1), raEof);
+    EXPECT_EQ(l.GetDataStr(1), "data");
+    EXPECT_EQ(l.GetRows(0), raCrlf);
+}
+
+TEST(RowList, IndexRulesAndGrowth)
+{
+    TEditorStringList l;
+    std::vector<int> caps;
+    for (int i = 0; i < 200; ++i) {
+        l.Insert(l.GetCount(), std::string(1, static_cast<char>('a' + i % 26)));
+        if (caps.empty() || caps.back() != l.GetCapacity()) caps.push_back(l.GetCapacity());
+    }
+    EXPECT_EQ(std::vector<int>(caps.begin(), caps.begin() + 8), (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95}));
+    try {
+        l.Get(l.GetCount());
+        FAIL();
+    } catch (const EStringListError& e) {
+        EXPECT_EQ(e.Message(), "リストのインデックスが範囲を超えています (200)");
+    }
+    EXPECT_THROW(l.GetItem(-1), EStringListError);
+    EXPECT_THROW(l.PutItem2(200, 0), EStringListError);
+    l.Clear();
+    EXPECT_EQ(l.GetCapacity(), 0);
+}
+
+TEST(RowList, NotificationsOnlyFromTextChangesAndOncePerBracket)
+{
+    int changing = 0, changed = 0;
+    auto* l = new TEditorStringList;
+    l->OnChanging = [&](TObject*) { ++changing; };
+    l->OnChange = [&](TObject*) { ++changed; };
+    l->Add("a");
+    EXPECT_EQ(changed, 1);
+    l->PutItem(0, 5);
+    l->PutItem2(0, 5);
+    l->PutData(0, l);
+    l->PutDataStr(0, "x");
+    l->SetRows(0, raEof);
+    EXPECT_EQ(changed, 1);
+    l->BeginUpdate();
+    l->Put(0, "b");
+    l->Put(0, "c");
+    l->EndUpdate();
+    EXPECT_EQ(changing, 2);
+    EXPECT_EQ(changed, 2);
+    delete l;  // destruction reports nothing
+    EXPECT_EQ(changed, 2);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The row store's edit primitive: row replacement, line ends, marks and change records.
+#include <gtest/gtest.h>
+
+#include "editor/VEditor.h"
+
+namespace {
+
+// Rows as "text|attr" with attr c (raCrlf), w (raWrapped), e (raEof).
+std::vector<std::string> Rows(const TEditorScreenStrings& s)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < s.GetCount(); ++r)
+        out.push_back(s.Get(r) + "|" + "cwe?"[s.GetRows(r)]);
+    return out;
+}
+
+using V = std::vector<std::string>;
+
+struct Fixture : ::testing::Test {
+    TEditor editor{nullptr};
+    TEditorScreenStrings& store = *editor.ListStore();
+    int changes = 0;
+    void SetUp() override
+    {
+        editor.OnChange = [this](TObject*) { ++changes; };
+    }
+    TRowMarks Marks(std::initializer_list<TRowMark> ms)
+    {
+        TRowMarks m;
+        for (TRowMark x : ms) m += x;
+        return m;
+    }
+};
+
+TEST_F(Fixture, UpdateListReplacesRowsWithTheRightLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string initial;
+        int row, count;
+        std::string s;
+        V rows;
+    } cases[] = {
+        {"insert line into empty", "", 0, 0, "abc\r\n", {"abc|c"}},
+        {"insert text into empty", "", 0, 0, "abc", {"abc|e"}},
+        {"split the only row", "abc", 0, 1, "ab\r\ncd", {"ab|c", "cd|e"}},
+        {"lone CR at the end keeps its line end", "", 0, 0, "abc\r", {"abc|c"}},
+        {"lone LF and CR inside", "", 0, 0, "a\nb\rc", {"a|c", "b|c", "c|e"}},
+        {"type into a middle row", "a\r\nb\r\nc", 1, 1, "bx\r\n", {"a|c", "bx|c", "c|e"}},
+        {"join a row with the next line", "a\r\nb\r\nc\r\n", 0, 1, "a", {"ab|c", "c|c"}},
+        {"delete whole middle line", "a\r\nb\r\nc", 1, 1, "", {"a|c", "c|e"}},
+        {"insert before a row", "a\r\nb", 1, 0, "x\r\n", {"a|c", "x|c", "b|e"}},
+        {"append after a final line end", "a\r\n", 1, 0, "b", {"a|c", "b|e"}},
+        {"nothing to do", "a", 0, 0, "", {"a|e"}},
+        {"range past the end is ignored", "a", 0, 2, "x", {"a|e"}},
+    };
+    for (const Case& c : cases) {
+        editor.Lines()->SetTextStr(c.initial);
+        store.UpdateList(c.row, c.count, c.s);
+        EXPECT_EQ(Rows(store), c.rows) << c.name;
+    }
+}
+
+TEST_F(Fixture, EachChangeReportsOnceAndMarksTheDocumentModified)
+{
+    editor.Lines()->SetTextStr("a\r\nb\r\n");
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(editor.Modified());
+    store.UpdateList(0, 1, "ax\r\n");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_FALSE(store.DrawInfo().Valid);  // cleared at the end of the update
+    EXPECT_EQ(editor.Row(), 0);
+}
+
+TEST_F(Fixture, MarksFollowTheText)
+{
+    // Deleting a marked line moves its mark to the row that takes its place.
+    editor.Lines()->SetTextStr("a\r\nb\r\nc");
+    store.SetRowMarks(1, Marks({rm1}));
+    store.IncludeRowMarks(Marks({rm1}));
+    store.UpdateList(1, 1, "");
+    EXPECT_EQ(store.GetRowMarks(1), Marks({rm1}));
+    // ... or to the new last row when it was the last line.
+    store.UpdateList(1, 1, "");
+    EXPECT_EQ(Rows(store), V({"a|c"}));
+    EXPECT_EQ(store.GetRowMarks(0), Marks({rm1}));
+    // Deleting the only row removes the mark from the valid set.
+    store.UpdateList(0, 1, "");
+    EXPECT_EQ(store.GetCount(), 0);
+    EXPECT_TRUE(store.ValidRowMarks().Empty());
+}
+
+TEST_F(Fixture, SplittingAMarkedRowKeepsTheMarkWithTheTextAtColumnZero)
+{
+    for (int col : {0, 2}) {
+        editor.Lines()->SetTextStr("abcd\r\nz");
+        store.SetRowMarks(0, Marks({rm2}));
+        editor.SetCol(col);
+        store.UpdateList(0, 1, col == 0 ? "\r\nabcd\r\n" : "ab\r\ncd\r\n");
+        ASSERT_EQ(store.GetCount(), 3);
+        EXPECT_EQ(store.GetRowMarks(col == 0 ? 1 : 0), Marks({rm2})) << col;
+        EXPECT_TRUE(store.GetRowMarks(col == 0 ? 0 : 1).Empty()) << col;
+    }
+    // Joining a marked row with the row above keeps the mark on the joined row.
+    editor.Lines()->SetTextStr("ab\r\ncd\r\nz");
+    store.SetRowMarks(1, Marks({rm4}));
+    store.UpdateList(0, 1, "ab");
+    EXPECT_EQ(Rows(store), V({"abcd|c", "z|e"}));
+    EXPECT_EQ(store.GetRowMarks(0), Marks({rm4}));
+}
+
+TEST_F(Fixture, ClearEmptiesEverything)
+{
+    editor.Lines()->SetTextStr("a\r\nb");
+    store.UpdateList(0, 1, "x\r\n");
+    store.IncludeRowMarks(Marks({rm1}));
+    editor.SetRow(1);
+    editor.SetCol(1);
+    store.Clear();
+    EXPECT_EQ(store.GetCount(), 0);
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_FALSE(editor.CanRedo());
+    EXPECT_EQ(editor.Row(), 0);
+    EXPECT_EQ(editor.Col(), 0);
+    EXPECT_TRUE(store.ValidRowMarks().Empty());
+}
+
+TEST_F(Fixture, TwoEditorsOnOneStoreBothHearChanges)
+{
+    TEditor other(nullptr);
+    int otherChanges = 0;
+    other.OnChange = [&](TObject*) { ++otherChanges; };
+    other.ExchangeList(&editor);
+    EXPECT_EQ(other.ListStore(), &store);
+    store.UpdateList(0, 0, "x");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(otherChanges, 1);
+    {
+        TEditor third(nullptr);
+        third.ExchangeList(&editor);
+    }
+    EXPECT_EQ(editor.Lines()->GetTextStr(), "x");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Undo and redo of row replacements, with the caret and the limits of the history.
+#include <gtest/gtest.h>
+
+#include "editor/VEditor.h"
+
+namespace {
+
+struct UndoFixture : ::testing::Test {
+    TEditor editor{nullptr};
+    TEditorScreenStrings& store = *editor.ListStore();
+    AnsiString Text() { return editor.Lines()->GetTextStr(); }
+    TRowAttribute LastAttr() { return store.GetRows(store.GetCount() - 1); }
+};
+
+TEST_F(UndoFixture, TypingIntoAnEmptyEditorUndoesAndRedoes)
+{
+    store.UpdateList(0, 0, "abc\r\ndef");
+    EXPECT_EQ(Text(), "abc\r\ndef");
+    editor.Undo();
+    EXPECT_EQ(store.GetCount(), 0);
+    editor.Redo();
+    EXPECT_EQ(Text(), "abc\r\ndef");
+    EXPECT_EQ(LastAttr(), raEof);
+}
+
+TEST_F(UndoFixture, DeletedLinesComeBackWithTheirLineEnds)
+{
+    for (const std::string text : {"a\r\nb\r\n", "a\r\nb"}) {
+        editor.Lines()->SetTextStr(text);
+        editor.Lines()->Delete(1);
+        editor.Lines()->Delete(0);
+        EXPECT_EQ(store.GetCount(), 0);
+        editor.Undo();
+        editor.Undo();
+        EXPECT_EQ(Text(), text);
+        editor.Redo();
+        editor.Undo();
+        EXPECT_EQ(Text(), text);
+    }
+}
+
+TEST_F(UndoFixture, CaretReturnsToWhereItWas)
+{
+    editor.Lines()->SetTextStr("abc\r\ndef\r\n");
+    editor.SetRow(1);
+    editor.SetCol(2);
+    store.UpdateList(1, 1, "deXf\r\n");
+    editor.SetRow(1);
+    editor.SetCol(3);
+    editor.Undo();
+    EXPECT_EQ(Text(), "abc\r\ndef\r\n");
+    EXPECT_EQ(editor.Row(), 1);
+    EXPECT_EQ(editor.Col(), 2);  // before the edit
+    editor.SetRow(0);
+    editor.Redo();
+    EXPECT_EQ(Text(), "abc\r\ndeXf\r\n");
+    EXPECT_EQ(editor.Row(), 1);  // where it stood before the undo
+    EXPECT_EQ(editor.Col(), 3);
+}
+
+TEST_F(UndoFixture, RedoListSurvivesRedoButNotAnEdit)
+{
+    editor.Lines()->SetTextStr("a\r\n");
+    store.UpdateList(0, 1, "b\r\n");
+    store.UpdateList(0, 1, "c\r\n");
+    editor.Undo();
+    editor.Undo();
+    editor.Redo();
+    EXPECT_TRUE(editor.CanRedo());
+    EXPECT_EQ(Text(), "b\r\n");
+    store.UpdateList(0, 1, "d\r\n");
+    EXPECT_FALSE(editor.CanRedo());
+}
+
+TEST_F(UndoFixture, HistoryKeepsTheNewestEntriesUpToTheLimit)
+{
+    editor.SetUndoListMax(10);
+    EXPECT_EQ(editor.UndoListMax(), 64);
+    store.UpdateList(0, 0, "0\r\n");
+    for (int i = 1; i <= 65; ++i) store.UpdateList(0, 1, std::to_string(i) + "\r\n");
+    int undone = 0;
+    while (editor.CanUndo()) {
+        editor.Undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 64);
+    EXPECT_EQ(Text(), "1\r\n");
+}
+
+TEST_F(UndoFixture, EveryStepRoundTripsOnMixedEdits)
+{
+    // A sequence of edits of all shapes: undoing all and redoing all must reproduce each state.
+    editor.Lines()->SetTextStr("一行目\r\ntwo\r\nthree");
+    std::vector<AnsiString> states{Text()};
+    auto edit = [&](int row, int count, const AnsiString& s) {
+        store.UpdateList(row, count, s);
+        states.push_back(Text());
+    };
+    edit(1, 1, "t\r\nw\r\no\r\n");
+    edit(0, 2, "");
+    edit(0, 1, "joined");
+    edit(store.GetCount() - 1, 1, "thr\r\nee");
+    edit(0, store.GetCount(), "all new\r\n");
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        editor.Undo();
+        EXPECT_EQ(Text(), states[i - 1]) << i;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        editor.Redo();
+        EXPECT_EQ(Text(), states[i]) << i;
+    }
+}
+
+}  // namespace
