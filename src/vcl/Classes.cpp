@@ -594,12 +594,14 @@ TFileStream::~TFileStream()
     if (FHandle >= 0) ::close(FHandle);
 }
 
+// Returns the bytes read, or -1 when the system reports an error before any byte was read.
 long TFileStream::Read(void* Buffer, long Count)
 {
     long done = 0;
     while (done < Count) {
         const ssize_t n = ::read(FHandle, static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && done == 0) return -1;
         if (n <= 0) break;
         done += n;
     }
@@ -686,7 +688,8 @@ AnsiString ReadWholeFile(const AnsiString& FileName)
     if (size > 0) data.reserve(static_cast<size_t>(size));
     for (;;) {
         const long n = stream.Read(buf, sizeof buf);
-        if (n <= 0) break;
+        if (n < 0) throw EReadError(vclmsg::SReadError);
+        if (n == 0) break;
         data.append(buf, static_cast<size_t>(n));
     }
     return data;

@@ -1,20 +1,63 @@
-// Application object and top-level forms over Qt widgets.
+// Application object, top-level forms and the screen over Qt.
 #include "vcl/Forms.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
+#include <map>
+#include <vector>
+
+#include "vcl/ControlsQt_p.h"
+#include "vcl/GraphicsQt_p.h"
 #include "win/cp932.h"
 #include "win/qtstr.h"
 
 TApplication* Application = nullptr;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The font configuration library keeps caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
-std::unique_ptr<QApplication> g_qapp;
+
+// Made by Initialize and deleted by the application object that made it, before static
+// destruction (Qt's own statics are gone by then). An application object that is never
+// deleted leaves it to the process's end.
+QApplication* g_qapp = nullptr;
+TApplication* g_qappMaker = nullptr;
 int g_argc = 1;
 char g_arg0[] = "kelvadore";
 char* g_argv[] = {g_arg0, nullptr};
+
+struct UnitHooks {
+    std::function<void()> Startup;
+    std::function<void()> Finish;
+    bool Started = false;
+};
+
+std::vector<UnitHooks>& Units()
+{
+    static std::vector<UnitHooks> units;
+    return units;
+}
+
+void RunStartups()
+{
+    // Index loop: a start-up may register further units.
+    for (size_t i = 0; i < Units().size(); ++i) {
+        if (Units()[i].Started) continue;
+        Units()[i].Started = true;
+        if (Units()[i].Startup) Units()[i].Startup();
+    }
+}
+
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr)
@@ -24,13 +67,36 @@ TApplication::TApplication() : TComponent(nullptr)
 
 TApplication::~TApplication()
 {
-    if (Application == this) Application = nullptr;
+    // The forms go while the platform application still exists.
+    while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+    if (Application == this) {
+        for (auto it = Units().rbegin(); it != Units().rend(); ++it) {
+            if (it->Started && it->Finish) it->Finish();
+            it->Started = false;
+        }
+        Application = nullptr;
+    }
+    if (g_qappMaker == this) {
+        delete g_qapp;
+        g_qapp = nullptr;
+        g_qappMaker = nullptr;
+    }
+}
+
+bool TApplication::RegisterUnit(std::function<void()> Startup, std::function<void()> Finish)
+{
+    Units().push_back({std::move(Startup), std::move(Finish), false});
+    if (Application && QCoreApplication::instance()) RunStartups();
+    return true;
 }
 
 void TApplication::Initialize(int& argc, char** argv)
 {
-    if (QCoreApplication::instance()) return;
-    g_qapp = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance()) {
+        g_qapp = new QApplication(argc, argv);
+        g_qappMaker = this;
+    }
+    if (Application == this) RunStartups();
 }
 
 bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
@@ -57,25 +123,185 @@ AnsiString TApplication::ExeName() const
     return FromQ(QCoreApplication::applicationFilePath());
 }
 
-struct TFormImpl {
-    QWidget widget;
-};
+// Forms ---------------------------------------------------------------------------------------------
 
-TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TFormImpl>()) {}
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    Impl()->TopLevel = true;
+    SetVisible(false);
+    SetColor(clBtnFace);
+}
 
 TForm::~TForm() = default;
 
-AnsiString TForm::Caption() const { return FromQ(FImpl->widget.windowTitle()); }
-
-void TForm::SetCaption(const AnsiString& Value) { FImpl->widget.setWindowTitle(ToQ(Value)); }
-
-void TForm::SetBounds(int Left, int Top, int Width, int Height)
+void TForm::Show()
 {
-    FImpl->widget.setGeometry(Left, Top, Width, Height);
+    SetVisible(true);
+    QWidget* w = Impl()->Widget;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking
+    w->activateWindow();
 }
 
-void TForm::Show() { FImpl->widget.show(); }
+void TForm::Close()
+{
+    Impl()->Widget->close();
+    SetVisible(false);
+}
 
-void TForm::Close() { FImpl->widget.close(); }
+// Screen ----------------------------------------------------------------------------------------
 
-bool TForm::Visible() const { return FImpl->widget.isVisible(); }
+namespace {
+
+struct CursorEntry {
+    QImage Image;  // RGB32
+    bool Transparent = false;
+    TColor TransparentColor = clWhite;
+    QPoint HotSpot;
+};
+
+QImage WithTransparency(const CursorEntry& E)
+{
+    QImage out = E.Image.convertToFormat(QImage::Format_ARGB32);
+    if (!E.Transparent) return out;
+    const TColor c = ColorToRGB(E.TransparentColor);
+    const QRgb key = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    }
+    return out;
+}
+
+// The cursor table is program-wide, like the one screen object.
+std::map<TCursor, CursorEntry>& CursorTable()
+{
+    static std::map<TCursor, CursorEntry> table;
+    return table;
+}
+
+TScreen g_screen;
+
+}  // namespace
+
+TScreen* Screen = &g_screen;
+
+TScreen::TScreen() : TComponent(nullptr) {}
+
+TScreen::~TScreen() = default;
+
+int TScreen::Width() const
+{
+    if (FTestWidth > 0) return FTestWidth;
+    const QScreen* s = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+    return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const
+{
+    if (FTestHeight > 0) return FTestHeight;
+    const QScreen* s = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+    return s ? s->geometry().height() : 768;
+}
+
+void TScreen::SetSizeForTesting(int AWidth, int AHeight)
+{
+    FTestWidth = AWidth;
+    FTestHeight = AHeight;
+}
+
+void TScreen::SetCursorImage(TCursor Index, TBitmap* Image, int HotX, int HotY)
+{
+    if (!Image || Image->Empty()) {
+        CursorTable().erase(Index);
+        return;
+    }
+    CursorEntry e;
+    e.Image = Image->Impl()->Image.copy();
+    e.Transparent = Image->Transparent();
+    e.TransparentColor = Image->TransparentColor();
+    e.HotSpot = QPoint(HotX, HotY);
+    CursorTable()[Index] = std::move(e);
+}
+
+bool TScreen::HasCursor(TCursor Index) const { return CursorTable().count(Index) != 0; }
+
+bool TScreen::GetCursorImage(TCursor Index, TBitmap* Image, TPoint& HotSpot) const
+{
+    auto it = CursorTable().find(Index);
+    if (it == CursorTable().end() || !Image) return false;
+    Image->Impl()->Image = it->second.Image.copy();
+    Image->SetTransparent(it->second.Transparent);
+    Image->SetTransparentColor(it->second.TransparentColor);
+    HotSpot = {it->second.HotSpot.x(), it->second.HotSpot.y()};
+    return true;
+}
+
+void TScreen::SetCursor(TCursor Value)
+{
+    if (FCursor == Value) return;
+    FCursor = Value;
+    if (!QCoreApplication::instance()) return;
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (Value != crDefault) QGuiApplication::setOverrideCursor(QtCursor(Value));
+}
+
+QCursor QtCursor(TCursor Cursor)
+{
+    if (Cursor > 0) {
+        auto it = CursorTable().find(Cursor);
+        if (it == CursorTable().end()) return QCursor(Qt::ArrowCursor);
+        return QCursor(QPixmap::fromImage(WithTransparency(it->second)), it->second.HotSpot.x(),
+                       it->second.HotSpot.y());
+    }
+    switch (Cursor) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass: return QCursor(Qt::WaitCursor);
+    case crDrag: return QCursor(Qt::DragCopyCursor);
+    case crNoDrop: return QCursor(Qt::ForbiddenCursor);
+    case crHSplit: return QCursor(Qt::SplitHCursor);
+    case crVSplit: return QCursor(Qt::SplitVCursor);
+    case crMultiDrag: return QCursor(Qt::DragCopyCursor);
+    case crSQLWait: return QCursor(Qt::WaitCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crAppStart: return QCursor(Qt::BusyCursor);
+    case crHelp: return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    default: return QCursor(Qt::ArrowCursor);
+    }
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
+{
+    if (MessageBoxHandler) return MessageBoxHandler(Text, Caption, Flags);
+    QMessageBox box;
+    box.setWindowTitle(ToQ(Caption));
+    box.setText(ToQ(Text));
+    switch (Flags & 0xF0) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (Flags & 0x0F) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return IDOK;
+    }
+}

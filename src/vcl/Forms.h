@@ -1,18 +1,23 @@
-// The application object and top-level forms of the class library layer.
+// The application object, top-level forms and the screen.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
+#include "vcl/Cursors.h"
 
 class TForm;
+class TBitmap;
 
 // One per process; owns the platform's application object and runs the message loop.
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
-    // Creates the platform application for the process's arguments (once).
+    // Creates the platform application for the process's arguments (once), then runs the
+    // start-ups of the units linked into the program.
     void Initialize(int& argc, char** argv);
     // Runs the message loop until the main form closes; returns the exit code.
     int Run();
@@ -26,6 +31,17 @@ public:
     AnsiString ExeName() const;
     bool Initialized() const;
 
+    // A unit's start-up and end, like a unit's initialisation and finalisation: Startup runs
+    // once the platform application exists (at once when it already does), Finish when the
+    // application object goes, in the reverse order of registration. Units register from a
+    // static initialiser, so a unit runs its start-up exactly when it is linked in.
+    static bool RegisterUnit(std::function<void()> Startup, std::function<void()> Finish);
+
+    // Shows a modal message box (MB_ buttons and icon in Flags) and returns the ID of the
+    // answer. Tests replace MessageBoxHandler to record the box and answer it.
+    int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
+    std::function<int(const AnsiString& Text, const AnsiString& Caption, int Flags)> MessageBoxHandler;
+
 private:
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
@@ -33,21 +49,44 @@ private:
 
 extern TApplication* Application;
 
-struct TFormImpl;
-
-class TForm : public TComponent {
+// A top-level window.
+class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
-    AnsiString Caption() const;
-    void SetCaption(const AnsiString& Value);
-    void SetBounds(int Left, int Top, int Width, int Height);
-    void Show();
+    void Show();  // shows and raises the window
     void Close();
-    bool Visible() const;
     AnsiString ClassName() const override { return "TForm"; }
-    TFormImpl* Impl() const { return FImpl.get(); }
+};
+
+// The screen: its size, the program's cursor table and the cursor shown over every window.
+class TScreen : public TComponent {
+public:
+    TScreen();
+    ~TScreen() override;
+    int Width() const;
+    int Height() const;
+    int PixelsPerInch() const { return 96; }
+    // Makes the screen report this size instead of the display's (tests that depend on the
+    // screen's height); 0, 0 goes back to the display.
+    void SetSizeForTesting(int AWidth, int AHeight);
+
+    // The program's own cursors, by positive id: Image is the cursor's picture, its
+    // transparent colour (when Image->Transparent()) lets the screen show through.
+    void SetCursorImage(TCursor Index, TBitmap* Image, int HotX, int HotY);
+    bool HasCursor(TCursor Index) const;
+    // Copies a registered cursor's picture, with its transparency, and its hot spot; false for
+    // an unknown id.
+    bool GetCursorImage(TCursor Index, TBitmap* Image, TPoint& HotSpot) const;
+
+    // The cursor shown over every window of the program; crDefault lets each window show its own.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
 
 private:
-    std::unique_ptr<TFormImpl> FImpl;
+    TCursor FCursor = crDefault;
+    int FTestWidth = 0;
+    int FTestHeight = 0;
 };
+
+extern TScreen* Screen;

@@ -18,6 +18,7 @@ bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return cp932::Comp
 bool IsLeadByte(unsigned char c) { return cp932::IsLeadByte(c); }
 
 std::string SysPath(const AnsiString& path) { return cp932::ToUtf8(path); }
+AnsiString FromSystemPath(const std::string& path) { return cp932::FromUtf8(path); }
 
 bool FileExists(const AnsiString& path)
 {

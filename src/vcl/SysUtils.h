@@ -22,3 +22,5 @@ AnsiString ExtractFileName(const AnsiString& path);
 AnsiString ExtractFileExt(const AnsiString& path);   // from the last '.' of the name, or empty
 // The system's encoding of a program path, for calls into the operating system.
 std::string SysPath(const AnsiString& path);
+// A path given by the system (command line, file dialogs) as a program path.
+AnsiString FromSystemPath(const std::string& path);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 #include "vcl/Forms.h"
 
 void EnsureApplication()
@@ -19,6 +21,20 @@ void EnsureApplication()
     static char* argv[] = {arg0, nullptr};
     app->Initialize(argc, argv);
 }
+
+namespace {
+
+// Every test executable gets the offscreen application before its first test, since editors and
+// other controls are windows.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { EnsureApplication(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+}  // namespace
 
 TempDir::TempDir()
 {

@@ -1,0 +1,87 @@
+// Image lists over ARGB images.
+#include "vcl/ImgList.h"
+
+#include <QImage>
+
+#include <vector>
+
+#include "vcl/GraphicsQt_p.h"
+
+struct TImageList::Impl {
+    std::vector<QImage> Images;  // ARGB32, FWidth x FHeight each
+
+    // Cuts Source (ARGB32, alpha 0 = transparent) into images of W x H.
+    int AddPieces(const QImage& Source, int W, int H)
+    {
+        if (W <= 0 || H <= 0 || Source.width() < W) return -1;
+        const int first = static_cast<int>(Images.size());
+        for (int x = 0; x + W <= Source.width(); x += W) {
+            QImage piece(W, H, QImage::Format_ARGB32);
+            piece.fill(Qt::transparent);
+            for (int y = 0; y < H && y < Source.height(); ++y)
+                for (int i = 0; i < W; ++i) piece.setPixel(i, y, Source.pixel(x + i, y));
+            Images.push_back(piece);
+        }
+        return first;
+    }
+};
+
+TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {}
+
+TImageList::TImageList(int AWidth, int AHeight) : TImageList(nullptr)
+{
+    FWidth = AWidth;
+    FHeight = AHeight;
+}
+
+TImageList::~TImageList() = default;
+
+void TImageList::SetWidth(int Value)
+{
+    if (FWidth == Value) return;
+    FWidth = Value;
+    Clear();
+}
+
+void TImageList::SetHeight(int Value)
+{
+    if (FHeight == Value) return;
+    FHeight = Value;
+    Clear();
+}
+
+int TImageList::Count() const { return static_cast<int>(FImpl->Images.size()); }
+
+void TImageList::Clear() { FImpl->Images.clear(); }
+
+int TImageList::Add(TBitmap* Image, TBitmap* Mask)
+{
+    if (!Image || Image->Empty()) return -1;
+    QImage src = Image->Impl()->Image.convertToFormat(QImage::Format_ARGB32);
+    if (Mask && !Mask->Empty()) {
+        const QImage& m = Mask->Impl()->Image;
+        for (int y = 0; y < src.height() && y < m.height(); ++y)
+            for (int x = 0; x < src.width() && x < m.width(); ++x)
+                if ((m.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) src.setPixel(x, y, 0);
+    }
+    return FImpl->AddPieces(src, FWidth, FHeight);
+}
+
+int TImageList::AddMasked(TBitmap* Image, TColor MaskColor)
+{
+    if (!Image || Image->Empty()) return -1;
+    return FImpl->AddPieces(TransparentImage(*Image, MaskColor), FWidth, FHeight);
+}
+
+void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index) const
+{
+    if (!Canvas || Index < 0 || Index >= Count()) return;
+    CanvasDrawImage(Canvas, X, Y, FImpl->Images[static_cast<size_t>(Index)]);
+}
+
+void TImageList::GetBitmap(int Index, TBitmap* Image) const
+{
+    if (!Image || Index < 0 || Index >= Count()) return;
+    Image->SetSize(FWidth, FHeight);
+    Draw(Image->Canvas(), 0, 0, Index);
+}

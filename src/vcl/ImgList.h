@@ -1,0 +1,40 @@
+// Image lists: equal-sized pictures with transparency, drawn by index.
+#pragma once
+
+#include <memory>
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+
+// Every image is Width x Height pixels; a bitmap wider than Width is cut into as many images
+// as fit side by side.
+class TImageList : public TComponent {
+public:
+    explicit TImageList(TComponent* AOwner);
+    TImageList(int AWidth, int AHeight);  // without owner
+    ~TImageList() override;
+
+    int Width() const { return FWidth; }
+    void SetWidth(int Value);    // empties the list
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);   // empties the list
+    int Count() const;
+    // Adds Image; a pixel is transparent where Mask (when given) is white. Answers the index
+    // of the first image added, -1 when nothing was.
+    int Add(TBitmap* Image, TBitmap* Mask);
+    // Adds Image with the pixels of MaskColor transparent.
+    int AddMasked(TBitmap* Image, TColor MaskColor);
+    void Clear();
+    // Draws image Index with its top-left corner at (X, Y); nothing for a bad index.
+    void Draw(TCanvas* Canvas, int X, int Y, int Index) const;
+    // Image Index on a bitmap of the list's size; transparent pixels show the bitmap's own
+    // pixels (white on a fresh bitmap).
+    void GetBitmap(int Index, TBitmap* Image) const;
+    AnsiString ClassName() const override { return "TImageList"; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+    int FWidth = 16;
+    int FHeight = 16;
+};

@@ -1,0 +1,279 @@
+// Custom controls: painting, keys and characters, the input method, the mouse, focus, scrolling and the message path.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "win/SendInput.h"
+
+namespace {
+
+constexpr UINT WM_PROBE = WM_USER + 7;
+
+// Records what reaches the control's virtual methods and message handlers.
+class TProbe : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+    std::vector<std::string> Log;
+    std::vector<TRect> PaintClips;
+    TColor PaintColor = clLime;
+    bool Borders = false;
+
+    void Note(const std::string& S) { Log.push_back(S); }
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TCustomControl::CreateParams(Params);
+        if (Borders) {
+            Params.Style |= WS_VSCROLL | WS_HSCROLL;
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        }
+    }
+    void Paint() override
+    {
+        PaintClips.push_back(Canvas()->ClipRect());
+        Canvas()->Brush()->SetColor(PaintColor);
+        Canvas()->FillRect(Canvas()->ClipRect());
+    }
+    void KeyDown(WORD& Key, TShiftState Shift) override
+    {
+        Note("down " + std::to_string(Key) + " " + std::to_string(Shift));
+        TCustomControl::KeyDown(Key, Shift);
+    }
+    void KeyUp(WORD& Key, TShiftState) override { Note("up " + std::to_string(Key)); }
+    void KeyPress(char& Key) override
+    {
+        Note("press " + std::to_string(static_cast<unsigned char>(Key)));
+        TCustomControl::KeyPress(Key);
+    }
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        Note("mdown " + std::to_string(Button) + " " + std::to_string(Shift) + " " + std::to_string(X) + "," +
+             std::to_string(Y) + (ControlState() & csLButtonDown ? " held" : ""));
+    }
+    void MouseUp(TMouseButton Button, TShiftState, int X, int Y) override
+    {
+        Note("mup " + std::to_string(Button) + " " + std::to_string(X) + "," + std::to_string(Y));
+    }
+    void Click() override { Note("click"); }
+    void DblClick() override { Note("dblclick"); }
+    void DoEnter() override { Note("enter"); }
+    void DoExit() override { Note("exit"); }
+
+public:
+    void Dispatch(TMessage& M) override
+    {
+        switch (M.Msg) {
+        case WM_PROBE:
+            M.Result = static_cast<LRESULT>(M.WParam + M.LParam);
+            Note("probe " + std::to_string(M.WParam));
+            return;
+        case WM_GETDLGCODE:
+            M.Result = DLGC_WANTTAB | DLGC_WANTALLKEYS;
+            return;
+        case WM_KEYDOWN:
+            TCustomControl::Dispatch(M);
+            Note("after down " + std::to_string(M.WParam));  // 0 when a handler took the key
+            return;
+        case WM_CHAR: {
+            TMessage next;
+            if (PeekMessage(next, Handle(), WM_CHAR, WM_CHAR, PM_NOREMOVE))
+                Note("waiting " + std::to_string(next.WParam));
+            TCustomControl::Dispatch(M);
+            return;
+        }
+        case WM_IME_COMPOSITION:
+            TCustomControl::Dispatch(M);  // queues the result's characters
+            if (M.LParam & GCS_RESULTSTR) Note("ime " + ImmGetResultString(Handle()));
+            return;
+        case WM_VSCROLL:
+            Note("vscroll " + std::to_string(LOWORD(M.WParam)));
+            return;
+        default:
+            TCustomControl::Dispatch(M);
+        }
+    }
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, 300, 200);
+        Probe = new TProbe(Form.get());
+        Probe->SetBounds(10, 10, 200, 100);
+        Probe->SetParent(Form.get());
+        Form->Show();
+        Probe->Update();
+        Probe->PaintClips.clear();
+        Probe->Log.clear();
+    }
+
+    std::unique_ptr<TForm> Form;
+    TProbe* Probe = nullptr;  // owned by the form
+};
+
+TEST_F(ControlsTest, PaintsTheInvalidAreaOnUpdate)
+{
+    ASSERT_TRUE(Probe->HandleAllocated());
+    Probe->PaintColor = clRed;
+    Probe->InvalidateRect(Rect(10, 20, 30, 40), false);
+    Probe->Update();
+    ASSERT_EQ(Probe->PaintClips.size(), 1u);
+    EXPECT_EQ(Probe->PaintClips[0], Rect(10, 20, 30, 40));
+    EXPECT_EQ(Probe->Canvas()->Pixels(15, 25), clRed);
+    EXPECT_EQ(Probe->Canvas()->Pixels(5, 5), clLime);  // outside stays as painted before
+
+    // Drawing outside Paint stays until something paints over it.
+    Probe->Canvas()->Brush()->SetColor(clBlue);
+    Probe->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    Probe->Update();
+    EXPECT_EQ(Probe->PaintClips.size(), 1u);
+    EXPECT_EQ(Probe->Canvas()->Pixels(1, 1), clBlue);
+}
+
+TEST_F(ControlsTest, ScrollRectMovesPixelsAndInvalidatesTheUncoveredStrip)
+{
+    TCanvas* c = Probe->Canvas();
+    c->Brush()->SetColor(clYellow);
+    c->FillRect(Rect(0, 20, 200, 30));
+    const TRect area = Rect(0, 10, 200, 100);
+    Probe->ScrollRect(0, -10, &area);
+    EXPECT_EQ(c->Pixels(5, 15), clYellow);  // moved up by 10
+    EXPECT_EQ(c->Pixels(5, 25), clLime);
+    EXPECT_EQ(c->Pixels(5, 5), clLime);     // above the area: untouched
+    Probe->Update();
+    ASSERT_EQ(Probe->PaintClips.size(), 1u);
+    EXPECT_EQ(Probe->PaintClips[0], Rect(0, 90, 200, 100));
+}
+
+TEST_F(ControlsTest, KeysAndCharactersArriveAsMessages)
+{
+    SimulateKeyStroke(Probe, 'A', ssShift, "A");
+    EXPECT_EQ(Probe->Log, (std::vector<std::string>{"down 65 1", "after down 65", "press 65", "up 65"}));
+
+    // A double-byte character: its lead byte, with the trail still waiting, then the trail.
+    Probe->Log.clear();
+    SimulateKey(Probe, true, 0, 0, "あ");
+    EXPECT_EQ(Probe->Log, (std::vector<std::string>{"waiting 160", "press 130", "press 160"}));
+
+    // Lock keys toggle with each press.
+    const bool caps = GetKeyState(VK_CAPITAL) & 1;
+    SimulateKeyStroke(Probe, VK_CAPITAL, 0);
+    EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, caps);
+    EXPECT_GE(GetKeyState(VK_CAPITAL), 0);  // and are up again
+
+    // A key handler that takes the key leaves 0 for the control's own handling.
+    Probe->OnKeyDown = [](TObject*, WORD& Key, TShiftState) { Key = 0; };
+    Probe->Log.clear();
+    SimulateKey(Probe, true, VK_DOWN, 0);
+    EXPECT_EQ(Probe->Log, (std::vector<std::string>{"down 40 0", "after down 0"}));
+}
+
+TEST_F(ControlsTest, InputMethodResultIsReadableAndEchoedAsCharacters)
+{
+    SimulateImeResult(Probe, "日本");
+    EXPECT_EQ(Probe->Log, (std::vector<std::string>{"ime 日本", "waiting 250", "press 147", "waiting 150",
+                                                    "press 250", "waiting 123", "press 150", "press 123"}));
+}
+
+TEST_F(ControlsTest, MouseButtonsGiveDownClickUpAndDoubleClick)
+{
+    SimulateMouse(Probe, WM_LBUTTONDOWN, ssShift, 12, 34);
+    EXPECT_EQ(Probe->ControlState() & csLButtonDown, csLButtonDown);
+    SimulateMouse(Probe, WM_LBUTTONUP, ssShift, 12, 34);
+    SimulateMouse(Probe, WM_LBUTTONDBLCLK, 0, 12, 34);
+    SimulateMouse(Probe, WM_LBUTTONUP, 0, 12, 34);
+    SimulateMouse(Probe, WM_RBUTTONDOWN, 0, 3, 4);
+    EXPECT_EQ(Probe->Log,
+              (std::vector<std::string>{"mdown 0 9 12,34 held", "click", "mup 0 12,34", "dblclick",
+                                        "mdown 0 72 12,34 held", "mup 0 12,34", "mdown 1 16 3,4"}));
+    EXPECT_EQ(Probe->ControlState() & csLButtonDown, 0u);
+}
+
+TEST_F(ControlsTest, FocusEntersAndLeaves)
+{
+    auto* other = new TProbe(Form.get());
+    other->SetBounds(10, 120, 50, 50);
+    other->SetParent(Form.get());
+    Probe->SetFocus();
+    EXPECT_TRUE(Probe->Focused());
+    EXPECT_EQ(GetFocus(), Probe->Handle());
+    other->SetFocus();
+    EXPECT_FALSE(Probe->Focused());
+    EXPECT_EQ(Probe->Log, (std::vector<std::string>{"enter", "exit"}));
+}
+
+TEST_F(ControlsTest, MessagesDispatchSendAndPost)
+{
+    EXPECT_EQ(Probe->Perform(WM_PROBE, 2, 3), 5);
+    EXPECT_EQ(SendMessage(Probe->Handle(), WM_PROBE, 4, 1), 5);
+    EXPECT_EQ(Probe->Perform(WM_USER + 99, 1, 1), 0);  // left to the default handling
+
+    // Posted messages wait for the event loop and keep their order; a gone window gets none.
+    const HWND h = Probe->Handle();
+    ASSERT_TRUE(PostMessage(h, WM_PROBE, 1, 0));
+    ASSERT_TRUE(PostMessage(h, WM_PROBE, 2, 0));
+    Probe->Log.clear();
+    Application->ProcessMessages();
+    EXPECT_EQ(Probe->Log, (std::vector<std::string>{"probe 1", "probe 2"}));
+    ASSERT_TRUE(PostMessage(h, WM_PROBE, 3, 0));
+    delete Probe;
+    Probe = nullptr;
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(PostMessage(h, WM_PROBE, 4, 0));
+    Application->ProcessMessages();  // the waiting message is dropped
+}
+
+TEST_F(ControlsTest, TextIsCodePage932)
+{
+    Probe->SetCaption("見出し");
+    EXPECT_EQ(Probe->Caption(), "見出し");
+    char buffer[5];
+    EXPECT_EQ(Probe->Perform(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 4);
+    EXPECT_EQ(std::string(buffer), std::string("見出"));
+}
+
+TEST_F(ControlsTest, WindowStylesShapeTheClientAreaAndScrollBars)
+{
+    auto* framed = new TProbe(Form.get());
+    framed->Borders = true;
+    framed->SetBounds(0, 0, 120, 80);
+    framed->SetParent(Form.get());
+    ASSERT_TRUE(framed->HandleAllocated());
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(framed->ClientWidth(), 120 - 4 - bar);
+    EXPECT_EQ(framed->ClientHeight(), 80 - 4 - bar);
+
+    TScrollInfo in;
+    in.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    in.nMin = 0;
+    in.nMax = 10;
+    in.nPage = 30;  // larger than the range: nothing to scroll, the range is kept
+    in.nPos = 5;
+    framed->SetScrollInfo(SB_VERT, in, true);
+    TScrollInfo out;
+    ASSERT_TRUE(framed->GetScrollInfo(SB_VERT, out));
+    EXPECT_EQ(out.nMax, 10);
+    EXPECT_EQ(out.nPage, 30u);
+    EXPECT_EQ(out.nPos, 0);
+    in.nMax = 100;
+    in.nPage = 11;
+    in.nPos = 95;  // beyond the last position, 100 - 10
+    framed->SetScrollInfo(SB_VERT, in, true);
+    framed->GetScrollInfo(SB_VERT, out);
+    EXPECT_EQ(out.nPos, 90);
+
+    framed->ShowScrollBar(SB_HORZ, false);
+    EXPECT_EQ(framed->ClientHeight(), 80 - 4);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The INI file: reading and writing through to disk, letter case, and what it leaves untouched.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/TestSupport.h"
+#include "vcl/IniFiles.h"
+
+namespace {
+
+TEST(IniFile, MissingFileReadsAsDefaultsAndTheFirstWriteCreatesIt)
+{
+    TempDir dir;
+    const AnsiString file = dir.File("Kelvadore.ini");
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("EDITOR", "ActiveFile", "x"), "x");
+    EXPECT_EQ(ini.ReadInteger("EDITOR", "Size", 12), 12);
+    EXPECT_FALSE(ini.SectionExists("EDITOR"));
+    ini.WriteString("EDITOR", "ActiveFile", "標準.editor");
+    ini.WriteInteger("EDITOR", "Size", -3);
+    ini.WriteBool("BOOT", "Splash", true);
+    EXPECT_EQ(dir.Read("Kelvadore.ini"), "[EDITOR]\r\nActiveFile=標準.editor\r\nSize=-3\r\n[BOOT]\r\nSplash=1\r\n");
+}
+
+TEST(IniFile, NamesIgnoreLetterCaseAndValuesAreTrimmed)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("a.ini", "[Editor]\r\n  ActiveFile = a b \r\nN=$1F\nM=0x10\r\nBad=12x\r\n");
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("EDITOR", "activefile", ""), "a b");
+    EXPECT_EQ(ini.ReadInteger("editor", "N", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("editor", "M", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("editor", "Bad", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("editor", "N", false));
+    ini.WriteString("EDITOR", "ACTIVEFILE", "c");
+    // The key keeps its own spelling; no second key appears.
+    EXPECT_EQ(dir.Read("a.ini"), "[Editor]\r\nActiveFile=c\r\nN=$1F\r\nM=0x10\r\nBad=12x\r\n");
+}
+
+TEST(IniFile, WritingKeepsCommentsOtherSectionsAndBlankSeparators)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("b.ini", "; settings\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    TIniFile ini(file);
+    ini.WriteString("A", "z", "3");
+    EXPECT_EQ(dir.Read("b.ini"), "; settings\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+
+    TStringList l;
+    ini.ReadSections(&l);
+    EXPECT_EQ(l.Text(), "A\r\nB\r\n");
+    ini.ReadSection("a", &l);
+    EXPECT_EQ(l.Text(), "x\r\nz\r\n");
+    ini.ReadSectionValues("A", &l);
+    EXPECT_EQ(l.Text(), "x=1\r\nz=3\r\n");
+
+    ini.DeleteKey("A", "X");
+    ini.EraseSection("b");
+    EXPECT_EQ(dir.Read("b.ini"), "; settings\r\n[A]\r\nz=3\r\n\r\n");
+    EXPECT_FALSE(ini.ValueExists("A", "x"));
+    EXPECT_TRUE(ini.ValueExists("A", "Z"));
+}
+
+TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites)
+{
+    TempDir dir;
+    const AnsiString file = dir.File("c.ini");
+    TIniFile first(file), second(file);
+    first.WriteString("S", "a", "1");
+    EXPECT_EQ(second.ReadString("S", "a", ""), "1");
+    second.WriteString("S", "b", "2");
+    first.WriteString("S", "c", "3");
+    EXPECT_EQ(dir.Read("c.ini"), "[S]\r\na=1\r\nb=2\r\nc=3\r\n");
+}
+
+TEST(IniFile, UnwritableFileRaisesWithItsName)
+{
+    TempDir dir;
+    const AnsiString missingFolder = dir.File("no/such/folder.ini");
+    const AnsiString folder = dir.File("folder.ini");
+    ::mkdir(folder.c_str(), 0755);
+    for (const AnsiString& path : {missingFolder, folder}) {
+        TIniFile ini(path);
+        try {
+            ini.WriteString("S", "a", "1");
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const EIniFileException& e) {
+            EXPECT_NE(e.Message().find(path), AnsiString::npos);
+        }
+        EXPECT_EQ(ini.ReadString("S", "a", "none"), "none");
+    }
+}
+
+TEST(IniFile, FileThatCannotBeReadIsNotOverwritten)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const AnsiString file = dir.Write("locked.ini", "[S]\r\nkeep=1\r\n");
+    ::chmod(file.c_str(), 0200);
+    TIniFile locked(file);
+    EXPECT_EQ(locked.ReadString("S", "keep", "none"), "none");
+    EXPECT_THROW(locked.WriteString("S", "a", "1"), EIniFileException);
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(dir.Read("locked.ini"), "[S]\r\nkeep=1\r\n");
+}
+
+}  // namespace
