@@ -1,0 +1,95 @@
+// Streams as hexadecimal text lines in INI files.
+#include "editor/vStreamUtils.h"
+
+#include "vcl/IniFiles.h"
+
+namespace {
+
+constexpr int BytesPerLine = 32;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The value of one or two hexadecimal digits; 0 when any of them is not one.
+unsigned char HexByte(const char* p, size_t n)
+{
+    int v = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int d = HexDigit(p[i]);
+        if (d < 0) return 0;
+        v = v * 16 + d;
+    }
+    return static_cast<unsigned char>(v);
+}
+
+}  // namespace
+
+void StreamToStrings(TStream* Stream, TStrings* Strings)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    Strings->BeginUpdate();
+    try {
+        Strings->Clear();
+        unsigned char buf[BytesPerLine];
+        for (;;) {
+            const long n = Stream->Read(buf, BytesPerLine);
+            if (n <= 0) break;
+            AnsiString line;
+            line.reserve(static_cast<size_t>(n) * 2);
+            for (long i = 0; i < n; ++i) {
+                line += digits[buf[i] >> 4];
+                line += digits[buf[i] & 15];
+            }
+            Strings->Add(line);
+            if (n < BytesPerLine) break;
+        }
+    } catch (...) {
+        Strings->EndUpdate();
+        throw;
+    }
+    Strings->EndUpdate();
+}
+
+void StringsToStream(TStrings* Strings, TStream* Stream)
+{
+    for (int i = 0; i < Strings->Count(); ++i) {
+        const AnsiString line = Strings->Get(i);
+        AnsiString bytes;
+        for (size_t p = 0; p < line.size(); p += 2) {
+            const size_t n = line.size() - p < 2 ? 1 : 2;
+            bytes += static_cast<char>(HexByte(line.data() + p, n));
+        }
+        Stream->WriteBuffer(bytes.data(), static_cast<long>(bytes.size()));
+    }
+}
+
+void IniWriteStream(TStream* Stream, const AnsiString& FileName, const AnsiString& Section, const AnsiString& Ident)
+{
+    TStringList lines;
+    StreamToStrings(Stream, &lines);
+    TIniFile ini(FileName);
+    const int count = lines.Count();
+    const int old = StrToIntDef(ini.ReadString(Section, Ident + "_c", "0"), 0);
+    for (int i = old - 1; i >= count; --i) ini.DeleteKey(Section, Ident + "_d" + IntToStr(i));
+    if (count == 0) {
+        ini.DeleteKey(Section, Ident + "_c");
+        return;
+    }
+    ini.WriteString(Section, Ident + "_c", IntToStr(count));
+    for (int i = 0; i < count; ++i) ini.WriteString(Section, Ident + "_d" + IntToStr(i), lines.Get(i));
+}
+
+void IniReadStream(TStream* Stream, const AnsiString& FileName, const AnsiString& Section, const AnsiString& Ident)
+{
+    TIniFile ini(FileName);
+    const int count = StrToIntDef(ini.ReadString(Section, Ident + "_c", "0"), 0);
+    if (count <= 0) return;
+    TStringList lines;
+    for (int i = 0; i < count; ++i) lines.Add(ini.ReadString(Section, Ident + "_d" + IntToStr(i), ""));
+    StringsToStream(&lines, Stream);
+}

@@ -1,0 +1,141 @@
+// Notification base classes.
+#include "editor/veClasses.h"
+
+#include "editor/vStreamUtils.h"
+
+// TNotifyPersistent ----------------------------------------------------------------------------
+
+void TNotifyPersistent::Changed()
+{
+    if (FUpdateCount == 0 && OnChange) OnChange(this);
+}
+
+void TNotifyPersistent::EndUpdate()
+{
+    --FUpdateCount;
+    Changed();
+}
+
+void TNotifyPersistent::ChangedProc(TObject* Sender)
+{
+    if (Sender != this) Changed();
+}
+
+const TPropList& TNotifyPersistent::Props()
+{
+    static const TPropList list;
+    return list;
+}
+
+// TNotifyCollection ----------------------------------------------------------------------------
+
+void TNotifyCollection::ChangedProc(TObject* Sender)
+{
+    if (Sender != this) Changed();
+}
+
+void TNotifyCollection::Update(TCollectionItem*)
+{
+    if (OnChange) OnChange(this);
+}
+
+// TMethodList, TNotifyEventList ----------------------------------------------------------------
+
+int TMethodList::Add(const TNotifyMethod& Method)
+{
+    FItems.push_back({Method, FNextId++});
+    return Count() - 1;
+}
+
+void TMethodList::Remove(const TNotifyMethod& Method)
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (FItems[static_cast<size_t>(i)].Method.SameAs(Method)) {
+            FItems.erase(FItems.begin() + i);
+            return;
+        }
+    }
+}
+
+int TMethodList::IndexOfId(uint64_t Id) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[static_cast<size_t>(i)].Id == Id) return i;
+    return -1;
+}
+
+void TNotifyEventList::Changed()
+{
+    if (FUpdateCount != 0) return;
+    std::vector<uint64_t> ids;
+    ids.reserve(static_cast<size_t>(FMethodList->Count()));
+    for (int i = 0; i < FMethodList->Count(); ++i) ids.push_back(FMethodList->ItemId(i));
+    for (uint64_t id : ids) {
+        const int i = FMethodList->IndexOfId(id);
+        if (i < 0) continue;
+        // A copy: the call may change the list under the stored handler.
+        const TNotifyEvent call = FMethodList->Items(i).Call;
+        if (call) call(GetOwner());
+    }
+}
+
+// TStoreComponent ------------------------------------------------------------------------------
+
+void TStoreComponent::WriteIni(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Ident)
+{
+    TStringList lines;
+    WritePropertiesText(this, &lines);
+    TMemoryStream stream;
+    const AnsiString text = lines.Text();
+    stream.WriteBuffer(text.data(), static_cast<long>(text.size()));
+    stream.SetPosition(0);
+    IniWriteStream(&stream, FileName, Section, Ident);
+}
+
+void TStoreComponent::ReadIni(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Ident)
+{
+    TMemoryStream stream;
+    IniReadStream(&stream, FileName, Section, Ident);
+    if (stream.Size() == 0) return;
+    TStringList lines;
+    lines.SetText(AnsiString(stream.Memory(), static_cast<size_t>(stream.Size())));
+    ReadPropertiesText(&lines, this);
+}
+
+const TPropList& TStoreComponent::Props()
+{
+    static const TPropList list;
+    return list;
+}
+
+// TFileExtComponent ----------------------------------------------------------------------------
+
+TFileExtComponent::TFileExtComponent(TComponent* AOwner) : TStoreComponent(AOwner), FFileExtList(CreateSortedList())
+{
+    InitFileExtList();
+}
+
+std::unique_ptr<TStringList> TFileExtComponent::CreateSortedList() const
+{
+    auto list = std::make_unique<TStringList>();
+    list->SetSorted(true);
+    list->SetDuplicates(dupIgnore);
+    return list;
+}
+
+void TFileExtComponent::SetFileExtList(TStrings* List) { FFileExtList->Assign(List); }
+
+bool TFileExtComponent::HasExt(const AnsiString& Ext) const
+{
+    int index;
+    return FFileExtList->Find(Ext, index);
+}
+
+const TPropList& TFileExtComponent::Props()
+{
+    using C = TFileExtComponent;
+    static const TPropList list = TPropListBuilder<C>(TStoreComponent::Props())
+                                      .Object<TStrings>("FileExtList", "TStrings", &C::FileExtList, &C::SetFileExtList)
+                                      .Build();
+    return list;
+}
