@@ -1,0 +1,438 @@
+// Text search in Shift-JIS byte buffers: folding tables, a pair filter over the buffer and the
+// character-by-character comparison that decides each hit.
+#include "editor/vTSearch.h"
+
+#include <array>
+#include <vector>
+
+#include "win/cp932.h"
+
+namespace {
+
+using Byte = unsigned char;
+
+constexpr bool IsLead(Byte c) { return cp932::IsLeadByte(c); }
+
+constexpr std::array<bool, 256> MakeDelimiters()
+{
+    std::array<bool, 256> d{};
+    const auto range = [&d](int from, int to) {
+        for (int i = from; i <= to; ++i) d[i] = true;
+    };
+    range(0x00, 0x2F);
+    range(0x3A, 0x40);
+    range(0x5B, 0x60);
+    range(0x7B, 0x80);
+    range(0xA0, 0xA5);
+    range(0xFD, 0xFF);
+    return d;
+}
+constexpr std::array<bool, 256> kDelimiter = MakeDelimiters();
+
+// Under code page 932 the platform's upper-casing of single bytes touches only a..z.
+constexpr std::array<Byte, 256> MakeUpper()
+{
+    std::array<Byte, 256> u{};
+    for (int i = 0; i < 256; ++i) u[i] = Byte(i >= 'a' && i <= 'z' ? i - 0x20 : i);
+    return u;
+}
+constexpr std::array<Byte, 256> kUpper = MakeUpper();
+
+// Full-width forms, in order, of the printable ASCII characters and of 0xA1..0xDF. The double
+// quote, apostrophe, backslash, grave accent, tilde, hyphen-minus and vertical bar take the forms
+// users type for them; the half-width middle dot becomes the full-width full stop.
+constexpr const char kWideAscii[] =
+    "　！”＃＄％＆’（）＊＋，－．／０１２３４５６７８９：；＜＝＞？"
+    "＠ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ［￥］＾＿"
+    "｀ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ｛｜｝￣";
+constexpr const char kWideKana[] =
+    "。「」、．ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテト"
+    "ナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+static_assert(sizeof(kWideAscii) == 2 * (0x7E - 0x20 + 1) + 1);
+static_assert(sizeof(kWideKana) == 2 * (0xDF - 0xA1 + 1) + 1);
+
+// A character is compared as a key: a single byte as its value, a double-byte character as
+// lead * 256 + trail. Keys of two bytes are all at least 0x8100, so the two kinds never meet.
+using Key = unsigned;
+constexpr Key kTextEnd = 0x10000;    // past the buffer, or a lead byte that lost its trail byte
+constexpr Key kPatternBad = 0x10001; // a pattern ending in a lone lead byte: matches nothing
+
+constexpr Key Pair(Byte lead, Byte trail) { return Key(lead) << 8 | trail; }
+
+constexpr std::array<Key, 256> MakeWide()
+{
+    std::array<Key, 256> w{};
+    for (int i = 0; i < 256; ++i) w[i] = Key(i);
+    for (int i = 0x20; i <= 0x7E; ++i)
+        w[i] = Pair(Byte(kWideAscii[2 * (i - 0x20)]), Byte(kWideAscii[2 * (i - 0x20) + 1]));
+    for (int i = 0xA1; i <= 0xDF; ++i)
+        w[i] = Pair(Byte(kWideKana[2 * (i - 0xA1)]), Byte(kWideKana[2 * (i - 0xA1) + 1]));
+    return w;
+}
+constexpr std::array<Key, 256> kWide = MakeWide();
+static_assert(kWide['"'] == 0x8168 && kWide['\\'] == 0x818F && kWide['~'] == 0x8150);
+static_assert(kWide['-'] == 0x817C && kWide['|'] == 0x8162 && kWide[0xA5] == 0x8144);
+
+// A half-width letter and its voiced or semi-voiced mark are one character when they spell a real
+// kana (ｶﾞ..ﾄﾞ, ﾊﾞ..ﾎﾞ, ﾊﾟ..ﾎﾟ, ｳﾞ); other pairs stay two characters, so that a text and an
+// identical pattern always read alike. The full-width voiced forms follow their plain letter in
+// the code page, within one trail-byte run. Returns 0 when the two bytes do not combine.
+constexpr Key Combined(Byte c, Byte mark)
+{
+    if (mark == 0xDE) {
+        if ((c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE)) return kWide[c] + 1;
+        if (c == 0xB3) return 0x8394;  // ヴ
+    } else if (mark == 0xDF && c >= 0xCA && c <= 0xCE) {
+        return kWide[c] + 2;
+    }
+    return 0;
+}
+
+// Maps the lower-case full-width Latin, Greek and Cyrillic letters and the small Roman numerals
+// to their capitals; any other key stays.
+constexpr Key FoldCase(Key k)
+{
+    const Key trail = k & 0xFF;
+    switch (k >> 8) {
+    case 0x82:
+        if (trail >= 0x81 && trail <= 0x9A) return k - 0x21;
+        break;
+    case 0x83:
+        if (trail >= 0xBF && trail <= 0xD6) return k - 0x20;
+        break;
+    case 0x84:
+        if (trail >= 0x70 && trail <= 0x7E) return k - 0x30;
+        if (trail >= 0x80 && trail <= 0x91) return k - 0x31;
+        break;
+    case 0xEE:
+        if (trail >= 0xEF && trail <= 0xF8) return Pair(0x87, Byte(trail - 0x9B));
+        break;
+    }
+    return k;
+}
+
+// How the search reads one character, for each of the four comparison modes. Pattern and text go
+// through the same reading, so a comparison is an equality of keys.
+template <bool MatchCase, bool Zenkaku>
+struct TReader {
+    static constexpr Key Cased(Key k) { return MatchCase ? k : FoldCase(k); }
+    static constexpr Key Single(Byte c)
+    {
+        if constexpr (Zenkaku) return Cased(kWide[c]);
+        else return MatchCase ? c : kUpper[c];
+    }
+
+    // The key of the character at Pos (< Size); Len receives the bytes it takes.
+    static Key At(const Byte* b, int Pos, int Size, int& Len)
+    {
+        const Byte c = b[Pos];
+        if (IsLead(c)) {
+            Len = 2;
+            if (Pos + 1 >= Size) {
+                Len = 1;
+                return kTextEnd;
+            }
+            return Cased(Pair(c, b[Pos + 1]));
+        }
+        Len = 1;
+        if constexpr (Zenkaku) {
+            if (Pos + 1 < Size) {
+                if (const Key v = Combined(c, b[Pos + 1])) {
+                    Len = 2;
+                    return Cased(v);
+                }
+            }
+        }
+        return Single(c);
+    }
+};
+
+// Whether a position holds the second byte of a double-byte character. A byte outside the lead
+// range always ends a character, so the parity of the run of lead-range bytes before a position
+// answers as a walk from the buffer start would. The last run is kept, so scans in either
+// direction read each byte about once.
+class TCharBounds {
+public:
+    explicit TCharBounds(const Byte* Buffer) : FBuf(Buffer) {}
+
+    bool IsSecondByte(int Pos)
+    {
+        if (Pos < FLo || Pos > FHi) {
+            const int floor = Pos > FHi ? FHi : 0;
+            int q = Pos;
+            while (q > floor && IsLead(FBuf[q - 1])) --q;
+            if (!(Pos > FHi && q == floor)) FLo = q;
+            FHi = Pos;
+        }
+        return ((Pos - FLo) & 1) != 0;
+    }
+
+private:
+    const Byte* FBuf;
+    // [FLo, FHi) holds lead-range bytes only and FLo starts a character.
+    int FLo = 0;
+    int FHi = 0;
+};
+
+// One bit per pair of adjacent bytes: could a hit start at the first of them. It rules out most
+// positions with one table look-up and leaves the exact decision to the comparison.
+class TPairFilter {
+public:
+    void Set(Byte first, Byte second) { FBits[Pair(first, second) >> 6] |= 1ull << (second & 63); }
+    void SetRow(Byte first, const std::array<bool, 256>& seconds)
+    {
+        for (int n = 0; n < 256; ++n)
+            if (seconds[n]) Set(first, Byte(n));
+    }
+    bool Test(Key pair) const { return (FBits[pair >> 6] >> (pair & 63)) & 1; }
+
+    // First position in [From, To] whose pair passes, or To + 1; To + 1 must lie in the buffer.
+    int NextForward(const Byte* b, int From, int To) const
+    {
+        int i = From;
+        for (; i <= To; ++i)
+            if (Test(Pair(b[i], b[i + 1]))) break;
+        return i;
+    }
+    // Last position in [0, From] whose pair passes, or -1; From + 1 must lie in the buffer.
+    int NextBackward(const Byte* b, int From) const
+    {
+        int i = From;
+        for (; i >= 0; --i)
+            if (Test(Pair(b[i], b[i + 1]))) break;
+        return i;
+    }
+
+private:
+    std::array<std::uint64_t, 1024> FBits{};
+};
+
+template <bool MatchCase, bool Zenkaku>
+class TSearcher {
+    using R = TReader<MatchCase, Zenkaku>;
+
+public:
+    TSearcher(const Byte* Buffer, int Size, const AnsiString& Pattern, TSearchOptions Options)
+        : FBuf(Buffer), FSize(Size), FBounds(Buffer), FWholeWord(Options.Contains(sfrWholeWord)),
+          FCrLf(Options.Contains(sfrIncludeCRLF)), FSpace(Options.Contains(sfrIncludeSpace))
+    {
+        const Byte* p = reinterpret_cast<const Byte*>(Pattern.data());
+        const int n = int(Pattern.size());
+        for (int i = 0; i < n;) {
+            int len;
+            Key k = R::At(p, i, n, len);
+            if (k == kTextEnd) k = kPatternBad;
+            FKeys.push_back(k);
+            i += len;
+        }
+        // Each pattern character needs at least one text byte when widths may differ, else as
+        // many as it has itself.
+        FMinLength = Zenkaku ? int(FKeys.size()) : n;
+    }
+
+    bool Run(TSearchInfo& Info, bool Down)
+    {
+        if (Down) {
+            long long start = (long long)Info.Start + Info.Length;
+            if (start < FSize && FBounds.IsSecondByte(int(start))) ++start;
+            Info.Start = std::int32_t(std::min<long long>(start, INT32_MAX));
+            const long long last = (long long)FSize - FMinLength;
+            if (start > last) return false;
+            BuildFilter();
+            return Forward(int(start), int(last), Info);
+        }
+        int start = Info.Start;
+        if (Zenkaku) {
+            for (std::size_t n = 0; n < FKeys.size() && start >= 0; ++n) {
+                --start;
+                if (start > 0 && (FBounds.IsSecondByte(start) || IsVoicedMark(start))) --start;
+            }
+        } else {
+            start = FMinLength > start ? -1 : start - FMinLength;
+        }
+        if (start >= 0 && FBounds.IsSecondByte(start)) --start;
+        Info.Start = start;
+        if (start < 0 || start > FSize) return false;
+        BuildFilter();
+        return Backward(start, Info);
+    }
+
+private:
+    // The mark at Pos belongs to the letter before it.
+    bool IsVoicedMark(int Pos)
+    {
+        return Combined(FBuf[Pos - 1], FBuf[Pos]) != 0 && !FBounds.IsSecondByte(Pos - 1);
+    }
+
+    // Calls Emit(first, second) for every byte pair that a text character read as K can start
+    // with; second is -1 where any byte may follow the character.
+    template <typename F>
+    void Preimages(Key K, F Emit) const
+    {
+        for (int c = 0; c < 256; ++c) {
+            if (IsLead(Byte(c))) continue;
+            if (R::Single(Byte(c)) == K) Emit(c, -1);
+            if constexpr (Zenkaku) {
+                for (Byte mark : {Byte(0xDE), Byte(0xDF)}) {
+                    const Key v = Combined(Byte(c), mark);
+                    if (v && R::Cased(v) == K) Emit(c, mark);
+                }
+            }
+        }
+        if (K < 0x8100 || K > 0xFFFF) return;
+        // Folding keeps the lead byte, except for the small Roman numerals.
+        for (Byte lead : {Byte(K >> 8), Byte(0xEE)}) {
+            if (!IsLead(lead)) continue;
+            for (int t = 0; t < 256; ++t)
+                if (R::Cased(Pair(lead, Byte(t))) == K) Emit(lead, t);
+        }
+    }
+
+    void BuildFilter()
+    {
+        std::array<bool, 256> seconds{};
+        if (FKeys.size() < 2) {
+            seconds.fill(true);
+        } else {
+            Preimages(FKeys[1], [&](int first, int) { seconds[first] = true; });
+            if (FCrLf) seconds['\r'] = seconds['\n'] = true;
+            if (FSpace) seconds['\t'] = seconds[' '] = seconds[0x81] = true;
+        }
+        Preimages(FKeys[0], [&](int first, int second) {
+            if (second < 0) FFilter.SetRow(Byte(first), seconds);
+            else FFilter.Set(Byte(first), Byte(second));
+        });
+    }
+
+    bool Forward(int Start, int Last, TSearchInfo& Info)
+    {
+        const int pairEnd = std::min(Last, FSize - 2);
+        for (int i = Start; i <= Last; ++i) {
+            if (i <= pairEnd) {
+                i = FFilter.NextForward(FBuf, i, pairEnd);
+                if (i > Last) break;
+            }
+            if (TryAt(i, Info)) return true;
+        }
+        return false;
+    }
+
+    bool Backward(int Start, TSearchInfo& Info)
+    {
+        const int pairEnd = FSize - 2;
+        for (int i = Start; i >= 0; --i) {
+            if (i <= pairEnd) {
+                i = FFilter.NextBackward(FBuf, i);
+                if (i < 0) break;
+            }
+            if (TryAt(i, Info)) return true;
+        }
+        return false;
+    }
+
+    bool TryAt(int Pos, TSearchInfo& Info)
+    {
+        if (FBounds.IsSecondByte(Pos)) return false;
+        if (FWholeWord && !IsWordStart(Pos)) return false;
+        int covered;
+        if (!MatchAt(Pos, covered)) return false;
+        Info.Start = Pos;
+        Info.Length = covered;
+        return true;
+    }
+
+    // Pos starts a character. The character before it counts as a word character when it is a
+    // double-byte one, whatever its second byte.
+    bool IsWordStart(int Pos)
+    {
+        if (kDelimiter[FBuf[Pos]]) return false;
+        return Pos == 0 || (kDelimiter[FBuf[Pos - 1]] && !FBounds.IsSecondByte(Pos - 1));
+    }
+
+    bool MatchAt(int Cur, int& Covered) const
+    {
+        int matched = 0, skipped = 0;
+        std::size_t i = 0;
+        for (;;) {
+            const int pos = Cur + matched + skipped;
+            int len = 1;
+            const Key k = pos < FSize ? R::At(FBuf, pos, FSize, len) : kTextEnd;
+            if (k == FKeys[i]) {
+                matched += len;
+                if (++i < FKeys.size()) continue;
+                const int end = Cur + matched + skipped;
+                if (FWholeWord && end < FSize && !kDelimiter[FBuf[end]]) return false;
+                Covered = matched + skipped;
+                return true;
+            }
+            // Line ends and blanks may stand between matched characters, never before the first.
+            if (matched == 0 || pos >= FSize) return false;
+            const Byte c = FBuf[pos];
+            if (FCrLf && (c == '\r' || c == '\n')) {
+                ++skipped;
+            } else if (FSpace && (c == '\t' || c == ' ')) {
+                ++skipped;
+            } else if (FSpace && c == 0x81 && pos + 1 < FSize && FBuf[pos + 1] == 0x40) {
+                skipped += 2;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    const Byte* FBuf;
+    int FSize;
+    TCharBounds FBounds;
+    bool FWholeWord, FCrLf, FSpace;
+    std::vector<Key> FKeys;
+    int FMinLength = 0;
+    TPairFilter FFilter;
+};
+
+template <bool MatchCase, bool Zenkaku>
+bool Search(const Byte* Buffer, int Size, TSearchInfo& Info, const AnsiString& Pattern,
+            TSearchOptions Options)
+{
+    TSearcher<MatchCase, Zenkaku> searcher(Buffer, Size, Pattern, Options);
+    return searcher.Run(Info, Options.Contains(sfrDown));
+}
+
+}  // namespace
+
+const std::bitset<256> WordDelimiters = [] {
+    std::bitset<256> s;
+    for (int i = 0; i < 256; ++i) s[i] = kDelimiter[i];
+    return s;
+}();
+
+bool SearchText(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
+                TSearchOptions Options)
+{
+    if (Buffer == nullptr || Size <= 0 || Pattern.empty()) return false;
+    if (Info.Start < 0 || Info.Start > Size || Info.Length < 0) return false;
+    const Byte* b = reinterpret_cast<const Byte*>(Buffer);
+    const bool matchCase = Options.Contains(sfrMatchCase);
+    if (Options.Contains(sfrNoMatchZenkaku))
+        return matchCase ? Search<true, true>(b, Size, Info, Pattern, Options)
+                         : Search<false, true>(b, Size, Info, Pattern, Options);
+    return matchCase ? Search<true, false>(b, Size, Info, Pattern, Options)
+                     : Search<false, false>(b, Size, Info, Pattern, Options);
+}
+
+bool SearchStrings(const TStrings* Strings, TStringsSearchInfo& Info, const AnsiString& Pattern,
+                   TSearchOptions Options)
+{
+    if (Strings == nullptr || Pattern.empty()) return false;
+    Options << sfrDown;
+    Options >> sfrIncludeCRLF;
+    if (Info.Line < 0) return false;
+    for (int line = Info.Line; line < Strings->Count(); ++line) {
+        const AnsiString text = Strings->Strings(line);
+        TSearchInfo si{line == Info.Line ? Info.Start : 0, 0};
+        if (SearchText(text, si, Pattern, Options)) {
+            Info = {line, si.Start, si.Length};
+            return true;
+        }
+    }
+    return false;
+}
