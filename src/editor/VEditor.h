@@ -7,7 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditorLexer.h"
+#include "editor/VEditorOptions.h"
+#include "editor/veClasses.h"
+#include "editor/veLexer.h"
 #include "editor/veRaStrings.h"
+#include "editor/veUtils.h"
+#include "editor/VEditorLocks.h"
+#include "editor/vTSearch.h"
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+#include "vcl/ImgList.h"
 
 class TEditor;
 class TEditorScreenStrings;
@@ -53,6 +63,84 @@ private:
     std::deque<std::unique_ptr<TUndoData>> FUndoList;  // newest last
 };
 
+// Word-wrap options of a row store. Every change re-wraps the text while wrapping is on.
+class TEditorWrapOption : public TNotifyPersistent {
+public:
+    TEditorWrapOption();
+    bool FollowRetMark() const { return FFollowRetMark; }
+    void SetFollowRetMark(bool Value);
+    bool FollowPunctuation() const { return FFollowPunctuation; }
+    void SetFollowPunctuation(bool Value);
+    const AnsiString& FollowStr() const { return FFollowStr; }
+    void SetFollowStr(const AnsiString& Value);
+    bool Leading() const { return FLeading; }
+    void SetLeading(bool Value);
+    const AnsiString& LeadStr() const { return FLeadStr; }
+    void SetLeadStr(const AnsiString& Value);
+    const AnsiString& PunctuationStr() const { return FPunctuationStr; }
+    void SetPunctuationStr(const AnsiString& Value);
+    bool WordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool Value);
+    int WrapByte() const { return FWrapByte; }
+    void SetWrapByte(int Value);  // clamped to 20..250
+
+    void Assign(TPersistent* Source) override;
+    static const TPropList& Props();
+    const TPropList& PublishedProperties() const override { return Props(); }
+    AnsiString ClassName() const override { return "TEditorWrapOption"; }
+
+    static const char* const DefaultFollowStr;
+    static const char* const DefaultLeadStr;
+    static const char* const DefaultPunctuationStr;
+
+private:
+    template <class T>
+    void Store(T& Field, const T& Value)
+    {
+        if (Field == Value) return;
+        Field = Value;
+        Changed();
+    }
+    bool FFollowRetMark = false;
+    bool FFollowPunctuation = false;
+    AnsiString FFollowStr;
+    bool FLeading = false;
+    AnsiString FLeadStr;
+    AnsiString FPunctuationStr;
+    bool FWordBreak = false;
+    int FWrapByte = 80;
+};
+
+// A cursor over one line's column attributes: "1" a byte, "2" a delimiter byte (a tab's own
+// column included), "3" a tab's filler column, "4" and "5" the two columns of a double-byte
+// character. Position is the 1-based column; ByteIndex the bytes up to and including it.
+class TEditorAttributeArray {
+public:
+    TEditorAttributeArray(std::string_view Text, std::string_view Attr) { NewData(Text, Attr); }
+    void NewData(std::string_view Text, std::string_view Attr);
+    int GetSize() const { return static_cast<int>(FAttr.size()) - 1; }
+    void Next();
+    void Prior();
+    void SetPosition(int P);
+    int Position() const { return FPosition; }
+    int ByteIndex() const { return FByteIndex; }
+    char Current() const { return FCurrent; }
+    bool AtEnd() const { return FCurrent == '0'; }
+    std::string_view PositionString() const;
+    std::string_view NextPositionString();
+    // Whole characters: a step that lands on a first column of a double-byte character
+    // moves once more.
+    void StepBack();
+    void StepForward();
+
+private:
+    std::string_view FText;
+    std::string FAttr;  // the attributes and a final "0"
+    int FPosition = 0;
+    int FByteIndex = 0;
+    char FCurrent = '0';
+};
+
 // What the last change of the current update did, for the clients' repaint.
 struct TEditorDrawInfo {
     int First = 0;      // first row of the changed range
@@ -75,6 +163,7 @@ public:
     TEditor* GetClient() const { return FClients.empty() ? nullptr : FClients.front(); }
     TEditor* GetActiveClient() const;
     int ClientCount() const { return static_cast<int>(FClients.size()); }
+    TEditor* Client(int Index) const { return FClients.at(static_cast<size_t>(Index)); }
     void ChangeLink(TObject* Sender);
     void ClientsAdjustRow();
     void ClientsCleanSelection();
@@ -95,17 +184,25 @@ public:
     void InsertList(int Row, TEditorStringList* List);
     void ChangeList(int Row, int Count, TEditorStringList* List);
     void UpdateList(int Row, int Count, const AnsiString& S);
-    // Replaces the whole text by S without an undo step (loading, Lines.Text).
+    // Appends the rows of text S without an undo step (Lines.Text on an empty store).
     void SetWholeText(std::string_view S);
-    // Replaces the whole text by the rows of a chunked file image (see TEditorStrings).
-    void SetWholeText(std::vector<std::string>& Chunks);
+    // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
+    // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
+    // EReadError; Rows is then incomplete and the caller drops it.
+    static void ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows);
+    // Takes the rows of Rows as the whole text of this (empty) store.
+    void TakeRows(TEditorStringList& Rows);
     void Clear() override;
 
     // Wrapping
     virtual void StrToWrapList(std::string_view S, TEditorStringList* List);
     virtual int WrapCount(std::string_view S);
     bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    TEditorWrapOption* WrapOption() const { return FWrapOption.get(); }
     void WrapLines();
+    void StretchLines();
+    void WrapOptionChanged(TObject* Sender);
 
     // Marks
     virtual void ExcludeRowMarks(TRowMarks Marks) { FValidRowMarks -= Marks; }
@@ -127,17 +224,29 @@ public:
 
 protected:
     virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
+    virtual std::unique_ptr<TEditorWrapOption> CreateWrapOption();
     void SetUpdateState(bool Updating) override;
 
 private:
     friend class TEditorUndoObj;
-    void LoadRows(std::vector<std::string>& Chunks, bool FreeChunks);
+    // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
+    void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
+    AnsiString Attributes(std::string_view S) const;
+    bool OwnerLoading() const;
+    void Rewrapped();
 
     std::vector<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;
     TRowMarks FValidRowMarks;
     std::unique_ptr<TEditorUndoObj> FUndoObj;
+    std::unique_ptr<TEditorWrapOption> FWrapOption;
     bool FWordWrap = false;
+    // No row at this index or below has a computed tokenizer state; it bounds the work of
+    // marking rows unscanned after a scan that reached its limit.
+    int FScannedEnd = 0;
+    void NoteRowsMoved(int Row, int Delta);
+    void SetUnscanned(int Row);
+    int ScanLimitRows() const;
 };
 
 // Repaints one editor after a change of its row store.
@@ -179,83 +288,356 @@ private:
     TEditor* FEditor;
 };
 
-// The editor control. Row is a screen row, Col a display column (a tab reaches the next tab stop,
-// a double-byte character takes two columns); a byte index counts bytes within one row.
-class TEditor : public TComponent {
+// Selection state and geometry shared by selection, painting and editing.
+enum TEditorSelectionState : uint8_t { sstNone, sstInit, sstSelected, sstHitSelected };
+enum TEditorSelectionMode : uint8_t { smLine, smBox };
+enum TEditorSelDragState : uint8_t { sdNone, sdInit, sdDragging };
+enum TEditorHitStyle : uint8_t { hsSelect, hsDraw, hsCaret };
+enum TEditorMouseCursorState : uint8_t { mcClient, mcLeftMargin, mcTopMargin, mcInSel, mcDragging, mcDraggingCopy };
+
+// The selection in display coordinates, sorted: start row, end row, start column, end column.
+struct TSelBounds {
+    int StartRow = 0, EndRow = 0, StartCol = 0, EndCol = 0;
+};
+
+// The selection in byte coordinates: end byte index inclusive, -1 when the selection ends at the
+// very start of the end row.
+struct TSelectedPosition {
+    int StartRow = 0, EndRow = 0, StartPos = 0, EndPos = -1;
+};
+
+// A point on text: logical line and byte index in it; -1 and -1 when the point is not on text.
+struct TEditorStrInfo {
+    int Line = -1;
+    int Char = -1;
+};
+
+using TDrawLineEvent = std::function<void(TObject* Sender, const AnsiString& LineStr, int X, int Y, int Index,
+                                          const TRect& ARect, bool Selected)>;
+using TSelectionChangeEvent = std::function<void(TObject* Sender, bool Selected)>;
+
+// The editor control: a self-painting window over a row store.
+//
+// Coordinates: a screen row indexes the row store (a wrapped logical line takes several rows);
+// a display column counts from 0 (a double-byte character takes two columns, a tab reaches the
+// next tab stop); a byte index counts bytes within one row; a text offset counts bytes of the
+// whole text with CR LF as 2 after every row that ends a line. Columns are drawn up to MaxCol.
+class TEditor : public TCustomControl {
 public:
+    static constexpr int MaxCol = 1000;
+
     explicit TEditor(TComponent* AOwner);
     ~TEditor() override;
 
+    // Text
     TEditorStrings* Lines() const { return FLines.get(); }
+    void SetLines(TStrings* Value);
     TEditorScreenStrings* ListStore() const { return FList; }
     virtual void ExchangeList(TEditor* Editor);
+    void Clear() { FLines->Clear(); }
 
+    // Options
+    TEditorCaret* Caret() const { return FCaret.get(); }
+    void SetCaret(TEditorCaret* Value) { FCaret->Assign(Value); }
+    TEditorMarks* Marks() const { return FMarks.get(); }
+    void SetMarks(TEditorMarks* Value) { FMarks->Assign(Value); }
+    TEditorMargin* Margin() const { return FMargin.get(); }
+    void SetMargin(TEditorMargin* Value) { FMargin->Assign(Value); }
+    TEditorImagebar* Imagebar() const { return FImagebar.get(); }
+    void SetImagebar(TEditorImagebar* Value) { FImagebar->Assign(Value); }
+    TEditorLeftbar* Leftbar() const { return FLeftbar.get(); }
+    void SetLeftbar(TEditorLeftbar* Value) { FLeftbar->Assign(Value); }
+    TEditorRuler* Ruler() const { return FRuler.get(); }
+    void SetRuler(TEditorRuler* Value) { FRuler->Assign(Value); }
+    TEditorSpeed* Speed() const { return FSpeed.get(); }
+    void SetSpeed(TEditorSpeed* Value) { FSpeed->Assign(Value); }
+    TEditorViewInfo* View() const { return FView.get(); }
+    void SetView(TEditorViewInfo* Value);
+    bool WordWrap() const { return FList->WordWrap(); }
+    void SetWordWrap(bool Value) { FList->SetWordWrap(Value); }
+    TEditorWrapOption* WrapOption() const { return FList->WrapOption(); }
+    void SetWrapOption(TEditorWrapOption* Value) { FList->WrapOption()->Assign(Value); }
+    int TabSpaceCount() const;
+    const TCharSet& Delimiters() const { return FDelimiters; }
+
+    // Tokenizer
+    TLexer* Lexer() const { return FLexer; }
+    void SetLexer(TLexer* Value);
+    virtual TLexer* GetActiveLexer() const;
+    TStringList* ReserveWordList() const;
+    void SetReserveWordList(TStrings* Value);
+
+    // Window
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    bool OverWrite() const { return FOverWrite; }
+    void SetOverWrite(bool Value);
+    bool WantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool Value) { FWantReturns = Value; }
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    TImageList* ImageDigits() const { return FImageDigits; }
+    void SetImageDigits(TImageList* Value);
+    TImageList* ImageMarks() const { return FImageMarks; }
+    void SetImageMarks(TImageList* Value);
+
+    // Caret and view
     int Row() const { return FRow; }
     void SetRow(int Value);
     int Col() const { return FCol; }
     void SetCol(int Value);
+    void SetRowCol(int ARow, int ACol);
     int TopRow() const { return FTopRow; }
     void SetTopRow(int Value);
+    int TopCol() const { return FTopCol; }
+    void SetTopCol(int Value);
     int RowCount() const { return FRowCount; }
+    int ColCount() const { return FColCount; }
+    int ColWidth() const { return FColWidth; }
+    int FontHeight() const { return FFontHeight; }
+    int GetRowHeight() const;
     // Places the caret Index bytes after the start of BaseRow, walking on through the rows.
     void SetSelIndex(int BaseRow, int Index);
+    bool ItalicMode() const { return FItalicMode; }
+
+    // Selection state
+    TEditorSelectionMode SelectionMode() const { return FSelectionMode; }
+    void SetSelectionMode(TEditorSelectionMode Value);
+    TEditorSelectionState SelectionState() const { return FSelectionState; }
+    TEditorHitStyle HitStyle() const { return FHitStyle; }
+    void SetHitStyle(TEditorHitStyle Value);
+    int HitSelLength() const { return FHitSelLength; }
+    const TSelBounds& SelBounds() const { return FSelBounds; }
+    const TSelectedPosition& SelectedPosition() const { return FSelectedPosition; }
+    TEditorMouseCursorState CursorState() const { return FCursorState; }
+    bool Selected() const { return FSelectionState == sstSelected; }
+    bool GetSelected() const { return FSelectionState == sstSelected; }
+    bool GetSelectedData() const { return FSelectionState == sstSelected || FSelectionState == sstHitSelected; }
+    bool GetSelectedDraw() const
+    {
+        return FSelectionState == sstSelected || (FSelectionState == sstHitSelected && FHitStyle == hsDraw);
+    }
+    bool GetHitSelected() const { return FSelectionState == sstHitSelected; }
+    bool GetSelDragging() const { return FSelDragState == sdDragging; }
+    // Selects the bytes from text offset Start on, Length bytes long (a line selection), or
+    // marks them as a search hit.
+    void SetSelection(int Start, int Length, bool Hit = false);
+    void CleanSelection();
+    int SelStart() const;
+    int SelLength() const;
+    AnsiString SelText() const;
 
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
     int UndoListMax() const;
     void SetUndoListMax(int Value);
-    bool CanUndo() const;
-    bool CanRedo() const;
+    TEditorUndoObj* GetUndoObj() const { return FList->UndoObj(); }
+    virtual bool CanUndo() const;
+    virtual bool CanRedo() const;
     virtual void Undo();
     virtual void Redo();
-    int TabSpaceCount() const { return FTabSpaceCount; }
 
     // Rows
     int ListCount() const { return FList->GetCount(); }
+    int GetListCount() const { return FList->GetCount(); }
     AnsiString ListString(int Row) const;
+    AnsiString GetListString(int Row) const { return ListString(Row); }
+    TRowAttribute GetListRow(int Row) const { return ListRows(Row); }
     TRowAttributeData GetListData(int Row) const;
+    TRowMarks GetListRowMarks(int Row) const;
+    void SetListRowMarks(int Row, TRowMarks Marks);
     AnsiString ListToStr() const { return FList->ListToStr(); }
-    // Display width of S with tabs expanded.
-    int ExpandTabLength(std::string_view S) const;
+    void ListToFile(const AnsiString& FileName);
 
-    // Hooks the row store calls; painting, scrolling and selection fill them in.
-    virtual bool Focused() const { return false; }
-    virtual bool GetSelectedData() const { return false; }
-    virtual void CleanSelection() {}
-    virtual void InitDrawInfo() {}
-    virtual void InitScroll() {}
-    virtual void InitOriginBase() {}
-    virtual void Invalidate() {}
-    virtual void InvalidateRow(int, int) {}
-    virtual void LineScroll(int, int) {}
+    // Columns. Tab stops every TabSpaceCount columns; with word wrap on a tab also stops at the
+    // next multiple of WrapByte, so it never crosses a row boundary.
+    int TabDistance(int Col) const;
+    int ExpandTabLength(std::string_view S) const;
+    AnsiString ExpandTab(std::string_view S) const;
+    // Width of the leading blanks (a full-width blank counts 2, a tab to its stop); -1 if empty.
+    int TabbedTopSpace(std::string_view S) const;
+    // One attribute character per display column: "1" a byte, "2" a delimiter byte (a tab's own
+    // column included), "3" a tab's filler column, "4" and "5" a double-byte character; up to
+    // 1000 columns, or WrapByte + 3 with word wrap on.
+    AnsiString StrToAttributes(std::string_view S) const;
+    TRowAttribute ListRows(int Index) const;
+    AnsiString ListStr(int Index) const { return ListString(Index); }
+    AnsiString ExpandListStr(int Index) const;
+    int ExpandListLength(int Index) const;
+    // Byte index of display column Col within a row with attribute string Attr.
+    static int ColToByte(std::string_view Attr, int Col, int RowLength);
+    // Byte index within its logical line of display column Col of screen row Row; -1 off text.
+    int ColToChar(int Row, int Col) const;
+    int RowToLines(int Row) const;
+    int LinesToRow(int Line) const { return FLines->LinesToRow(Line); }
+    int GetTextLen() const;
+    // Row and column at a client point, to the nearer column boundary.
+    void PosToRowCol(int X, int Y, int& ARow, int& ACol, bool Nearest) const;
+    virtual bool ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const;
+    TEditorStrInfo StrInfoFromPos(TPoint Point) const;
+    int CharFromPos(TPoint Point) const;
+
+    // Search the text from the caret or the selection; a hit becomes the selection.
+    virtual bool Search(const AnsiString& SearchValue, TSearchOptions SearchOptions);
+
+    // Row marks: 0..9 bookmarks (one row each), 10..15 markers.
+    virtual void PutRowMark(int Index, TRowMark Mark);
+    virtual void DeleteRowMark(int Index, TRowMark Mark);
+    virtual void GotoRowMark(TRowMark Mark);
+
+    // Painting
+    int TopMargin() const;
+    int LeftMargin() const;
+    void InitDrawInfo();
+    void InitView();
+    void AdjustColCount();
+    void PaintRect(const TRect& Rect);
+    void InvalidateLine(int ARow);
+    void InvalidateRow(int Row1, int Row2);
+    virtual void DrawEof(int X, int Y);
+    virtual void DrawRetMark(int X, int Y);
+    virtual void DrawRetMarkSelected(int X, int Y);
+    virtual void DrawWrapMark(int X, int Y);
+    virtual void DrawWrapMarkSelected(int X, int Y);
+    virtual void DrawHideMark(int X, int Y);
+    virtual void DrawHideMarkSelected(int X, int Y);
+    virtual void DrawUnderline(int ARow);
+    virtual void HideUnderline(int ARow);
+    virtual void UnderlineBeginUpdate();
+    virtual void UnderlineEndUpdate();
+    virtual int UnderlinePos(int ARow) const;
+
+    // Caret bracket and scrolling
     virtual void CaretBeginUpdate();
     virtual void CaretEndUpdate();
-    virtual void UnderlineBeginUpdate() {}
-    virtual void UnderlineEndUpdate() {}
-    virtual void UpdateCaret() {}
-    virtual void DoChange(TObject* Sender);
+    virtual void UpdateCaret();
     void SetCaretUpdateSuspended(bool Value) { FCaretUpdateSuspended = Value; }
+    void InitScroll();
+    void LineScroll(int ARow, int Count);
+    virtual void DoScroll(int DX, int DY, const TRect& Rect);
+    void InitOriginBase() {}
+    int ImagebarWidth() const { return FImagebarWidth; }
+    int LeftbarWidth() const { return FLeftbarWidth; }
+    int RulerHeight() const { return FRulerHeight; }
 
+    // Notifications
+    virtual void DoChange(TObject* Sender);
+    virtual void DoCaretMoved();
+    virtual void DoDrawLine(const TRect& ARect, int X, int Y, const AnsiString& LineStr, int Index, bool Selected);
+    virtual void DoSelectionChange(bool ASelected);
+    virtual void DoSelectionModeChange();
+    virtual void DoTopColChange();
+    virtual void DoTopRowChange();
+    virtual void ViewChanged(TObject* Sender);
+
+    TNotifyEvent OnCaretMoved;
     TNotifyEvent OnChange;
+    TDrawLineEvent OnDrawLine;
+    TSelectionChangeEvent OnSelectionChange;
+    TNotifyEvent OnSelectionModeChange;
+    TNotifyEvent OnTopColChange;
+    TNotifyEvent OnTopRowChange;
     AnsiString ClassName() const override { return "TEditor"; }
 
 protected:
     virtual TEditorScreenStrings* CreateScreenStrings();
     virtual std::unique_ptr<TEditorStrings> CreateStrings();
     virtual std::unique_ptr<TEditorScreen> CreateScreen();
+    virtual std::unique_ptr<TEditorViewInfo> CreateViewInfo();
+    virtual std::unique_ptr<TEditorCaret> CreateEditorCaret();
+    virtual std::unique_ptr<TEditorMarks> CreateEditorMarks();
+    virtual std::unique_ptr<TEditorMargin> CreateEditorMargin();
+    virtual std::unique_ptr<TEditorImagebar> CreateEditorImagebar();
+    virtual std::unique_ptr<TEditorLeftbar> CreateEditorLeftbar();
+    virtual std::unique_ptr<TEditorRuler> CreateEditorRuler();
+    virtual std::unique_ptr<TEditorSpeed> CreateEditorSpeed();
+    virtual void CreateDelimiters();
     void Loaded() override;
+    void Paint() override;
+    void Resize() override;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateHandle() override;
+    void Dispatch(TMessage& Message) override;
+    void DoEnter() override;
+    void DoExit() override;
+
+    // Row painting
+    void DrawTextRect(const TRect& Rect, int X, int Y, std::string_view S, int Options);
+    void PaintLine(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
+    void PaintLineSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
+    void PaintRectSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
+    void PaintImagebar(int FirstRow, int LastRow);
+    TRect BoxSelRect(int ARow, int StartCol, int EndCol, const TRect& Rect) const;
+    void UpdateSelection();
+    void SetSelBoundsFromOffsets(int Start, int Length);
 
     bool FCaretUpdateSuspended = false;
+    bool FSelCleaning = false;
 
 private:
+    void PaintRow(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser, bool Selected);
+    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
+    TColor SelectBkColor() const;
+    TColor SelectTextColor() const;
+    int OffsetOf(int ARow, int Byte) const;
+    // Shows a search hit of Length bytes at byte Offset of the text that starts at FirstRow, as
+    // HitStyle says: a selection, a hit selection, or the caret at its start.
+    void SetHitAt(int FirstRow, int Offset, int Length);
+    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
+
     TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
     std::unique_ptr<TEditorStrings> FLines;
     std::unique_ptr<TEditorScreen> FEditorScreen;
+    std::unique_ptr<TEditorViewInfo> FView;
+    std::unique_ptr<TEditorCaret> FCaret;
+    std::unique_ptr<TEditorMarks> FMarks;
+    std::unique_ptr<TEditorMargin> FMargin;
+    std::unique_ptr<TEditorImagebar> FImagebar;
+    std::unique_ptr<TEditorLeftbar> FLeftbar;
+    std::unique_ptr<TEditorRuler> FRuler;
+    std::unique_ptr<TEditorSpeed> FSpeed;
+    TLexer* FLexer = nullptr;
+    TImageList* FImageDigits = nullptr;
+    TImageList* FImageMarks = nullptr;
+    TCharSet FDelimiters;
+    TBorderStyle FBorderStyle = bsSingle;
+    TScrollStyle FScrollBars = ssNone;
+    bool FReadOnly = false;
+    bool FOverWrite = false;
+    bool FWantReturns = true;
+    bool FWantTabs = true;
+    bool FModified = false;
     int FRow = 0;
     int FCol = 0;
     int FTopRow = 0;
+    int FTopCol = 0;
     int FRowCount = 1;
+    int FColCount = 1;
+    int FColWidth = 8;
+    int FFontHeight = 16;
+    int FScrollX = 0;
+    int FImagebarWidth = 0;
+    int FLeftbarWidth = 0;
+    int FRulerHeight = 0;
+    std::vector<int> FCharDx;
+    bool FItalicMode = false;
     int FCaretLockCount = 0;
-    int FTabSpaceCount = 8;
-    bool FModified = false;
+    int FUnderlineLockCount = 0;
+    TEditorSelectionState FSelectionState = sstNone;
+    TEditorSelectionMode FSelectionMode = smLine;
+    TEditorSelDragState FSelDragState = sdNone;
+    TEditorHitStyle FHitStyle = hsSelect;
+    TEditorMouseCursorState FCursorState = mcClient;
+    int FHitSelLength = 0;
+    TSelBounds FSelBounds;
+    TSelectedPosition FSelectedPosition;
+    int FSelStart = 0;
+    int FSelLength = 0;
 };
+
+using TCaretLock = TEditorLock<TEditor, &TEditor::CaretBeginUpdate, &TEditor::CaretEndUpdate>;
+using TUnderlineLock = TEditorLock<TEditor, &TEditor::UnderlineBeginUpdate, &TEditor::UnderlineEndUpdate>;

@@ -2,50 +2,7 @@
 #include <vector>
 
 #include "editor/VEditor.h"
-
-namespace {
-
-class CaretLock {
-public:
-    explicit CaretLock(TEditor* E) : FE(E) { FE->CaretBeginUpdate(); }
-    ~CaretLock() { FE->CaretEndUpdate(); }
-    CaretLock(const CaretLock&) = delete;
-    CaretLock& operator=(const CaretLock&) = delete;
-
-private:
-    TEditor* FE;
-};
-
-class UpdateGuard {
-public:
-    explicit UpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
-    ~UpdateGuard() { FS->EndUpdate(); }
-    UpdateGuard(const UpdateGuard&) = delete;
-    UpdateGuard& operator=(const UpdateGuard&) = delete;
-
-private:
-    TStrings* FS;
-};
-
-// Reads a whole file in pieces of a few megabytes, so that the rows can be built while the
-// pieces are released one by one.
-std::vector<std::string> ReadFileChunks(const AnsiString& FileName)
-{
-    constexpr long kChunk = 4 << 20;
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    std::vector<std::string> chunks;
-    for (;;) {
-        std::string c(kChunk, '\0');
-        const long n = stream.Read(c.data(), kChunk);
-        if (n <= 0) break;
-        c.resize(static_cast<size_t>(n));
-        chunks.push_back(std::move(c));
-        if (n < kChunk) break;
-    }
-    return chunks;
-}
-
-}  // namespace
+#include "editor/VEditorLocks.h"
 
 TEditorScreenStrings* TEditorStrings::List() const { return FEditor->ListStore(); }
 
@@ -94,7 +51,7 @@ void TEditorStrings::Put(int Index, const AnsiString& S)
     const int r = LinesToRow(Index);
     const int e = l->RowEnd(r);
     const AnsiString t = l->GetRows(e) == raCrlf ? S + "\r\n" : S;
-    CaretLock lock(FEditor);
+    TCaretLock lock(FEditor);
     l->UpdateList(r, e - r + 1, t);
     FEditor->SetSelIndex(r, static_cast<int>(t.size()));
 }
@@ -104,7 +61,7 @@ int TEditorStrings::Add(const AnsiString& S)
     TEditorScreenStrings* l = List();
     const int result = GetCount();
     FEditor->CleanSelection();
-    CaretLock lock(FEditor);
+    TCaretLock lock(FEditor);
     int base;
     AnsiString t;
     const int n = l->GetCount();
@@ -132,7 +89,7 @@ void TEditorStrings::Insert(int Index, const AnsiString& S)
         return;
     }
     FEditor->CleanSelection();
-    CaretLock lock(FEditor);
+    TCaretLock lock(FEditor);
     l->UpdateList(r, 0, S + "\r\n");
     FEditor->SetSelIndex(r, static_cast<int>(S.size()) + 2);
 }
@@ -143,7 +100,7 @@ void TEditorStrings::Delete(int Index)
     if (Index < 0 || Index >= GetCount()) Error(vclmsg::SListIndexError, Index);
     FEditor->CleanSelection();
     const int r = LinesToRow(Index);
-    CaretLock lock(FEditor);
+    TCaretLock lock(FEditor);
     l->UpdateList(r, l->RowEnd(r) - l->RowStart(r) + 1, AnsiString());
     FEditor->SetSelIndex(r, 0);
 }
@@ -154,7 +111,7 @@ AnsiString TEditorStrings::GetTextStr() const { return FEditor->ListToStr(); }
 
 void TEditorStrings::SetTextStr(const AnsiString& S)
 {
-    UpdateGuard guard(this);
+    TUpdateLock guard(this);
     TEditorScreenStrings* l = List();
     Clear();
     l->SetWholeText(std::string_view(S));
@@ -175,11 +132,12 @@ void TEditorStrings::Assign(TPersistent* Source)
 
 void TEditorStrings::LoadFromFile(const AnsiString& FileName)
 {
-    std::vector<std::string> chunks = ReadFileChunks(FileName);
-    UpdateGuard guard(this);
+    TEditorStringList rows;
+    TEditorScreenStrings::ReadTextFile(FileName, rows);
+    TUpdateLock guard(this);
     TEditorScreenStrings* l = List();
     Clear();
-    l->SetWholeText(chunks);
+    l->TakeRows(rows);
     if (l->WordWrap()) l->WrapLines();
     l->InitBrackets();
     l->ClientsInitView();

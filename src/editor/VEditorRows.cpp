@@ -1,23 +1,15 @@
 // TEditorScreenStrings: the screen row store and its one edit primitive, UpdateList.
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 
 #include "editor/VEditor.h"
+#include "editor/VEditorLocks.h"
 #include "editor/VEditorText.h"
+#include "vcl/Forms.h"
+#include "win/Memory.h"
 
 namespace {
-
-// Keeps a list's update bracket closed on every path.
-class UpdateGuard {
-public:
-    explicit UpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
-    ~UpdateGuard() { FS->EndUpdate(); }
-    UpdateGuard(const UpdateGuard&) = delete;
-    UpdateGuard& operator=(const UpdateGuard&) = delete;
-
-private:
-    TStrings* FS;
-};
 
 bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
@@ -26,6 +18,7 @@ bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n
 TEditorScreenStrings::TEditorScreenStrings()
 {
     FUndoObj = CreateUndoObj();
+    FWrapOption = CreateWrapOption();
     OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
 }
 
@@ -144,6 +137,8 @@ AnsiString TEditorScreenStrings::ListToStr() const
     size_t size = 0;
     for (int r = 0; r < n; ++r) size += Entry(r).Length + ((Entry(r).Item & 3u) == raCrlf ? 2 : 0);
     AnsiString out;
+    out.reserve(size);
+    PrefaultMemory(out.data(), size);
     out.resize(size);
     char* p = out.data();
     for (int r = 0; r < n; ++r) {
@@ -167,9 +162,10 @@ TRowMarks TEditorScreenStrings::DeleteList(int Row, int Count)
     TRowMarks marks;
     if (Row < 0 || Row > GetCount() - 1 || Count <= 0) return marks;
     Count = std::min(Count, GetCount() - Row);
-    UpdateGuard guard(this);
+    TUpdateLock guard(this);
     for (int r = Row; r < Row + Count; ++r) marks += GetRowMarks(r);
     RemoveRange(Row, Count);
+    NoteRowsMoved(Row, -Count);
     return marks;
 }
 
@@ -181,7 +177,7 @@ void TEditorScreenStrings::InsertList(int Row, TEditorStringList* List)
 void TEditorScreenStrings::ChangeList(int Row, int Count, TEditorStringList* List)
 {
     const int n = List->GetCount();
-    UpdateGuard guard(this);
+    TUpdateLock guard(this);
     if (n < Count) {
         const TRowMarks marks = DeleteList(Row, Count - n);
         for (int k = 0; k < n; ++k) List->SetRowMarks(k, GetRowMarks(Row + k));
@@ -198,6 +194,7 @@ void TEditorScreenStrings::ChangeList(int Row, int Count, TEditorStringList* Lis
             List->SetRowMarks(target, GetRowMarks(Row));
         }
         OpenGap(Row + Count, d);
+        NoteRowsMoved(Row + Count, d);
     } else {
         for (int k = 0; k < n; ++k) List->SetRowMarks(k, GetRowMarks(Row + k));
     }
@@ -213,7 +210,7 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
     const int lastRow = Row + Count - 1;
     int end = RowEnd(lastRow);
     int oldRows = 0, newRows = 0, rescanned = 0;
-    UpdateGuard guard(this);
+    TUpdateLock guard(this);
 
     if (first == Row && end == lastRow && S.empty() && Count > 0) {
         TUndoData* u = FUndoObj->Add();
@@ -269,6 +266,7 @@ void TEditorScreenStrings::Clear()
     FUndoObj->Clear();
     UpdateDrawInfo(0, GetCount(), 0, 0);
     TEditorStringList::Clear();
+    FScannedEnd = 0;
     FDrawInfo = TEditorDrawInfo{};
     for (TEditor* e : FClients) {
         e->SetRow(0);
@@ -297,59 +295,192 @@ void TEditorScreenStrings::UpdateDrawInfo(int First, int OldRows, int Rescanned,
 
 // Whole text ---------------------------------------------------------------------------------
 
-void TEditorScreenStrings::LoadRows(std::vector<std::string>& Chunks, bool FreeChunks)
+void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows)
 {
-    // Byte 26 marks the end of the text only as the very last byte; anywhere else it is text,
-    // so saving what was loaded can never cut a document short.
-    for (auto it = Chunks.rbegin(); it != Chunks.rend(); ++it) {
-        if (it->empty()) continue;
-        if (it->back() == '\x1A') it->pop_back();
-        break;
-    }
-    int rows = 0;
-    {
-        TLineSplitter counter;
-        for (const std::string& c : Chunks) counter.Feed(c, [&](std::string_view) { ++rows; });
-        counter.Finish([&](std::string_view) { ++rows; });
-    }
-    SetCapacity(GetCount() + rows);
+    // Rows point into large blocks: the first one holds the whole file as its size was when it
+    // was opened, further ones what it has grown by since. Each block is filled by smaller
+    // reads that are split into lines at once, while the bytes are still in the cache.
+    constexpr long kPiece = 64 << 10;
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    long kBlock = static_cast<long>(std::clamp<long long>(stream.Size() + 1, kPiece, 1ll << 30));
     TLineSplitter splitter;
-    for (std::string& c : Chunks) {
-        splitter.Feed(c, [&](std::string_view line) { AddView(line); });
-        if (FreeChunks) std::string().swap(c);
+    bool eof = false;
+    for (; !eof; kBlock = 4 << 20) {
+        char* data = static_cast<char*>(std::malloc(static_cast<size_t>(kBlock)));
+        if (!data) throw std::bad_alloc();
+        PrefaultMemory(data, kBlock);
+        const int block = Rows.AddBlock(data);
+        for (long filled = 0; filled < kBlock && !eof;) {
+            const long n = stream.Read(data + filled, std::min(kPiece, kBlock - filled));
+            if (n < 0) throw EReadError(vclmsg::SReadError);
+            eof = n == 0;
+            const char* const begin = data + filled;
+            const char* const end = begin + n;
+            splitter.Feed(std::string_view(begin, static_cast<size_t>(n)), [&](std::string_view line) {
+                if (line.data() >= begin && line.data() + line.size() <= end) Rows.AddBlockRow(block, line);
+                else Rows.AddView(line);
+            });
+            filled += n;
+        }
+        Rows.ReleaseBlockIfUnused(block);
     }
     bool partial = false;
     splitter.Finish([&](std::string_view line) {
-        AddView(line);
+        // Byte 26 marks the end of the text only as the very last byte; anywhere else it is
+        // text, so saving what was loaded can never cut a document short.
+        if (!line.empty() && line.back() == '\x1A') line.remove_suffix(1);
+        if (line.empty()) return;
+        Rows.AddView(line);
         partial = true;
     });
-    if (partial) SetRows(GetCount() - 1, raEof);
+    if (partial) Rows.SetRows(Rows.GetCount() - 1, raEof);
 }
 
-void TEditorScreenStrings::SetWholeText(std::vector<std::string>& Chunks) { LoadRows(Chunks, true); }
+void TEditorScreenStrings::TakeRows(TEditorStringList& Rows)
+{
+    SwapContents(Rows);
+    FScannedEnd = 0;  // read rows are unscanned
+}
 
 void TEditorScreenStrings::SetWholeText(std::string_view S)
 {
+    if (S.empty()) return;
+    // One copy of the whole text in a shared block instead of an allocation per row.
+    char* data = static_cast<char*>(std::malloc(S.size()));
+    if (!data) throw std::bad_alloc();
+    PrefaultMemory(data, S.size());
+    std::memcpy(data, S.data(), S.size());
+    const int block = AddBlock(data);
+    const std::string_view copy(data, S.size());
     int rows = 0;
-    SplitLines(S, [&](std::string_view) { ++rows; });
+    SplitLines(copy, [&](std::string_view) { ++rows; });
     SetCapacity(GetCount() + rows);
-    SplitLines(S, [&](std::string_view line) { AddView(line); });
-    if (!S.empty() && !EndsWithLineEnd(S)) SetRows(GetCount() - 1, raEof);
+    SplitLines(copy, [&](std::string_view line) { AddBlockRow(block, line); });
+    ReleaseBlockIfUnused(block);
+    if (!EndsWithLineEnd(S)) SetRows(GetCount() - 1, raEof);
 }
-
-// Wrapping -----------------------------------------------------------------------------------
-
-void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* List)
-{
-    SplitLines(S, [&](std::string_view line) { List->AddView(line); });
-}
-
-int TEditorScreenStrings::WrapCount(std::string_view) { return 1; }
-
-void TEditorScreenStrings::WrapLines() {}
 
 // Tokenizer state ----------------------------------------------------------------------------
 
-int TEditorScreenStrings::UpdateBrackets(int, bool) { return 0; }
+void TEditorScreenStrings::SetUnscanned(int Row)
+{
+    PutItem(Row, GetItem(Row) & 3u);  // only the row's end stays
+    PutItem2(Row, GetItem2(Row) & 0xFFFF0000u);  // and its marks
+    if (!GetDataStr(Row).empty()) PutDataStr(Row, AnsiString());
+}
 
-void TEditorScreenStrings::InitBrackets() {}
+void TEditorScreenStrings::NoteRowsMoved(int Row, int Delta)
+{
+    if (Row < FScannedEnd) FScannedEnd = std::max(Row, FScannedEnd + Delta);
+    FScannedEnd = std::min(FScannedEnd, GetCount());
+}
+
+// Two heights of the display in rows: how far a scan may run past its start.
+int TEditorScreenStrings::ScanLimitRows() const
+{
+    TEditor* owner = GetClient();
+    const int height = Screen ? Screen->Height() : 768;
+    return 2 * (height / std::max(owner ? owner->GetRowHeight() : 1, 1));
+}
+
+namespace {
+
+TRowAttributeData StoredState(const TEditorScreenStrings& S, int Row)
+{
+    TRowAttributeData d;
+    d.Row = S.GetRows(Row);
+    d.PrevRow = S.GetPrevRows(Row);
+    d.Bracket = S.GetBrackets(Row);
+    d.Element = S.GetElements(Row);
+    d.WrappedByte = S.GetWrappedBytes(Row);
+    d.Remain = S.GetRemains(Row);
+    d.Token = S.GetTokens(Row);
+    d.PrevToken = S.GetPrevTokens(Row);
+    d.DataStr = S.GetDataStr(Row);
+    return d;
+}
+
+bool SameStart(const TRowAttributeData& A, const TRowAttributeData& B)
+{
+    return A.PrevRow == B.PrevRow && A.Bracket == B.Bracket && A.Element == B.Element &&
+           A.WrappedByte == B.WrappedByte && A.Remain == B.Remain && A.Token == B.Token &&
+           A.PrevToken == B.PrevToken && A.DataStr == B.DataStr;
+}
+
+void StoreStart(TEditorScreenStrings& S, int Row, const TRowAttributeData& D)
+{
+    S.SetPrevRows(Row, D.PrevRow);
+    S.SetBrackets(Row, D.Bracket);
+    S.SetElements(Row, D.Element);
+    S.SetWrappedBytes(Row, D.WrappedByte);
+    S.SetRemains(Row, D.Remain);
+    S.SetTokens(Row, D.Token);
+    S.SetPrevTokens(Row, D.PrevToken);
+    if (D.DataStr != S.GetDataStr(Row)) S.PutDataStr(Row, D.DataStr);
+}
+
+TRowAttributeData FirstRowState()
+{
+    TRowAttributeData d;
+    d.Bracket = -1;
+    return d;
+}
+
+}  // namespace
+
+int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
+{
+    const int last = GetCount() - 1;
+    TEditor* owner = GetClient();
+    if (Row < 0 || Row > last || !owner) return 0;
+    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+    int start = 0;
+    TRowAttributeData d = FirstRowState();
+    for (int r = Row - 1; r >= 0; --r) {
+        if (GetBrackets(r) == -2) continue;
+        d = StoredState(*this, r);
+        parser->LastTokenBracket(r, this, d);
+        start = r + 1;
+        break;
+    }
+    const int limit = std::min(Row + ScanLimitRows(), last);
+    int count = 0;
+    for (int r = start; r <= limit; ++r) {
+        if (GetBrackets(r) != -2 && SameStart(StoredState(*this, r), d)) return count;
+        d.Row = GetRows(r);
+        StoreStart(*this, r, d);
+        FScannedEnd = std::max(FScannedEnd, r + 1);
+        if (Invalidate) {
+            ++count;
+            for (TEditor* e : FClients) e->InvalidateLine(r);
+        }
+        parser->LastTokenBracket(r, this, d);
+        d.PrevRow = GetRows(r);
+    }
+    // The rows below the limit may hold states that the change made wrong: they are scanned
+    // again when they are painted.
+    for (int r = limit + 1; r < FScannedEnd; ++r) SetUnscanned(r);
+    FScannedEnd = std::min(FScannedEnd, limit + 1);
+    return count;
+}
+
+void TEditorScreenStrings::InitBrackets()
+{
+    TEditor* owner = GetClient();
+    if (!owner || (owner->ComponentState() & (csLoading | csDestroying))) return;
+    const int n = GetCount();
+    for (int r = 0; r < std::min(FScannedEnd, n); ++r) SetUnscanned(r);
+    FScannedEnd = 0;
+    if (n == 0) return;
+    const int last = n - 1;
+    const int limit = owner->Speed()->InitBracketsFull() ? last : std::min(last, ScanLimitRows() + owner->TopRow());
+    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+    TRowAttributeData d = FirstRowState();
+    for (int r = 0; r <= limit; ++r) {
+        d.Row = GetRows(r);
+        StoreStart(*this, r, d);
+        parser->LastTokenBracket(r, this, d);
+        d.PrevRow = GetRows(r);
+    }
+    FScannedEnd = limit + 1;
+}

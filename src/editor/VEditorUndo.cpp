@@ -1,30 +1,8 @@
 // TEditorUndoObj: undo and redo as row replacements that turn around.
 #include "editor/VEditor.h"
+#include "editor/VEditorLocks.h"
 
 namespace {
-
-class UpdateGuard {
-public:
-    explicit UpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
-    ~UpdateGuard() { FS->EndUpdate(); }
-    UpdateGuard(const UpdateGuard&) = delete;
-    UpdateGuard& operator=(const UpdateGuard&) = delete;
-
-private:
-    TStrings* FS;
-};
-
-// The caret lock of the active editor, released on every path.
-class CaretLock {
-public:
-    explicit CaretLock(TEditor* E) : FE(E) { if (FE) FE->CaretBeginUpdate(); }
-    ~CaretLock() { if (FE) FE->CaretEndUpdate(); }
-    CaretLock(const CaretLock&) = delete;
-    CaretLock& operator=(const CaretLock&) = delete;
-
-private:
-    TEditor* FE;
-};
 
 void PlaceCaret(TEditor* E, int Row, int Col)
 {
@@ -91,8 +69,6 @@ void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& N
         // A text that ended inside a wrapped line must not gain an empty row.
         if (E.EndAttr == raWrapped && list.GetCount() > 0 && list.GetView(list.GetCount() - 1).empty())
             list.Delete(list.GetCount() - 1);
-        // An empty last row (the text was nothing but that row) still has to come back.
-        if (list.GetCount() == 0) list.Add(AnsiString());
         list.SetRows(list.GetCount() - 1, E.EndAttr);
         Restored = list.GetCount();
         s.ChangeList(E.FirstRow, nowRows, &list);
@@ -107,9 +83,9 @@ void TEditorUndoObj::Undo()
     TUndoData& e = *FUndoList.back();
     TEditor* active = FOwner->GetActiveClient();
     {
-        CaretLock lock(active);
+        TCaretLock lock(active);
         {
-            UpdateGuard guard(FOwner);
+            TUpdateLock guard(FOwner);
             AnsiString now;
             TRowAttribute nowAttr;
             int restored;
@@ -130,9 +106,9 @@ void TEditorUndoObj::Redo()
     TUndoData& e = *FRedoList.back();
     TEditor* active = FOwner->GetActiveClient();
     {
-        CaretLock lock(active);
+        TCaretLock lock(active);
         {
-            UpdateGuard guard(FOwner);
+            TUpdateLock guard(FOwner);
             AnsiString now;
             TRowAttribute nowAttr;
             int restored;

@@ -1,6 +1,8 @@
 // TveStringList: entries in one contiguous array with their own growth rule.
 #include "editor/veStringList.h"
 
+#include "win/Memory.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,11 +17,22 @@ TveStringList::~TveStringList()
     OnChanging = nullptr;
     for (int i = 0; i < FCount; ++i) FreeEntry(FList[i]);
     std::free(FList);
+    for (TBlock& b : FBlocks) std::free(b.Data);
+}
+
+void TveStringList::ReleaseBlockRow(uint32_t Block)
+{
+    TBlock& b = FBlocks[Block - 1];
+    if (--b.Rows == 0) {
+        std::free(b.Data);
+        b.Data = nullptr;
+    }
 }
 
 void TveStringList::FreeEntry(TveStringItem& E)
 {
-    std::free(E.Text);
+    if (E.Block) ReleaseBlockRow(E.Block);
+    else std::free(E.Text);
     delete E.Extra;
     E = TveStringItem{};
 }
@@ -32,9 +45,38 @@ void TveStringList::SetText(TveStringItem& E, std::string_view S)
         if (!p) throw std::bad_alloc();
         std::memcpy(p, S.data(), S.size());
     }
-    std::free(E.Text);
+    if (E.Block) ReleaseBlockRow(E.Block);
+    else std::free(E.Text);
     E.Text = p;
+    E.Block = 0;
     E.Length = static_cast<uint32_t>(S.size());
+}
+
+int TveStringList::AddBlock(char* Data)
+{
+    FBlocks.push_back(TBlock{Data, 0});
+    return static_cast<int>(FBlocks.size()) - 1;
+}
+
+void TveStringList::AddBlockRow(int Block, std::string_view S)
+{
+    if (FCount == FCapacity) Grow();
+    TveStringItem& e = FList[FCount++];
+    e = TveStringItem{};
+    if (S.empty()) return;
+    e.Text = const_cast<char*>(S.data());
+    e.Length = static_cast<uint32_t>(S.size());
+    e.Block = static_cast<uint32_t>(Block) + 1;
+    ++FBlocks[static_cast<size_t>(Block)].Rows;
+}
+
+void TveStringList::ReleaseBlockIfUnused(int Block)
+{
+    TBlock& b = FBlocks[static_cast<size_t>(Block)];
+    if (b.Rows == 0) {
+        std::free(b.Data);
+        b.Data = nullptr;
+    }
 }
 
 void TveStringList::Changed()
@@ -84,6 +126,8 @@ void TveStringList::Reallocate(int NewCapacity)
         void* p = std::realloc(FList, static_cast<size_t>(NewCapacity) * sizeof(TveStringItem));
         if (!p) throw std::bad_alloc();
         FList = static_cast<TveStringItem*>(p);
+        if (NewCapacity > FCapacity)
+            PrefaultMemory(FList + FCapacity, static_cast<size_t>(NewCapacity - FCapacity) * sizeof(TveStringItem));
     }
     FCapacity = NewCapacity;
 }
@@ -149,6 +193,7 @@ void TveStringList::Clear()
     for (int i = 0; i < FCount; ++i) FreeEntry(FList[i]);
     FCount = 0;
     Reallocate(0);
+    FBlocks.clear();
     if (notify) Changed();
 }
 
@@ -189,8 +234,28 @@ void TveStringList::RemoveRange(int Index, int Count)
 void TveStringList::TakeEntry(int Dest, TveStringList& Src, int Source)
 {
     FreeEntry(FList[Dest]);
-    FList[Dest] = Src.FList[Source];
-    Src.FList[Source] = TveStringItem{};
+    TveStringItem& from = Src.FList[Source];
+    if (from.Block) {
+        // Rows in another list's blocks are copied: blocks never cross lists.
+        FList[Dest] = from;
+        FList[Dest].Text = nullptr;
+        FList[Dest].Block = 0;
+        FList[Dest].Length = 0;
+        SetText(FList[Dest], std::string_view(from.Text, from.Length));
+        from.Extra = nullptr;
+        Src.FreeEntry(from);
+        return;
+    }
+    FList[Dest] = from;
+    from = TveStringItem{};
+}
+
+void TveStringList::SwapContents(TveStringList& Other)
+{
+    std::swap(FList, Other.FList);
+    std::swap(FCount, Other.FCount);
+    std::swap(FCapacity, Other.FCapacity);
+    FBlocks.swap(Other.FBlocks);
 }
 
 void* TveStringList::GetData(int Index) const

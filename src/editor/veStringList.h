@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "vcl/Classes.h"
 
@@ -16,11 +17,11 @@ struct TveStringExtra {
 // one memmove: inserting a row in the middle of a long document must cost a block move, not a
 // per-entry move. The list owns Text and Extra and frees them itself; Data is never freed.
 struct TveStringItem {
-    char* Text;              // malloc'd bytes without terminator, null when empty
+    char* Text;              // the bytes without terminator, null when empty
     uint32_t Length;
     uint32_t Item;
     uint32_t Item2;
-    uint32_t Reserved;
+    uint32_t Block;          // 0: Text is malloc'd for this entry; n: Text lies in shared block n - 1
     TveStringExtra* Extra;   // null when DataStr is empty and Data is nil
 };
 
@@ -54,6 +55,16 @@ public:
     uint32_t GetItem2(int Index) const;
     void PutItem2(int Index, uint32_t W);
 
+    // Shared text blocks: a whole text read at once (a file, Lines.Text) is kept as a few large
+    // blocks whose rows point into them, instead of one allocation per row. A block is freed
+    // when its last row is changed or deleted.
+    // Takes ownership of malloc'd Data and returns the block's number.
+    int AddBlock(char* Data);
+    // Appends a row whose bytes lie inside block Block.
+    void AddBlockRow(int Block, std::string_view S);
+    // Frees the block when no row points into it.
+    void ReleaseBlockIfUnused(int Block);
+
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
     AnsiString ClassName() const override { return "TveStringList"; }
@@ -78,16 +89,25 @@ protected:
     // Moves entry Source of another list into slot Dest of this one (whose old content is
     // freed); the source slot is left empty.
     void TakeEntry(int Dest, TveStringList& Src, int Source);
+    // Exchanges the whole entry arrays of two lists (no notification).
+    void SwapContents(TveStringList& Other);
     TveStringItem& Entry(int Index) { return FList[Index]; }
     const TveStringItem& Entry(int Index) const { return FList[Index]; }
-    static void FreeEntry(TveStringItem& E);
-    static void SetText(TveStringItem& E, std::string_view S);
+    void FreeEntry(TveStringItem& E);
+    void SetText(TveStringItem& E, std::string_view S);
+
 
     int32_t FUpdateCount = 0;
 
 private:
     void Reallocate(int NewCapacity);
+    struct TBlock {
+        char* Data;
+        uint32_t Rows;
+    };
+    void ReleaseBlockRow(uint32_t Block);
     TveStringItem* FList = nullptr;
     int FCount = 0;
     int FCapacity = 0;
+    std::vector<TBlock> FBlocks;
 };

@@ -55,7 +55,7 @@ TEST_F(LinesFixture, LoadsLineEndsIntoRows)
 TEST_F(LinesFixture, LineEndsAcrossReadBlockSeams)
 {
     // The reader works in large blocks; put CR LF, lone CR and lone LF across every seam.
-    for (size_t seam : {size_t(8192), size_t(4) << 20}) {
+    for (size_t seam : {size_t(8192), size_t(64) << 10, size_t(4) << 20}) {
         std::string bytes(seam - 1, 'x');
         bytes += "\r\n";           // CR last byte of the block, LF first of the next
         bytes += "y\n";

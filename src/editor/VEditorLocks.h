@@ -1,0 +1,30 @@
+// Brackets that the editor's operations open and must close on every path, exceptions included.
+#pragma once
+
+#include "vcl/Classes.h"
+
+// BeginUpdate / EndUpdate of a string list.
+class TUpdateLock {
+public:
+    explicit TUpdateLock(TStrings* S) : FS(S) { FS->BeginUpdate(); }
+    ~TUpdateLock() { FS->EndUpdate(); }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+private:
+    TStrings* FS;
+};
+
+// CaretBeginUpdate / CaretEndUpdate, or UnderlineBeginUpdate / UnderlineEndUpdate, of an editor
+// (any class with those members; a null editor is allowed and does nothing).
+template <class E, void (E::*Begin)(), void (E::*End)()>
+class TEditorLock {
+public:
+    explicit TEditorLock(E* Editor) : FE(Editor) { if (FE) (FE->*Begin)(); }
+    ~TEditorLock() { if (FE) (FE->*End)(); }
+    TEditorLock(const TEditorLock&) = delete;
+    TEditorLock& operator=(const TEditorLock&) = delete;
+
+private:
+    E* FE;
+};

@@ -1,0 +1,407 @@
+// Word wrap: the wrap options, the column cursor and the row store's wrapping operations.
+#include <algorithm>
+
+#include "editor/VEditor.h"
+#include "editor/VEditorText.h"
+
+// TEditorWrapOption ----------------------------------------------------------------------------
+
+const char* const TEditorWrapOption::DefaultFollowStr =
+    "、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』!),.:;?]}｡｣､･ｰﾞﾟ";
+const char* const TEditorWrapOption::DefaultLeadStr = "（［｛「『([{｢";
+const char* const TEditorWrapOption::DefaultPunctuationStr = "、。，．,.｡､";
+
+TEditorWrapOption::TEditorWrapOption()
+    : FFollowStr(DefaultFollowStr), FLeadStr(DefaultLeadStr), FPunctuationStr(DefaultPunctuationStr)
+{
+}
+
+void TEditorWrapOption::SetFollowRetMark(bool Value) { Store(FFollowRetMark, Value); }
+void TEditorWrapOption::SetFollowPunctuation(bool Value) { Store(FFollowPunctuation, Value); }
+void TEditorWrapOption::SetFollowStr(const AnsiString& Value) { Store(FFollowStr, Value); }
+void TEditorWrapOption::SetLeading(bool Value) { Store(FLeading, Value); }
+void TEditorWrapOption::SetLeadStr(const AnsiString& Value) { Store(FLeadStr, Value); }
+void TEditorWrapOption::SetPunctuationStr(const AnsiString& Value) { Store(FPunctuationStr, Value); }
+void TEditorWrapOption::SetWordBreak(bool Value) { Store(FWordBreak, Value); }
+void TEditorWrapOption::SetWrapByte(int Value) { Store(FWrapByte, std::clamp(Value, 20, 250)); }
+
+void TEditorWrapOption::Assign(TPersistent* Source)
+{
+    if (auto* src = dynamic_cast<TEditorWrapOption*>(Source)) {
+        FFollowRetMark = src->FFollowRetMark;
+        FFollowPunctuation = src->FFollowPunctuation;
+        FFollowStr = src->FFollowStr;
+        FLeading = src->FLeading;
+        FLeadStr = src->FLeadStr;
+        FPunctuationStr = src->FPunctuationStr;
+        FWordBreak = src->FWordBreak;
+        FWrapByte = src->FWrapByte;
+        Changed();
+        return;
+    }
+    TNotifyPersistent::Assign(Source);
+}
+
+const TPropList& TEditorWrapOption::Props()
+{
+    using T = TEditorWrapOption;
+    static const TPropList list = TPropListBuilder<T>(TNotifyPersistent::Props())
+        .Boolean("FollowRetMark", &T::FollowRetMark, &T::SetFollowRetMark)
+        .Boolean("FollowPunctuation", &T::FollowPunctuation, &T::SetFollowPunctuation)
+        .String("FollowStr", &T::FollowStr, &T::SetFollowStr)
+        .Boolean("Leading", &T::Leading, &T::SetLeading)
+        .String("LeadStr", &T::LeadStr, &T::SetLeadStr)
+        .String("PunctuationStr", &T::PunctuationStr, &T::SetPunctuationStr)
+        .Boolean("WordBreak", &T::WordBreak, &T::SetWordBreak)
+        .Integer("WrapByte", &T::WrapByte, &T::SetWrapByte)
+        .Build();
+    return list;
+}
+
+// TEditorAttributeArray ------------------------------------------------------------------------
+
+void TEditorAttributeArray::NewData(std::string_view Text, std::string_view Attr)
+{
+    FText = Text;
+    FAttr.assign(Attr);
+    FAttr.push_back('0');
+    FPosition = 0;
+    FByteIndex = 0;
+    FCurrent = '\0';
+    Next();
+}
+
+void TEditorAttributeArray::Next()
+{
+    if (FCurrent == '0') return;
+    ++FPosition;
+    FCurrent = FAttr[static_cast<size_t>(FPosition - 1)];
+    if (FCurrent != '3') ++FByteIndex;
+}
+
+// The byte count drops when the column left holds a byte of its own; a tab's filler columns
+// share the tab's byte, so leaving a filler (for another filler or for the tab) keeps it.
+void TEditorAttributeArray::Prior()
+{
+    if (FPosition <= 1) return;
+    const char left = FAttr[static_cast<size_t>(FPosition - 1)];
+    --FPosition;
+    FCurrent = FAttr[static_cast<size_t>(FPosition - 1)];
+    if (left != '3') --FByteIndex;
+}
+
+void TEditorAttributeArray::SetPosition(int P)
+{
+    while (FPosition < P && FCurrent != '0') Next();
+    while (FPosition > P && FPosition > 1) Prior();
+}
+
+std::string_view TEditorAttributeArray::PositionString() const
+{
+    const int n = static_cast<int>(FText.size());
+    auto piece = [&](int from, int len) -> std::string_view {
+        if (from < 0 || from >= n) return {};
+        return FText.substr(static_cast<size_t>(from), static_cast<size_t>(std::min(len, n - from)));
+    };
+    switch (FCurrent) {
+    case '0': return {};
+    case '4': return piece(FByteIndex - 1, 2);
+    case '5': return piece(FByteIndex - 2, 2);
+    default: return piece(FByteIndex - 1, 1);
+    }
+}
+
+std::string_view TEditorAttributeArray::NextPositionString()
+{
+    if (FCurrent == '0') return {};
+    Next();
+    const std::string_view s = PositionString();
+    Prior();
+    return s;
+}
+
+void TEditorAttributeArray::StepBack()
+{
+    Prior();
+    if (FCurrent == '4') Prior();
+}
+
+void TEditorAttributeArray::StepForward()
+{
+    Next();
+    if (FCurrent == '4') Next();
+}
+
+// Row store wrapping ---------------------------------------------------------------------------
+
+std::unique_ptr<TEditorWrapOption> TEditorScreenStrings::CreateWrapOption()
+{
+    auto w = std::make_unique<TEditorWrapOption>();
+    w->OnChange = [this](TObject* Sender) { WrapOptionChanged(Sender); };
+    return w;
+}
+
+AnsiString TEditorScreenStrings::Attributes(std::string_view S) const
+{
+    if (TEditor* e = GetClient()) return e->StrToAttributes(S);
+    return AnsiString();
+}
+
+bool TEditorScreenStrings::OwnerLoading() const
+{
+    TEditor* e = GetClient();
+    return e && (e->ComponentState() & csLoading);
+}
+
+void TEditorScreenStrings::WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest)
+{
+    Cuts.clear();
+    EmptyRest = false;
+    const TEditorWrapOption& o = *FWrapOption;
+    const int wrap = o.WrapByte();
+    const int lower = (wrap / 5) * 4;
+    std::string_view rest = Line;
+    AnsiString attr = Attributes(rest);
+    TEditorAttributeArray c(rest, attr);
+    for (;;) {
+        c.SetPosition(wrap);
+        if (c.AtEnd()) {
+            EmptyRest = rest.empty();
+            return;
+        }
+        // 1. never split a double-byte character; with WordBreak go back to a delimiter
+        if (c.Current() == '4') {
+            c.Prior();
+        } else if (o.WordBreak() && c.GetSize() > wrap) {
+            while (c.Current() != '2' && c.Current() != '3' && c.Current() != '5' && c.Position() > wrap / 3)
+                c.StepBack();
+        }
+        // 2. punctuation may hang past the edge
+        if (o.FollowPunctuation()) {
+            while (c.Position() < wrap + 2 && IsInclude(c.NextPositionString(), o.PunctuationStr())) c.StepForward();
+        }
+        // 3. characters that may not end or begin a row
+        if (o.Leading() && c.Position() < c.GetSize()) {
+            while (c.Position() > lower && IsInclude(c.PositionString(), o.LeadStr())) c.StepBack();
+            if (c.GetSize() > c.Position() + 1) {
+                std::string_view next = c.NextPositionString();
+                std::string_view cur = c.PositionString();
+                if (IsInclude(next, o.FollowStr())) {
+                    while (c.Position() > lower && (IsInclude(cur, o.LeadStr()) || IsInclude(next, o.FollowStr()))) {
+                        c.StepBack();
+                        next = cur;
+                        cur = c.PositionString();
+                    }
+                }
+            }
+        }
+        // 4. cut; a cut always takes at least one character so that wrapping ends
+        const int bytes = std::clamp(c.ByteIndex(), 1, static_cast<int>(rest.size()));
+        Cuts.push_back(bytes);
+        rest.remove_prefix(static_cast<size_t>(bytes));
+        attr = Attributes(rest);
+        c.NewData(rest, attr);
+    }
+}
+
+void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* List)
+{
+    List->BeginUpdate();
+    try {
+        List->Clear();
+        if (S.empty()) {
+            List->Add(AnsiString());
+        } else if (!FWordWrap) {
+            SplitLines(S, [&](std::string_view line) { List->AddView(line); });
+        } else {
+            const int wrap = FWrapOption->WrapByte();
+            const bool followRet = FWrapOption->FollowRetMark();
+            std::vector<int> cuts;
+            SplitLines(S, [&](std::string_view line) {
+                if (static_cast<int>(Attributes(line).size()) < wrap) {
+                    List->AddView(line);
+                    return;
+                }
+                bool emptyRest;
+                WrapCuts(line, cuts, emptyRest);
+                size_t pos = 0;
+                for (int n : cuts) {
+                    const int r = List->AddView(line.substr(pos, static_cast<size_t>(n)));
+                    List->SetRows(r, raWrapped);
+                    pos += static_cast<size_t>(n);
+                }
+                if (!emptyRest || !followRet || cuts.empty()) List->AddView(line.substr(pos));
+                else List->SetRows(List->GetCount() - 1, raCrlf);
+            });
+        }
+    } catch (...) {
+        List->EndUpdate();
+        throw;
+    }
+    List->EndUpdate();
+}
+
+int TEditorScreenStrings::WrapCount(std::string_view S)
+{
+    if (!FWordWrap) return 1;
+    if (static_cast<int>(Attributes(S).size()) < FWrapOption->WrapByte()) return 1;
+    std::vector<int> cuts;
+    bool emptyRest;
+    WrapCuts(S, cuts, emptyRest);
+    return static_cast<int>(cuts.size()) + ((!emptyRest || !FWrapOption->FollowRetMark()) ? 1 : 0);
+}
+
+void TEditorScreenStrings::WrapLines()
+{
+    if (GetCount() == 0 || OwnerLoading()) return;
+    TEditor* owner = GetClient();
+    const int wrap = FWrapOption->WrapByte();
+    const bool followRet = FWrapOption->FollowRetMark();
+    ClientsCleanSelection();
+    TNotifyEvent saved = std::move(OnChange);
+    OnChange = nullptr;
+    BeginUpdate();
+    try {
+        const int n = GetCount();
+        const TRowAttribute lastAttr = GetRows(n - 1);
+        // Count first so that the new row list is allocated once; the cuts of long lines are
+        // kept for the building pass.
+        struct LineCuts {
+            std::vector<int> Cuts;
+            bool EmptyRest;
+        };
+        std::vector<LineCuts> longLines;
+        int total = 0;
+        AnsiString joined;
+        auto lineText = [&](int first, int last) -> std::string_view {
+            if (first == last) return GetView(first);
+            joined.clear();
+            for (int r = first; r <= last; ++r) joined += GetView(r);
+            return joined;
+        };
+        auto isShort = [&](std::string_view line) {
+            return static_cast<int>(line.size()) < wrap && (owner ? owner->ExpandTabLength(line) : 0) < wrap;
+        };
+        for (int r = 0; r < n;) {
+            const int last = RowEnd(r);
+            const std::string_view line = lineText(r, last);
+            if (isShort(line)) {
+                ++total;
+            } else {
+                LineCuts lc;
+                WrapCuts(line, lc.Cuts, lc.EmptyRest);
+                total += static_cast<int>(lc.Cuts.size()) + ((!lc.EmptyRest || !followRet) ? 1 : 0);
+                longLines.push_back(std::move(lc));
+            }
+            r = last + 1;
+        }
+
+        TEditorStringList rows;
+        rows.SetCapacity(total);
+        size_t longIndex = 0;
+        for (int r = 0; r < n;) {
+            const int last = RowEnd(r);
+            const std::string_view line = lineText(r, last);
+            if (isShort(line)) {
+                TRowMarks marks;
+                for (int k = r; k <= last; ++k) marks += GetRowMarks(k);
+                const int i = rows.AddView(line);
+                rows.SetRowMarks(i, marks);
+            } else {
+                const LineCuts& lc = longLines[longIndex++];
+                const int firstNew = rows.GetCount();
+                size_t pos = 0;
+                for (int cut : lc.Cuts) {
+                    const int i = rows.AddView(line.substr(pos, static_cast<size_t>(cut)));
+                    rows.SetRows(i, raWrapped);
+                    pos += static_cast<size_t>(cut);
+                }
+                if (!lc.EmptyRest || !followRet || lc.Cuts.empty()) rows.AddView(line.substr(pos));
+                else rows.SetRows(rows.GetCount() - 1, raCrlf);
+                const int newCount = rows.GetCount() - firstNew;
+                const int oldCount = last - r + 1;
+                for (int k = 0; k < oldCount; ++k) {
+                    const int target = firstNew + std::min(k, newCount - 1);
+                    rows.SetRowMarks(target, rows.GetRowMarks(target) + GetRowMarks(r + k));
+                }
+            }
+            r = last + 1;
+        }
+        rows.SetRows(rows.GetCount() - 1, lastAttr);
+        SwapContents(rows);
+        FScannedEnd = 0;
+    } catch (...) {
+        EndUpdate();
+        OnChange = std::move(saved);
+        throw;
+    }
+    EndUpdate();
+    OnChange = std::move(saved);
+}
+
+void TEditorScreenStrings::StretchLines()
+{
+    const int n = GetCount();
+    if (n == 0) return;
+    ClientsCleanSelection();
+    const TRowAttribute lastAttr = GetRows(n - 1) == raWrapped ? raEof : GetRows(n - 1);
+    TNotifyEvent saved = std::move(OnChange);
+    OnChange = nullptr;
+    BeginUpdate();
+    try {
+        TEditorStringList rows;
+        int total = 0;
+        for (int r = 0; r < n; r = RowEnd(r) + 1) ++total;
+        rows.SetCapacity(total);
+        AnsiString joined;
+        for (int r = 0; r < n;) {
+            const int last = RowEnd(r);
+            TRowMarks marks;
+            joined.clear();
+            for (int k = r; k <= last; ++k) {
+                joined += GetView(k);
+                marks += GetRowMarks(k);
+            }
+            const int i = rows.AddView(joined);
+            rows.SetRowMarks(i, marks);
+            r = last + 1;
+        }
+        rows.SetRows(rows.GetCount() - 1, lastAttr);
+        SwapContents(rows);
+        FScannedEnd = 0;
+    } catch (...) {
+        EndUpdate();
+        OnChange = std::move(saved);
+        throw;
+    }
+    EndUpdate();
+    OnChange = std::move(saved);
+}
+
+void TEditorScreenStrings::Rewrapped()
+{
+    InitBrackets();
+    ClientsInitView();
+    ClientsAdjustRow();
+    ClientsInitCol();
+}
+
+void TEditorScreenStrings::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap) return;
+    FWordWrap = Value;
+    if (OwnerLoading()) return;
+    // Row numbers in the history would no longer fit the rows.
+    FUndoObj->Clear();
+    if (Value) WrapLines();
+    else StretchLines();
+    Rewrapped();
+}
+
+void TEditorScreenStrings::WrapOptionChanged(TObject*)
+{
+    if (OwnerLoading() || !FWordWrap) return;
+    FUndoObj->Clear();
+    WrapLines();
+    Rewrapped();
+}

@@ -1,0 +1,108 @@
+// Incremental tokenizer-state scanning: rows keep their start state current after each edit.
+#include <gtest/gtest.h>
+
+#include "editor/HTMLLexer.h"
+#include "editor/VEditor.h"
+#include "support/TestSupport.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+struct ScanFixture : ::testing::Test {
+    std::unique_ptr<THTMLLexer> lexer;
+    std::unique_ptr<TEditor> editor;
+    TEditorScreenStrings* store = nullptr;
+    int limitRows = 0;
+
+    void SetUp() override
+    {
+        EnsureApplication();
+        editor = std::make_unique<TEditor>(nullptr);
+        lexer = std::make_unique<THTMLLexer>(nullptr);
+        ConfigureMainHTMLLexer(lexer.get());
+        editor->SetLexer(lexer.get());
+        store = editor->ListStore();
+        // A small display: two screen heights are 2 * (100 div row height) rows.
+        Screen->SetSizeForTesting(800, 100);
+        limitRows = 2 * (100 / editor->GetRowHeight());
+    }
+    void TearDown() override
+    {
+        Screen->SetSizeForTesting(0, 0);
+        editor.reset();
+    }
+    // "<!--", 200 comment rows, "-->", 50 plain rows.
+    void LoadComment()
+    {
+        AnsiString text = "<!--\r\n";
+        for (int i = 0; i < 200; ++i) text += "comment " + std::to_string(i) + "\r\n";
+        text += "-->\r\n";
+        for (int i = 0; i < 50; ++i) text += "<p>plain</p>\r\n";
+        editor->Lines()->SetTextStr(text);
+    }
+    int LastScanned()
+    {
+        int last = -1;
+        for (int r = 0; r < store->GetCount(); ++r)
+            if (store->GetBrackets(r) != -2) last = r;
+        return last;
+    }
+};
+
+TEST_F(ScanFixture, SettingTextScansTwoScreensFromTheTop)
+{
+    LoadComment();
+    EXPECT_EQ(store->GetBrackets(0), -1);  // the fixed first-row state
+    EXPECT_GE(store->GetBrackets(1), 0);   // inside the comment
+    EXPECT_EQ(LastScanned(), limitRows);
+    editor->Speed()->SetInitBracketsFull(true);
+    store->InitBrackets();
+    EXPECT_EQ(LastScanned(), store->GetCount() - 1);
+    EXPECT_EQ(store->GetBrackets(store->GetCount() - 1), -1);  // after the comment closed
+}
+
+TEST_F(ScanFixture, TypingInsideACommentRescansOnlyTheReplacedRows)
+{
+    editor->Speed()->SetInitBracketsFull(true);
+    LoadComment();
+    const int inside = store->GetBrackets(50);
+    TEditorDrawInfo seen;
+    editor->OnChange = [&](TObject*) { seen = store->DrawInfo(); };
+    store->UpdateList(50, 1, "commentX 49\r\n");
+    // The replaced rows: the typed row and the line after it, which an edit always re-wraps.
+    EXPECT_EQ(seen.Rescanned, seen.NewRows);
+    EXPECT_EQ(seen.NewRows, 2);
+    EXPECT_EQ(store->GetBrackets(51), inside);
+    EXPECT_EQ(LastScanned(), store->GetCount() - 1);  // nothing below was touched
+}
+
+TEST_F(ScanFixture, OpeningACommentRescansToTheLimitAndLeavesTheRestUnscanned)
+{
+    editor->Speed()->SetInitBracketsFull(true);
+    AnsiString text;
+    for (int i = 0; i < 300; ++i) text += "<p>row</p>\r\n";
+    editor->Lines()->SetTextStr(text);
+    ASSERT_EQ(LastScanned(), 299);
+    store->UpdateList(10, 1, "<!--\r\n");
+    EXPECT_GE(store->GetBrackets(11), 0);
+    EXPECT_EQ(LastScanned(), 10 + limitRows);
+    EXPECT_EQ(store->GetBrackets(10 + limitRows + 1), -2);
+    // A row painted later is scanned from the nearest scanned row above it.
+    store->UpdateBrackets(250, false);
+    EXPECT_GE(store->GetBrackets(250), 0);
+    // Closing the comment again rescans until the states match.
+    store->UpdateList(10, 1, "<p>row</p>\r\n");
+    EXPECT_EQ(store->GetBrackets(11), -1);
+}
+
+TEST_F(ScanFixture, NoScanWhileLoadingFromAStream)
+{
+    editor->SetComponentState(editor->ComponentState() | csLoading);
+    editor->Lines()->SetTextStr("<!--\r\nx\r\n");
+    EXPECT_EQ(LastScanned(), -1);
+    editor->SetComponentState(editor->ComponentState() & ~csLoading);
+    store->InitBrackets();
+    EXPECT_EQ(LastScanned(), 1);
+}
+
+}  // namespace

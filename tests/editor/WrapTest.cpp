@@ -1,0 +1,160 @@
+// Word wrap with the Japanese line-break rules, and re-wrapping the whole store.
+#include <gtest/gtest.h>
+
+#include "editor/VEditor.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+struct WrapFixture : ::testing::Test {
+    TEditor editor{nullptr};
+    TEditorScreenStrings& store = *editor.ListStore();
+    TEditorWrapOption& opt = *editor.WrapOption();
+
+    void SetUp() override
+    {
+        opt.SetWrapByte(20);
+        editor.SetWordWrap(true);
+    }
+    // Rows as "text|attr".
+    V Rows()
+    {
+        V out;
+        for (int r = 0; r < store.GetCount(); ++r) out.push_back(store.Get(r) + "|" + "cwe?"[store.GetRows(r)]);
+        return out;
+    }
+    std::vector<int> Widths()
+    {
+        std::vector<int> out;
+        for (int r = 0; r < store.GetCount(); ++r) out.push_back(editor.ExpandListLength(r));
+        return out;
+    }
+};
+
+TEST_F(WrapFixture, OptionsClampAndNotifyOncePerChange)
+{
+    int changes = 0;
+    TEditorWrapOption o;
+    o.OnChange = [&](TObject*) { ++changes; };
+    o.SetWrapByte(10);
+    EXPECT_EQ(o.WrapByte(), 20);
+    o.SetWrapByte(300);
+    EXPECT_EQ(o.WrapByte(), 250);
+    o.SetWrapByte(250);
+    EXPECT_EQ(changes, 2);
+    o.BeginUpdate();
+    o.SetLeading(true);
+    o.SetWordBreak(true);
+    o.EndUpdate();
+    EXPECT_EQ(changes, 3);
+    // The default line-break strings, byte for byte.
+    EXPECT_EQ(o.FollowStr().size(), 56u);
+    EXPECT_EQ(o.LeadStr(), "\x81\x69\x81\x6D\x81\x6F\x81\x75\x81\x77([{\xA2");
+    EXPECT_EQ(o.PunctuationStr(), "\x81\x41\x81\x42\x81\x43\x81\x44,.\xA1\xA4");
+    EXPECT_EQ(o.FollowStr().substr(0, 4), "\x81\x41\x81\x42");
+    EXPECT_EQ(o.FollowStr().substr(40), "!),.:;?]}\xA1\xA3\xA4\xA5\xB0\xDE\xDF");
+    EXPECT_EQ(o.FollowStr().substr(36, 4), "\x81\x76\x81\x78");
+}
+
+TEST_F(WrapFixture, BreakRules)
+{
+    const std::string a45(45, 'a');
+    const std::string a20(20, 'a');
+    const std::string kanji = "漢";  // double-byte
+    struct Case {
+        const char* name;
+        std::function<void(TEditorWrapOption&)> set;
+        std::string text;
+        std::vector<int> widths;
+    } cases[] = {
+        {"plain letters", nullptr, a45, {20, 20, 5}},
+        {"exactly one row", nullptr, a20, {20, 0}},
+        {"exactly one row, follow ret mark", [](TEditorWrapOption& o) { o.SetFollowRetMark(true); }, a20, {20}},
+        {"double-byte character is never split", nullptr, std::string(19, 'a') + kanji + "bb", {19, 4}},
+        {"word break goes back to the blank", [](TEditorWrapOption& o) { o.SetWordBreak(true); },
+         std::string(15, 'a') + " " + std::string(10, 'b'), {16, 10}},
+        {"word without a break is cut at a third", [](TEditorWrapOption& o) { o.SetWordBreak(true); },
+         std::string(60, 'a'), {6, 6, 6, 6, 6, 6, 6, 18}},
+        {"punctuation hangs", [](TEditorWrapOption& o) { o.SetFollowPunctuation(true); },
+         a20 + "。。x", {22, 3}},
+        {"a row never ends with an opening bracket", [](TEditorWrapOption& o) { o.SetLeading(true); },
+         std::string(18, 'a') + "「ab", {18, 4}},
+        {"a row never begins with a closing bracket", [](TEditorWrapOption& o) { o.SetLeading(true); },
+         std::string(19, 'a') + "」b", {18, 4}},
+        {"closing brackets never push left of four fifths", [](TEditorWrapOption& o) { o.SetLeading(true); },
+         std::string(14, 'a') + "」」」」」」」」", {16, 14}},
+        {"a tab never crosses the wrap column", nullptr, std::string(17, 'a') + "\tbc", {20, 2}},
+    };
+    for (const Case& c : cases) {
+        TEditorWrapOption fresh;
+        fresh.SetWrapByte(20);
+        opt.Assign(&fresh);
+        if (c.set) c.set(opt);
+        editor.Lines()->SetTextStr(c.text + "\r\n");
+        EXPECT_EQ(Widths(), c.widths) << c.name;
+        ASSERT_FALSE(Rows().empty());
+        EXPECT_EQ(store.GetRows(store.GetCount() - 1), raCrlf) << c.name;
+        EXPECT_EQ(editor.Lines()->GetTextStr(), c.text + "\r\n") << c.name;
+        EXPECT_EQ(store.WrapCount(c.text), static_cast<int>(c.widths.size())) << c.name;
+    }
+}
+
+TEST_F(WrapFixture, ListSplittingEdges)
+{
+    TEditorStringList l;
+    store.StrToWrapList("", &l);
+    EXPECT_EQ(l.GetCount(), 1);
+    store.StrToWrapList("ab\r\n", &l);
+    EXPECT_EQ(l.GetCount(), 1);
+}
+
+TEST_F(WrapFixture, SwitchingRewrapsJoinsKeepsMarksAndEmptiesHistory)
+{
+    editor.SetWordWrap(false);
+    editor.Lines()->SetTextStr(std::string(45, 'x') + "\r\nshort\r\n" + std::string(25, 'y'));
+    store.UpdateList(1, 1, "short!\r\n");
+    TRowMarks m;
+    m += rm11;
+    store.SetRowMarks(0, m);
+    store.SetRowMarks(2, m);
+    EXPECT_TRUE(editor.CanUndo());
+    editor.SetWordWrap(true);
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_EQ(Widths(), (std::vector<int>{20, 20, 5, 6, 20, 5}));
+    EXPECT_EQ(store.GetRowMarks(0), m);
+    EXPECT_EQ(store.GetRowMarks(4), m);
+    EXPECT_EQ(store.GetRows(5), raEof);
+    EXPECT_EQ(editor.Lines()->GetCount(), 3);
+    EXPECT_EQ(editor.Lines()->Get(2), std::string(25, 'y'));
+    // A narrower wrap re-wraps; the marks of vanished rows gather on the line's last row.
+    opt.SetWrapByte(40);
+    EXPECT_EQ(Widths(), (std::vector<int>{40, 5, 6, 25}));
+    editor.SetWordWrap(false);
+    EXPECT_EQ(Widths(), (std::vector<int>{45, 6, 25}));
+    EXPECT_EQ(store.GetRowMarks(0), m);
+    EXPECT_EQ(store.GetRowMarks(2), m);
+    EXPECT_EQ(store.GetRows(2), raEof);
+    EXPECT_EQ(editor.Lines()->GetTextStr(), std::string(45, 'x') + "\r\nshort!\r\n" + std::string(25, 'y'));
+}
+
+TEST_F(WrapFixture, AnEditRewrapsOnlyItsLineAndUndoesCleanly)
+{
+    editor.Lines()->SetTextStr("first\r\n" + std::string(40, 'a') + "\r\nlast");
+    EXPECT_EQ(Widths(), (std::vector<int>{5, 20, 20, 0, 4}));
+    // Typing at the start of the second row of the wrapped line moves one letter down.
+    store.UpdateList(2, 1, "b" + std::string(20, 'a'));
+    EXPECT_EQ(Widths(), (std::vector<int>{5, 20, 20, 1, 4}));
+    EXPECT_EQ(store.DrawInfo().Valid, false);
+    EXPECT_EQ(editor.Lines()->Get(1), std::string(20, 'a') + "b" + std::string(20, 'a'));
+    editor.Undo();
+    EXPECT_EQ(Widths(), (std::vector<int>{5, 20, 20, 0, 4}));
+    editor.Redo();
+    EXPECT_EQ(editor.Lines()->Get(1), std::string(20, 'a') + "b" + std::string(20, 'a'));
+    // Lines addresses logical lines.
+    editor.Lines()->Put(1, "short");
+    EXPECT_EQ(Widths(), (std::vector<int>{5, 5, 4}));
+    EXPECT_EQ(editor.RowToLines(2), 2);
+}
+
+}  // namespace
