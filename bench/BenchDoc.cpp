@@ -1,6 +1,10 @@
 // Builds the benchmarks' Shift-JIS HTML document from a fixed seed.
 #include "BenchDoc.h"
 
+#include <cstdlib>
+
+#include "vcl/Forms.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -184,4 +188,18 @@ const std::string& BenchDocument()
 {
     static const std::string doc = MakeBenchDocument(100u << 20);
     return doc;
+}
+
+void EnsureBenchApplication()
+{
+    static TApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        auto* a = new TApplication();  // lives for the whole run
+        static int argc = 1;
+        static char arg0[] = "kelvadore-bench";
+        static char* argv[] = {arg0, nullptr};
+        a->Initialize(argc, argv);
+        return a;
+    }();
+    (void)app;
 }

@@ -10,3 +10,6 @@ std::string MakeBenchDocument(std::size_t Bytes);
 
 // The 100 MB document, built on first use and kept for the whole run.
 const std::string& BenchDocument();
+
+// Creates the offscreen application once for the whole run: editors are windows.
+void EnsureBenchApplication();

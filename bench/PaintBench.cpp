@@ -20,16 +20,7 @@ struct TPaintScene {
 
     TPaintScene()
     {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static TApplication* app = [] {
-            auto* a = new TApplication();  // lives for the whole run
-            static int argc = 1;
-            static char arg0[] = "kelvadore-bench";
-            static char* argv[] = {arg0, nullptr};
-            a->Initialize(argc, argv);
-            return a;
-        }();
-        (void)app;
+        EnsureBenchApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 1000, 1000);
         Lexer = std::make_unique<THTMLLexer>(nullptr);

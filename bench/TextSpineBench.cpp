@@ -14,6 +14,7 @@ namespace {
 
 const std::string& DocumentFile()
 {
+    EnsureBenchApplication();
     static const std::string path = [] {
         const std::string p = "/tmp/kelvadore-bench-doc.html";
         std::ofstream out(p, std::ios::binary);
@@ -83,6 +84,7 @@ Loaded& Doc()
 
 void BM_TextRoundTrip(benchmark::State& state)
 {
+    EnsureBenchApplication();
     TEditor editor(nullptr);
     editor.Lines()->SetTextStr(BenchDocument());
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
+#include "win/cp932.h"
 
 // Construction ---------------------------------------------------------------------------------
 
@@ -862,7 +863,7 @@ int TEditor::ExpandTabLength(std::string_view S) const
         const unsigned char c = static_cast<unsigned char>(S[i]);
         if (c == '\t') {
             width += TabDistance(width);
-        } else if (IsLeadByte(c) && i + 1 < n) {
+        } else if (cp932::IsLeadByte(c) && i + 1 < n) {
             width += 2;
             ++i;
         } else {
@@ -884,7 +885,7 @@ AnsiString TEditor::ExpandTab(std::string_view S) const
             const int d = TabDistance(width);
             out.append(static_cast<size_t>(d), ' ');
             width += d;
-        } else if (IsLeadByte(c) && i + 1 < S.size()) {
+        } else if (cp932::IsLeadByte(c) && i + 1 < S.size()) {
             out += S.substr(i, 2);
             width += 2;
             ++i;
@@ -918,22 +919,27 @@ int TEditor::TabbedTopSpace(std::string_view S) const
 
 AnsiString TEditor::StrToAttributes(std::string_view S) const
 {
+    AnsiString a;
+    StrToAttributes(S, a);
+    return a;
+}
+
+void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
+{
     const bool wrapping = FList->WordWrap();
     const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : 1000;
-    AnsiString a;
-    a.reserve(std::min(limit + 8, S.size() + 8));
-    for (size_t i = 0; i < S.size() && a.size() < limit; ++i) {
+    Out.clear();
+    for (size_t i = 0; i < S.size() && Out.size() < limit; ++i) {
         const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (IsLeadByte(c) && i + 1 < S.size()) {
-            a += "45";
+        if (cp932::IsLeadByte(c) && i + 1 < S.size()) {
+            Out += "45";
             ++i;
             continue;
         }
-        const int col = static_cast<int>(a.size());
-        a += FDelimiters.Contains(c) ? '2' : '1';
-        if (c == '\t') a.append(static_cast<size_t>(TabDistance(col) - 1), '3');
+        const int col = static_cast<int>(Out.size());
+        Out += FDelimiters.Contains(c) ? '2' : '1';
+        if (c == '\t') Out.append(static_cast<size_t>(TabDistance(col) - 1), '3');
     }
-    return a;
 }
 
 TRowAttribute TEditor::ListRows(int Index) const

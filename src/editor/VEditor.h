@@ -231,7 +231,7 @@ private:
     friend class TEditorUndoObj;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
-    AnsiString Attributes(std::string_view S) const;
+    void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();
 
@@ -244,6 +244,8 @@ private:
     // No row at this index or below has a computed tokenizer state; it bounds the work of
     // marking rows unscanned after a scan that reached its limit.
     int FScannedEnd = 0;
+    // Reused by the wrapping code so that wrapping a document does not allocate per row.
+    AnsiString FAttrBuffer;
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;
@@ -464,6 +466,8 @@ public:
     // column included), "3" a tab's filler column, "4" and "5" a double-byte character; up to
     // 1000 columns, or WrapByte + 3 with word wrap on.
     AnsiString StrToAttributes(std::string_view S) const;
+    // The same into Out, reusing its storage (the wrapping code's hot path).
+    void StrToAttributes(std::string_view S, AnsiString& Out) const;
     TRowAttribute ListRows(int Index) const;
     AnsiString ListStr(int Index) const { return ListString(Index); }
     AnsiString ExpandListStr(int Index) const;

@@ -141,10 +141,10 @@ std::unique_ptr<TEditorWrapOption> TEditorScreenStrings::CreateWrapOption()
     return w;
 }
 
-AnsiString TEditorScreenStrings::Attributes(std::string_view S) const
+void TEditorScreenStrings::Attributes(std::string_view S, AnsiString& Out) const
 {
-    if (TEditor* e = GetClient()) return e->StrToAttributes(S);
-    return AnsiString();
+    if (TEditor* e = GetClient()) e->StrToAttributes(S, Out);
+    else Out.clear();
 }
 
 bool TEditorScreenStrings::OwnerLoading() const
@@ -161,7 +161,8 @@ void TEditorScreenStrings::WrapCuts(std::string_view Line, std::vector<int>& Cut
     const int wrap = o.WrapByte();
     const int lower = (wrap / 5) * 4;
     std::string_view rest = Line;
-    AnsiString attr = Attributes(rest);
+    AnsiString& attr = FAttrBuffer;
+    Attributes(rest, attr);
     TEditorAttributeArray c(rest, attr);
     for (;;) {
         c.SetPosition(wrap);
@@ -199,7 +200,7 @@ void TEditorScreenStrings::WrapCuts(std::string_view Line, std::vector<int>& Cut
         const int bytes = std::clamp(c.ByteIndex(), 1, static_cast<int>(rest.size()));
         Cuts.push_back(bytes);
         rest.remove_prefix(static_cast<size_t>(bytes));
-        attr = Attributes(rest);
+        Attributes(rest, attr);
         c.NewData(rest, attr);
     }
 }
@@ -217,8 +218,10 @@ void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* 
             const int wrap = FWrapOption->WrapByte();
             const bool followRet = FWrapOption->FollowRetMark();
             std::vector<int> cuts;
+            AnsiString attr;
             SplitLines(S, [&](std::string_view line) {
-                if (static_cast<int>(Attributes(line).size()) < wrap) {
+                Attributes(line, attr);
+                if (static_cast<int>(attr.size()) < wrap) {
                     List->AddView(line);
                     return;
                 }
@@ -244,7 +247,9 @@ void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* 
 int TEditorScreenStrings::WrapCount(std::string_view S)
 {
     if (!FWordWrap) return 1;
-    if (static_cast<int>(Attributes(S).size()) < FWrapOption->WrapByte()) return 1;
+    AnsiString attr;
+    Attributes(S, attr);
+    if (static_cast<int>(attr.size()) < FWrapOption->WrapByte()) return 1;
     std::vector<int> cuts;
     bool emptyRest;
     WrapCuts(S, cuts, emptyRest);
@@ -261,6 +266,9 @@ void TEditorScreenStrings::WrapLines()
     TNotifyEvent saved = std::move(OnChange);
     OnChange = nullptr;
     BeginUpdate();
+    TEditorStringList rows;
+    // Where each row moved over unchanged came from, so that a failure can put it back.
+    std::vector<std::pair<int, int>> moved;
     try {
         const int n = GetCount();
         const TRowAttribute lastAttr = GetRows(n - 1);
@@ -296,13 +304,23 @@ void TEditorScreenStrings::WrapLines()
             r = last + 1;
         }
 
-        TEditorStringList rows;
         rows.SetCapacity(total);
+        moved.reserve(static_cast<size_t>(n));
         size_t longIndex = 0;
         for (int r = 0; r < n;) {
             const int last = RowEnd(r);
             const std::string_view line = lineText(r, last);
-            if (isShort(line)) {
+            if (isShort(line) && r == last) {
+                // The row stays as it is: its entry moves over without copying its text.
+                const TRowMarks marks = GetRowMarks(r);
+                rows.AppendEntryOf(*this, r);
+                const int i = rows.GetCount() - 1;
+                moved.emplace_back(i, r);
+                rows.PutItem(i, 0);
+                rows.PutItem2(i, 0);
+                rows.PutDataStr(i, AnsiString());
+                rows.SetRowMarks(i, marks);
+            } else if (isShort(line)) {
                 TRowMarks marks;
                 for (int k = r; k <= last; ++k) marks += GetRowMarks(k);
                 const int i = rows.AddView(line);
@@ -328,9 +346,13 @@ void TEditorScreenStrings::WrapLines()
             r = last + 1;
         }
         rows.SetRows(rows.GetCount() - 1, lastAttr);
-        SwapContents(rows);
+        // The rows left behind are freed while they are still counted in this list's blocks;
+        // then the new rows take their place.
+        RemoveRange(0, GetCount());
+        SwapEntries(rows);
         FScannedEnd = 0;
     } catch (...) {
+        for (const auto& [to, from] : moved) rows.ReturnEntryTo(to, *this, from);
         EndUpdate();
         OnChange = std::move(saved);
         throw;

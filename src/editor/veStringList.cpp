@@ -250,6 +250,26 @@ void TveStringList::TakeEntry(int Dest, TveStringList& Src, int Source)
     from = TveStringItem{};
 }
 
+void TveStringList::SwapEntries(TveStringList& Other)
+{
+    std::swap(FList, Other.FList);
+    std::swap(FCount, Other.FCount);
+    std::swap(FCapacity, Other.FCapacity);
+}
+
+void TveStringList::AppendEntryOf(TveStringList& Src, int Source)
+{
+    if (FCount == FCapacity) Grow();
+    FList[FCount++] = Src.FList[Source];
+    Src.FList[Source] = TveStringItem{};
+}
+
+void TveStringList::ReturnEntryTo(int Source, TveStringList& Owner, int Dest)
+{
+    Owner.FList[Dest] = FList[Source];
+    FList[Source] = TveStringItem{};
+}
+
 void TveStringList::SwapContents(TveStringList& Other)
 {
     std::swap(FList, Other.FList);

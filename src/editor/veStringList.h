@@ -65,6 +65,15 @@ public:
     // Frees the block when no row points into it.
     void ReleaseBlockIfUnused(int Block);
 
+    // Exchanges only the entry arrays: for rows that were taken out with AppendEntryOf and come
+    // back to the list that owns their blocks.
+    void SwapEntries(TveStringList& Other);
+    // Appends entry Source of Src as it is, leaving Src's slot empty; the entry's text may lie
+    // in Src's blocks, so it must return to Src (SwapEntries) before either list frees it.
+    void AppendEntryOf(TveStringList& Src, int Source);
+    // Undoes AppendEntryOf: moves entry Source of this list back into slot Dest of Owner.
+    void ReturnEntryTo(int Source, TveStringList& Owner, int Dest);
+
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
     AnsiString ClassName() const override { return "TveStringList"; }
@@ -89,7 +98,7 @@ protected:
     // Moves entry Source of another list into slot Dest of this one (whose old content is
     // freed); the source slot is left empty.
     void TakeEntry(int Dest, TveStringList& Src, int Source);
-    // Exchanges the whole entry arrays of two lists (no notification).
+    // Exchanges the whole entry arrays of two lists, with their shared blocks (no notification).
     void SwapContents(TveStringList& Other);
     TveStringItem& Entry(int Index) { return FList[Index]; }
     const TveStringItem& Entry(int Index) const { return FList[Index]; }

@@ -1,0 +1,58 @@
+// Word wrap of the whole 100 MB document, and one keystroke's re-scan inside a long style block.
+#include <benchmark/benchmark.h>
+
+#include "BenchDoc.h"
+#include "editor/HTMLLexer.h"
+#include "editor/VEditor.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+// Switching word wrap on at 80 columns re-wraps every logical line of the document.
+void BM_WrapDocument(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    TEditor editor(nullptr);
+    editor.Lines()->SetTextStr(BenchDocument());
+    for (auto _ : state) {
+        editor.SetWordWrap(true);
+        state.PauseTiming();
+        state.counters["rows"] = editor.ListCount();
+        editor.SetWordWrap(false);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BenchDocument().size()));
+}
+BENCHMARK(BM_WrapDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A style block of 10,000 rows in the HTML tokenizer's colours; one letter typed in its middle
+// re-scans the replaced rows only.
+void BM_KeystrokeRescanInStyleBlock(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    THTMLLexer lexer(nullptr);
+    ConfigureMainHTMLLexer(&lexer);
+    TEditor editor(nullptr);
+    editor.SetLexer(&lexer);
+    editor.Speed()->SetInitBracketsFull(true);
+    AnsiString text = "<html><head>\r\n<style type=\"text/css\">\r\n";
+    for (int i = 0; i < 10000; ++i) text += "p.c" + std::to_string(i) + " { color: #123456; margin: 0 }\r\n";
+    text += "</style>\r\n</head><body>\r\n";
+    for (int i = 0; i < 10000; ++i) text += "<p class=\"c" + std::to_string(i) + "\">text</p>\r\n";
+    editor.Lines()->SetTextStr(text);
+    TEditorScreenStrings& s = *editor.ListStore();
+    const int row = 5000;
+    const AnsiString typed = "x" + s.Get(row) + "\r\n";
+    int rescanned = 0;
+    editor.OnChange = [&](TObject*) { rescanned = s.DrawInfo().Rescanned; };
+    for (auto _ : state) {
+        s.UpdateList(row, 1, typed);
+        state.PauseTiming();
+        editor.Undo();
+        state.ResumeTiming();
+    }
+    state.counters["rescanned_rows"] = rescanned;
+}
+BENCHMARK(BM_KeystrokeRescanInStyleBlock)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
