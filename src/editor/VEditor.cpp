@@ -111,6 +111,22 @@ void TEditor::Loaded()
     FModified = false;
 }
 
+// A tokenizer or image list that goes away is dropped; the editor falls back to its own.
+void TEditor::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    bool changed = false;
+    if (AComponent == FLexer) {
+        FLexer = nullptr;  // its listener list went with it
+        FList->InitBrackets();
+        changed = true;
+    }
+    if (AComponent == FImageDigits) FImageDigits = nullptr, changed = true;
+    if (AComponent == FImageMarks) FImageMarks = nullptr, changed = true;
+    if (changed && !(ComponentState() & csDestroying)) Invalidate();
+}
+
 void TEditor::Resize()
 {
     TCustomControl::Resize();
@@ -155,9 +171,15 @@ int TEditor::TabSpaceCount() const { return FCaret ? FCaret->TabSpaceCount() : 8
 void TEditor::SetLexer(TLexer* Value)
 {
     if (Value == FLexer) return;
-    if (FLexer) FLexer->NotifyEventList()->Remove(TNotifyMethod::Bind(this, &TEditor::ViewChanged));
+    if (FLexer) {
+        FLexer->NotifyEventList()->Remove(TNotifyMethod::Bind(this, &TEditor::ViewChanged));
+        RemoveFreeNotification(FLexer);
+    }
     FLexer = Value;
-    if (FLexer) FLexer->NotifyEventList()->Add(TNotifyMethod::Bind(this, &TEditor::ViewChanged));
+    if (FLexer) {
+        FLexer->NotifyEventList()->Add(TNotifyMethod::Bind(this, &TEditor::ViewChanged));
+        FLexer->FreeNotification(this);
+    }
     if (ComponentState() & csDestroying) return;
     FList->InitBrackets();
     InitDrawInfo();
@@ -206,6 +228,7 @@ void TEditor::SetImageDigits(TImageList* Value)
 {
     if (Value == FImageDigits) return;
     FImageDigits = Value;
+    if (Value) Value->FreeNotification(this);
     if (FImagebar->Visible()) Invalidate();
 }
 
@@ -213,6 +236,7 @@ void TEditor::SetImageMarks(TImageList* Value)
 {
     if (Value == FImageMarks) return;
     FImageMarks = Value;
+    if (Value) Value->FreeNotification(this);
     if (FImagebar->Visible()) Invalidate();
 }
 

@@ -561,6 +561,7 @@ protected:
     virtual std::unique_ptr<TEditorSpeed> CreateEditorSpeed();
     virtual void CreateDelimiters();
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
     void Resize() override;
     void CreateParams(TCreateParams& Params) override;

@@ -179,25 +179,6 @@ TCollectionItem* TLexerBracketCollection::Insert(int Index)
     return TNotifyCollection::Insert(Index);
 }
 
-void TLexerBracketCollection::Assign(TPersistent* Source)
-{
-    auto* src = dynamic_cast<TLexerBracketCollection*>(Source);
-    if (!src) {
-        TNotifyCollection::Assign(Source);
-        return;
-    }
-    if (src == this) return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
-
 // TLexer ---------------------------------------------------------------------------------------
 
 TLexer::TLexer(TComponent* AOwner)

@@ -139,9 +139,6 @@ public:
     TLexerBracketItem* GetBracketItem(int Index) const { return static_cast<TLexerBracketItem*>(Items(Index)); }
     void SetBracketItem(int Index, TLexerBracketItem* Value) { SetItem(Index, Value); }
 
-    // From another bracket collection: the copy stops with the error at the limit; the update
-    // bracket is closed in any case.
-    void Assign(TPersistent* Source) override;
     AnsiString ClassName() const override { return "TLexerBracketCollection"; }
 };
 

@@ -705,6 +705,12 @@ TComponent::TComponent(TComponent* AOwner)
 TComponent::~TComponent()
 {
     FComponentState |= csDestroying;
+    while (!FFreeNotifies.empty()) {
+        TComponent* c = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        c->RemoveFreeNotification(this);
+        c->Notification(this, opRemove);
+    }
     // Owned components go last-first, each removing itself from this list.
     while (!FComponents.empty()) delete FComponents.back();
     if (FOwner) FOwner->RemoveComponent(this);
@@ -730,4 +736,22 @@ void TComponent::RemoveComponent(TComponent* AComponent)
     auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
     if (it != FComponents.end()) FComponents.erase(it);
     AComponent->FOwner = nullptr;
+}
+
+void TComponent::FreeNotification(TComponent* AComponent)
+{
+    if (!AComponent || AComponent == this) return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
+        FFreeNotifies.push_back(AComponent);
+    if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
+        AComponent->FFreeNotifies.end())
+        AComponent->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent)
+{
+    auto& l = FFreeNotifies;
+    l.erase(std::remove(l.begin(), l.end(), AComponent), l.end());
+    auto& o = AComponent->FFreeNotifies;
+    o.erase(std::remove(o.begin(), o.end(), this), o.end());
 }

@@ -237,6 +237,8 @@ enum TComponentStateFlag : unsigned {
     csLoading = 1, csReading = 2, csWriting = 4, csDestroying = 8, csDesigning = 16,
 };
 
+enum TOperation { opInsert, opRemove };
+
 // A named object in an owner tree; the owner deletes the components it owns.
 class TComponent : public TPersistent {
 public:
@@ -256,10 +258,15 @@ public:
     unsigned ComponentState() const { return FComponentState; }
     void SetComponentState(unsigned State) { FComponentState = State; }
     virtual void Loaded() { FComponentState &= ~csLoading; }
+    // Asks to be told (Notification with opRemove) when AComponent is destroyed; the request
+    // is mutual, so neither outlives the other unnoticed.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
     int Tag = 0;
     AnsiString ClassName() const override { return "TComponent"; }
 
 protected:
+    virtual void Notification(TComponent*, TOperation) {}
     TPersistent* GetOwnerPersistent() const { return FOwner; }
 
 private:
@@ -267,4 +274,5 @@ private:
     AnsiString FName;
     std::vector<TComponent*> FComponents;
     unsigned FComponentState = 0;
+    std::vector<TComponent*> FFreeNotifies;
 };

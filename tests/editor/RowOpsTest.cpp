@@ -1,6 +1,7 @@
 // The editor's row operations: column model, positions, search in chunks and row marks.
 #include <gtest/gtest.h>
 
+#include "editor/HTMLLexer.h"
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
 
@@ -124,6 +125,18 @@ TEST_F(RowOps, NewControlDefaultsAndUndoDropsTheSelection)
     editor->Undo();
     EXPECT_FALSE(editor->Selected());
     EXPECT_EQ(editor->Lines()->GetTextStr(), "abc\r\n");
+}
+
+TEST_F(RowOps, FreeingTheTokenizerFallsBackToTheViewsOwn)
+{
+    auto* lexer = new THTMLLexer(nullptr);
+    editor->SetLexer(lexer);
+    EXPECT_EQ(editor->GetActiveLexer(), lexer);
+    delete lexer;
+    EXPECT_EQ(editor->Lexer(), nullptr);
+    EXPECT_EQ(editor->GetActiveLexer(), editor->View()->EditorLexer());
+    editor->Lines()->SetTextStr("<p>still scans</p>\r\n");
+    EXPECT_EQ(editor->ListStore()->GetBrackets(0), -1);
 }
 
 }  // namespace
