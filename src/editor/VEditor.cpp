@@ -347,7 +347,8 @@ void TEditor::SetRow(int Value)
 
 void TEditor::SetCol(int Value)
 {
-    FCol = std::clamp(Value, 0, MaxCol + 1);
+    // Columns past the drawing limit stay reachable on a row that long.
+    FCol = std::clamp(Value, 0, std::max(MaxCol + 1, ExpandListLength(FRow)));
     if (!FCaretUpdateSuspended) UpdateCaret();
 }
 
@@ -950,8 +951,10 @@ AnsiString TEditor::StrToAttributes(std::string_view S) const
 
 void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
 {
+    // Only wrapping needs a limit. The drawing limit of MaxCol columns does not apply here:
+    // caret, selection and offsets address exactly the bytes they name on rows of any length.
     const bool wrapping = FList->WordWrap();
-    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : 1000;
+    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : S.size() * 8 + 1;
     Out.clear();
     for (size_t i = 0; i < S.size() && Out.size() < limit; ++i) {
         const unsigned char c = static_cast<unsigned char>(S[i]);

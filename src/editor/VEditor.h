@@ -463,8 +463,8 @@ public:
     // Width of the leading blanks (a full-width blank counts 2, a tab to its stop); -1 if empty.
     int TabbedTopSpace(std::string_view S) const;
     // One attribute character per display column: "1" a byte, "2" a delimiter byte (a tab's own
-    // column included), "3" a tab's filler column, "4" and "5" a double-byte character; up to
-    // 1000 columns, or WrapByte + 3 with word wrap on.
+    // column included), "3" a tab's filler column, "4" and "5" a double-byte character; the
+    // whole row, or WrapByte + 3 columns with word wrap on.
     AnsiString StrToAttributes(std::string_view S) const;
     // The same into Out, reusing its storage (the wrapping code's hot path).
     void StrToAttributes(std::string_view S, AnsiString& Out) const;

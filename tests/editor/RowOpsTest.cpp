@@ -91,6 +91,18 @@ TEST_F(RowOps, SearchFindsHitsAcrossChunkSeamsBothWays)
     EXPECT_EQ(hits, 3);
 }
 
+TEST_F(RowOps, PositionsPastTheDrawingLimitAreExact)
+{
+    editor->Lines()->SetTextStr(std::string(1200, 'a') + "needle" + std::string(300, 'b') + "\r\nx\r\n");
+    ASSERT_TRUE(editor->Search("needle", TSearchOptions{sfrDown}));
+    EXPECT_EQ(editor->SelStart(), 1200);
+    EXPECT_EQ(editor->SelText(), "needle");
+    editor->CleanSelection();
+    EXPECT_EQ(editor->Col(), 1206);
+    EXPECT_EQ(editor->SelStart(), 1206);  // the caret's offset
+    EXPECT_EQ(editor->ColToChar(0, 1400), 1400);
+}
+
 TEST_F(RowOps, BookmarksMoveMarkersAccumulate)
 {
     editor->Lines()->SetTextStr("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
