@@ -28,24 +28,18 @@ void TEditorColors::Assign(TPersistent* Source)
         TNotifyPersistent::Assign(Source);
         return;
     }
-    BeginUpdate();
-    try {
-        FAnk->Assign(src->FAnk.get());
-        FComment->Assign(src->FComment.get());
-        FDBCS->Assign(src->FDBCS.get());
-        FHit->Assign(src->FHit.get());
-        FInt->Assign(src->FInt.get());
-        FMail->Assign(src->FMail.get());
-        FStr->Assign(src->FStr.get());
-        FSymbol->Assign(src->FSymbol.get());
-        if (Reserve() && src->Reserve() && Reserve() != src->Reserve()) Reserve()->Assign(src->Reserve());
-        FUrl->Assign(src->FUrl.get());
-        FSelect->Assign(src->FSelect.get());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateLock lock(this);
+    FAnk->Assign(src->FAnk.get());
+    FComment->Assign(src->FComment.get());
+    FDBCS->Assign(src->FDBCS.get());
+    FHit->Assign(src->FHit.get());
+    FInt->Assign(src->FInt.get());
+    FMail->Assign(src->FMail.get());
+    FStr->Assign(src->FStr.get());
+    FSymbol->Assign(src->FSymbol.get());
+    if (Reserve() && src->Reserve() && Reserve() != src->Reserve()) Reserve()->Assign(src->Reserve());
+    FUrl->Assign(src->FUrl.get());
+    FSelect->Assign(src->FSelect.get());
 }
 
 const TPropList& TEditorColors::Props()
@@ -74,14 +68,8 @@ namespace {
 template <class F>
 void ForEachItemColor(TEditorBracketCollection* Brackets, F Set)
 {
-    Brackets->BeginUpdate();
-    try {
-        for (int i = 0; i < Brackets->Count(); ++i) Set(Brackets->Brackets(i)->ItemColor());
-    } catch (...) {
-        Brackets->EndUpdate();
-        throw;
-    }
-    Brackets->EndUpdate();
+    TUpdateLock lock(Brackets);
+    for (int i = 0; i < Brackets->Count(); ++i) Set(Brackets->Brackets(i)->ItemColor());
 }
 
 }  // namespace

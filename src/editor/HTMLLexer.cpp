@@ -75,42 +75,36 @@ void ConfigureMainHTMLLexer(THTMLLexer* Lexer)
         {"<%", "%>", clNone},      // server-side script
     };
     TNotifyEventList* listeners = Lexer->NotifyEventList();
-    listeners->BeginUpdate();
+    TUpdateLock lock(listeners);
+    TStringList exts;
+    for (const char* ext : {".htm", ".html", ".shtm", ".shtml"}) exts.Add(ext);
+    Lexer->SetFileExtList(&exts);
+
+    TLexerBracketCollection* items = Lexer->Brackets();
+    items->BeginUpdate();
     try {
-        TStringList exts;
-        for (const char* ext : {".htm", ".html", ".shtm", ".shtml"}) exts.Add(ext);
-        Lexer->SetFileExtList(&exts);
-
-        TLexerBracketCollection* items = Lexer->Brackets();
-        items->BeginUpdate();
-        try {
-            items->Clear();
-            for (const TBracket& b : brackets) {
-                TLexerBracketItem* item = items->Add();
-                item->SetLeftBracket(b.Left);
-                item->SetRightBracket(b.Right);
-                SetColors(item->ItemColor(), clNone, b.Color, 0);
-            }
-        } catch (...) {
-            items->EndUpdate();
-            throw;
+        items->Clear();
+        for (const TBracket& b : brackets) {
+            TLexerBracketItem* item = items->Add();
+            item->SetLeftBracket(b.Left);
+            item->SetRightBracket(b.Right);
+            SetColors(item->ItemColor(), clNone, b.Color, 0);
         }
-        items->EndUpdate();
-
-        SetColors(Lexer->Ampersand(), clNone, clNone, 0);
-        SetColors(Lexer->Mail(), clNone, clBlue, fsUnderline);
-        SetColors(Lexer->Str(), clWhite, 0x1AB08E, 0);
-        SetColors(Lexer->TagAttribute(), clNone, 0xB96111, 0);
-        SetColors(Lexer->TagAttributeValue(), 0xB96111, clNone, 0);
-        SetColors(Lexer->TagColor(), clWhite, 0xB46516, 0);
-        SetColors(Lexer->TagElement(), clWhite, 0xB46516, 0);
-        SetColors(Lexer->Url(), clNone, clBlue, fsUnderline);
-        SetColors(Lexer->Reserve(), clWhite, clBlack, fsBold);
     } catch (...) {
-        listeners->EndUpdate();
+        items->EndUpdate();
         throw;
     }
-    listeners->EndUpdate();
+    items->EndUpdate();
+
+    SetColors(Lexer->Ampersand(), clNone, clNone, 0);
+    SetColors(Lexer->Mail(), clNone, clBlue, fsUnderline);
+    SetColors(Lexer->Str(), clWhite, 0x1AB08E, 0);
+    SetColors(Lexer->TagAttribute(), clNone, 0xB96111, 0);
+    SetColors(Lexer->TagAttributeValue(), 0xB96111, clNone, 0);
+    SetColors(Lexer->TagColor(), clWhite, 0xB46516, 0);
+    SetColors(Lexer->TagElement(), clWhite, 0xB46516, 0);
+    SetColors(Lexer->Url(), clNone, clBlue, fsUnderline);
+    SetColors(Lexer->Reserve(), clWhite, clBlack, fsBold);
 }
 
 // THTMLLexerParser -----------------------------------------------------------------------------

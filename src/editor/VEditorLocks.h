@@ -3,18 +3,6 @@
 
 #include "vcl/Classes.h"
 
-// BeginUpdate / EndUpdate of a string list.
-class TUpdateLock {
-public:
-    explicit TUpdateLock(TStrings* S) : FS(S) { FS->BeginUpdate(); }
-    ~TUpdateLock() { FS->EndUpdate(); }
-    TUpdateLock(const TUpdateLock&) = delete;
-    TUpdateLock& operator=(const TUpdateLock&) = delete;
-
-private:
-    TStrings* FS;
-};
-
 // CaretBeginUpdate / CaretEndUpdate, or UnderlineBeginUpdate / UnderlineEndUpdate, of an editor
 // (any class with those members; a null editor is allowed and does nothing).
 template <class E, void (E::*Begin)(), void (E::*End)()>

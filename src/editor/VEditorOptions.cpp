@@ -18,14 +18,8 @@ void StoreNotify(TNotifyPersistent& Self, T& Field, const T& Value)
 template <class F>
 void InUpdate(TNotifyPersistent& Self, F Copy)
 {
-    Self.BeginUpdate();
-    try {
-        Copy();
-    } catch (...) {
-        Self.EndUpdate();
-        throw;
-    }
-    Self.EndUpdate();
+    TUpdateLock lock(&Self);
+    Copy();
 }
 
 // Clamps to Low..High, then lowers an odd value to the even one below it.

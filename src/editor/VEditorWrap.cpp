@@ -207,41 +207,35 @@ void TEditorScreenStrings::WrapCuts(std::string_view Line, std::vector<int>& Cut
 
 void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* List)
 {
-    List->BeginUpdate();
-    try {
-        List->Clear();
-        if (S.empty()) {
-            List->Add(AnsiString());
-        } else if (!FWordWrap) {
-            SplitLines(S, [&](std::string_view line) { List->AddView(line); });
-        } else {
-            const int wrap = FWrapOption->WrapByte();
-            const bool followRet = FWrapOption->FollowRetMark();
-            std::vector<int> cuts;
-            AnsiString attr;
-            SplitLines(S, [&](std::string_view line) {
-                Attributes(line, attr);
-                if (static_cast<int>(attr.size()) < wrap) {
-                    List->AddView(line);
-                    return;
-                }
-                bool emptyRest;
-                WrapCuts(line, cuts, emptyRest);
-                size_t pos = 0;
-                for (int n : cuts) {
-                    const int r = List->AddView(line.substr(pos, static_cast<size_t>(n)));
-                    List->SetRows(r, raWrapped);
-                    pos += static_cast<size_t>(n);
-                }
-                if (!emptyRest || !followRet || cuts.empty()) List->AddView(line.substr(pos));
-                else List->SetRows(List->GetCount() - 1, raCrlf);
-            });
-        }
-    } catch (...) {
-        List->EndUpdate();
-        throw;
+    TUpdateLock lock(List);
+    List->Clear();
+    if (S.empty()) {
+        List->Add(AnsiString());
+    } else if (!FWordWrap) {
+        SplitLines(S, [&](std::string_view line) { List->AddView(line); });
+    } else {
+        const int wrap = FWrapOption->WrapByte();
+        const bool followRet = FWrapOption->FollowRetMark();
+        std::vector<int> cuts;
+        AnsiString attr;
+        SplitLines(S, [&](std::string_view line) {
+            Attributes(line, attr);
+            if (static_cast<int>(attr.size()) < wrap) {
+                List->AddView(line);
+                return;
+            }
+            bool emptyRest;
+            WrapCuts(line, cuts, emptyRest);
+            size_t pos = 0;
+            for (int n : cuts) {
+                const int r = List->AddView(line.substr(pos, static_cast<size_t>(n)));
+                List->SetRows(r, raWrapped);
+                pos += static_cast<size_t>(n);
+            }
+            if (!emptyRest || !followRet || cuts.empty()) List->AddView(line.substr(pos));
+            else List->SetRows(List->GetCount() - 1, raCrlf);
+        });
     }
-    List->EndUpdate();
 }
 
 int TEditorScreenStrings::WrapCount(std::string_view S)

@@ -271,15 +271,11 @@ void ReadClassValue(const TValues& Values, const AnsiString& Key, const TPropInf
         else strings->Assign(&list);
     } else if (auto* coll = dynamic_cast<TCollection*>(Obj)) {
         if (!hasCount) return;
-        coll->BeginUpdate();
-        try {
+        {
+            TUpdateLock lock(coll);
             coll->Clear();
             for (int64_t i = 0; i < count; ++i) ReadObject(Values, Key + "[" + IntToStr(i) + "].", coll->Add());
-        } catch (...) {
-            coll->EndUpdate();
-            throw;
         }
-        coll->EndUpdate();
     } else {
         ReadObject(Values, Key + ".", Obj);
     }
@@ -328,15 +324,9 @@ void ReadObject(const TValues& Values, const AnsiString& Prefix, TPersistent* In
 void WritePropertiesText(TPersistent* Instance, TStrings* Lines)
 {
     std::vector<TPersistent*> path;
-    Lines->BeginUpdate();
-    try {
-        Lines->Clear();
-        WriteObject(Instance, "", Lines, path);
-    } catch (...) {
-        Lines->EndUpdate();
-        throw;
-    }
-    Lines->EndUpdate();
+    TUpdateLock lock(Lines);
+    Lines->Clear();
+    WriteObject(Instance, "", Lines, path);
 }
 
 void ReadPropertiesText(TStrings* Lines, TPersistent* Instance)

@@ -32,27 +32,21 @@ unsigned char HexByte(const char* p, size_t n)
 void StreamToStrings(TStream* Stream, TStrings* Strings)
 {
     static const char digits[] = "0123456789ABCDEF";
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        unsigned char buf[BytesPerLine];
-        for (;;) {
-            const long n = Stream->Read(buf, BytesPerLine);
-            if (n <= 0) break;
-            AnsiString line;
-            line.reserve(static_cast<size_t>(n) * 2);
-            for (long i = 0; i < n; ++i) {
-                line += digits[buf[i] >> 4];
-                line += digits[buf[i] & 15];
-            }
-            Strings->Add(line);
-            if (n < BytesPerLine) break;
+    TUpdateLock lock(Strings);
+    Strings->Clear();
+    unsigned char buf[BytesPerLine];
+    for (;;) {
+        const long n = Stream->Read(buf, BytesPerLine);
+        if (n <= 0) break;
+        AnsiString line;
+        line.reserve(static_cast<size_t>(n) * 2);
+        for (long i = 0; i < n; ++i) {
+            line += digits[buf[i] >> 4];
+            line += digits[buf[i] & 15];
         }
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
+        Strings->Add(line);
+        if (n < BytesPerLine) break;
     }
-    Strings->EndUpdate();
 }
 
 void StringsToStream(TStrings* Strings, TStream* Stream)

@@ -78,14 +78,8 @@ int DeleteRange(AnsiString& S, int Index, int Count, Edge StartEdge, Edge EndEdg
 template <class F>
 void WithUpdate(TStrings* List, F&& Body)
 {
-    List->BeginUpdate();
-    try {
-        Body();
-    } catch (...) {
-        List->EndUpdate();
-        throw;
-    }
-    List->EndUpdate();
+    TUpdateLock lock(List);
+    Body();
 }
 
 void MoveLine(TStrings* List, int From, int To)

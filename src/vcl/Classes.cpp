@@ -122,14 +122,8 @@ int TStrings::AddObject(const AnsiString& S, TObject* Obj)
 
 void TStrings::AddStrings(TStrings* Strings)
 {
-    BeginUpdate();
-    try {
-        for (int i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateLock lock(this);
+    for (int i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::InsertObject(int Index, const AnsiString& S, TObject* Obj)
@@ -140,35 +134,23 @@ void TStrings::InsertObject(int Index, const AnsiString& S, TObject* Obj)
 
 void TStrings::Exchange(int Index1, int Index2)
 {
-    BeginUpdate();
-    try {
-        const AnsiString s = Get(Index1);
-        TObject* o = GetObject(Index1);
-        Put(Index1, Get(Index2));
-        PutObject(Index1, GetObject(Index2));
-        Put(Index2, s);
-        PutObject(Index2, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateLock lock(this);
+    const AnsiString s = Get(Index1);
+    TObject* o = GetObject(Index1);
+    Put(Index1, Get(Index2));
+    PutObject(Index1, GetObject(Index2));
+    Put(Index2, s);
+    PutObject(Index2, o);
 }
 
 void TStrings::Move(int CurIndex, int NewIndex)
 {
     if (CurIndex == NewIndex) return;
-    BeginUpdate();
-    try {
-        const AnsiString s = Get(CurIndex);
-        TObject* o = GetObject(CurIndex);
-        Delete(CurIndex);
-        InsertObject(NewIndex, s, o);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateLock lock(this);
+    const AnsiString s = Get(CurIndex);
+    TObject* o = GetObject(CurIndex);
+    Delete(CurIndex);
+    InsertObject(NewIndex, s, o);
 }
 
 int TStrings::IndexOf(const AnsiString& S) const
@@ -245,23 +227,17 @@ AnsiString TStrings::GetTextStr() const
 // empty line. The text is taken by its length: a NUL byte is an ordinary byte of a line.
 void TStrings::SetTextStr(const AnsiString& Value)
 {
-    BeginUpdate();
-    try {
-        Clear();
-        size_t p = 0;
-        const size_t n = Value.size();
-        while (p < n) {
-            size_t start = p;
-            while (p < n && Value[p] != '\n' && Value[p] != '\r') ++p;
-            Add(Value.substr(start, p - start));
-            if (p < n && Value[p] == '\r') ++p;
-            if (p < n && Value[p] == '\n') ++p;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    TUpdateLock lock(this);
+    Clear();
+    size_t p = 0;
+    const size_t n = Value.size();
+    while (p < n) {
+        size_t start = p;
+        while (p < n && Value[p] != '\n' && Value[p] != '\r') ++p;
+        Add(Value.substr(start, p - start));
+        if (p < n && Value[p] == '\r') ++p;
+        if (p < n && Value[p] == '\n') ++p;
     }
-    EndUpdate();
 }
 
 AnsiString TStrings::CommaText() const
@@ -302,15 +278,11 @@ void TStrings::EndUpdate()
 void TStrings::Assign(TPersistent* Source)
 {
     if (auto* src = dynamic_cast<TStrings*>(Source)) {
-        BeginUpdate();
-        try {
+        {
+            TUpdateLock lock(this);
             Clear();
             AddStrings(src);
-        } catch (...) {
-            EndUpdate();
-            throw;
         }
-        EndUpdate();
         return;
     }
     TPersistent::Assign(Source);
@@ -324,17 +296,11 @@ void TStrings::LoadFromFile(const AnsiString& FileName)
 
 void TStrings::LoadFromStream(TStream* Stream)
 {
-    BeginUpdate();
-    try {
-        const long long size = Stream->Size() - Stream->Position();
-        AnsiString s(static_cast<size_t>(std::max<long long>(size, 0)), '\0');
-        if (!s.empty()) Stream->ReadBuffer(s.data(), static_cast<long>(s.size()));
-        SetTextStr(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateLock lock(this);
+    const long long size = Stream->Size() - Stream->Position();
+    AnsiString s(static_cast<size_t>(std::max<long long>(size, 0)), '\0');
+    if (!s.empty()) Stream->ReadBuffer(s.data(), static_cast<long>(s.size()));
+    SetTextStr(s);
 }
 
 void TStrings::SaveToFile(const AnsiString& FileName)

@@ -45,6 +45,20 @@ private:
 
 class TStream;
 
+// Opens an update bracket (BeginUpdate) and closes it (EndUpdate) on every path, exceptions
+// included: for string lists, collections and the editor's settings objects alike.
+template <class T>
+class TUpdateLock {
+public:
+    explicit TUpdateLock(T* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
+    ~TUpdateLock() { FObj->EndUpdate(); }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+private:
+    T* FObj;
+};
+
 // The class library's abstract string list: each line a byte string with an associated object.
 class TStrings : public TPersistent {
 public:

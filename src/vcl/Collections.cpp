@@ -112,15 +112,9 @@ void TCollection::Assign(TPersistent* Source)
         return;
     }
     if (src == this) return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateLock lock(this);
+    Clear();
+    for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
 }
 
 void TCollection::MoveItem(int CurIndex, int NewIndex)

@@ -247,53 +247,35 @@ bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident)
 void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings)
 {
     Refresh();
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        int end;
-        const int sec = FindSection(Section, &end);
-        AnsiString key;
-        for (int i = sec + 1; sec >= 0 && i < end; ++i)
-            if (KeyValue(FLines[static_cast<size_t>(i)], &key, nullptr)) Strings->Add(key);
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    TUpdateLock lock(Strings);
+    Strings->Clear();
+    int end;
+    const int sec = FindSection(Section, &end);
+    AnsiString key;
+    for (int i = sec + 1; sec >= 0 && i < end; ++i)
+        if (KeyValue(FLines[static_cast<size_t>(i)], &key, nullptr)) Strings->Add(key);
 }
 
 void TIniFile::ReadSections(TStrings* Strings)
 {
     Refresh();
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        AnsiString name;
-        for (const AnsiString& line : FLines)
-            if (SectionName(line, name)) Strings->Add(name);
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    TUpdateLock lock(Strings);
+    Strings->Clear();
+    AnsiString name;
+    for (const AnsiString& line : FLines)
+        if (SectionName(line, name)) Strings->Add(name);
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
 {
     Refresh();
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        int end;
-        const int sec = FindSection(Section, &end);
-        AnsiString key, value;
-        for (int i = sec + 1; sec >= 0 && i < end; ++i)
-            if (KeyValue(FLines[static_cast<size_t>(i)], &key, &value)) Strings->Add(key + "=" + value);
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    TUpdateLock lock(Strings);
+    Strings->Clear();
+    int end;
+    const int sec = FindSection(Section, &end);
+    AnsiString key, value;
+    for (int i = sec + 1; sec >= 0 && i < end; ++i)
+        if (KeyValue(FLines[static_cast<size_t>(i)], &key, &value)) Strings->Add(key + "=" + value);
 }
 
 void TIniFile::EraseSection(const AnsiString& Section)
