@@ -347,8 +347,9 @@ void TEditor::SetRow(int Value)
 
 void TEditor::SetCol(int Value)
 {
-    // Columns past the drawing limit stay reachable on a row that long.
-    FCol = std::clamp(Value, 0, std::max(MaxCol + 1, ExpandListLength(FRow)));
+    // Columns past the drawing limit stay reachable on a row that long (measured only then).
+    const int limit = Value > MaxCol + 1 ? std::max(MaxCol + 1, ExpandListLength(FRow)) : MaxCol + 1;
+    FCol = std::clamp(Value, 0, limit);
     if (!FCaretUpdateSuspended) UpdateCaret();
 }
 

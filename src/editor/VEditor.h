@@ -55,6 +55,10 @@ public:
 private:
     // Puts Entry's text back; returns the rows it replaced (Now, NowAttr) and the rows restored.
     void Apply(const TUndoData& Entry, AnsiString& Now, TRowAttribute& NowAttr, int& Restored);
+    // Applies the newest entry of List inside the store's update, lets Record file the change
+    // the other way round, returns the caret to the entry's place and drops the entry.
+    using TRecorder = std::function<void(TUndoData& Entry, AnsiString& Now, TRowAttribute NowAttr, int Restored)>;
+    void Replay(std::deque<std::unique_ptr<TUndoData>>& List, const TRecorder& Record);
 
     TEditorScreenStrings* FOwner;
     int FUndoListMax = 64;

@@ -77,10 +77,10 @@ void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& N
     s.UpdateDrawInfo(E.FirstRow, nowRows, rescanned, Restored);
 }
 
-void TEditorUndoObj::Undo()
+void TEditorUndoObj::Replay(std::deque<std::unique_ptr<TUndoData>>& List, const TRecorder& Record)
 {
-    if (FUndoList.empty()) return;
-    TUndoData& e = *FUndoList.back();
+    if (List.empty()) return;
+    TUndoData& e = *List.back();
     TEditor* active = FOwner->GetActiveClient();
     {
         TCaretLock lock(active);
@@ -90,44 +90,39 @@ void TEditorUndoObj::Undo()
             TRowAttribute nowAttr;
             int restored;
             Apply(e, now, nowAttr, restored);
-            e.InsertedRows = restored;
-            e.EndAttr = nowAttr;
-            e.Text = std::move(now);
-            UndoToRedo(e);
+            Record(e, now, nowAttr, restored);
         }
         PlaceCaret(active, e.CaretRow, e.CaretCol);
     }
-    FUndoList.pop_back();
+    List.pop_back();
+}
+
+void TEditorUndoObj::Undo()
+{
+    // The entry turned around goes to the redo list with the caret where the undone edit left it.
+    Replay(FUndoList, [this](TUndoData& E, AnsiString& Now, TRowAttribute NowAttr, int Restored) {
+        E.InsertedRows = Restored;
+        E.EndAttr = NowAttr;
+        E.Text = std::move(Now);
+        UndoToRedo(E);
+    });
 }
 
 void TEditorUndoObj::Redo()
 {
-    if (FRedoList.empty()) return;
-    TUndoData& e = *FRedoList.back();
-    TEditor* active = FOwner->GetActiveClient();
-    {
-        TCaretLock lock(active);
-        {
-            TUpdateLock guard(FOwner);
-            AnsiString now;
-            TRowAttribute nowAttr;
-            int restored;
-            Apply(e, now, nowAttr, restored);
-            // A redo leaves the redo list as it is; only a fresh edit empties it.
-            FRedoing = true;
-            try {
-                TUndoData* u = Add();
-                u->FirstRow = e.FirstRow;
-                u->InsertedRows = restored;
-                u->EndAttr = nowAttr;
-                u->Text = std::move(now);
-            } catch (...) {
-                FRedoing = false;
-                throw;
-            }
+    Replay(FRedoList, [this](TUndoData& E, AnsiString& Now, TRowAttribute NowAttr, int Restored) {
+        // A redo leaves the redo list as it is; only a fresh edit empties it.
+        FRedoing = true;
+        try {
+            TUndoData* u = Add();
+            u->FirstRow = E.FirstRow;
+            u->InsertedRows = Restored;
+            u->EndAttr = NowAttr;
+            u->Text = std::move(Now);
+        } catch (...) {
             FRedoing = false;
+            throw;
         }
-        PlaceCaret(active, e.CaretRow, e.CaretCol);
-    }
-    FRedoList.pop_back();
+        FRedoing = false;
+    });
 }
