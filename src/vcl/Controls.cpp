@@ -346,8 +346,10 @@ TControl::~TControl()
     FParent = nullptr;
 }
 
-int TControl::Left() const { return FImpl->Widget->x(); }
-int TControl::Top() const { return FImpl->Widget->y(); }
+// A window's position is that of its client area, as SetBounds places it, so that a position
+// read back and set again does not move the window by its frame.
+int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }
+int TControl::Top() const { return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y(); }
 int TControl::Width() const { return FImpl->Widget->width(); }
 int TControl::Height() const { return FImpl->Widget->height(); }
 

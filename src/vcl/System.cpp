@@ -63,6 +63,6 @@ int StrToIntDef(const AnsiString& s, int def)
 int StrToInt(const AnsiString& s)
 {
     int v;
-    if (!ParseInt(s, v)) throw EConvertError(Format("'%s' は整数値ではありません", s.c_str()));
+    if (!ParseInt(s, v)) throw EConvertError(Format("'%s' は整数ではありません", s.c_str()));
     return v;
 }
