@@ -1,6 +1,9 @@
 // The main window: building its controls, creation, start-up, closing, destruction and its window messages.
 #include "app/UMain.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "editor/HTMLLexer.h"
@@ -395,14 +398,20 @@ void TMain::ReadSettings(TIniFile& Ini)
     ScriptToolBar->SetVisible(Ini.ReadBool("SCRIPTTOOLBAR", "Visible", false));
     SearchToolBar->SetVisible(Ini.ReadBool("SEARCHTOOLBAR", "Visible", false));
     SearchBox->SetText(Ini.ReadString("SEARCHTOOLBAR", "LastKeyWord", ""));
+    // Every band goes to its stored position at once: moving them one by one, each past
+    // bands not yet placed, does not bring back every order that was stored.
+    std::vector<std::pair<int, TCoolBand*>> places;
+    for (int i = 0; i < MainCoolBar->BandCount(); ++i) {
+        TCoolBand* band = MainCoolBar->Bands(i);
+        places.push_back({Ini.ReadInteger("COOLBAR", IntToStr(band->ID()) + "index", i), band});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < static_cast<int>(places.size()); ++i) places[static_cast<size_t>(i)].second->SetIndex(i);
     for (int i = 0; i < MainCoolBar->BandCount(); ++i) {
         TCoolBand* band = MainCoolBar->Bands(i);
         const AnsiString id = IntToStr(band->ID());
-        band->SetIndex(Ini.ReadInteger("COOLBAR", id + "index", i));
-        band = MainCoolBar->Bands(i);
-        const AnsiString at = IntToStr(band->ID());
-        band->SetBreak(Ini.ReadInteger("COOLBAR", at + "break", i == 0 ? 0 : 1) != 0);
-        band->SetWidth(Ini.ReadInteger("COOLBAR", at + "width", band->Width()));
+        band->SetBreak(Ini.ReadInteger("COOLBAR", id + "break", i == 0 ? 0 : 1) != 0);
+        band->SetWidth(Ini.ReadInteger("COOLBAR", id + "width", band->Width()));
     }
     MainCoolBar->SetVisible(MainCoolBar->Height() >= 10);
 

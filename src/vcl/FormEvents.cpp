@@ -27,9 +27,14 @@ public:
         const QVariant v = window ? window->property("kv_form_state") : QVariant();
         auto* state = static_cast<TFormState*>(v.value<void*>());
         if (!state || !state->FForm->KeyPreview()) return false;
-        // The form's own window forwards its keys to the form already.
-        if (w == TControlAccess::Impl(state->FForm)->InputWidget()) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
+        // The form's own window forwards its keys to the form already; a key a control left
+        // unhandled travels on to the form's window, but the form has seen it.
+        if (w == TControlAccess::Impl(state->FForm)->InputWidget())
+            return ke == FLast && ke->timestamp() == FLastTime && ke->key() == FLastKey;
+        FLast = ke;
+        FLastTime = ke->timestamp();
+        FLastKey = ke->key();
         WORD key = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
         if (key == 0) return false;
         const TShiftState shift = KeyDataToShiftState(winimpl::KeyDataOf(ke, true));
@@ -39,6 +44,11 @@ public:
         });
         return key == 0 || !guard;
     }
+
+private:
+    const QKeyEvent* FLast = nullptr;
+    quint64 FLastTime = 0;
+    int FLastKey = 0;
 };
 
 void InstallKeyPreview()

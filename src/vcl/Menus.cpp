@@ -24,8 +24,8 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
 TMenuItem::~TMenuItem()
 {
     if (FParent) FParent->Remove(this);
-    for (TMenuItem* c : FItems) c->FParent = nullptr;
-    FItems.clear();
+    // Sub-items go with their item, each leaving the list as it is deleted.
+    while (!FItems.empty()) delete FItems.back();
     delete FImpl->Action;
     delete FImpl->Menu;
     delete FImpl->Root;

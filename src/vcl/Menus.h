@@ -13,7 +13,8 @@ class TForm;
 struct TMenuItemImpl;
 
 // One command of a menu, or a sub-menu when it has items of its own. A caption of "-" makes a
-// separator. Items are owned through the owner tree; an item deleted leaves its parent's list.
+// separator. Items are owned through the owner tree; an item deleted leaves its parent's list
+// and deletes its own sub-items.
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);

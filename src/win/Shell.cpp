@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
@@ -38,7 +40,14 @@ std::vector<TFontFamilyInfo> FontFamilies()
         i.Name = FromQ(f);
         i.Scalable = QFontDatabase::isScalable(f);
         i.Japanese = QFontDatabase::writingSystems(f).contains(QFontDatabase::Japanese);
+        // Japanese fixed-pitch faces have two widths (a full-width character takes two
+        // half-width cells), which the font database does not count as fixed.
         i.FixedPitch = QFontDatabase::isFixedPitch(f);
+        if (!i.FixedPitch && i.Japanese) {
+            const QFontMetricsF m{QFont(f)};
+            i.FixedPitch = m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('W')) &&
+                           m.horizontalAdvance(QChar(0x3042)) == 2 * m.horizontalAdvance(QLatin1Char('W'));
+        }
         out.push_back(std::move(i));
     }
     return out;
