@@ -362,6 +362,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FImpl->Layout();
     // A window learns its new size at once, also while it is hidden.
     if (auto* wc = dynamic_cast<TWinControl*>(this)) TControlAccess::NotifySize(wc);
+    // An aligned control that changes size moves its neighbours, unless its parent is the one
+    // placing it.
+    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->AlignControls();
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, Width(), Height()); }
@@ -912,6 +915,11 @@ bool TWinControl::DoKeyPress(TMessage& Message)
 
 void TWinControl::AlignControls()
 {
+    FAligning = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FAligning};
     TRect r = ClientRect();
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* c : FControls) {

@@ -295,6 +295,7 @@ private:
 
     HWND FHandle = 0;
     bool FTabStop = false;
+    bool FAligning = false;  // placing the children by their Align
     std::vector<TControl*> FControls;
 };
 

@@ -80,6 +80,10 @@ TEST_F(MainWindowTest, ClosingStoresTheLayoutAndTheNextStartRestoresIt)
     EXPECT_TRUE(m->BottomSplitter->Visible());
     EXPECT_EQ(m->SensorPanel->Height(), 90);
     EXPECT_EQ(m->LeftPanel->Width(), 150);
+    // The neighbours make room for the restored sizes.
+    EXPECT_EQ(m->LeftSplitter->Left(), 150);
+    EXPECT_EQ(m->Memo->Left(), m->LeftSplitter->Left() + m->LeftSplitter->Width());
+    EXPECT_EQ(m->BottomSplitter->Top() + m->BottomSplitter->Height(), m->SensorPanel->Top());
     EXPECT_EQ(m->LeftPanel->ActivePageIndex(), 1);
     EXPECT_TRUE(m->SearchToolBar->Visible());
     EXPECT_EQ(m->SearchBox->Text(), "検索語");
