@@ -14,27 +14,6 @@
 
 namespace {
 
-long StatusKb(const char* Key)
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long value = 0;
-    const size_t n = std::strlen(Key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, Key, n) == 0) value = std::atol(line + n);
-    std::fclose(f);
-    return value;
-}
-
-void ResetPeak()
-{
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 // A program folder that has been started in once, and the 1 MB document.
 struct TStartupScene {
     std::string Folder = "/tmp/kelvadore-bench-program";
@@ -81,12 +60,12 @@ void BM_MainWindowStartup(benchmark::State& state)
     long peakAdded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const long before = StatusKb("VmRSS:");
-        ResetPeak();
+        const long before = ReadStatusKb("VmRSS:");
+        ResetPeakRss();
         state.ResumeTiming();
         TMain* m = StartAndPaint(s, rows);
         state.PauseTiming();
-        peakAdded = StatusKb("VmHWM:") - before;
+        peakAdded = ReadStatusKb("VmHWM:") - before;
         m->Close();
         delete m;
         state.ResumeTiming();

@@ -23,13 +23,7 @@ TAboutForm::TAboutForm(TComponent* AOwner) : TForm(AOwner)
     DrawDefaultPicture(Image1->Picture(), 370, 300, "");
     Image1->OnClick = [this](TObject* s) { Image1Click(s); };
     auto label = [this](const char* Name, const char* Caption, int X, int Y) {
-        auto* l = new TLabel(this);
-        l->SetName(Name);
-        l->SetCaption(Caption);
-        l->SetParent(this);
-        l->SetLeft(X);
-        l->SetTop(Y);
-        return l;
+        return AddLabel(this, Name, Caption, X, Y);
     };
     Label1 = label("Label1", "バージョン情報:", 28, 120);
     KvVersion = label("KvVersion", "", 40, 140);

@@ -26,6 +26,17 @@ void DrawDefaultPicture(TBitmap* Picture, int Width, int Height, const AnsiStrin
     c->TextOut(28, 40 + c->TextHeight("Kg") * 3, Subtitle);
 }
 
+TLabel* AddLabel(TForm* Form, const char* Name, const char* Caption, int X, int Y)
+{
+    auto* l = new TLabel(Form);
+    l->SetName(Name);
+    l->SetCaption(Caption);
+    l->SetParent(Form);
+    l->SetLeft(X);
+    l->SetTop(Y);
+    return l;
+}
+
 TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
 {
     SetName("SplashForm");
@@ -39,13 +50,7 @@ TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
     Image->SetBounds(0, 0, 500, 300);
     DrawDefaultPicture(Image->Picture(), 500, 300, AnsiString("HTML エディタ  Ver ") + kvversion::Version);
     auto label = [this](const char* Name, const char* Caption, int X, int Y) {
-        auto* l = new TLabel(this);
-        l->SetName(Name);
-        l->SetCaption(Caption);
-        l->SetParent(this);
-        l->SetLeft(X);
-        l->SetTop(Y);
-        return l;
+        return AddLabel(this, Name, Caption, X, Y);
     };
     Label1 = label("Label1", "OS:", 24, 232);
     Label2 = label("Label2", "Version:", 24, 250);

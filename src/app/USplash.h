@@ -29,5 +29,8 @@ public:
 // The splash window while it shows; null when none is shown.
 extern TSplashForm* SplashForm;
 
+// A label of a form at (X, Y), sized to its caption.
+TLabel* AddLabel(TForm* Form, const char* Name, const char* Caption, int X, int Y);
+
 // The picture shown when the settings name none, drawn at the given size.
 void DrawDefaultPicture(TBitmap* Picture, int Width, int Height, const AnsiString& Subtitle);

@@ -593,6 +593,20 @@ void TControl::Dispatch(TMessage& Message)
     }
 }
 
+void AnswerGetText(TMessage& Message, const AnsiString& Text)
+{
+    char* buffer = reinterpret_cast<char*>(Message.LParam);
+    const size_t size = Message.WParam;
+    if (!buffer || size == 0) {
+        Message.Result = 0;
+        return;
+    }
+    const size_t n = std::min(Text.size(), size - 1);
+    std::copy_n(Text.data(), n, buffer);
+    buffer[n] = '\0';
+    Message.Result = static_cast<LRESULT>(n);
+}
+
 void TControl::DefaultHandler(TMessage& Message)
 {
     FImpl->DefaultReached = true;
@@ -607,20 +621,9 @@ void TControl::DefaultHandler(TMessage& Message)
     case WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(FromQ(w->windowTitle()).size());
         break;
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(Message.LParam);
-        const size_t size = Message.WParam;
-        if (!buffer || size == 0) {
-            Message.Result = 0;
-            break;
-        }
-        const AnsiString t = FromQ(w->windowTitle());
-        const size_t n = std::min(t.size(), size - 1);
-        std::copy_n(t.data(), n, buffer);
-        buffer[n] = '\0';
-        Message.Result = static_cast<LRESULT>(n);
+    case WM_GETTEXT:
+        AnswerGetText(Message, FromQ(w->windowTitle()));
         break;
-    }
     default:
         break;
     }

@@ -4,9 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-#include <cstring>
-
 #include "vcl/ControlsQt_p.h"
 #include "vcl/EventGuard_p.h"
 #include "vcl/GraphicsQt_p.h"
@@ -94,19 +91,9 @@ void TEdit::Dispatch(TMessage& Message)
     case WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(FromQ(e->text()).size());
         return;
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(Message.LParam);
-        if (!buffer || Message.WParam == 0) {
-            Message.Result = 0;
-            return;
-        }
-        const AnsiString t = FromQ(e->text());
-        const size_t n = std::min(t.size(), static_cast<size_t>(Message.WParam) - 1);
-        std::memcpy(buffer, t.data(), n);
-        buffer[n] = '\0';
-        Message.Result = static_cast<LRESULT>(n);
+    case WM_GETTEXT:
+        AnswerGetText(Message, FromQ(e->text()));
         return;
-    }
     default:
         TWinControl::Dispatch(Message);
     }
