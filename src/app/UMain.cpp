@@ -171,9 +171,9 @@ void TMain::BuildForm()
     SensorView->SetAlign(alClient);
     BottomSplitter = new TSplitter(this);
     BottomSplitter->SetName("BottomSplitter");
-    BottomSplitter->SetParent(this);
-    BottomSplitter->SetHeight(3);
     BottomSplitter->SetAlign(alBottom);
+    BottomSplitter->SetHeight(3);
+    BottomSplitter->SetParent(this);
     BottomSplitter->Hide();
 
     LeftPanel = new TPageControl(this);

@@ -65,7 +65,8 @@ int WinMain(int argc, char** argv)
         instance->HasWindow = []() { return Main != nullptr; };
         instance->OnRequest = [](UINT Msg, bool Raise) {
             if (!Main) return;
-            if (Msg) Main->Perform(Msg, 0, 0);
+            // Only the two requests the main window takes from other programs pass.
+            if (Msg == WM_OPENPARAMLIST || Msg == WM_CLOSEACTIVEDOCUMENT) Main->Perform(Msg, 0, 0);
             if (Raise) Main->BringToFront();
         };
         Main->Show();

@@ -84,6 +84,9 @@ TEST_F(MainWindowTest, ClosingStoresTheLayoutAndTheNextStartRestoresIt)
     EXPECT_EQ(m->LeftSplitter->Left(), 150);
     EXPECT_EQ(m->Memo->Left(), m->LeftSplitter->Left() + m->LeftSplitter->Width());
     EXPECT_EQ(m->BottomSplitter->Top() + m->BottomSplitter->Height(), m->SensorPanel->Top());
+    EXPECT_EQ(m->BottomSplitter->Height(), 3);
+    EXPECT_EQ(m->Memo->Top() + m->Memo->Height(), m->BottomSplitter->Top());
+    EXPECT_EQ(m->LeftPanel->Height(), m->Memo->Height());
     EXPECT_EQ(m->LeftPanel->ActivePageIndex(), 1);
     EXPECT_TRUE(m->SearchToolBar->Visible());
     EXPECT_EQ(m->SearchBox->Text(), "検索語");
