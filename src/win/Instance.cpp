@@ -100,6 +100,13 @@ std::unique_ptr<TInstanceServer> TInstanceServer::Claim(const AnsiString& Name)
     QObject::connect(s->FImpl->Notifier.get(), &QSocketNotifier::activated, [self]() {
         const int client = ::accept4(self->FImpl->Fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) return;
+        // An abstract name carries no file permissions: only our own user's processes are heard.
+        ucred peer{};
+        socklen_t peerLength = sizeof peer;
+        if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) != 0 || peer.uid != ::getuid()) {
+            ::close(client);
+            return;
+        }
         std::string line;
         if (ReadLine(client, line, 5000) && line == "FIND") {
             const bool window = self->HasWindow && self->HasWindow();
