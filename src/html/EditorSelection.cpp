@@ -1,0 +1,80 @@
+// Writing an editor's selection by text offsets, over the editor's row store.
+#include "html/EditorSelection.h"
+
+#include <algorithm>
+
+#include "editor/VEditor.h"
+#include "editor/VEditorLocks.h"
+
+namespace editsel {
+
+void SetSelStart(TEditor* Editor, int Offset)
+{
+    Editor->CleanSelection();
+    Editor->SetSelection(std::max(Offset, 0), 0);
+}
+
+void SetSelLength(TEditor* Editor, int Count)
+{
+    const int start = Editor->SelStart();
+    if (Count <= 0) {
+        SetSelStart(Editor, start);
+        return;
+    }
+    Editor->SetSelection(start, Count);
+}
+
+namespace {
+
+// The screen row and the byte in it of a text offset; the row count for the end of a text that
+// ends with a line end.
+void RowOf(TEditorScreenStrings* Store, int Offset, int& Row, int& Byte)
+{
+    const int count = Store->GetCount();
+    for (int r = 0; r < count; ++r) {
+        const int text = static_cast<int>(Store->GetView(r).size());
+        const int len = text + (Store->GetRows(r) == raCrlf ? 2 : 0);
+        if (Offset < len || Store->GetRows(r) == raEof) {
+            Row = r;
+            Byte = std::min(Offset, text);
+            return;
+        }
+        Offset -= len;
+    }
+    Row = count;
+    Byte = 0;
+}
+
+}  // namespace
+
+void SetSelText(TEditor* Editor, const AnsiString& Text)
+{
+    if (Editor->ReadOnly()) return;
+    TEditorScreenStrings* store = Editor->ListStore();
+    const int start = Editor->SelStart();
+    const int length = Editor->SelLength();
+    int sr, sb, er, eb;
+    RowOf(store, start, sr, sb);
+    RowOf(store, start + length, er, eb);
+    Editor->CleanSelection();
+    TCaretLock lock(Editor);
+    const int count = store->GetCount();
+    if (sr >= count) {
+        // At the very end of a text that ends with a line end: a new last line.
+        if (!Text.empty()) store->UpdateList(count, 0, Text);
+    } else {
+        AnsiString s(store->GetView(sr).substr(0, static_cast<size_t>(sb)));
+        s += Text;
+        int last = er;
+        if (er < count) {
+            s += store->GetView(er).substr(static_cast<size_t>(eb));
+            if (store->GetRows(er) == raCrlf) s += "\r\n";
+        } else {
+            last = count - 1;  // the selection runs through the last line end
+        }
+        store->UpdateList(sr, last - sr + 1, s);
+    }
+    Editor->SetSelection(start + static_cast<int>(Text.size()), 0);
+}
+
+}  // namespace editsel
