@@ -24,29 +24,6 @@ void SetSelLength(TEditor* Editor, int Count)
     Editor->SetSelection(start, Count);
 }
 
-namespace {
-
-// The screen row and the byte in it of a text offset; the row count for the end of a text that
-// ends with a line end.
-void RowOf(TEditorScreenStrings* Store, int Offset, int& Row, int& Byte)
-{
-    const int count = Store->GetCount();
-    for (int r = 0; r < count; ++r) {
-        const int text = static_cast<int>(Store->GetView(r).size());
-        const int len = text + (Store->GetRows(r) == raCrlf ? 2 : 0);
-        if (Offset < len || Store->GetRows(r) == raEof) {
-            Row = r;
-            Byte = std::min(Offset, text);
-            return;
-        }
-        Offset -= len;
-    }
-    Row = count;
-    Byte = 0;
-}
-
-}  // namespace
-
 void SetSelText(TEditor* Editor, const AnsiString& Text)
 {
     if (Editor->ReadOnly()) return;
@@ -54,8 +31,8 @@ void SetSelText(TEditor* Editor, const AnsiString& Text)
     const int start = Editor->SelStart();
     const int length = Editor->SelLength();
     int sr, sb, er, eb;
-    RowOf(store, start, sr, sb);
-    RowOf(store, start + length, er, eb);
+    Editor->OffsetToRowByte(start, sr, sb);
+    Editor->OffsetToRowByte(start + length, er, eb);
     Editor->CleanSelection();
     TCaretLock lock(Editor);
     const int count = store->GetCount();

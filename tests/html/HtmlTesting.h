@@ -11,6 +11,15 @@
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 
+using Strings = std::vector<AnsiString>;
+
+inline Strings Items(TStrings& List)
+{
+    Strings out;
+    for (int i = 0; i < List.Count(); ++i) out.push_back(List[i]);
+    return out;
+}
+
 struct HtmlFixture : ::testing::Test {
     struct Box {
         AnsiString Text, Caption;

@@ -3,15 +3,6 @@
 
 namespace {
 
-using Strings = std::vector<AnsiString>;
-
-Strings Items(TStrings& List)
-{
-    Strings out;
-    for (int i = 0; i < List.Count(); ++i) out.push_back(List[i]);
-    return out;
-}
-
 struct StyleTest : HtmlFixture {};
 
 TEST_F(StyleTest, SetTagAttributeReplacesOrAppendsInTheLetterCaseOfTheSettings)
