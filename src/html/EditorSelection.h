@@ -17,4 +17,8 @@ void SetSelLength(TEditor* Editor, int Count);
 // in a read-only editor.
 void SetSelText(TEditor* Editor, const AnsiString& Text);
 
+// Count bytes of the text from Offset on (fewer at the end of the text), without building the
+// whole text.
+AnsiString TextAt(TEditor* Editor, int Offset, int Count);
+
 }  // namespace editsel

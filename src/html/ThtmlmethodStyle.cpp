@@ -16,10 +16,7 @@ namespace {
 // editor's whole text; clipped to the text.
 AnsiString RangeText(TEditor* Editor, int Start, int Length)
 {
-    const AnsiString text = Editor->Lines()->GetTextStr();
-    const size_t from = static_cast<size_t>(std::max(Start - 1, 0));
-    if (from >= text.size() || Length <= 0) return AnsiString();
-    return text.substr(from, static_cast<size_t>(Length));
+    return editsel::TextAt(Editor, Start - 1, Length);
 }
 
 // The body between the braces of a rule range.

@@ -71,6 +71,10 @@ TEST(EditorSelection, RandomEditsAgreeWithAString)
             if (a > b) std::swap(a, b);
             std::string text;
             for (int n = static_cast<int>(rng() % 3); n-- > 0;) text += pieces[rng() % pieces.size()];
+            // Any byte offset, also one between CR and LF.
+            const int at = static_cast<int>(rng() % (model.size() + 2)), count = static_cast<int>(rng() % 60);
+            ASSERT_EQ(editsel::TextAt(&editor, at, count),
+                      at <= static_cast<int>(model.size()) ? model.substr(static_cast<size_t>(at), static_cast<size_t>(count)) : "");
             editsel::SetSelStart(&editor, a);
             editsel::SetSelLength(&editor, b - a);
             ASSERT_EQ(editor.SelText(), model.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "win/cp932.h"
 
@@ -70,6 +71,21 @@ TEST_F(KanaTest, HalfWidthKanaWidenWithTheirVoicedMarksAndNarrowBack)
     EXPECT_EQ(THtmlMethod::ToFullWidth("ｶﾞｷﾞｸﾞﾊﾟｳﾞｱﾞﾟ"), "ガギグパヴア゛゜");
     // No half-width form: hiragana, ヰヱヵヶヮ and kanji stay.
     EXPECT_EQ(THtmlMethod::ToHalfWidth("ひらがなヰヱヵヶヮ漢字"), "ひらがなヰヱヵヶヮ漢字");
+}
+
+TEST_F(KanaTest, RandomHalfWidthTextWidensToValidCharactersAndNarrowsBack)
+{
+    std::mt19937 rng(106);
+    for (int n = 0; n < 2000; ++n) {
+        AnsiString half;
+        for (int len = static_cast<int>(rng() % 12); len-- > 0;) {
+            const int pick = static_cast<int>(rng() % 3);
+            half += static_cast<char>(pick == 0 ? 0x20 + rng() % 95 : pick == 1 ? 0xA1 + rng() % 63 : 0xDE + rng() % 2);
+        }
+        const AnsiString full = THtmlMethod::ToFullWidth(half);
+        EXPECT_EQ(cp932::ToUtf16(full).find(u'\uFFFD'), std::u16string::npos) << half;
+        EXPECT_EQ(THtmlMethod::ToHalfWidth(full), half);
+    }
 }
 
 TEST_F(KanaTest, HiraganaAndKatakanaTurnIntoEachOther)
