@@ -243,7 +243,7 @@ AnsiString THtmlMethod::DecodeSpecialWords(const AnsiString& Text)
 
 void THtmlMethod::ConvertSelection(TEditor* Editor, TSelectionConversion Conversion)
 {
-    if (Editor->SelLength() == 0) return;
+    if (Editor->SelLength() == 0 || Editor->ReadOnly()) return;
     const int start = Editor->SelStart();
     const AnsiString text = Editor->SelText();
     AnsiString converted;

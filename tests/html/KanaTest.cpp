@@ -189,6 +189,11 @@ TEST_F(KanaTest, ConvertingTheSelectionLeavesTheResultSelected)
     html.ConvertSelection(&editor, THtmlMethod::scUpperCase);
     EXPECT_EQ(Text(), "abc");
     EXPECT_EQ(editor.SelStart(), 1);
+    editor.SetSelection(0, 3);
+    editor.SetReadOnly(true);
+    html.ConvertSelection(&editor, THtmlMethod::scFullWidth);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(editor.SelText(), "abc");
 }
 
 }  // namespace
