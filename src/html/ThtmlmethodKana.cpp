@@ -70,9 +70,9 @@ struct TWidthKanaTables {
     {
         for (int c = 0x20; c <= 0x7E; ++c) Half[FullAscii[c - 0x20]] = AnsiString(1, static_cast<char>(c));
         // The compatibility forms of the quote marks and the backslash narrow as well.
-        Half[0xFA57] = Half[0xEEFC] = "\"";
-        Half[0xFA56] = Half[0xEEFB] = "'";
-        Half[0x815F] = "\\";
+        for (uint16_t code : {0xFA57, 0xEEFC}) Half[code] = AnsiString(1, '"');
+        for (uint16_t code : {0xFA56, 0xEEFB}) Half[code] = AnsiString(1, '\'');
+        Half[0x815F] = AnsiString(1, '\\');
         for (int k = 0xA1; k <= 0xDF; ++k) {
             const char kana = static_cast<char>(k);
             Half[FullKana[k - 0xA1]] = AnsiString(1, kana);

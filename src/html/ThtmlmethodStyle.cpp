@@ -155,7 +155,9 @@ void THtmlMethod::SetInlineStyleProperty(TEditor* Editor, const AnsiString& Prop
         editsel::SetSelText(Editor, SetDeclaration(Editor->SelText(), Property, Value));
     } else {
         editsel::SetSelStart(Editor, Start + Length - 2);
-        editsel::SetSelText(Editor, " " + FormatAttributeName(style) + "\"" + Property + ":" + Value + ";\"");
+        AnsiString attribute(1, ' ');
+        attribute += FormatAttributeName(style) + "\"" + Property + ":" + Value + ";\"";
+        editsel::SetSelText(Editor, attribute);
     }
 }
 
@@ -183,21 +185,20 @@ AnsiString THtmlMethod::LayoutRuleBody(TStrings* Declarations) const
     if (ReadSetting("STYLESHEET", "ModifyStyle", 1) == 0) {
         if (n == 0) return " ";
         AnsiString out;
-        for (int i = 0; i < n; ++i) out += (i ? " " : "") + Declarations->Get(i) + ";";
+        for (int i = 0; i < n; ++i) {
+            if (i) out += ' ';
+            out += Declarations->Get(i) + ";";
+        }
         return out;
     }
     if (n == 0) return ReadSetting("STYLESHEET", "EmptySelector", 0) ? " " : "\r\n";
     if (n == 1 && ReadSetting("STYLESHEET", "OneLine", 0)) return Declarations->Get(0) + ";";
     AnsiString indent;
     if (ReadSetting("STYLESHEET", "IndentAttr", 1)) {
-        switch (ReadSetting("STYLESHEET", "IndentType", 0)) {
-        case 0: indent = " "; break;
-        case 1: indent = "  "; break;
-        case 2: indent = "   "; break;
-        case 3: indent = "    "; break;
-        case 4: indent = "\t"; break;
-        default: break;
-        }
+        // 0 to 3: one to four blanks; 4: a tab.
+        const int type = ReadSetting("STYLESHEET", "IndentType", 0);
+        if (type >= 0 && type <= 3) indent.assign(static_cast<size_t>(type) + 1, ' ');
+        else if (type == 4) indent.assign(1, '\t');
     }
     AnsiString out;
     for (int i = 0; i < n; ++i) out += "\r\n" + indent + Declarations->Get(i) + ";";
@@ -239,7 +240,8 @@ AnsiString THtmlMethod::NormalizeDeclarations(const AnsiString& Text)
     AnsiString out;
     for (int i = 0; i < list.Count(); ++i) {
         if (Trim(list[i]).empty()) continue;
-        out += (out.empty() ? "" : " ") + list[i] + ";";
+        if (!out.empty()) out += ' ';
+        out += list[i] + ";";
     }
     return out;
 }

@@ -43,8 +43,9 @@ TEST_F(ColorTest, TheNameTableInItsOrder)
         const AnsiString code = THtmlMethod::ColorNameToHex(names[i]);
         ASSERT_EQ(code.size(), 7u) << names[i];
         // Every name but the second of a shared code reads back to itself.
-        if (names[i] != "cyan" && names[i] != "magenta")
+        if (names[i] != "cyan" && names[i] != "magenta") {
             EXPECT_EQ(THtmlMethod::ColorToColorName(THtmlMethod::HexToColor(code)), names[i]);
+        }
     }
 
     EXPECT_EQ(THtmlMethod::ColorNameToHex("Red"), "#FF0000");
