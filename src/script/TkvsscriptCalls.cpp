@@ -42,12 +42,19 @@ AnsiString TKvsScript::ExpandVariables(const AnsiString& Text) const
         const bool assignment = eq != 0 && !Contains(text, "==") && !Contains(text, "#=");
         AnsiString region = assignment ? Trim(std::string_view(text).substr(static_cast<size_t>(eq))) : text;
         bool changed = false;
-        if (!v.Name.empty()) {
+        size_t p = v.Name.empty() ? AnsiString::npos : region.find(v.Name);
+        if (p != AnsiString::npos) {
             // Go on behind each inserted value, so a value that holds the name cannot recur.
-            for (size_t p = region.find(v.Name); p != AnsiString::npos; p = region.find(v.Name, p + v.Value.size())) {
-                region.replace(p, v.Name.size(), v.Value);
-                changed = true;
+            AnsiString out;
+            size_t from = 0;
+            for (; p != AnsiString::npos; p = region.find(v.Name, from)) {
+                out.append(region, from, p - from);
+                out += v.Value;
+                from = p + v.Name.size();
             }
+            out.append(region, from, AnsiString::npos);
+            region.swap(out);
+            changed = true;
         }
         text = assignment ? text.substr(0, static_cast<size_t>(eq)) + " " + region : region;
         settled = !changed;

@@ -161,26 +161,29 @@ AnsiString TKvsScript::TextInBrackets(const AnsiString& Text, const AnsiString& 
 
 int TKvsScript::PosOutsideBrackets(const AnsiString& Text, char Target, char Open, char Close)
 {
-    // Fast path: nothing to hide when no bracket stands before the target.
-    size_t t = Text.find(Target);
-    if (t == AnsiString::npos) return 0;
-    size_t o = Text.find(Open);
-    if (o == AnsiString::npos || o > t) return static_cast<int>(t) + 1;
-    AnsiString w = Text;
-    for (;;) {
-        t = w.find(Target);
-        o = w.find(Open);
-        if (t == AnsiString::npos || o == AnsiString::npos || o > t || w.find(Close) == AnsiString::npos) break;
-        size_t c = w.find(Close, o + 1);
-        if (c == AnsiString::npos) break;
+    // Pairs the first opening bracket with the first closing bracket after it, one level at a
+    // time: a pair before the target is dropped; a pair around it hides everything inside it.
+    // Brackets are consumed in text order, so one pass with a cursor per kind does it.
+    const size_t n = Text.size();
+    auto next = [&](char c, size_t from) {
+        size_t p = Text.find(c, from);
+        return p == AnsiString::npos ? n : p;
+    };
+    size_t t = next(Target, 0);
+    size_t o = next(Open, 0);
+    size_t c = next(Close, 0);
+    while (t < n && o < t) {
+        if (c <= o) c = next(Close, o + 1);
+        if (c >= n) break;
         if (c < t) {
-            w[o] = ' ';
-            w[c] = ' ';
+            o = next(Open, o + 1);
         } else {
-            for (size_t i = o + 1; i < c; ++i) w[i] = ' ';
+            t = next(Target, c + 1);
+            o = next(Open, c + 1);
         }
+        c = next(Close, c + 1);
     }
-    return t == AnsiString::npos ? 0 : static_cast<int>(t) + 1;
+    return t < n ? static_cast<int>(t) + 1 : 0;
 }
 
 int TKvsScript::LastDotBeforeBracket(const AnsiString& Text)

@@ -1,4 +1,6 @@
 // Script source functions: block bodies, argument splitting, brackets, quotes and component paths.
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "script/KvsText.h"
@@ -110,6 +112,41 @@ TEST(KvsSource, BracketsAndQuotes)
     EXPECT_EQ(TKvsScript::StripQuotes("\"a\"b"), "\"a\"b");
     EXPECT_EQ(TKvsScript::StripQuotes("\""), "");
     EXPECT_EQ(TKvsScript::StripQuotes("\"\"\""), "\"");
+}
+
+// The bracket rule as stated: blank out pairs until the first target stands outside them.
+int ReferencePosOutsideBrackets(AnsiString w, char Target)
+{
+    for (;;) {
+        size_t t = w.find(Target), o = w.find('(');
+        if (t == AnsiString::npos || o == AnsiString::npos || o > t || w.find(')') == AnsiString::npos) break;
+        size_t c = w.find(')', o + 1);
+        if (c == AnsiString::npos) break;
+        if (c < t) {
+            w[o] = ' ';
+            w[c] = ' ';
+        } else {
+            for (size_t i = o + 1; i < c; ++i) w[i] = ' ';
+        }
+    }
+    size_t t = w.find(Target);
+    return t == AnsiString::npos ? 0 : static_cast<int>(t) + 1;
+}
+
+TEST(KvsSource, PosOutsideBracketsMatchesTheBlankingRule)
+{
+    std::mt19937 rng(42);
+    const char alphabet[] = "()((=)).a ";
+    for (int round = 0; round < 20000; ++round) {
+        AnsiString text;
+        for (int n = std::uniform_int_distribution<int>(0, 24)(rng); n > 0; --n)
+            text += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 2)(rng)];
+        ASSERT_EQ(TKvsScript::PosOutsideBrackets(text, '='), ReferencePosOutsideBrackets(text, '=')) << text;
+    }
+    // Linear in the length of the text: a long line of pairs before the target.
+    AnsiString longLine;
+    for (int i = 0; i < 200000; ++i) longLine += "()";
+    EXPECT_EQ(TKvsScript::PosOutsideBrackets(longLine + "=", '='), 400001);
 }
 
 TEST(KvsSource, ComponentPathsFollowTheOwnerTreeWithoutLetterCase)
