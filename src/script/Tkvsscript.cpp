@@ -317,8 +317,10 @@ bool TKvsScript::RunBlock(const std::vector<AnsiString>& Lines, size_t& Index, s
     TBlockKind kind = StartsWith(line, "switch(") ? bkSwitch : StartsWith(line, "if(") ? bkIf : StartsWith(line, "while(") ? bkWhile : bkNone;
     if (kind == bkNone) return false;
     const char* keyword = kind == bkSwitch ? "switch" : kind == bkIf ? "if" : "while";
-    const AnsiString head = AnsiString(keyword) + "(";
-    const AnsiString end = "}" + AnsiString(keyword) + ";";
+    AnsiString head = keyword, end = "}";
+    head += '(';
+    end += keyword;
+    end += ';';
     int heads = 0, ends = 0;
     size_t k = Index;
     bool closed = false;

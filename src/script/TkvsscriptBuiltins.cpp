@@ -255,8 +255,10 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         AnsiString closing;
         if (tag.find("</") == AnsiString::npos && tag.find("<!--") == AnsiString::npos) {
             const size_t blank = tag.find(' ');
-            closing = blank != AnsiString::npos ? tag.substr(0, blank) + ">" : tag;
-            closing.insert(std::min<size_t>(1, closing.size()), "/");
+            const AnsiString open = blank != AnsiString::npos ? tag.substr(0, blank) + ">" : tag;
+            closing.append(open, 0, 1);
+            closing += '/';
+            if (open.size() > 1) closing.append(open, 1, AnsiString::npos);
         }
         if (Services.PushInsertedTag) Services.PushInsertedTag(tag + "|" + closing);
         else ReportUnwired(name, CallText, false);
