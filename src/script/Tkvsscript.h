@@ -10,6 +10,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
+class TEditor;
+
 // Positions that the engine's text helpers return are 1-based, 0 meaning "not found", like the
 // script language's own positions; lengths count bytes of code page 932 text.
 //
@@ -81,6 +83,8 @@ public:
         // Text services by built-in name ("ZenToHan", "HanToZen", "HiraToKata", "KataToHira",
         // "NormalToSpecial", "SpecialToNormal", "RefreshTagFormat").
         std::function<AnsiString(const AnsiString& Name, const AnsiString& Text)> TextService;
+        // The kind of the editor's token under a client point (21 URL, 22 mail address) and its text.
+        std::function<int(TEditor* Editor, int X, int Y, AnsiString& Text)> TokenAt;
         // Puts an entry "tag|closing tag" at the top of the inserted-tag log.
         std::function<void(const AnsiString& Entry)> PushInsertedTag;
     };
@@ -149,6 +153,13 @@ public:
     // Sets a variable to a value as it stands (no trimming, unquoting or substitution).
     void SetVariable(const AnsiString& Name, const AnsiString& Value);
     void SetContextVariables(TObject* Sender);
+
+    // The caret context of an editor: computed, and published as the $caret. variables.
+    void RenewCaretInfo(TEditor* Editor);
+    void ReadCaretContext(TEditor* Editor, CaretInfo& Info);
+    // The bracketed text around the caret within 600 bytes each way; Range = (1-based start, length).
+    static bool FindBracketRange(TEditor* Editor, int32_t Range[2], AnsiString& Text, char Open, char Close);
+    static bool FindBracketRangeIn(const AnsiString& Whole, int Caret, int32_t Range[2], AnsiString& Text, char Open, char Close);
 
     // The 47 built-in names with their argument counts (-1 any; OpenFile takes 1 or 2).
     struct TBuiltin {
