@@ -85,8 +85,8 @@ public:
         std::function<AnsiString(const AnsiString& Name, const AnsiString& Text)> TextService;
         // The kind of the editor's token under a client point (21 URL, 22 mail address) and its text.
         std::function<int(TEditor* Editor, int X, int Y, AnsiString& Text)> TokenAt;
-        // Puts an entry "tag|closing tag" at the top of the inserted-tag log.
-        std::function<void(const AnsiString& Entry)> PushInsertedTag;
+        // Puts an entry "tag|closing tag" at the top of the inserted-tag log, cut to Max entries.
+        std::function<void(const AnsiString& Entry, int Max)> PushInsertedTag;
     };
 
     // A host-object method call. A handler answers how the call went; Value is written into
@@ -181,6 +181,9 @@ public:
 
     // Host objects: handler for the component Name ("Memo", "FileBar", ...).
     void RegisterHostObject(const AnsiString& Name, THostHandler Handler);
+    // Starts the run's time budget again; a host method or service that waited for the user
+    // (a modal dialog, a question) calls it, so that thinking time does not count.
+    void NoteUserWait() { RestartClock(); }
 
     THostServices Services;
     std::vector<AnsiString> IncludeFiles;

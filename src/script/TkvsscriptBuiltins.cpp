@@ -260,7 +260,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
             closing += '/';
             if (open.size() > 1) closing.append(open, 1, AnsiString::npos);
         }
-        if (Services.PushInsertedTag) Services.PushInsertedTag(tag + "|" + closing);
+        if (Services.PushInsertedTag) Services.PushInsertedTag(tag + "|" + closing, ReadSettingInt("HTML", "InsertTagLogMax", 10));
         else ReportUnwired(name, CallText, false);
         break;
     }

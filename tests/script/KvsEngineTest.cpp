@@ -357,12 +357,12 @@ TEST_F(KvsTest, MessageBoxesAndServicesThatAreNotThere)
     };
     Kvs->Services.TextService = [](const AnsiString& name, const AnsiString& t) { return name + "(" + t + ")"; };
     AnsiString tagLog;
-    Kvs->Services.PushInsertedTag = [&](const AnsiString& entry) { tagLog += entry + ";"; };
+    Kvs->Services.PushInsertedTag = [&](const AnsiString& entry, int max) { tagLog += entry + ";" + IntToText(max); };
     Run("$s = ShowStrDlg(main.memo, exp, cap, init)\n$h = HanToZen(abc)\n"
         "AddToInsertedLogList(<A HREF=\"x\">)\nAddToInsertedLogList(<B>)\nAddToInsertedLogList(<!-- c -->)\n");
     EXPECT_EQ(Var("$s"), "ShowStrDlg:exp:cap:init");
     EXPECT_EQ(Var("$h"), "HanToZen(abc)");
-    EXPECT_EQ(tagLog, "<A HREF=\"x\">|</A>;<B>|</B>;<!-- c -->|;");
+    EXPECT_EQ(tagLog, "<A HREF=\"x\">|</A>;10<B>|</B>;10<!-- c -->|;10");
 }
 
 TEST_F(KvsTest, IncludeResolvesAgainstTheRunningScript)
