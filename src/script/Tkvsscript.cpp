@@ -184,6 +184,8 @@ bool TKvsScript::FireEvent(TObject* Sender, uint8_t Kind, EventInfo Info)
         HandleAbort(e, outer);
     } catch (const std::exception& e) {
         ReportError("NULL", ekSysFatalError, e.what());
+    } catch (...) {
+        ReportError("NULL", ekSysFatalError, AnsiString());
     }
     EndRun(outer);
     return StrToIntDef(ExpandVariables("$evt.default"), 1) != 0;
@@ -196,6 +198,8 @@ void TKvsScript::RunCommand(const std::vector<AnsiString>& Lines)
         RunStatements(Lines);
     } catch (const EKvsAbort& e) {
         HandleAbort(e, outer);
+    } catch (...) {
+        ReportError("NULL", ekSysFatalError, AnsiString());
     }
     EndRun(outer);
 }

@@ -378,3 +378,64 @@ TEST_F(KvsTest, IncludeResolvesAgainstTheRunningScript)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KvsTest, FilePicturesAndSoundsResolveTheirPathsByTheirOwnRules)
+{
+    std::vector<AnsiString> calls;
+    Kvs->Services.ShellOpen = [&](const AnsiString& p, const AnsiString& params) { calls.push_back("open " + p + " " + params); };
+    Kvs->Services.PlaySound = [&](int kind, const AnsiString& s) { calls.push_back("sound " + IntToText(kind) + " " + s); };
+    Kvs->Services.ActivePath = [&] { return Dir.Path() + "site/index.html"; };
+    Kvs->Services.PictureSize = [&](const AnsiString& p, int& w, int& h) {
+        calls.push_back("picture " + p);
+        w = 640;
+        h = 480;
+        return true;
+    };
+    std::filesystem::create_directories(Dir.Path() + "site/img");
+    Dir.Write("site/img/a.jpg", "x");
+    Dir.Write("kvs/help.txt", "x");
+    Dir.Write("kvs/ding.wav", "x");
+    Run("OpenFile(http://example.com/a, -new)\n"
+        "OpenFile(help.txt)\n"
+        "OpenFile(nothing.txt)\n"
+        "PlaySound(SYS, SystemAsterisk)\n"
+        "PlaySound(FILE, ding.wav)\n"
+        "PlaySound(FILE, gone.wav)\n"
+        "PlaySound(sys, x)\n"
+        "$w = GetPicWidth(img/a.jpg)\n"
+        "$h = GetPicHeight(./img/a.jpg)\n"
+        "$abs = GetPicWidth(" + Folder() + "/site/img/a.jpg)\n");
+    EXPECT_EQ(calls, (std::vector<AnsiString>{"open http://example.com/a -new", "open " + Folder() + "/kvs/help.txt 0",
+                                              "sound 0 SystemAsterisk", "sound 1 " + Folder() + "/kvs/ding.wav",
+                                              "picture " + Folder() + "/site/img/a.jpg", "picture " + Folder() + "/site/img/a.jpg"}));
+    EXPECT_EQ(Var("$w"), "640");
+    EXPECT_EQ(Var("$h"), "480");
+    EXPECT_EQ(Var("$abs"), "NULL");  // a picture is always taken relative to the document
+    const AnsiString missing = "読み込もうとしたファイルが見つかりませんでした。";
+    EXPECT_EQ(Log(), Entry("File_NoExists［警告］", "\"NULL\"", Folder() + "/site/" + Folder() + "/site/img/a.jpg", missing) +
+                         Entry("InvalidFlag", "sys", "NULL", "無効なフラグが渡されました。") +
+                         Entry("File_NoExists［警告］", Folder() + "/kvs/gone.wav", "NULL", missing) +
+                         Entry("File_NoExists［警告］", Folder() + "/kvs/nothing.txt", "NULL", missing));
+}
+
+TEST_F(KvsTest, HostMethodArgumentCountsAndEmptyBrackets)
+{
+    std::vector<std::vector<AnsiString>> seen;
+    Kvs->RegisterHostObject("Memo", [&](TComponent* obj, const AnsiString& method, const std::vector<AnsiString>& args, AnsiString&) {
+        EXPECT_EQ(obj, Memo);
+        seen.push_back(args);
+        return method == "Left" && args.size() != 1 ? TKvsScript::hrBadCount : TKvsScript::hrDone;
+    });
+    auto* bar = new TComponent(Main);
+    bar->SetName("ToolBar");  // a component that is no host object: nothing happens
+    AnsiString call = "Main.Memo.Left(1, 2)";
+    EXPECT_FALSE(Kvs->CallHostMethod(call, "Main.Memo", "Left", {"1", "2"}));
+    Run("main.memo.Left()\nMain.ToolBar.Left(1)\n");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], std::vector<AnsiString>{""});  // empty brackets hold one empty argument
+    EXPECT_EQ(Log(), Entry("Mthd_Var", "Main.Memo.Left(1, 2)", "Memo", VarMsg));
+}
+
+}  // namespace
