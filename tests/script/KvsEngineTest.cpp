@@ -215,6 +215,7 @@ TEST_F(KvsTest, RunawayScriptsEndWithALoggedFatalError)
         AnsiString Body;
         std::function<void(TKvsScript&)> Limit;
         AnsiString Line;
+        bool DefaultPoll = false;
     } cases[] = {
         {"iterations", "while(1 == 1){\n$x = 1\n}while;\n", [](TKvsScript& k) { k.MaxLoopIterations = 1000; },
          "while(1 == 1){ : 繰り返しが 1000 回を超えたため、スクリプトを中止しました。"},
@@ -226,13 +227,17 @@ TEST_F(KvsTest, RunawayScriptsEndWithALoggedFatalError)
         {"escape", "while(1 == 1){\n$x = 1\n}while;\n",
          [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; k.AbortRequested = [] { return true; }; },
          "Esc キーでスクリプトを中止しました。"},
+        // The engine's own poll lets pending input through while the loop runs on.
+        {"time with input let through", "while(1 == 1){\n$x = 1\n}while;\n",
+         [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; k.TimeBudgetMs = 400; }, "スクリプトの実行時間が 400 ミリ秒を超えたため、スクリプトを中止しました。",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Kvs.reset();
         std::filesystem::remove(Dir.Path() + "kvs/ErrorLog.txt");
         Kvs = std::make_unique<TKvsScript>(Main, Folder());
-        Kvs->AbortRequested = nullptr;
+        if (!c.DefaultPoll) Kvs->AbortRequested = nullptr;
         if (c.Limit) c.Limit(*Kvs);
         WriteScript("event Main.onShow()\n{\n" + c.Body + "$after = 1\n};\n"
                     "function Deep()\n{\nif(1){\nDeep()\n}if;\n};\n");
