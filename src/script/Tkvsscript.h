@@ -211,7 +211,6 @@ public:
 
 private:
     class EKvsAbort;
-    friend class TKvsRun;
     enum TBlockKind { bkNone, bkSwitch, bkIf, bkWhile };
 
     bool RunBlock(const std::vector<AnsiString>& Lines, size_t& Index, std::vector<AnsiString>& Block, bool& RunIt);
