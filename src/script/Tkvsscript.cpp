@@ -209,6 +209,7 @@ bool TKvsScript::BeginRun()
     const bool outer = FRuns++ == 0;
     if (outer) {
         FAborting = false;
+        FTooLarge = false;
         RestartClock();
     }
     return outer;
@@ -239,6 +240,10 @@ void TKvsScript::Abort(const AnsiString& Reason) { throw EKvsAbort(Reason); }
 void TKvsScript::CheckBudget()
 {
     if (FAborting) throw EKvsAbort(AnsiString());
+    if (FTooLarge) {
+        FTooLarge = false;
+        Abort("文字列が " + IntToText(static_cast<long long>(MaxTextSize >> 20)) + " MB を超えたため、スクリプトを中止しました。");
+    }
     const int64_t now = NowMs();
     if (now > FDeadline)
         Abort("スクリプトの実行時間が " + IntToText(TimeBudgetMs) + " ミリ秒を超えたため、スクリプトを中止しました。");

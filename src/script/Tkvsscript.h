@@ -206,6 +206,8 @@ public:
     // Polled while a run goes on for long; true stops it. Default: lets pending input through
     // and looks at the Escape key.
     std::function<bool()> AbortRequested;
+    // Largest text a variable or an expanded statement may grow to; beyond it the run ends.
+    static constexpr size_t MaxTextSize = 16u << 20;
     // Largest size of the error log file in bytes; the oldest entries go first.
     size_t ErrorLogLimit = 1024 * 1024;
 
@@ -246,6 +248,7 @@ private:
     int FDepth = 0;
     int FRuns = 0;
     bool FAborting = false;
+    mutable bool FTooLarge = false;  // a text would have passed MaxTextSize
     int64_t FDeadline = 0;  // monotonic milliseconds
     int64_t FNextPoll = 0;
 };

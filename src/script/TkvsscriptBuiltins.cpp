@@ -67,14 +67,19 @@ AnsiString MessageLines(const AnsiString& Text)
 }
 
 // Replaces every occurrence of Old, going on behind each inserted text; a match never begins
-// on the trail byte of a double-byte character.
-AnsiString ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiString& New)
+// on the trail byte of a double-byte character. False when the result would pass Limit.
+bool ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
 {
-    if (Old.empty()) return Text;
-    AnsiString out;
+    if (Old.empty()) {
+        Out = Text;
+        return true;
+    }
+    AnsiString& out = Out;
+    out.clear();
     out.reserve(Text.size());
     for (size_t i = 0; i < Text.size();) {
         if (Text.compare(i, Old.size(), Old) == 0) {
+            if (out.size() + New.size() > Limit) return false;
             out += New;
             i += Old.size();
             continue;
@@ -83,7 +88,7 @@ AnsiString ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiS
         out.append(Text, i, n);
         i += n;
     }
-    return out;
+    return true;
 }
 
 }  // namespace
@@ -237,7 +242,12 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         put(s);
         break;
     }
-    case biReplaceStr: put(ReplaceAll(arg(0), arg(1), arg(2))); break;
+    case biReplaceStr: {
+        AnsiString out;
+        if (ReplaceAll(arg(0), arg(1), arg(2), MaxTextSize, out)) put(out);
+        else FTooLarge = true;  // the run ends at its next statement
+        break;
+    }
     case biUpperCase: put(AnsiUpperCase(arg(0))); break;
     case biLowerCase: put(AnsiLowerCase(arg(0))); break;
     case biZenToHan:

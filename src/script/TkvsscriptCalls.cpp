@@ -18,6 +18,10 @@ AnsiString TKvsScript::VariableValue(const AnsiString& Name, bool* Found) const
 
 void TKvsScript::SetVariable(const AnsiString& Name, const AnsiString& Value)
 {
+    if (Value.size() > MaxTextSize) {
+        FTooLarge = true;  // the run ends at its next statement; the variable keeps its value
+        return;
+    }
     auto it = FVarIndex.find(Name);
     if (it != FVarIndex.end()) {
         FVariables[it->second].Value = Value;
@@ -48,6 +52,10 @@ AnsiString TKvsScript::ExpandVariables(const AnsiString& Text) const
             AnsiString out;
             size_t from = 0;
             for (; p != AnsiString::npos; p = region.find(v.Name, from)) {
+                if (out.size() + (p - from) + v.Value.size() > MaxTextSize) {
+                    FTooLarge = true;  // the run ends at its next statement
+                    return Text;
+                }
                 out.append(region, from, p - from);
                 out += v.Value;
                 from = p + v.Name.size();

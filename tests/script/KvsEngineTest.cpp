@@ -217,6 +217,10 @@ TEST_F(KvsTest, RunawayScriptsEndWithALoggedFatalError)
         AnsiString Line;
         bool DefaultPoll = false;
     } cases[] = {
+        {"size", "$a = x\nwhile(1 == 1){\n$a = $a$a\n}while;\n", [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; },
+         "文字列が 16 MB を超えたため、スクリプトを中止しました。"},
+        {"replaced size", "$a = Combine(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa)\nwhile(1 == 1){\n$a = ReplaceStr($a, a, $a)\n}while;\n",
+         [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; }, "文字列が 16 MB を超えたため、スクリプトを中止しました。"},
         {"iterations", "while(1 == 1){\n$x = 1\n}while;\n", [](TKvsScript& k) { k.MaxLoopIterations = 1000; },
          "while(1 == 1){ : 繰り返しが 1000 回を超えたため、スクリプトを中止しました。"},
         {"nesting", "Include(basic.kvs)\nDeep()\n", nullptr,
