@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "vcl/SysUtils.h"
+#include "win/cp932.h"
 
 namespace kvs {
 
@@ -25,22 +26,7 @@ inline bool Contains(std::string_view s, std::string_view part) { return s.find(
 
 // Whole-text comparison without regard to ASCII letter case; a double-byte character's trail
 // byte is compared as it stands.
-inline bool SameTextDbcs(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (IsLeadByte(x)) {
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+inline bool SameTextDbcs(std::string_view a, std::string_view b) { return a.size() == b.size() && cp932::CompareText(a, b) == 0; }
 
 // 0-based offset of the first occurrence of Part that does not begin on a trail byte; npos
 // when none or when Part is empty.
