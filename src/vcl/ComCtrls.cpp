@@ -11,9 +11,10 @@
 #include <algorithm>
 
 #include "vcl/ControlsQt_p.h"
-#include "vcl/EventGuard_p.h"
+#include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/ImgList.h"
+#include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusQt_p.h"
 #include "win/qtstr.h"
@@ -127,7 +128,7 @@ public:
     QAction* BarAction = nullptr;  // the tool bar's action for the button, while on a bar
 };
 
-TToolButtonImpl* ButtonImpl(const TToolButton* B) { return static_cast<TToolButtonImpl*>(B->Impl()); }
+TToolButtonImpl* ButtonImpl(const TToolButton* B) { return static_cast<TToolButtonImpl*>(ImplOf(B)); }
 
 class TToolBarImpl : public TControlImpl {
 public:
@@ -141,7 +142,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique
 {
     QToolButton* b = ButtonImpl(this)->Button();
     b->setAutoRaise(true);
-    QObject::connect(b, &QToolButton::clicked, [this]() { RunGuarded([this]() { Click(); }); });
+    QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
     SetBounds(0, 0, 23, 22);
 }
 
@@ -150,12 +151,12 @@ void TToolButton::SetParent(TWinControl* AParent)
     if (AParent == Parent()) return;
     TToolButtonImpl* d = ButtonImpl(this);
     if (auto* old = dynamic_cast<TToolBar*>(Parent()); old && d->BarAction) {
-        static_cast<TToolBarImpl*>(old->Impl())->Bar()->removeAction(d->BarAction);
+        static_cast<TToolBarImpl*>(ImplOf(old))->Bar()->removeAction(d->BarAction);
         d->BarAction = nullptr;
     }
     TControl::SetParent(AParent);
     if (auto* bar = dynamic_cast<TToolBar*>(AParent)) {
-        d->BarAction = static_cast<TToolBarImpl*>(bar->Impl())->Bar()->addWidget(d->Button());
+        d->BarAction = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->addWidget(d->Button());
         d->BarAction->setVisible(Visible());
     }
     UpdateButton();
@@ -201,7 +202,7 @@ void TToolButton::UpdateButton()
     if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
         TBitmap pic;
         images->GetBitmap(FImageIndex, &pic);
-        icon = QIcon(QPixmap::fromImage(pic.Impl()->Image));
+        icon = QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
     }
     b->setIcon(icon);
     b->setToolButtonStyle(icon.isNull()          ? Qt::ToolButtonTextOnly
@@ -368,7 +369,7 @@ public:
     QTabBar* Tabs;
 };
 
-TPageControlImpl* PagesImpl(const TPageControl* P) { return static_cast<TPageControlImpl*>(P->Impl()); }
+TPageControlImpl* PagesImpl(const TPageControl* P) { return static_cast<TPageControlImpl*>(ImplOf(P)); }
 
 }  // namespace
 
@@ -410,7 +411,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, std::make_u
         if (Index == FActive) return;
         FActive = Index;
         AlignControls();
-        RunGuarded([this]() {
+        GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
     });
@@ -484,7 +485,7 @@ public:
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(Widget); }
 };
 
-QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(C->Impl())->Tree(); }
+QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
 
 }  // namespace
 
@@ -521,7 +522,7 @@ TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
     t->setColumnCount(0);
     t->setHeaderHidden(false);
     QObject::connect(t, &QTreeWidget::currentItemChanged, [this]() {
-        RunGuarded([this]() {
+        GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
     });

@@ -1,13 +1,11 @@
-// Panels, splitters, pictures and timers; the timer over a Qt timer, the rest drawn on canvases.
+// Panels, splitters and pictures, drawn on their canvases.
 #include "vcl/ExtCtrls.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "vcl/ControlsQt_p.h"
-#include "vcl/EventGuard_p.h"
 #include "win/qtstr.h"
 
 namespace {
@@ -174,41 +172,4 @@ void TImage::Paint()
     } else {
         c->Draw(0, 0, FPicture.get());
     }
-}
-
-// TTimer ------------------------------------------------------------------------------------------
-
-struct TTimerImpl {
-    QTimer Timer;
-};
-
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TTimerImpl>())
-{
-    QObject::connect(&FImpl->Timer, &QTimer::timeout, [this]() {
-        RunGuarded([this]() {
-            if (OnTimer) OnTimer(this);
-        });
-    });
-    Update();
-}
-
-TTimer::~TTimer() = default;
-
-void TTimer::SetEnabled(bool Value)
-{
-    FEnabled = Value;
-    Update();
-}
-
-void TTimer::SetInterval(unsigned Value)
-{
-    FInterval = Value;
-    Update();
-}
-
-void TTimer::Update()
-{
-    // Without an interval, or without the event loop's application, the timer does not run.
-    if (FEnabled && FInterval > 0) FImpl->Timer.start(static_cast<int>(FInterval));
-    else FImpl->Timer.stop();
 }

@@ -1,4 +1,4 @@
-// Extra controls of the class library: panels, splitters, pictures and timers.
+// Extra controls of the class library: panels, splitters and pictures.
 #pragma once
 
 #include <memory>
@@ -72,25 +72,4 @@ private:
     std::unique_ptr<TBitmap> FPicture;
     bool FStretch = false;
     bool FCenter = false;
-};
-
-struct TTimerImpl;
-
-// Fires OnTimer every Interval milliseconds while Enabled, on the user-interface thread.
-class TTimer : public TComponent {
-public:
-    explicit TTimer(TComponent* AOwner);
-    ~TTimer() override;
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool Value);
-    unsigned Interval() const { return FInterval; }
-    void SetInterval(unsigned Value);
-    TNotifyEvent OnTimer;
-    AnsiString ClassName() const override { return "TTimer"; }
-
-private:
-    void Update();
-    std::unique_ptr<TTimerImpl> FImpl;
-    bool FEnabled = true;
-    unsigned FInterval = 1000;
 };

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "vcl/ControlsQt_p.h"
-#include "vcl/EventGuard_p.h"
 #include "vcl/Forms.h"
 #include "vcl/FormsQt_p.h"
 #include "vcl/Menus.h"
@@ -39,7 +38,7 @@ public:
         if (key == 0) return false;
         const TShiftState shift = KeyDataToShiftState(winimpl::KeyDataOf(ke, true));
         QPointer<QWidget> guard(w);
-        RunGuarded([&]() {
+        GuardEvent(state->FForm, [&]() {
             if (state->FForm->OnKeyDown) state->FForm->OnKeyDown(state->FForm, key, shift);
         });
         return key == 0 || !guard;
@@ -89,20 +88,20 @@ bool TFormState::eventFilter(QObject*, QEvent* Event)
     case QEvent::Close:
         // The window's close button: the form decides, as Close does.
         Event->ignore();
-        if (!FClosing) FForm->Close();
+        if (!FClosing) GuardEvent(FForm, [this]() { FForm->Close(); });
         return true;
     case QEvent::Show:
-        RunGuarded([this]() {
+        GuardEvent(FForm, [this]() {
             if (FForm->OnShow) FForm->OnShow(FForm);
         });
         return false;
     case QEvent::WindowActivate:
-        RunGuarded([this]() {
+        GuardEvent(FForm, [this]() {
             if (FForm->OnActivate) FForm->OnActivate(FForm);
         });
         return false;
     case QEvent::WindowDeactivate:
-        RunGuarded([this]() {
+        GuardEvent(FForm, [this]() {
             if (FForm->OnDeactivate) FForm->OnDeactivate(FForm);
         });
         return false;

@@ -9,16 +9,17 @@
 
 #include <algorithm>
 
-#include "vcl/EventGuard_p.h"
+#include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/ImgList.h"
+#include "vcl/Impl_p.h"
 #include "vcl/MenusQt_p.h"
 #include "win/qtstr.h"
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TMenuItemImpl>())
 {
     FImpl->Action = new QAction();
-    QObject::connect(FImpl->Action, &QAction::triggered, [this]() { RunGuarded([this]() { Click(); }); });
+    QObject::connect(FImpl->Action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
 }
 
 TMenuItem::~TMenuItem()
@@ -94,7 +95,7 @@ void TMenuItem::UpdateAction()
         if (images && FImageIndex < images->Count()) {
             TBitmap b;
             images->GetBitmap(FImageIndex, &b);
-            picture = b.Impl()->Image;
+            picture = ImplOf(&b)->Image;
         }
     }
     a->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "vcl/ControlsQt_p.h"
-#include "vcl/EventGuard_p.h"
+#include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "win/qtstr.h"
 
@@ -68,7 +68,7 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TEditImp
     SetBounds(0, 0, 121, 21);
     SetTabStop(true);
     QObject::connect(static_cast<TEditImpl*>(Impl())->Edit(), &QLineEdit::textChanged, [this]() {
-        RunGuarded([this]() {
+        GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
     });

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "vcl/EventGuard_p.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ std::unique_ptr<TInstanceServer> TInstanceServer::Claim(const AnsiString& Name)
                 unsigned msg = 0;
                 int raise = 0;
                 std::sscanf(line.c_str() + 4, "%u %d", &msg, &raise);
-                RunGuarded([&]() {
+                GuardEvent(nullptr, [&]() {
                     if (self->OnRequest) self->OnRequest(msg, raise != 0);
                 });
                 WriteLine(client, "DONE");

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/UMain.h"
-#include "support/MessageBoxRecorder.h"
 #include "support/TestSupport.h"
 
 // Points the program folder at a fresh temporary folder for the test.

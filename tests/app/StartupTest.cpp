@@ -109,8 +109,7 @@ TEST_F(ProgramFolderTest, SplashShowsTheSystemUnlessAPictureIsNamed)
         EXPECT_EQ(SplashForm->Height(), 200);
         SplashForm->Show();
         SplashForm->Close();  // it deletes itself
-        for (int i = 0; i < 5 && SplashForm; ++i) Application->ProcessMessages();
-        EXPECT_EQ(SplashForm, nullptr);
+        EXPECT_TRUE(ProcessUntil([]() { return SplashForm == nullptr; }));
     }
 }
 
@@ -124,10 +123,7 @@ TEST(AboutBox, ShowsTheVersionsAndClosesOnClickEscapeOrDeactivation)
         AboutForm->Show();
         return AboutForm;
     };
-    auto gone = []() {
-        for (int i = 0; i < 5 && AboutForm; ++i) Application->ProcessMessages();
-        return AboutForm == nullptr;
-    };
+    auto gone = []() { return ProcessUntil([]() { return AboutForm == nullptr; }); };
     TAboutForm* about = open();
     EXPECT_EQ(about->KvVersion->Caption(), "4.14");
     EXPECT_EQ(about->TeVersion->Caption(), "2.42");

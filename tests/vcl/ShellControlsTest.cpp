@@ -1,6 +1,5 @@
 // Controls of the main window: menus, the cool bar's rows, splitters, pages, the status bar, edit boxes, timers and the closing of forms.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/TestSupport.h"
 #include "vcl/ComCtrls.h"
@@ -206,8 +205,7 @@ TEST(Forms, ClosingAsksAndThenHidesKeepsOrDeletes)
     freed->Show();
     freed->Close();
     EXPECT_FALSE(deleted);  // not while its own handler may still run
-    for (int i = 0; i < 5 && !deleted; ++i) Application->ProcessMessages();
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(ProcessUntil([&]() { return deleted; }));
 }
 
 TEST(Forms, KeyPreviewSeesTheKeysOfItsControlsFirst)
@@ -229,27 +227,6 @@ TEST(Forms, KeyPreviewSeesTheKeysOfItsControlsFirst)
     SimulateKey(edit, true, VK_ESCAPE, 0);
     EXPECT_EQ(seen, (std::vector<WORD>{VK_RETURN, VK_ESCAPE}));
     EXPECT_EQ(editKeys, 1);
-}
-
-TEST(Timer, FiresWhileEnabled)
-{
-    EnsureApplication();
-    TTimer timer(nullptr);
-    int ticks = 0;
-    timer.OnTimer = [&](TObject*) { ++ticks; };
-    timer.SetInterval(1);
-    for (int i = 0; i < 1000 && ticks == 0; ++i) {
-        ::usleep(1000);
-        Application->ProcessMessages();
-    }
-    EXPECT_GT(ticks, 0);
-    timer.SetEnabled(false);
-    ticks = 0;
-    for (int i = 0; i < 20; ++i) {
-        ::usleep(1000);
-        Application->ProcessMessages();
-    }
-    EXPECT_EQ(ticks, 0);
 }
 
 }  // namespace
