@@ -353,10 +353,8 @@ void TCoolBar::AlignControls()
     }
     y += rowHeight;
     FAligning = false;
-    if (Height() != y) {
-        SetHeight(y);
-        if (Parent()) Parent()->Realign();
-    }
+    // The window's other controls make room, as for any aligned control that changes size.
+    if (Height() != y) SetHeight(y);
 }
 
 // Page control -------------------------------------------------------------------------------------

@@ -122,9 +122,9 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
     default: return;
     }
     const int size = std::max(FMinSize, FStartSize + delta);
+    // The neighbours follow: an aligned control that changes size realigns its parent.
     if (Align() == alLeft || Align() == alRight) FDragControl->SetWidth(size);
     else FDragControl->SetHeight(size);
-    if (Parent()) Parent()->Realign();
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
