@@ -341,6 +341,10 @@ void TMain::FormShow(TObject*)
     });
     // The update check ([NetWork] VersionCheck) starts here once it exists; until then
     // VersionCheckRunning stays false.
+    // The editor is the window's active control: typing goes to the document at once.
+    StartupStep([this]() {
+        if (Memo->CanFocus()) Memo->SetFocus();
+    });
 }
 
 void TMain::ReadSettings(TIniFile& Ini)
