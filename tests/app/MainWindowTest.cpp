@@ -178,6 +178,24 @@ TEST_F(MainWindowTest, TabListRestoresTheLastActiveDocument)
     EXPECT_EQ(m->Caption(), "KELVA DORE - page.htm");
 }
 
+TEST_F(MainWindowTest, TabOrderIsWrittenAtCloseAndABrokenListStartsEmpty)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    Dir.Write("Kelvadore.ini", "[BOOT]\r\nRestoreTabs=1\r\n");
+    Dir.Write("tabs.dat", "[ORDER]\r\ntotal=2\r\n0=" + a + "\r\n1=" + Folder + "/gone.htm\r\n");
+    TMain* m = Start();
+    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a}));
+    Finish();
+    TIniFile tabs(Folder + "/tabs.dat");
+    EXPECT_EQ(tabs.ReadInteger("ORDER", "total", -1), 1);
+    EXPECT_EQ(tabs.ReadString("ORDER", "0", ""), a);
+
+    tabs.WriteString("ORDER", "total", "two");
+    Start();
+    EXPECT_TRUE(Window->ActivatedPaths.empty());
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);  // the start-up warning of each start, nothing more
+}
+
 TEST_F(MainWindowTest, HandedOverPathsOpenInOrderAndTheListIsReset)
 {
     const AnsiString a = Dir.Write("a.htm", "a\r\n");
