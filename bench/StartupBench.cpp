@@ -1,6 +1,8 @@
 // Start-up of the main window with a 1 MB document on the command line, up to its first painted editor, and its close; peak memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +67,8 @@ void BM_MainWindowStartup(benchmark::State& state)
         state.ResumeTiming();
         TMain* m = StartAndPaint(s, rows);
         state.PauseTiming();
-        peakAdded = ReadStatusKb("VmHWM:") - before;
+        // Later starts reuse the memory the first one left; the first shows what a start adds.
+        peakAdded = std::max(peakAdded, ReadStatusKb("VmHWM:") - before);
         m->Close();
         delete m;
         state.ResumeTiming();

@@ -271,9 +271,8 @@ void TMain::FormCreate(TObject*)
     EditorProfileMenu->SetAutoPopup(false);
     InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
-    EditorProfileMenu->OnPopup = [](TObject*) {
-        // The editor colour profiles are listed here once the menu builders exist.
-    };
+    // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
+    // favourites, the style-inspector files and the editor colour profiles.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
