@@ -21,6 +21,11 @@ TEditor::TEditor(TComponent* AOwner) : TCustomControl(AOwner)
     FWantReturns = true;
     FWantTabs = true;
     FCharDx.assign(MaxCol + 1, FColWidth);
+}
+
+void TEditor::AfterConstruction()
+{
+    TCustomControl::AfterConstruction();
     CreateDelimiters();
     FList = CreateScreenStrings();
     FList->Reference(this);
@@ -50,8 +55,8 @@ TEditor::~TEditor()
     SetLexer(nullptr);
     FEditorScreen.reset();
     FView.reset();
-    FList->Release(this);
-    FList = nullptr;
+    if (FList) FList->Release(this);  // null when AfterConstruction failed before making it
+    FList.reset();
     FLines.reset();
     FCaret.reset();
     FMarks.reset();
@@ -63,7 +68,7 @@ TEditor::~TEditor()
     Font()->OnChange = nullptr;
 }
 
-TEditorScreenStrings* TEditor::CreateScreenStrings() { return new TEditorScreenStrings(); }
+std::unique_ptr<TEditorScreenStrings> TEditor::CreateScreenStrings() { return MakeObject<TEditorScreenStrings>(); }
 std::unique_ptr<TEditorStrings> TEditor::CreateStrings() { return std::make_unique<TEditorStrings>(this); }
 std::unique_ptr<TEditorScreen> TEditor::CreateScreen() { return std::make_unique<TEditorScreen>(this); }
 std::unique_ptr<TEditorViewInfo> TEditor::CreateViewInfo() { return std::make_unique<TEditorViewInfo>(this); }
@@ -136,9 +141,8 @@ void TEditor::Resize()
 void TEditor::ExchangeList(TEditor* Editor)
 {
     if (!Editor || Editor->FList == FList) return;
-    TEditorScreenStrings* other = Editor->FList;
     FList->Release(this);
-    FList = other;
+    FList = Editor->FList;  // the store this editor leaves goes when it has no client left
     FList->Reference(this);
     InitDrawInfo();
     InitScroll();
@@ -151,13 +155,7 @@ void TEditor::ExchangeList(TEditor* Editor)
 void TEditor::SetLines(TStrings* Value)
 {
     FLines->Assign(Value);
-    for (int i = 0; i < FList->ClientCount(); ++i) {
-        TEditor* e = FList->Client(i);
-        e->InitDrawInfo();
-        e->InitScroll();
-        e->InitOriginBase();
-        e->Invalidate();
-    }
+    FList->ClientsInitView();
 }
 
 void TEditor::SetView(TEditorViewInfo* Value)

@@ -155,19 +155,28 @@ struct TEditorDrawInfo {
 };
 
 // The text as screen rows. Every change of the text goes through UpdateList, one undo step each.
-// The store belongs to its client editors: it frees itself when the last one releases it.
-class TEditorScreenStrings : public TEditorStringList {
+//
+// Ownership: the client editors own the store together (each holds a shared pointer to it); it
+// goes with the last of them. Made by MakeObject: its constructor calls the overridable
+// factories CreateUndoObj and CreateWrapOption from AfterConstruction.
+class TEditorScreenStrings : public TEditorStringList, public std::enable_shared_from_this<TEditorScreenStrings> {
 public:
-    TEditorScreenStrings();
     ~TEditorScreenStrings() override;
+    void AfterConstruction() override;
 
-    // Clients
+    // Clients, in registration order; the first is the owner whose settings the store follows.
     void Reference(TEditor* Editor);
-    void Release(TEditor* Editor);  // may delete this store
-    TEditor* GetClient() const { return FClients.empty() ? nullptr : FClients.front(); }
+    void Release(TEditor* Editor);
+    TEditor* GetClient() const { return FClients.Count() ? FClients.Items(0) : nullptr; }
     TEditor* GetActiveClient() const;
-    int ClientCount() const { return static_cast<int>(FClients.size()); }
-    TEditor* Client(int Index) const { return FClients.at(static_cast<size_t>(Index)); }
+    int ClientCount() const { return FClients.Count(); }
+    TEditor* Client(int Index) const { return FClients.Items(Index); }
+    // Calls Call for every client; safe when a call destroys clients or adds them.
+    template <class F>
+    void ForEachClient(F&& Call)
+    {
+        FClients.ForEach(Call);
+    }
     void ChangeLink(TObject* Sender);
     void ClientsAdjustRow();
     void ClientsCleanSelection();
@@ -227,6 +236,8 @@ public:
     AnsiString ClassName() const override { return "TEditorScreenStrings"; }
 
 protected:
+    TEditorScreenStrings();
+    friend struct TCreation;
     virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
     virtual std::unique_ptr<TEditorWrapOption> CreateWrapOption();
     void SetUpdateState(bool Updating) override;
@@ -239,7 +250,7 @@ private:
     bool OwnerLoading() const;
     void Rewrapped();
 
-    std::vector<TEditor*> FClients;
+    TListenerList<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;
     TRowMarks FValidRowMarks;
     std::unique_ptr<TEditorUndoObj> FUndoObj;
@@ -332,13 +343,15 @@ class TEditor : public TCustomControl {
 public:
     static constexpr int MaxCol = 1000;
 
-    explicit TEditor(TComponent* AOwner);
     ~TEditor() override;
+    // Makes the row store, Lines and the option objects through the Create* factories, so that
+    // a subclass's overrides supply them.
+    void AfterConstruction() override;
 
     // Text
     TEditorStrings* Lines() const { return FLines.get(); }
     void SetLines(TStrings* Value);
-    TEditorScreenStrings* ListStore() const { return FList; }
+    TEditorScreenStrings* ListStore() const { return FList.get(); }
     virtual void ExchangeList(TEditor* Editor);
     void Clear() { FLines->Clear(); }
 
@@ -552,7 +565,10 @@ public:
     AnsiString ClassName() const override { return "TEditor"; }
 
 protected:
-    virtual TEditorScreenStrings* CreateScreenStrings();
+    // Made by NewObject / MakeObject (two-phase creation); a subclass does the same.
+    explicit TEditor(TComponent* AOwner);
+    friend struct TCreation;
+    virtual std::unique_ptr<TEditorScreenStrings> CreateScreenStrings();
     virtual std::unique_ptr<TEditorStrings> CreateStrings();
     virtual std::unique_ptr<TEditorScreen> CreateScreen();
     virtual std::unique_ptr<TEditorViewInfo> CreateViewInfo();
@@ -598,7 +614,7 @@ private:
     void SetHitAt(int FirstRow, int Offset, int Length);
     void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
 
-    TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
+    std::shared_ptr<TEditorScreenStrings> FList;  // owned together with the store's other clients
     std::unique_ptr<TEditorStrings> FLines;
     std::unique_ptr<TEditorScreen> FEditorScreen;
     std::unique_ptr<TEditorViewInfo> FView;

@@ -17,9 +17,14 @@ bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n
 
 TEditorScreenStrings::TEditorScreenStrings()
 {
+    OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
+}
+
+void TEditorScreenStrings::AfterConstruction()
+{
+    TEditorStringList::AfterConstruction();
     FUndoObj = CreateUndoObj();
     FWrapOption = CreateWrapOption();
-    OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
 }
 
 TEditorScreenStrings::~TEditorScreenStrings() { OnChange = nullptr; }
@@ -31,58 +36,63 @@ std::unique_ptr<TEditorUndoObj> TEditorScreenStrings::CreateUndoObj()
 
 // Clients ------------------------------------------------------------------------------------
 
-void TEditorScreenStrings::Reference(TEditor* Editor) { FClients.push_back(Editor); }
+void TEditorScreenStrings::Reference(TEditor* Editor) { FClients.Add(Editor); }
 
 void TEditorScreenStrings::Release(TEditor* Editor)
 {
-    auto it = std::find(FClients.begin(), FClients.end(), Editor);
-    if (it != FClients.end()) FClients.erase(it);
-    if (FClients.empty()) delete this;
+    for (int i = 0; i < FClients.Count(); ++i) {
+        if (FClients.Items(i) == Editor) {
+            FClients.Delete(i);
+            return;
+        }
+    }
 }
 
 TEditor* TEditorScreenStrings::GetActiveClient() const
 {
-    for (TEditor* e : FClients)
-        if (e->Focused()) return e;
+    for (int i = 0; i < FClients.Count(); ++i)
+        if (FClients.Items(i)->Focused()) return FClients.Items(i);
     return GetClient();
 }
 
 void TEditorScreenStrings::ChangeLink(TObject* Sender)
 {
-    // A client may go away while being notified; walk a copy.
-    const std::vector<TEditor*> clients = FClients;
-    for (TEditor* e : clients) e->DoChange(Sender);
+    // A client's handler may destroy clients, the last one too: the store stays until the
+    // notification is over, and a destroyed client has left the list.
+    const auto keep = weak_from_this().lock();
+    ForEachClient([Sender](TEditor* e) { e->DoChange(Sender); });
 }
 
 void TEditorScreenStrings::ClientsAdjustRow()
 {
     const int count = GetCount();
     const int target = LastRowAttr() == raEof ? count - 1 : count;
-    for (TEditor* e : FClients) {
+    ForEachClient([count, target](TEditor* e) {
         if (e->Row() > count - 1) e->SetRow(target);
         if (e->TopRow() > count - 1) e->SetTopRow(target);
-    }
+    });
 }
 
 void TEditorScreenStrings::ClientsCleanSelection()
 {
-    for (TEditor* e : FClients)
+    ForEachClient([](TEditor* e) {
         if (e->GetSelectedData()) e->CleanSelection();
+    });
 }
 
 void TEditorScreenStrings::ClientsInitCol()
 {
-    for (TEditor* e : FClients) e->SetCol(0);
+    ForEachClient([](TEditor* e) { e->SetCol(0); });
 }
 
 void TEditorScreenStrings::ClientsInitView()
 {
-    for (TEditor* e : FClients) {
+    ForEachClient([](TEditor* e) {
         e->InitDrawInfo();
         e->InitScroll();
         e->InitOriginBase();
         e->Invalidate();
-    }
+    });
 }
 
 // Reading ------------------------------------------------------------------------------------
@@ -262,21 +272,23 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
 
 void TEditorScreenStrings::Clear()
 {
+    const auto keep = weak_from_this().lock();  // the clients' handlers run in between
     ClientsCleanSelection();
     FUndoObj->Clear();
     UpdateDrawInfo(0, GetCount(), 0, 0);
     TEditorStringList::Clear();
     FScannedEnd = 0;
     FDrawInfo = TEditorDrawInfo{};
-    for (TEditor* e : FClients) {
+    ForEachClient([](TEditor* e) {
         e->SetRow(0);
         e->SetCol(0);
-    }
+    });
     FValidRowMarks = TRowMarks();
 }
 
 void TEditorScreenStrings::SetUpdateState(bool Updating)
 {
+    const auto keep = weak_from_this().lock();  // the clients' handlers run in between
     TEditorStringList::SetUpdateState(Updating);
     if (!Updating) {
         FDrawInfo = TEditorDrawInfo{};
@@ -452,7 +464,7 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
         FScannedEnd = std::max(FScannedEnd, r + 1);
         if (Invalidate) {
             ++count;
-            for (TEditor* e : FClients) e->InvalidateLine(r);
+            ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
         }
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);

@@ -1,6 +1,8 @@
 // The class library's core classes: persistent objects, lists, string lists, streams and components.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,51 @@ public:
 
 private:
     T* FObj;
+};
+
+// A notifier's list of listeners that may change while it is walked. A walk calls the
+// listeners in the list's order; a listener removed during the walk (a destroyed listener
+// removes itself) is not called again, one added is called from the next walk on, and a
+// listener that destroys the notifier, list and all, ends the walk without harm.
+template <class T>
+class TListenerList {
+public:
+    TListenerList() = default;
+    ~TListenerList() { *FAlive = false; }
+    TListenerList(const TListenerList&) = delete;
+    TListenerList& operator=(const TListenerList&) = delete;
+
+    void Add(T Item) { FItems.push_back({std::move(Item), FNextId++}); }
+    void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+    void Clear() { FItems.clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const T& Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).Item; }
+
+    template <class F>
+    void ForEach(F&& Call)
+    {
+        const std::shared_ptr<bool> alive = FAlive;
+        const uint64_t end = FNextId;  // those added from here on wait for the next walk
+        uint64_t next = 0;
+        while (*alive) {
+            // Ids grow along the list, so the next listener is the first with an id not yet passed.
+            auto it = std::lower_bound(FItems.begin(), FItems.end(), next,
+                                       [](const TEntry& E, uint64_t Id) { return E.Id < Id; });
+            if (it == FItems.end() || it->Id >= end) return;
+            next = it->Id + 1;
+            T item = it->Item;  // the call may change the list under the stored entry
+            Call(item);
+        }
+    }
+
+private:
+    struct TEntry {
+        T Item;
+        uint64_t Id;
+    };
+    std::vector<TEntry> FItems;
+    uint64_t FNextId = 0;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The class library's abstract string list: each line a byte string with an associated object.

@@ -17,7 +17,8 @@ using V = std::vector<std::string>;
 
 struct LinesFixture : ::testing::Test {
     TempDir dir;
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     TEditorScreenStrings& store = *editor.ListStore();
     TEditorStrings& lines = *editor.Lines();
 };
