@@ -22,6 +22,9 @@
 class TEditor;
 class TEditorScreenStrings;
 
+// A file whose text the editor's 32-bit offsets cannot address; %s is the file's name.
+extern const char* const SEditorFileTooLarge;
+
 // One undo or redo entry: a row replacement that can be turned around.
 struct TUndoData {
     int32_t CaretRow = 0;
@@ -201,7 +204,8 @@ public:
     void SetWholeText(std::string_view S);
     // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
     // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
-    // EReadError; Rows is then incomplete and the caller drops it.
+    // EReadError (SEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each
+    // line end counted as CR LF); Rows is then incomplete and the caller drops it.
     static void ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows);
     // Takes the rows of Rows as the whole text of this (empty) store.
     void TakeRows(TEditorStringList& Rows);

@@ -307,6 +307,8 @@ void TEditorScreenStrings::UpdateDrawInfo(int First, int OldRows, int Rescanned,
 
 // Whole text ---------------------------------------------------------------------------------
 
+const char* const SEditorFileTooLarge = "ファイル %s は大きすぎるため開けません (開けるのは 2 GB 未満のテキストです)";
+
 void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows)
 {
     // Rows point into large blocks: the first one holds the whole file as its size was when it
@@ -314,6 +316,12 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
     // reads that are split into lines at once, while the bytes are still in the cache.
     constexpr long kPiece = 64 << 10;
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    // Text offsets are 32-bit: a text longer than that, counting each line end as CR LF, could
+    // not be addressed. Refused before anything is read when the size already says so.
+    constexpr long long kMaxText = INT32_MAX;
+    auto tooLarge = [&FileName]() { return EReadError(Format(SEditorFileTooLarge, FileName.c_str())); };
+    if (stream.Size() > kMaxText) throw tooLarge();
+    long long textLength = 0;
     long kBlock = static_cast<long>(std::clamp<long long>(stream.Size() + 1, kPiece, 1ll << 30));
     TLineSplitter splitter;
     bool eof = false;
@@ -329,6 +337,8 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
             const char* const begin = data + filled;
             const char* const end = begin + n;
             splitter.Feed(std::string_view(begin, static_cast<size_t>(n)), [&](std::string_view line) {
+                textLength += static_cast<long long>(line.size()) + 2;
+                if (textLength > kMaxText) throw tooLarge();
                 if (line.data() >= begin && line.data() + line.size() <= end) Rows.AddBlockRow(block, line);
                 else Rows.AddView(line);
             });
@@ -342,6 +352,7 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
         // text, so saving what was loaded can never cut a document short.
         if (!line.empty() && line.back() == '\x1A') line.remove_suffix(1);
         if (line.empty()) return;
+        if (textLength + static_cast<long long>(line.size()) > kMaxText) throw tooLarge();
         Rows.AddView(line);
         partial = true;
     });
