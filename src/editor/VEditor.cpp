@@ -355,16 +355,11 @@ void TEditor::SetRowCol(int ARow, int ACol)
 {
     if (ARow == FRow && ACol == FCol) return;
     const bool suspended = FCaretUpdateSuspended;
-    FCaretUpdateSuspended = true;
-    try {
+    {
+        TValueRestore hold(FCaretUpdateSuspended, true);  // one caret update for both moves
         SetRow(ARow);
         SetCol(ACol);
-    } catch (...) {
-        FCaretUpdateSuspended = suspended;
-        UpdateCaret();
-        throw;
     }
-    FCaretUpdateSuspended = suspended;
     if (!suspended) UpdateCaret();
 }
 

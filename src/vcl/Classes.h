@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vcl/System.h"
@@ -47,18 +49,50 @@ private:
 
 class TStream;
 
+// Closes a bracket from a guard's destructor. Closing may notify, and a handler may throw: on
+// the normal path that exception goes on to the caller; while another exception unwinds the
+// bracket is still closed and the second exception dropped, since two cannot travel at once.
+template <class F>
+void CloseFromGuard(int UnwindingAtOpen, F&& Close)
+{
+    if (std::uncaught_exceptions() > UnwindingAtOpen) {
+        try {
+            Close();
+        } catch (...) {
+        }
+    } else {
+        Close();
+    }
+}
+
 // Opens an update bracket (BeginUpdate) and closes it (EndUpdate) on every path, exceptions
 // included: for string lists, collections and the editor's settings objects alike.
 template <class T>
 class TUpdateLock {
 public:
     explicit TUpdateLock(T* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-    ~TUpdateLock() { FObj->EndUpdate(); }
+    ~TUpdateLock() noexcept(false) { CloseFromGuard(FUnwinding, [this] { FObj->EndUpdate(); }); }
     TUpdateLock(const TUpdateLock&) = delete;
     TUpdateLock& operator=(const TUpdateLock&) = delete;
 
 private:
     T* FObj;
+    int FUnwinding = std::uncaught_exceptions();
+};
+
+// Gives a variable (a flag that holds back some work) a value for the guard's scope and puts
+// the old value back on every path.
+template <class T>
+class TValueRestore {
+public:
+    TValueRestore(T& Var, T Value) : FVar(Var), FOld(std::exchange(Var, std::move(Value))) {}
+    ~TValueRestore() { FVar = std::move(FOld); }
+    TValueRestore(const TValueRestore&) = delete;
+    TValueRestore& operator=(const TValueRestore&) = delete;
+
+private:
+    T& FVar;
+    T FOld;
 };
 
 // A notifier's list of listeners that may change while it is walked. A walk calls the
