@@ -1146,6 +1146,7 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         TCanvasImpl* ci = ImplOf(Canvas.get());
         ci->Painting = true;
         ci->PaintRegion = todo;
+        const HWND h = c->Handle();
         try {
             TMessage m;
             m.Msg = WM_PAINT;
@@ -1153,7 +1154,6 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         } catch (...) {
             // A message box inside a paint event would paint again; report it from the loop.
             const std::exception_ptr failure = std::current_exception();
-            const HWND h = c->Handle();
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [failure, h]() {

@@ -85,10 +85,14 @@ TEST_F(ExceptionBoundary, KeyHandlerThrowsShowsBoxAndInputGoesOn)
     EXPECT_EQ(boxes.Boxes.size(), 1u);
 }
 
-TEST_F(ExceptionBoundary, PostedMessageThrowsShowsBoxAndLaterMessagesArrive)
+TEST_F(ExceptionBoundary, PostedOrSentMessageThrowsShowsBoxAndLaterMessagesArrive)
 {
     TMessageBoxRecorder boxes;
     const HWND h = Control->Handle();
+    EXPECT_EQ(SendMessage(h, WM_FAIL, 0, 0), 0);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_THROW(Control->Perform(WM_FAIL, 0, 0), Exception);
+    boxes.Boxes.clear();
     ASSERT_TRUE(PostMessage(h, WM_FAIL, 0, 0));
     ASSERT_TRUE(PostMessage(h, WM_FINE, 0, 0));
     ASSERT_TRUE(ProcessUntil([&] { return Control->Fine == 1; }));
