@@ -129,6 +129,20 @@ void TControlAccess::NotifySize(TWinControl* C)
     C->Perform(WM_SIZE, 0, MAKELPARAM(s.width(), s.height()));
 }
 
+// Delivers one message of an input event to the window procedure. Each is an event boundary of
+// its own, as the system dispatches a key and each character it types one by one: false when
+// the handler threw (the exception is then handled).
+static bool DispatchGuarded(TWinControl* C, HWND H, TMessage& M)
+{
+    try {
+        C->WndProc(M);
+        return true;
+    } catch (...) {
+        HandleEventException(IsWindow(H) ? C : nullptr);
+        return false;
+    }
+}
+
 // Delivers the queued character messages; false when one was changed or kept from the
 // default handling.
 static bool PumpQueuedChars(TWinControl* C)
@@ -141,9 +155,9 @@ static bool PumpQueuedChars(TWinControl* C)
         d->CharQueue.pop_front();
         const WPARAM original = m.WParam;
         d->DefaultReached = false;
-        C->WndProc(m);
+        const bool handled = DispatchGuarded(C, h, m);
         if (!IsWindow(h)) return false;
-        allDefault = allDefault && d->DefaultReached && m.WParam == original;
+        allDefault = allDefault && handled && d->DefaultReached && m.WParam == original;
     }
     return allDefault;
 }
@@ -172,9 +186,9 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
         m.WParam = static_cast<WPARAM>(vk);
         m.LParam = winimpl::KeyDataOf(E, Down);
         d->DefaultReached = false;
-        c->WndProc(m);
+        const bool handled = DispatchGuarded(c, h, m);
         if (!IsWindow(h)) return true;
-        passOn = d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
+        passOn = handled && d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
     }
     if (Down) {
         const AnsiString bytes = FromQ(E->text());

@@ -77,11 +77,11 @@ TEST_F(ExceptionBoundary, KeyHandlerThrowsShowsBoxAndInputGoesOn)
     EXPECT_EQ(boxes.Boxes[0].Text, "キーの処理に失敗しました.");
     EXPECT_EQ(boxes.Boxes[0].Caption, "KELVA DORE");
     EXPECT_EQ(boxes.Boxes[0].Flags, MB_OK | MB_ICONSTOP);
-    EXPECT_EQ(presses, 0);  // the key's character went with the failed key
+    EXPECT_EQ(presses, 1);  // the character is a message of its own and still arrives
 
     SimulateKeyStroke(Control, 'B', 0, "b");
     EXPECT_EQ(downs, 2);
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(presses, 2);
     EXPECT_EQ(boxes.Boxes.size(), 1u);
 }
 
