@@ -774,8 +774,9 @@ void TWinControl::CreateHandle()
 {
     if (FHandle) return;
     CreateWnd();
-    for (TControl* c : FControls) {
-        auto* wc = dynamic_cast<TWinControl*>(c);
+    // By index: a child's WM_CREATE handler may add or remove children.
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        auto* wc = dynamic_cast<TWinControl*>(FControls[i]);
         if (wc && wc->Visible()) wc->HandleNeeded();
     }
 }
@@ -812,8 +813,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
-    for (TControl* c : FControls)
-        if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DestroyHandle();
+    for (size_t i = 0; i < FControls.size(); ++i)  // WM_DESTROY handlers may change the list
+        if (auto* wc = dynamic_cast<TWinControl*>(FControls[i])) wc->DestroyHandle();
     Perform(WM_DESTROY, 0, 0);
     winimpl::UnregisterWindow(FHandle);
     FHandle = 0;
@@ -950,7 +951,9 @@ void TWinControl::AlignControls()
 {
     TRect r = ClientRect();
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* c : FControls) {
+        // By index: a child's resize handler may add or remove children.
+        for (size_t i = 0; i < FControls.size(); ++i) {
+            TControl* c = FControls[i];
             if (c->Align() != pass || !c->Visible()) continue;
             switch (pass) {
             case alTop:
