@@ -747,13 +747,16 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
 TWinControl::~TWinControl()
 {
     FImpl->Filter.reset();
-    for (TControl* c : FControls) {
+    // Each child leaves the list before its widget hides: hiding may run a child's handlers,
+    // which may destroy other children.
+    while (!FControls.empty()) {
+        TControl* c = FControls.back();
+        FControls.pop_back();
         c->FParent = nullptr;
         QWidget* w = c->FImpl->Widget;
         w->hide();
         w->setParent(nullptr);  // the child's widget goes with the child, not with this window
     }
-    FControls.clear();
     DestroyHandle();
 }
 
