@@ -164,10 +164,10 @@ TEST_F(ExceptionBoundary, TimerThrowsShowsBoxAndKeepsRunning)
     TMessageBoxRecorder boxes;
     TTimer timer(nullptr);
     int ticks = 0;
-    timer.SetInterval(1);
-    timer.SetOnTimer([&](TObject*) {
+    timer.OnTimer = [&](TObject*) {
         if (++ticks == 1) throw Exception("タイマーの処理に失敗しました");
-    });
+    };
+    timer.SetInterval(1);
     ASSERT_TRUE(ProcessUntil([&] { return ticks >= 3; }));
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, "タイマーの処理に失敗しました.");
