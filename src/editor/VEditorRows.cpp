@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <exception>
 
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
@@ -60,7 +61,17 @@ void TEditorScreenStrings::ChangeLink(TObject* Sender)
     // A client's handler may destroy clients, the last one too: the store stays until the
     // notification is over, and a destroyed client has left the list.
     const auto keep = weak_from_this().lock();
-    ForEachClient([Sender](TEditor* e) { e->DoChange(Sender); });
+    // Every client hears of the change even when one's handler throws; the first exception
+    // goes on afterwards.
+    std::exception_ptr failure;
+    ForEachClient([Sender, &failure](TEditor* e) {
+        try {
+            e->DoChange(Sender);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TEditorScreenStrings::ClientsAdjustRow()
@@ -289,11 +300,17 @@ void TEditorScreenStrings::Clear()
 void TEditorScreenStrings::SetUpdateState(bool Updating)
 {
     const auto keep = weak_from_this().lock();  // the clients' handlers run in between
-    TEditorStringList::SetUpdateState(Updating);
-    if (!Updating) {
+    if (Updating) {
+        TEditorStringList::SetUpdateState(true);
+        return;
+    }
+    // The record is spent and the clients' rows are set right even when a client's handler
+    // throws while it is notified.
+    TScopeExit finish([this] {
         FDrawInfo = TEditorDrawInfo{};
         ClientsAdjustRow();
-    }
+    });
+    TEditorStringList::SetUpdateState(false);
 }
 
 void TEditorScreenStrings::UpdateDrawInfo(int First, int OldRows, int Rescanned, int NewRows)

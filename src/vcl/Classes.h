@@ -80,6 +80,20 @@ private:
     int FUnwinding = std::uncaught_exceptions();
 };
 
+// Runs an action when the scope ends, on every path; the action may throw (CloseFromGuard).
+template <class F>
+class TScopeExit {
+public:
+    explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
+    ~TScopeExit() noexcept(false) { CloseFromGuard(FUnwinding, FAction); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    F FAction;
+    int FUnwinding = std::uncaught_exceptions();
+};
+
 // Gives a variable (a flag that holds back some work) a value for the guard's scope and puts
 // the old value back on every path.
 template <class T>
