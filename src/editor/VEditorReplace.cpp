@@ -100,7 +100,7 @@ void TEditor::SetSelTextBuf(const char* Buffer)
     const std::string_view r = row < FList->GetCount() ? FList->GetView(row) : std::string_view();
     int b = std::max(0, ColumnByte(StrToAttributes(r), FCol));
     // Text goes in between characters, never between the two bytes of one.
-    if (b < static_cast<int>(r.size()) && IsDBCS2(r, b)) --b;
+    if (b < static_cast<int>(r.size()) && IsDBCS2(r, b + 1)) --b;
     const int offset = GetSelIndex(base, row, 0) + b;
     AnsiString s;
     s.reserve(std::max<size_t>(r.size(), static_cast<size_t>(b)) + t.size() + 2);
@@ -130,7 +130,7 @@ void TEditor::PutStringToLine(const AnsiString& S)
     const std::string_view r = row < count ? FList->GetView(row) : std::string_view();
     const AnsiString attr = StrToAttributes(r);
     int b = std::max(0, ColumnByte(attr, FCol));
-    if (b < static_cast<int>(r.size()) && IsDBCS2(r, b)) --b;
+    if (b < static_cast<int>(r.size()) && IsDBCS2(r, b + 1)) --b;
     const int offset = GetSelIndex(base, row, 0) + b;
     int i = row;
     AnsiString text;
