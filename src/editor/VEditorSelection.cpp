@@ -6,6 +6,7 @@
 #include "editor/VEditorLocks.h"
 #include "editor/veUtilsStartup.h"
 #include "vcl/Clipbrd.h"
+#include "win/Memory.h"
 
 namespace {
 
@@ -304,6 +305,7 @@ AnsiString TEditor::SelText() const
     WalkSelection([&](std::string_view S, bool Crlf) { n += S.size() + (Crlf ? 2 : 0); });
     AnsiString out;
     out.reserve(n);
+    PrefaultMemory(out.data(), n);
     WalkSelection([&](std::string_view S, bool Crlf) {
         out += S;
         if (Crlf) out += "\r\n";
