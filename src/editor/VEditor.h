@@ -670,6 +670,15 @@ private:
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
     // Selection helpers (VEditorSelection.cpp).
+    // Byte index of display column Col in a row with attribute string Attr: Col minus the
+    // filler columns up to and including it; not capped, so a column past the end names the
+    // byte that padding with blanks reaches.
+    static int ColumnByte(std::string_view Attr, int Col);
+    // A row that is a whole logical line: always without word wrap.
+    bool WholeLine(int ARow) const;
+    int RowSelLimit(int ARow, bool& LastOpen) const;  // the row a row selection may reach
+    void RestoreCaretShape();                         // the normal caret after a wide hit caret
+    void SelectHit(int Length);                       // SelLength, the result a search hit
     int CaretIndex() const;                 // byte index of the caret in its row, capped
     int RowWidth(int ARow) const;           // display width; 0 past the last row
     void DrawSelection();
@@ -689,6 +698,7 @@ private:
     // Replaces the selection by T (T inserted where the selection began) and puts the caret
     // behind it.
     void ReplaceSelection(const AnsiString& T);
+    void TypeAtCaret(const AnsiString& S, bool Overwrite);
     void BlockIndent(bool Tabs, bool Indent);
     void BoxIndent(bool Tabs, bool Indent);
     void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;

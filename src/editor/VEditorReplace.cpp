@@ -7,11 +7,6 @@
 
 namespace {
 
-int Fillers(std::string_view Attr, int N) { return IncludeCharCount(Attr, '3', std::max(0, N)); }
-
-// Byte index of display column Col, not capped at the row's length.
-int ColumnByte(std::string_view Attr, int Col) { return Col - Fillers(Attr, Col + 1); }
-
 // Length of the blank (space, tab or full-width space) at the start of S; 0 for none.
 int BlankAt(std::string_view S)
 {
@@ -95,48 +90,34 @@ void TEditor::SetSelTextBuf(const char* Buffer)
         ReplaceSelection(t);
         return;
     }
-    const int row = FRow;
-    const int base = BaseRowOf(row);
-    const std::string_view r = row < FList->GetCount() ? FList->GetView(row) : std::string_view();
-    int b = std::max(0, ColumnByte(StrToAttributes(r), FCol));
-    // Text goes in between characters, never between the two bytes of one.
-    if (b < static_cast<int>(r.size()) && IsDBCS2(r, b + 1)) --b;
-    const int offset = GetSelIndex(base, row, 0) + b;
-    AnsiString s;
-    s.reserve(std::max<size_t>(r.size(), static_cast<size_t>(b)) + t.size() + 2);
-    if (static_cast<size_t>(b) > r.size()) s.append(r).append(static_cast<size_t>(b) - r.size(), ' ');
-    else s.append(r.substr(0, static_cast<size_t>(b)));
-    s += t;
-    if (static_cast<size_t>(b) < r.size()) s += r.substr(static_cast<size_t>(b));
-    if (ListRows(row) == raCrlf && row < FList->GetCount()) s += "\r\n";
-    const bool lines = s.find('\r') != AnsiString::npos;
-    TCaretLock caret(lines ? this : nullptr);
-    TUnderlineLock underline(lines ? this : nullptr);
-    if (GetSelectedData()) CleanSelection();
-    ReplaceRows(row, row, s);
-    SetSelIndex(base, offset + static_cast<int>(t.size()));
+    TypeAtCaret(t, false);
 }
 
 void TEditor::PutStringToLine(const AnsiString& S)
 {
     if (S.empty()) return;
-    if (GetSelected()) {
-        ReplaceSelection(S);
-        return;
-    }
+    if (GetSelected()) ReplaceSelection(S);
+    else TypeAtCaret(S, FOverWrite);
+}
+
+// S goes in at the caret, or over the columns from the caret on; a caret right of the row's
+// end pads the row with blanks first.
+void TEditor::TypeAtCaret(const AnsiString& S, bool Overwrite)
+{
     const int count = FList->GetCount();
     const int row = FRow;
     const int base = BaseRowOf(row);
     const std::string_view r = row < count ? FList->GetView(row) : std::string_view();
     const AnsiString attr = StrToAttributes(r);
     int b = std::max(0, ColumnByte(attr, FCol));
+    // Text goes in between characters, never between the two bytes of one.
     if (b < static_cast<int>(r.size()) && IsDBCS2(r, b + 1)) --b;
     const int offset = GetSelIndex(base, row, 0) + b;
     int i = row;
     AnsiString text;
     if (static_cast<size_t>(b) >= r.size()) {
         text.append(r).append(static_cast<size_t>(b) - r.size(), ' ').append(S);
-    } else if (FOverWrite) {
+    } else if (Overwrite) {
         text.append(r.substr(0, static_cast<size_t>(b))).append(S);
         // The typed bytes cover as many columns from the caret on, across wrapped rows.
         int c = ExpandTabLength(r.substr(0, static_cast<size_t>(b))) + static_cast<int>(S.size());
@@ -159,8 +140,10 @@ void TEditor::PutStringToLine(const AnsiString& S)
         text.append(r.substr(0, static_cast<size_t>(b))).append(S).append(r.substr(static_cast<size_t>(b)));
     }
     if (i < count && FList->GetRows(i) == raCrlf) text += "\r\n";
+    const bool lines = text.find('\r') != AnsiString::npos;
     if (GetSelectedData()) CleanSelection();
     TCaretLock caret(this);
+    TUnderlineLock underline(lines ? this : nullptr);
     ReplaceRows(row, i, text);
     SetSelIndex(base, offset + static_cast<int>(S.size()));
 }
@@ -257,9 +240,7 @@ void TEditor::BlockIndent(bool Tabs, bool Indent)
     const int sr = p.StartRow;
     const int er = std::min(p.EndPos == -1 ? std::max(sr, p.EndRow - 1) : p.EndRow, count - 1);
     if (sr > er) return;
-    auto whole = [&](int r) {
-        return !wrap || (FList->GetRows(r) != raWrapped && (r == 0 || FList->GetRows(r - 1) != raWrapped));
-    };
+    auto whole = [this](int r) { return WholeLine(r); };
     // Whether row r changes, and its new text.
     auto change = [&](int r, AnsiString& Out) {
         const std::string_view t = FList->GetView(r);
@@ -342,9 +323,7 @@ void TEditor::BoxIndent(bool Tabs, bool Indent)
     const bool wrap = FList->WordWrap();
     const int wrapByte = FList->WrapOption()->WrapByte();
     const int col = FSelBounds.StartCol;
-    auto whole = [&](int r) {
-        return !wrap || (FList->GetRows(r) != raWrapped && (r == 0 || FList->GetRows(r - 1) != raWrapped));
-    };
+    auto whole = [this](int r) { return WholeLine(r); };
     AnsiString text;
     for (int r = first; r <= last; ++r) {
         AnsiString t(FList->GetView(r));

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Tab filler columns ("3") among the first N attributes.
-int Fillers(std::string_view Attr, int N)
-{
-    return IncludeCharCount(Attr, '3', std::max(0, N));
-}
-
-// Byte index of display column Col: Col minus the filler columns up to and including it; not
-// capped at the row's length, so a column past the end names the byte a blank padding reaches.
-int ColumnByte(std::string_view Attr, int Col) { return Col - Fillers(Attr, Col + 1); }
-
 // Holds the clipboard open so that everything put in appears together.
 class TClipboardSession {
 public:
@@ -29,9 +19,20 @@ public:
     TClipboardSession& operator=(const TClipboardSession&) = delete;
 };
 
+// Tab filler columns ("3") among the first N attributes.
+int Fillers(std::string_view Attr, int N) { return IncludeCharCount(Attr, '3', std::max(0, N)); }
+
 }  // namespace
 
 // Geometry ------------------------------------------------------------------------------------
+
+int TEditor::ColumnByte(std::string_view Attr, int Col) { return Col - Fillers(Attr, Col + 1); }
+
+bool TEditor::WholeLine(int ARow) const
+{
+    return !FList->WordWrap() ||
+           (FList->GetRows(ARow) != raWrapped && (ARow == 0 || FList->GetRows(ARow - 1) != raWrapped));
+}
 
 int TEditor::RowWidth(int ARow) const { return ExpandListLength(ARow); }
 
@@ -145,6 +146,7 @@ void TEditor::UpdateSelection()
         }
     }
     if (GetSelectedDraw() && Showing()) DrawSelection();
+    else if (!Showing()) FDrawnSelBounds = FSelBounds;  // the next full paint draws it so
     DoSelectionChange(true);
 }
 
@@ -154,15 +156,7 @@ void TEditor::CleanSelection()
     const TSelBounds old = FSelBounds;
     FSelectionState = sstNone;
     FHitSelLength = 0;
-    if (FHitCaretShown) {
-        // A hit shown as a wide caret gets the normal caret back.
-        FHitCaretShown = false;
-        if (HandleAllocated() && Focused()) {
-            CreateCaret(Handle(), 0, FOverWrite ? FColWidth : 2, FFontHeight);
-            UpdateCaret();
-            if (FCaretLockCount == 0) ShowCaret(Handle());
-        }
-    }
+    RestoreCaretShape();
     if (HandleAllocated() && !(old.StartRow == old.EndRow && old.StartCol == old.EndCol)) {
         const int from = std::max(old.StartRow - 1, FTopRow);
         const int to = std::min(old.EndRow, FTopRow + FRowCount);
@@ -186,19 +180,23 @@ void TEditor::CleanSelection()
     DoSelectionChange(false);
 }
 
+// A hit shown as a wide caret gives way to the normal caret.
+void TEditor::RestoreCaretShape()
+{
+    if (!FHitCaretShown) return;
+    FHitCaretShown = false;
+    if (!HandleAllocated() || !Focused()) return;
+    CreateCaret(Handle(), 0, FOverWrite ? FColWidth : 2, FFontHeight);
+    UpdateCaret();
+    if (FCaretLockCount == 0) ShowCaret(Handle());
+}
+
 void TEditor::HitToSelected()
 {
     if (FSelectionState != sstHitSelected) return;
     if (FHitStyle == hsCaret) {
         SetRowCol(FSelBounds.EndRow, FSelBounds.EndCol);
-        if (FHitCaretShown) {
-            FHitCaretShown = false;
-            if (HandleAllocated() && Focused()) {
-                CreateCaret(Handle(), 0, FOverWrite ? FColWidth : 2, FFontHeight);
-                UpdateCaret();
-                if (FCaretLockCount == 0) ShowCaret(Handle());
-            }
-        }
+        RestoreCaretShape();
     }
     FSelectionState = sstSelected;
     // A hit drawn in the hit colours or not at all now shows as a selection.
@@ -350,15 +348,22 @@ void TEditor::SetSelLength(int Value)
 void TEditor::SetSelection(int Start, int Length, bool Hit)
 {
     SetSelStart(Start);
-    FHitSelecting = Hit;
-    try {
+    if (!Hit) {
         SetSelLength(Length);
-    } catch (...) {
-        FHitSelecting = false;
-        throw;
+        return;
     }
-    FHitSelecting = false;
-    if (Hit) FHitSelLength = std::max(Length, 0);
+    SelectHit(Length);
+    FHitSelLength = std::max(Length, 0);
+}
+
+void TEditor::SelectHit(int Length)
+{
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{FHitSelecting};
+    FHitSelecting = true;
+    SetSelLength(Length);
 }
 
 void TEditor::SelectAll()
@@ -370,22 +375,12 @@ void TEditor::SelectAll()
 
 void TEditor::SetHitSelLength(int Value)
 {
-    auto hitSelect = [&] {
-        FHitSelecting = true;
-        try {
-            SetSelLength(Value);
-        } catch (...) {
-            FHitSelecting = false;
-            throw;
-        }
-        FHitSelecting = false;
-    };
     if (FHitStyle == hsSelect || Value <= 0) {
         SetSelLength(Value);
     } else if (FHitStyle == hsDraw) {
-        hitSelect();
+        SelectHit(Value);
     } else {
-        hitSelect();
+        SelectHit(Value);
         if (GetHitSelected() && HandleAllocated() && Focused()) {
             // The caret stands at the hit's start, widened over it.
             const TSelBounds& b = FSelBounds;
@@ -402,14 +397,21 @@ void TEditor::SetHitSelLength(int Value)
 
 // Row selection from the left margin ----------------------------------------------------------
 
-void TEditor::StartRowSelection(int ARow)
+// Rows of a row selection: up to the row count, or the last row when it has no line end.
+int TEditor::RowSelLimit(int ARow, bool& LastOpen) const
 {
     const int count = FList->GetCount();
-    if (count == 0) return;
-    const bool lastOpen = FList->GetRows(count - 1) == raEof;
-    const int row = std::clamp(ARow, 0, lastOpen ? count - 1 : count);
+    LastOpen = count > 0 && FList->GetRows(count - 1) == raEof;
+    return std::clamp(ARow, 0, LastOpen ? count - 1 : count);
+}
+
+void TEditor::StartRowSelection(int ARow)
+{
+    if (FList->GetCount() == 0) return;
+    bool lastOpen;
+    const int row = RowSelLimit(ARow, lastOpen);
     TCaretLock caret(this);
-    if (lastOpen && row == count - 1) {
+    if (lastOpen && row == FList->GetCount() - 1) {
         // The last row without a line end is selected from its end back to its start.
         SetRowCol(row, RowWidth(row));
         InitSelection();
@@ -435,8 +437,8 @@ void TEditor::UpdateRowSelection(int ARow)
 {
     const int count = FList->GetCount();
     if (count == 0) return;
-    const bool lastOpen = FList->GetRows(count - 1) == raEof;
-    const int row = std::clamp(ARow, 0, lastOpen ? count - 1 : count);
+    bool lastOpen;
+    const int row = RowSelLimit(ARow, lastOpen);
     const int anchorEnd = FRowSelAtEnd ? RowWidth(FRowSelAnchor) : 0;
     TCaretLock caret(this);
     int targetRow, targetCol;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "EditorTesting.h"
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
 #include "vcl/Clipbrd.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-struct EditMessagesTest : ::testing::Test {
-    std::unique_ptr<TEditor> E;
-    void SetUp() override
-    {
-        EnsureApplication();
-        E = std::make_unique<TEditor>(nullptr);
-    }
-    void Load(const AnsiString& Text) { E->Lines()->SetTextStr(Text); }
-    AnsiString Text() const { return E->Lines()->GetTextStr(); }
+struct EditMessagesTest : EditorFixture {
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) { return E->Perform(Msg, W, L); }
     static WPARAM Minus1() { return static_cast<WPARAM>(-1); }
 };

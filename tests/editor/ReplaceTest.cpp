@@ -3,34 +3,25 @@
 
 #include <memory>
 
+#include "EditorTesting.h"
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct ReplaceTest : ::testing::Test {
-    std::unique_ptr<TEditor> E;
+struct ReplaceTest : EditorFixture {
     int UndoBefore = 0;
     AnsiString Before;
     void SetUp() override
     {
-        EnsureApplication();
-        E = std::make_unique<TEditor>(nullptr);
+        EditorFixture::SetUp();
         E->SetUndoListMax(1000);
     }
     void Load(const AnsiString& Text)
     {
-        E->Lines()->SetTextStr(Text);
+        EditorFixture::Load(Text);
         Before = Text;
         UndoBefore = E->GetUndoObj()->UndoCount();
-    }
-    AnsiString Text() const { return E->Lines()->GetTextStr(); }
-    void Select(int Row1, int Col1, int Row2, int Col2)
-    {
-        E->SetRowCol(Row1, Col1);
-        E->InitSelection();
-        E->SetRowCol(Row2, Col2);
-        E->SetSelection();
     }
     // The change was one undo step, and undoing it gives the text back.
     void ExpectOneStep()

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "EditorTesting.h"
 #include "editor/VEditor.h"
 #include "editor/veUtilsStartup.h"
 #include "support/TestSupport.h"
@@ -12,24 +13,7 @@
 
 namespace {
 
-struct SelectionTest : ::testing::Test {
-    std::unique_ptr<TEditor> E;
-    void SetUp() override
-    {
-        EnsureApplication();
-        E = std::make_unique<TEditor>(nullptr);
-    }
-    void Load(const AnsiString& Text) { E->Lines()->SetTextStr(Text); }
-    AnsiString Text() const { return E->Lines()->GetTextStr(); }
-    // A selection from (Row1, Col1) to (Row2, Col2) as the mouse makes it.
-    void Select(int Row1, int Col1, int Row2, int Col2)
-    {
-        E->SetRowCol(Row1, Col1);
-        E->InitSelection();
-        E->SetRowCol(Row2, Col2);
-        E->SetSelection();
-    }
-};
+using SelectionTest = EditorFixture;
 
 TEST_F(SelectionTest, OffsetsCountCrLfAsTwoAndWrapsAsNothing)
 {
