@@ -271,4 +271,23 @@ TEST_F(SelectionPaintTest, GrowingTheSelectionRepaintsOnlyWhatChanged)
     EXPECT_NE(Px(2, 4), clWhite);
 }
 
+TEST_F(SelectionPaintTest, CaretHitStandsAtTheHitsStartUnpainted)
+{
+    E->SetFocus();
+    ASSERT_TRUE(E->Focused());
+    E->SetHitStyle(hsCaret);
+    E->SetSelStart(0);
+    ASSERT_TRUE(E->Search("text 3", TSearchOptions() << sfrDown));
+    EXPECT_EQ(E->SelectionState(), sstHitSelected);
+    EXPECT_EQ(E->Row(), 3);
+    EXPECT_EQ(E->Col(), 7);
+    TPoint p;
+    ASSERT_TRUE(GetCaretPos(p));
+    EXPECT_EQ(p.x, E->LeftMargin() + 7 * E->ColWidth());
+    E->Repaint();
+    EXPECT_EQ(Px(3, 9), clWhite);  // the hit is not painted as a selection
+    E->CleanSelection();
+    EXPECT_EQ(E->HitSelLength(), 0);
+}
+
 }  // namespace
