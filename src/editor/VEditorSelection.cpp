@@ -157,24 +157,13 @@ void TEditor::CleanSelection()
     FSelectionState = sstNone;
     FHitSelLength = 0;
     RestoreCaretShape();
-    if (HandleAllocated() && !(old.StartRow == old.EndRow && old.StartCol == old.EndCol)) {
-        const int from = std::max(old.StartRow - 1, FTopRow);
-        const int to = std::min(old.EndRow, FTopRow + FRowCount);
-        if (from <= to) {
-            const int rh = GetRowHeight();
-            const int tm = TopMargin();
-            InvalidateRect(TRect(LeftMargin(), tm + (from - FTopRow) * rh, Width(),
-                                 tm + (to - FTopRow) * rh + FFontHeight + FMargin->Underline()),
-                           false);
-            FSelCleaning = true;
-            try {
-                Update();
-            } catch (...) {
-                FSelCleaning = false;
-                throw;
-            }
-            FSelCleaning = false;
-        }
+    if (!(old.StartRow == old.EndRow && old.StartCol == old.EndCol)) {
+        struct TReset {
+            bool& Flag;
+            ~TReset() { Flag = false; }
+        } reset{FSelCleaning};
+        FSelCleaning = true;
+        InvalidateSelRows(old.StartRow - 1, old.EndRow);
     }
     UnderlineEndUpdate();
     DoSelectionChange(false);
