@@ -198,7 +198,7 @@ void TEditor::DeleteSelection()
     if (!GetSelected()) return;
     const TSelectedPosition p = FSelectedPosition;
     const TSelBounds b = FSelBounds;
-    const int base = std::max(FList->RowStart(p.StartRow), p.StartRow - 1);
+    const int base = BaseRowOf(p.StartRow);
     const int future = GetSelIndex(base, b.StartRow, b.StartCol);
     TEditorStringList rows;
     SelDeletedList(&rows);
@@ -207,7 +207,7 @@ void TEditor::DeleteSelection()
     TCaretLock caret(spans ? this : nullptr);
     TUnderlineLock underline(spans ? this : nullptr);
     CleanSelection();
-    ReplaceRows(p.StartRow, std::min(p.EndRow, FList->GetCount() - 1), text);
+    ReplaceRows(p.StartRow, p.EndRow, text);
     SetSelIndex(base, future);
 }
 
