@@ -66,24 +66,25 @@ TEST_F(SelectionTest, SettingTheLengthOfABoxSelectionMakesItALineSelection)
 
 TEST_F(SelectionTest, BoxEdgesCuttingDoubleByteCharactersAndTabs)
 {
-    // Columns: a 0, 漢 1-2, b 3, c 4. With tabs of 4: x 0, tab 1 (filler 2-3), A 4.
+    // Row 1 columns: a 0, 漢 1-2, b 3, c 4; or with tabs of 4: x 0, tab 1 (filler 2-3), A 4.
+    // Anchor and caret stand where a caret may stand; the edges cut row 1.
     struct Case {
         const char* Text;
-        int StartCol, EndCol;
+        int AnchorRow, AnchorCol, CaretRow, CaretCol;
         const char* Want;
     } cases[] = {
-        {"a漢bc\r\na漢bc", 2, 4, "b\r\nb\r\n"},      // left edge cuts 漢: left out
-        {"a漢bc\r\na漢bc", 0, 2, "a漢\r\na漢\r\n"},  // right edge cuts 漢: taken in
-        {"x\tA\r\nx\tA", 2, 5, "A\r\nA\r\n"},         // left edge in the tab's filler: tab out
-        {"x\tA\r\nx\tA", 0, 3, "x\t\r\nx\t\r\n"},     // right edge in the filler: tab in
-        {"abcdef\r\nab", 1, 4, "bcd\r\nb\r\n"},      // a short row gives what it has
+        {"abcdef\r\na漢bc", 0, 2, 1, 4, "cd\r\nb\r\n"},       // left edge cuts 漢: left out
+        {"abcdef\r\na漢bc", 1, 0, 0, 2, "ab\r\na漢\r\n"},     // right edge cuts 漢: taken in
+        {"abcdef\r\nx\tA", 0, 2, 1, 5, "cde\r\nA\r\n"},      // left edge in the filler: tab out
+        {"abcdef\r\nx\tA", 1, 0, 0, 3, "abc\r\nx\t\r\n"},    // right edge in the filler: tab in
+        {"abcdef\r\nab", 1, 1, 0, 4, "bcd\r\nb\r\n"},          // a short row gives what it has
     };
     E->Caret()->SetTabSpaceCount(4);
     E->SetSelectionMode(smBox);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         Load(c.Text);
-        Select(0, c.StartCol, 1, c.EndCol);
+        Select(c.AnchorRow, c.AnchorCol, c.CaretRow, c.CaretCol);
         EXPECT_EQ(E->SelText(), c.Want);
         EXPECT_EQ(E->SelLength(), static_cast<int>(strlen(c.Want)));
     }
