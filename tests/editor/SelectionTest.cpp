@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "EditorTesting.h"
 #include "editor/VEditor.h"
@@ -53,6 +54,8 @@ TEST_F(SelectionTest, SettingTheLengthOfABoxSelectionMakesItALineSelection)
     E->SetSelectionMode(smBox);
     int changes = 0;
     E->OnSelectionModeChange = [&](TObject*) { ++changes; };
+    std::vector<bool> events;
+    E->OnSelectionChange = [&](TObject*, bool Selected) { events.push_back(Selected); };
     E->SetSelStart(1);
     E->SetSelLength(5);
     EXPECT_EQ(E->SelectionMode(), smLine);
@@ -62,6 +65,7 @@ TEST_F(SelectionTest, SettingTheLengthOfABoxSelectionMakesItALineSelection)
     E->SetSelLength(0);
     EXPECT_FALSE(E->Selected());
     EXPECT_EQ(E->SelStart(), 1);
+    EXPECT_EQ(events, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SelectionTest, BoxEdgesCuttingDoubleByteCharactersAndTabs)
