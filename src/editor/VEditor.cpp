@@ -89,7 +89,11 @@ void TEditor::CreateDelimiters()
 
 void TEditor::CreateParams(TCreateParams& Params)
 {
-    TCustomControl::CreateParams(Params);
+    // The window is made without a name: the editor's text is its document, not a caption.
+    {
+        TFlagScope naming(FCreatingWindow);
+        TCustomControl::CreateParams(Params);
+    }
     if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;

@@ -760,6 +760,7 @@ private:
     int FRowSelLast = 0;
     bool FRowSelAtEnd = false;
     bool FHitCaretShown = false;  // the caret is widened over a search hit
+    bool FCreatingWindow = false; // the window's name is being asked for
 };
 
 using TCaretLock = TEditorLock<TEditor, &TEditor::CaretBeginUpdate, &TEditor::CaretEndUpdate>;

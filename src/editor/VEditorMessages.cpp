@@ -237,7 +237,7 @@ void TEditor::WMGetText(TMessage& Message)
     Message.Result = static_cast<LRESULT>(n);
 }
 
-void TEditor::WMGetTextLength(TMessage& Message) { Message.Result = GetTextLen(); }
+void TEditor::WMGetTextLength(TMessage& Message) { Message.Result = FCreatingWindow ? 0 : GetTextLen(); }
 
 void TEditor::WMSetText(TMessage& Message)
 {

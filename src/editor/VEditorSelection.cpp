@@ -158,11 +158,7 @@ void TEditor::CleanSelection()
     FHitSelLength = 0;
     RestoreCaretShape();
     if (!(old.StartRow == old.EndRow && old.StartCol == old.EndCol)) {
-        struct TReset {
-            bool& Flag;
-            ~TReset() { Flag = false; }
-        } reset{FSelCleaning};
-        FSelCleaning = true;
+        TFlagScope cleaning(FSelCleaning);
         InvalidateSelRows(old.StartRow - 1, old.EndRow);
     }
     UnderlineEndUpdate();
@@ -347,11 +343,7 @@ void TEditor::SetSelection(int Start, int Length, bool Hit)
 
 void TEditor::SelectHit(int Length)
 {
-    struct TReset {
-        bool& Flag;
-        ~TReset() { Flag = false; }
-    } reset{FHitSelecting};
-    FHitSelecting = true;
+    TFlagScope hit(FHitSelecting);
     SetSelLength(Length);
 }
 
