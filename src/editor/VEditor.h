@@ -535,6 +535,9 @@ public:
     virtual bool ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const;
     TEditorStrInfo StrInfoFromPos(TPoint Point) const;
     int CharFromPos(TPoint Point) const;
+    // Screen row and byte in it of a text offset; the row count for the end of a text that ends
+    // with a line end.
+    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
 
     // Search the text from the caret or the selection; a hit becomes the selection.
     virtual bool Search(const AnsiString& SearchValue, TSearchOptions SearchOptions);
@@ -701,7 +704,6 @@ private:
     void TypeAtCaret(const AnsiString& S, bool Overwrite);
     void BlockIndent(bool Tabs, bool Indent);
     void BoxIndent(bool Tabs, bool Indent);
-    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
 
     TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
     std::unique_ptr<TEditorStrings> FLines;
