@@ -534,11 +534,11 @@ void TEditor::DrawSelection()
 void TEditor::CopyToClipboard()
 {
     if (!GetSelected()) return;
-    const AnsiString text = SelText();
     if (FSelectionMode == smLine) {
-        Clipboard()->SetAsText(text);
+        Clipboard()->SetAsText(SelText());
         return;
     }
+    const AnsiString text = SelText();
     // The box format carries the same bytes with their terminating zero; its presence alone
     // marks the text as a box when it is pasted.
     TClipboardSession session;

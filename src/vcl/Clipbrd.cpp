@@ -36,6 +36,11 @@ public:
         FText.assign(Text);
         FHasText = true;
     }
+    void TakeBytesText(AnsiString&& Text)
+    {
+        FText = std::move(Text);
+        FHasText = true;
+    }
     const AnsiString* BytesText() const { return FHasText ? &FText : nullptr; }
     QStringList formats() const override
     {
@@ -147,6 +152,13 @@ void TClipboard::SetAsText(const AnsiString& Value)
 {
     const std::string_view text = UpToZero(Value);
     FImpl->Put([&](TProgramMimeData& m) { m.SetBytesText(text); });
+}
+
+void TClipboard::SetAsText(AnsiString&& Value)
+{
+    const size_t zero = Value.find('\0');
+    if (zero != AnsiString::npos) Value.resize(zero);
+    FImpl->Put([&](TProgramMimeData& m) { m.TakeBytesText(std::move(Value)); });
 }
 
 void TClipboard::SetBuffer(UINT Format, const AnsiString& Data)
