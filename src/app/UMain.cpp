@@ -246,7 +246,7 @@ void TMain::BuildForm()
     HTMLLexer = new THTMLLexer(this);
     HTMLLexer->SetName("HTMLLexer");
     ConfigureMainHTMLLexer(HTMLLexer);
-    Memo = new TEditor(this);
+    Memo = NewObject<TEditor>(this);
     Memo->SetName("Memo");
     Memo->SetParent(this);
     Memo->SetAlign(alClient);

@@ -21,6 +21,11 @@ TEditor::TEditor(TComponent* AOwner) : TCustomControl(AOwner)
     FWantReturns = true;
     FWantTabs = true;
     FCharDx.assign(MaxCol + 1, FColWidth);
+}
+
+void TEditor::AfterConstruction()
+{
+    TCustomControl::AfterConstruction();
     CreateDelimiters();
     FList = CreateScreenStrings();
     FList->Reference(this);
@@ -50,8 +55,8 @@ TEditor::~TEditor()
     SetLexer(nullptr);
     FEditorScreen.reset();
     FView.reset();
-    FList->Release(this);
-    FList = nullptr;
+    if (FList) FList->Release(this);  // null when AfterConstruction failed before making it
+    FList.reset();
     FLines.reset();
     FCaret.reset();
     FMarks.reset();
@@ -63,7 +68,7 @@ TEditor::~TEditor()
     Font()->OnChange = nullptr;
 }
 
-TEditorScreenStrings* TEditor::CreateScreenStrings() { return new TEditorScreenStrings(); }
+std::unique_ptr<TEditorScreenStrings> TEditor::CreateScreenStrings() { return MakeObject<TEditorScreenStrings>(); }
 std::unique_ptr<TEditorStrings> TEditor::CreateStrings() { return std::make_unique<TEditorStrings>(this); }
 std::unique_ptr<TEditorScreen> TEditor::CreateScreen() { return std::make_unique<TEditorScreen>(this); }
 std::unique_ptr<TEditorViewInfo> TEditor::CreateViewInfo() { return std::make_unique<TEditorViewInfo>(this); }
@@ -89,7 +94,11 @@ void TEditor::CreateDelimiters()
 
 void TEditor::CreateParams(TCreateParams& Params)
 {
-    TCustomControl::CreateParams(Params);
+    // The window is made without a name: the editor's text is its document, not a caption.
+    {
+        TFlagScope naming(FCreatingWindow);
+        TCustomControl::CreateParams(Params);
+    }
     if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
@@ -136,9 +145,8 @@ void TEditor::Resize()
 void TEditor::ExchangeList(TEditor* Editor)
 {
     if (!Editor || Editor->FList == FList) return;
-    TEditorScreenStrings* other = Editor->FList;
     FList->Release(this);
-    FList = other;
+    FList = Editor->FList;  // the store this editor leaves goes when it has no client left
     FList->Reference(this);
     InitDrawInfo();
     InitScroll();
@@ -151,13 +159,7 @@ void TEditor::ExchangeList(TEditor* Editor)
 void TEditor::SetLines(TStrings* Value)
 {
     FLines->Assign(Value);
-    for (int i = 0; i < FList->ClientCount(); ++i) {
-        TEditor* e = FList->Client(i);
-        e->InitDrawInfo();
-        e->InitScroll();
-        e->InitOriginBase();
-        e->Invalidate();
-    }
+    FList->ClientsInitView();
 }
 
 void TEditor::SetView(TEditorViewInfo* Value)
@@ -357,16 +359,11 @@ void TEditor::SetRowCol(int ARow, int ACol)
 {
     if (ARow == FRow && ACol == FCol) return;
     const bool suspended = FCaretUpdateSuspended;
-    FCaretUpdateSuspended = true;
-    try {
+    {
+        TValueRestore hold(FCaretUpdateSuspended, true);  // one caret update for both moves
         SetRow(ARow);
         SetCol(ACol);
-    } catch (...) {
-        FCaretUpdateSuspended = suspended;
-        UpdateCaret();
-        throw;
     }
-    FCaretUpdateSuspended = suspended;
     if (!suspended) UpdateCaret();
 }
 
@@ -516,12 +513,8 @@ void TEditor::Dispatch(TMessage& Message)
         Message.Result = 0;
         return;
     }
-    case EM_SCROLLCARET:
-        UpdateCaret();
-        Message.Result = 0;
-        return;
     default:
-        TCustomControl::Dispatch(Message);
+        if (!DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
     }
 }
 
@@ -567,88 +560,6 @@ void TEditor::OffsetToRowByte(int Offset, int& ARow, int& Byte) const
     }
     ARow = count;
     Byte = 0;
-}
-
-void TEditor::SetSelBoundsFromOffsets(int Start, int Length)
-{
-    int sr, sb, er, eb;
-    OffsetToRowByte(Start, sr, sb);
-    OffsetToRowByte(Start + Length, er, eb);
-    auto col = [&](int r, int b) {
-        return r < FList->GetCount() ? ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(b))) : 0;
-    };
-    FSelBounds = TSelBounds{sr, er, col(sr, sb), col(er, eb)};
-    FSelectedPosition = TSelectedPosition{sr, er, sb, eb - 1};
-    FSelStart = Start;
-    FSelLength = Length;
-}
-
-void TEditor::SetSelection(int Start, int Length, bool Hit)
-{
-    if (GetSelectedData()) CleanSelection();
-    Start = std::clamp(Start, 0, GetTextLen());
-    Length = std::clamp(Length, 0, GetTextLen() - Start);
-    SetSelIndex(0, Start + Length);
-    if (Length == 0) return;
-    SetSelBoundsFromOffsets(Start, Length);
-    // The caret-row underline stays hidden for as long as the selection lives; CleanSelection
-    // closes this bracket.
-    UnderlineBeginUpdate();
-    FSelectionState = Hit ? sstHitSelected : sstSelected;
-    FHitSelLength = Hit ? Length : 0;
-    InvalidateRow(FSelBounds.StartRow, FSelBounds.EndRow);
-    DoSelectionChange(true);
-}
-
-void TEditor::UpdateSelection()
-{
-    if (GetSelectedData()) InvalidateRow(FSelBounds.StartRow, FSelBounds.EndRow);
-}
-
-void TEditor::CleanSelection()
-{
-    if (FSelectionState == sstNone) return;
-    const TSelBounds old = FSelBounds;
-    FSelCleaning = true;
-    FSelectionState = sstNone;
-    FHitSelLength = 0;
-    FSelLength = 0;
-    InvalidateRow(old.StartRow, old.EndRow);
-    FSelCleaning = false;
-    UnderlineEndUpdate();
-    DoSelectionChange(false);
-}
-
-void TEditor::SetHitAt(int FirstRow, int Offset, int Length)
-{
-    const int start = OffsetOf(FirstRow, 0) + Offset;
-    switch (FHitStyle) {
-    case hsSelect: SetSelection(start, Length, false); break;
-    case hsDraw: SetSelection(start, Length, true); break;
-    case hsCaret:
-        SetSelIndex(FirstRow, Offset);
-        FHitSelLength = Length;
-        break;
-    }
-}
-
-int TEditor::SelStart() const
-{
-    if (GetSelectedData()) return FSelStart;
-    int byte = 0;
-    if (FRow < FList->GetCount()) {
-        const std::string_view text = FList->GetView(FRow);
-        byte = ColToByte(StrToAttributes(text), FCol, static_cast<int>(text.size()));
-    }
-    return OffsetOf(FRow, byte);
-}
-
-int TEditor::SelLength() const { return GetSelectedData() ? FSelLength : 0; }
-
-AnsiString TEditor::SelText() const
-{
-    if (!GetSelectedData()) return AnsiString();
-    return FList->ListToStr().substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
 }
 
 // Rows -----------------------------------------------------------------------------------------
@@ -811,7 +722,8 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
     };
     auto hit = [&](int firstRow, const TSearchInfo& info) {
         if (GetSelectedData()) CleanSelection();
-        SetHitAt(firstRow, info.Start, info.Length);
+        SetSelIndex(firstRow, info.Start);
+        SetHitSelLength(info.Length);
         Perform(EM_SCROLLCARET, 0, 0);
         return true;
     };

@@ -152,11 +152,14 @@ void TEditorStrings::SetUpdateState(bool Updating)
         FEditor->UnderlineBeginUpdate();
         FEditor->SetCaretUpdateSuspended(true);
     } else {
+        // The editor's own brackets close even when a handler throws while the store notifies.
+        TScopeExit finish([this, l] {
+            FEditor->UnderlineEndUpdate();
+            FEditor->CaretEndUpdate();
+            FEditor->SetCaretUpdateSuspended(false);
+            FEditor->UpdateCaret();
+            l->ClientsInitView();
+        });
         l->EndUpdate();
-        FEditor->UnderlineEndUpdate();
-        FEditor->CaretEndUpdate();
-        FEditor->SetCaretUpdateSuspended(false);
-        FEditor->UpdateCaret();
-        l->ClientsInitView();
     }
 }

@@ -153,14 +153,15 @@ TEST_F(MainWindowTest, MinimumSizeFollowsTheSidePanels)
 
 TEST_F(MainWindowTest, UnwritableProgramFolderGivesOneMessageAtStartAndOneAtClose)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    Dir.Write("Kelvadore.ini", "");
-    ::chmod(Folder.c_str(), 0555);
-    ::chmod((Folder + "/Kelvadore.ini").c_str(), 0444);
+    // Names taken by things that cannot be written: a file where the palette folder goes and a
+    // folder where the settings file goes (permissions would not bind the superuser).
+    Dir.Write("Colors", "");
+    ::mkdir((Folder + "/Kelvadore.ini").c_str(), 0755);
     Start();
-    EXPECT_EQ(Boxes.Boxes.size(), 2u);  // the missing script, and the palette it could not write
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);  // the missing script, and the palette it could not write
+    EXPECT_EQ(Boxes.Boxes[1].Text, Folder + "/Colors/default.clr に書き込めません");
+    EXPECT_TRUE(Window->Visible());
     ASSERT_TRUE(Finish());
-    ::chmod(Folder.c_str(), 0755);
     ASSERT_EQ(Boxes.Boxes.size(), 3u);
     EXPECT_EQ(Boxes.Boxes[2].Text, Folder + "/Kelvadore.ini に書き込めません");
 }

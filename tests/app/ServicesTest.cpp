@@ -24,7 +24,7 @@ TEST(DialogPlacement, BesideAWindowAndUnderAnEditorsCaret)
     Screen->SetSizeForTesting(800, 600);
     TForm host(nullptr);
     host.SetBounds(0, 0, 800, 600);
-    auto* editor = new TEditor(&host);
+    auto* editor = NewObject<TEditor>(&host);
     editor->SetParent(&host);
     editor->SetAlign(alClient);
     host.Show();
