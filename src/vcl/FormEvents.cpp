@@ -29,8 +29,11 @@ public:
         auto* ke = static_cast<QKeyEvent*>(Event);
         // The form's own window forwards its keys to the form already; a key a control left
         // unhandled travels on to the form's window, but the form has seen it.
-        if (w == TControlAccess::Impl(state->FForm)->InputWidget())
-            return ke == FLast && ke->timestamp() == FLastTime && ke->key() == FLastKey;
+        if (w == TControlAccess::Impl(state->FForm)->InputWidget()) {
+            const bool seen = ke == FLast && ke->timestamp() == FLastTime && ke->key() == FLastKey;
+            FLast = nullptr;
+            return seen;
+        }
         FLast = ke;
         FLastTime = ke->timestamp();
         FLastKey = ke->key();
