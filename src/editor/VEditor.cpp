@@ -528,46 +528,25 @@ void TEditor::Dispatch(TMessage& Message)
 void TEditor::SetSelIndex(int BaseRow, int Index)
 {
     const int count = FList->GetCount();
-    for (int r = std::max(BaseRow, 0); r < count; ++r) {
-        const std::string_view text = FList->GetView(r);
-        const TRowAttribute attr = FList->GetRows(r);
-        const int len = static_cast<int>(text.size()) + (attr == raCrlf ? 2 : 0);
-        if (Index < len || attr == raEof) {
-            const int bytes = std::clamp(Index, 0, static_cast<int>(text.size()));
-            SetRowCol(r, std::min(ExpandTabLength(text.substr(0, static_cast<size_t>(bytes))), ExpandTabLength(text)));
-            return;
-        }
-        Index -= len;
+    const int base = std::max(BaseRow, 0);
+    if (base >= count) {
+        SetRowCol(count, 0);
+        return;
     }
-    SetRowCol(count, 0);
+    int r = base, bytes = 0;
+    if (Index >= 0) FList->OffsetToRow(FList->RowOffset(base) + Index, r, bytes);
+    if (r >= count) {
+        SetRowCol(count, 0);
+        return;
+    }
+    SetRowCol(r, ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(bytes))));
 }
 
 // Selection ------------------------------------------------------------------------------------
 
-int TEditor::OffsetOf(int ARow, int Byte) const
-{
-    int offset = 0;
-    for (int r = 0; r < ARow && r < FList->GetCount(); ++r)
-        offset += static_cast<int>(FList->GetView(r).size()) + (FList->GetRows(r) == raCrlf ? 2 : 0);
-    return offset + Byte;
-}
+int TEditor::OffsetOf(int ARow, int Byte) const { return FList->RowOffset(std::max(ARow, 0)) + Byte; }
 
-void TEditor::OffsetToRowByte(int Offset, int& ARow, int& Byte) const
-{
-    const int count = FList->GetCount();
-    for (int r = 0; r < count; ++r) {
-        const int text = static_cast<int>(FList->GetView(r).size());
-        const int len = text + (FList->GetRows(r) == raCrlf ? 2 : 0);
-        if (Offset < len || FList->GetRows(r) == raEof) {
-            ARow = r;
-            Byte = std::min(Offset, text);
-            return;
-        }
-        Offset -= len;
-    }
-    ARow = count;
-    Byte = 0;
-}
+void TEditor::OffsetToRowByte(int Offset, int& ARow, int& Byte) const { FList->OffsetToRow(Offset, ARow, Byte); }
 
 void TEditor::SetSelBoundsFromOffsets(int Start, int Length)
 {
@@ -648,7 +627,7 @@ int TEditor::SelLength() const { return GetSelectedData() ? FSelLength : 0; }
 AnsiString TEditor::SelText() const
 {
     if (!GetSelectedData()) return AnsiString();
-    return FList->ListToStr().substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
+    return FList->TextRange(FSelStart, FSelLength);
 }
 
 // Rows -----------------------------------------------------------------------------------------
@@ -1024,13 +1003,7 @@ int TEditor::RowToLines(int Row) const
     return lines;
 }
 
-int TEditor::GetTextLen() const
-{
-    int len = 0;
-    for (int r = 0; r < FList->GetCount(); ++r)
-        len += static_cast<int>(FList->GetView(r).size()) + (FList->GetRows(r) == raCrlf ? 2 : 0);
-    return len;
-}
+int TEditor::GetTextLen() const { return FList->TextLength(); }
 
 // TEditorScreen --------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "editor/veRaStrings.h"
 #include "editor/veUtils.h"
 #include "editor/VEditorLocks.h"
+#include "editor/VEditorOffsets.h"
 #include "editor/vTSearch.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -183,6 +184,18 @@ public:
     AnsiString ListToStr() const;
     TRowAttribute LastRowAttr() const { return GetCount() ? GetRows(GetCount() - 1) : raEof; }
 
+    // Text offsets (CR LF counts 2 after a raCrlf row, a wrap nothing), through an index of the
+    // rows' starts: a lookup or a binary search, never a walk over the rows.
+    // The offset at which Row starts; the text length for Row >= row count.
+    int RowOffset(int Row) const;
+    int TextLength() const;
+    // The row and byte index of Offset, as a walk from the top finds them: rows of no length are
+    // passed over; an offset inside a line end gives the row's end; past the text, the end of a
+    // last line without line end, else the row after the last with byte 0.
+    void OffsetToRow(int Offset, int& Row, int& Byte) const;
+    // Length bytes of the text from offset Start (clamped to the text), line ends included.
+    AnsiString TextRange(int Start, int Length) const;
+
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
     void InsertList(int Row, TEditorStringList* List);
@@ -230,6 +243,7 @@ protected:
     virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
     virtual std::unique_ptr<TEditorWrapOption> CreateWrapOption();
     void SetUpdateState(bool Updating) override;
+    void RowsReplaced(int Index, int OldCount, int NewCount) override;
 
 private:
     friend class TEditorUndoObj;
@@ -250,6 +264,7 @@ private:
     int FScannedEnd = 0;
     // Reused by the wrapping code so that wrapping a document does not allocate per row.
     AnsiString FAttrBuffer;
+    TRowOffsetIndex FOffsets{*this};
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;

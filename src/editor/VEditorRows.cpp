@@ -17,6 +17,7 @@ bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n
 
 TEditorScreenStrings::TEditorScreenStrings()
 {
+    FItemWatch = 3u;  // a row's end attribute decides whether a line end follows it
     FUndoObj = CreateUndoObj();
     FWrapOption = CreateWrapOption();
     OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
