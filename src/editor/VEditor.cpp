@@ -4,6 +4,8 @@
 #include "editor/VEditorLocks.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cstdlib>
 
 #include "vcl/Forms.h"
@@ -614,11 +616,7 @@ void TEditor::SetHitAt(int FirstRow, int Offset, int Length)
 int TEditor::SelStart() const
 {
     if (GetSelectedData()) return FSelStart;
-    int byte = 0;
-    if (FRow < FList->GetCount()) {
-        const std::string_view text = FList->GetView(FRow);
-        byte = ColToByte(StrToAttributes(text), FCol, static_cast<int>(text.size()));
-    }
+    const int byte = FRow < FList->GetCount() ? ColToByteIndex(FList->GetView(FRow), FCol) : 0;
     return OffsetOf(FRow, byte);
 }
 
@@ -781,12 +779,16 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
     };
     auto caretByte = [&]() {
         if (FRow >= count) return 0;
+        // The caret column less the tab fillers up to it: on the second column of a double-byte
+        // character that is the character's second byte. Measured without attributes, so that a
+        // long line is not expanded.
         const std::string_view text = FList->GetView(FRow);
-        const AnsiString attr = StrToAttributes(text);
-        int fillers = 0;
-        for (int i = 0; i < std::min(FCol + 1, static_cast<int>(attr.size())); ++i)
-            if (attr[static_cast<size_t>(i)] == '3') ++fillers;
-        return std::clamp(FCol - fillers, 0, static_cast<int>(text.size()));
+        const int b = ColToByteIndex(text, FCol);
+        const int n = static_cast<int>(text.size());
+        if (b >= 0 && b + 1 < n && cp932::IsLeadByte(static_cast<unsigned char>(text[static_cast<size_t>(b)])) &&
+            ExpandTabLength(text.substr(0, static_cast<size_t>(b))) + 1 == FCol)
+            return b + 1;
+        return std::clamp(b, 0, n);
     };
     auto hit = [&](int firstRow, const TSearchInfo& info) {
         if (GetSelectedData()) CleanSelection();
@@ -807,7 +809,8 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             AnsiString chunk;
             int last = row;
             for (; last < count; ++last) {
-                chunk += rowText(last);
+                chunk += FList->GetView(last);
+                FList->CheckCrlf(last, chunk);
                 if (chunk.size() >= kChunk) break;
             }
             if (last == count) --last;
@@ -862,18 +865,26 @@ int TEditor::TabDistance(int Col) const
 
 int TEditor::ExpandTabLength(std::string_view S) const
 {
+    // Every byte but a tab is one column (a double-byte character is two bytes and two
+    // columns), so only the tabs are looked at: a long line is measured at memchr speed. A tab
+    // that follows a lead byte is that byte's trail, which the column walk takes as one
+    // character; the lead bytes right before a tab tell, by their parity, whether it is one.
+    const char* const begin = S.data();
+    const char* const end = begin + S.size();
+    const char* p = begin;
     int width = 0;
-    const size_t n = S.size();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (c == '\t') {
-            width += TabDistance(width);
-        } else if (cp932::IsLeadByte(c) && i + 1 < n) {
-            width += 2;
-            ++i;
-        } else {
-            ++width;
+    while (p < end) {
+        const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+        if (!tab) {
+            width += static_cast<int>(end - p);
+            break;
         }
+        const char* q = tab;
+        while (q > p && cp932::IsLeadByte(static_cast<unsigned char>(q[-1]))) --q;
+        width += static_cast<int>(tab - p);
+        if ((tab - q) % 2 == 1) width += 1;  // the tab is a trail byte
+        else width += TabDistance(width);
+        p = tab + 1;
     }
     return width;
 }
@@ -977,6 +988,25 @@ int TEditor::ColToByte(std::string_view Attr, int Col, int RowLength)
     for (int i = 0; i < upto; ++i)
         if (Attr[static_cast<size_t>(i)] == '3') ++fillers;
     return std::min(RowLength, Col - fillers);
+}
+
+int TEditor::ColToByteIndex(std::string_view S, int Col) const
+{
+    if (Col < 0) return Col;
+    const bool wrapping = FList->WordWrap();
+    const int limit = wrapping ? FList->WrapOption()->WrapByte() + 3 : INT_MAX;
+    const int n = static_cast<int>(S.size());
+    int width = 0, fillers = 0;
+    for (int i = 0; i < n && width < limit;) {
+        const unsigned char c = static_cast<unsigned char>(S[static_cast<size_t>(i)]);
+        const bool pair = cp932::IsLeadByte(c) && i + 1 < n;
+        const int span = pair ? 2 : (c == '\t' ? TabDistance(width) : 1);
+        if (Col < width + span) return i;
+        if (!pair) fillers += span - 1;
+        width += span;
+        i += pair ? 2 : 1;
+    }
+    return std::min(n, Col - fillers);
 }
 
 int TEditor::ColToChar(int Row, int Col) const

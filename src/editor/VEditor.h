@@ -493,6 +493,8 @@ public:
     int ExpandListLength(int Index) const;
     // Byte index of display column Col within a row with attribute string Attr.
     static int ColToByte(std::string_view Attr, int Col, int RowLength);
+    // The same for a row's bytes S without building its attributes: it reads S only up to Col.
+    int ColToByteIndex(std::string_view S, int Col) const;
     // Byte index within its logical line of display column Col of screen row Row; -1 off text.
     int ColToChar(int Row, int Col) const;
     int RowToLines(int Row) const;

@@ -455,6 +455,7 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
             ++count;
             for (TEditor* e : FClients) e->InvalidateLine(r);
         }
+        if (r == last) break;  // no row takes the last row's end state: a long last line is not read
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);
     }
@@ -480,6 +481,7 @@ void TEditorScreenStrings::InitBrackets()
     for (int r = 0; r <= limit; ++r) {
         d.Row = GetRows(r);
         StoreStart(*this, r, d);
+        if (r == last) break;
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);
     }

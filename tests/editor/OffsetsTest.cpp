@@ -5,6 +5,7 @@
 
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
+#include "win/cp932.h"
 
 namespace {
 
@@ -180,6 +181,36 @@ TEST_F(OffsetsFixture, OffsetsOfLineEndsAndWrappedRows)
     store.OffsetToRow(47, row, byte);  // past a final line end: the row after the last
     EXPECT_EQ(row, 3);
     EXPECT_EQ(byte, 0);
+}
+
+// Long lines are measured by jumping from tab to tab; the answers must be the column walk's,
+// also where a tab follows a lead byte (it is then that byte's trail) and with wrapping on.
+TEST_F(OffsetsFixture, ColumnMeasuresAgreeWithTheColumnWalk)
+{
+    auto walkWidth = [&](std::string_view S) {
+        int width = 0;
+        for (size_t i = 0; i < S.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(S[i]);
+            if (c == '\t') width += editor.TabDistance(width);
+            else if (cp932::IsLeadByte(c) && i + 1 < S.size()) width += 2, ++i;
+            else ++width;
+        }
+        return width;
+    };
+    static const char* const pieces[] = {"a", "\t", "\x82", "\xA0", "\x81\t", "\x88\x9F", " ", "\xE0"};
+    editor.WrapOption()->SetWrapByte(20);  // rows longer than a wrapped row's attributes
+    for (int wrap = 0; wrap < 2; ++wrap) {
+        editor.SetWordWrap(wrap == 1);
+        for (int i = 0; i < 400; ++i) {
+            std::string s;
+            for (int n = Below(24); n > 0; --n) s += pieces[Below(8)];
+            ASSERT_EQ(editor.ExpandTabLength(s), walkWidth(s)) << s;
+            const AnsiString attr = editor.StrToAttributes(s);
+            for (int col = -1; col < static_cast<int>(attr.size()) + 3; ++col)
+                ASSERT_EQ(editor.ColToByteIndex(s, col), TEditor::ColToByte(attr, col, static_cast<int>(s.size())))
+                    << s << " col " << col;
+        }
+    }
 }
 
 }  // namespace
