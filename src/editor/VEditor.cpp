@@ -92,6 +92,8 @@ void TEditor::CreateDelimiters()
 void TEditor::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
+    // A resize paints only the part it uncovers: the rows already drawn stay where they are.
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
     if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
@@ -217,6 +219,13 @@ void TEditor::SetScrollBars(TScrollStyle Value)
     ShowScrollBar(SB_HORZ, Value == ssHorizontal || Value == ssBoth);
     InitDrawInfo();
     InitScroll();
+}
+
+void TEditor::SetReadOnly(bool Value)
+{
+    if (Value == FReadOnly || GetSelDragging()) return;
+    FReadOnly = Value;
+    if (Value && FSelectionState == sstSelected) TCustomControl::SetCursor(FCaret->Cursors()->DefaultCursor());
 }
 
 void TEditor::SetOverWrite(bool Value)
@@ -527,6 +536,27 @@ void TEditor::Dispatch(TMessage& Message)
     }
 }
 
+// A press of any mouse button on the text, or on the frame's client part, takes the focus.
+void TEditor::DefaultHandler(TMessage& Message)
+{
+    TCustomControl::DefaultHandler(Message);
+    if ((ComponentState() & csDesigning) || Focused()) return;
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (CanFocus()) SetFocus();
+        break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        if (Message.WParam == 1 && CanFocus()) SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
 void TEditor::SetSelIndex(int BaseRow, int Index)
 {
     const int count = FList->GetCount();
@@ -639,6 +669,10 @@ AnsiString TEditor::ListString(int ARow) const
 TRowAttributeData TEditor::GetListData(int ARow) const
 {
     TRowAttributeData d;
+    if (!ValidRow(ARow)) {
+        d.Row = raEof;
+        return d;
+    }
     d.Row = FList->GetRows(ARow);
     d.PrevRow = FList->GetPrevRows(ARow);
     d.Bracket = FList->GetBrackets(ARow);
@@ -674,10 +708,34 @@ void TEditor::SetListRowMarks(int ARow, TRowMarks Marks)
 
 void TEditor::ListToFile(const AnsiString& FileName)
 {
+    TFileStream stream(FileName, fmCreate);
+    ListToStream(&stream);
+}
+
+void TEditor::ListToStream(TStream* Stream)
+{
     // Every screen row as a line of its own, as the class library's string-list saving does.
-    TStringList l;
-    for (int r = 0; r < FList->GetCount(); ++r) l.Add(FList->Get(r));
-    l.SaveToFile(FileName);
+    const int n = FList->GetCount();
+    size_t size = 0;
+    for (int r = 0; r < n; ++r) size += FList->GetView(r).size() + 2;
+    AnsiString out;
+    out.reserve(size);
+    for (int r = 0; r < n; ++r) {
+        out += FList->GetView(r);
+        out += "\r\n";
+    }
+    Stream->WriteBuffer(out.data(), static_cast<long>(out.size()));
+}
+
+int TEditor::GetSelTextBuf(char* Buffer, int BufSize) const
+{
+    // No room even for the terminating zero: nothing is written.
+    if (!Buffer || BufSize <= 0) return 0;
+    const AnsiString s = SelText();
+    const int n = std::min(static_cast<int>(s.size()), BufSize - 1);
+    std::memcpy(Buffer, s.data(), static_cast<size_t>(n));
+    Buffer[n] = '\0';
+    return n;
 }
 
 void TEditor::PutRowMark(int Index, TRowMark Mark)
@@ -1043,7 +1101,10 @@ void TEditorScreen::Update()
     const TEditorDrawInfo& d = list->DrawInfo();
     if (!d.Valid) return;
     if (std::abs(d.NewRows - d.OldRows) > FEditor->RowCount()) {
-        FEditor->Invalidate();
+        // More rows moved than are shown: the text area is painted afresh, at once and without
+        // erasing it first (no flicker); the margins above it stay.
+        FEditor->InvalidateRect(TRect(0, FEditor->TopMargin(), FEditor->Width(), FEditor->Height()), false);
+        FEditor->Update();
         return;
     }
     const int below = d.First + d.NewRows + std::max(0, d.Rescanned - d.NewRows);

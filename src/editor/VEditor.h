@@ -181,7 +181,9 @@ public:
     int RowStart(int Row) const;
     int RowEnd(int Row) const;
     // The whole text: the rows joined, CR LF after every raCrlf row.
-    AnsiString ListToStr() const;
+    AnsiString ListToStr() const { return JoinRows(*this); }
+    // The same for any row list, built with one allocation.
+    static AnsiString JoinRows(const TRowAttributeStringList& List);
     TRowAttribute LastRowAttr() const { return GetCount() ? GetRows(GetCount() - 1) : raEof; }
 
     // Text offsets (CR LF counts 2 after a raCrlf row, a wrap nothing), through an index of the
@@ -394,7 +396,7 @@ public:
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value);
     bool OverWrite() const { return FOverWrite; }
     void SetOverWrite(bool Value);
     bool WantReturns() const { return FWantReturns; }
@@ -468,11 +470,25 @@ public:
     AnsiString ListString(int Row) const;
     AnsiString GetListString(int Row) const { return ListString(Row); }
     TRowAttribute GetListRow(int Row) const { return ListRows(Row); }
+    // Rows out of range answer the neutral values of a fresh record (raEof as their end).
     TRowAttributeData GetListData(int Row) const;
+    AnsiString GetListDataString(int Row) const { return ValidRow(Row) ? FList->GetDataStr(Row) : AnsiString(); }
+    int GetListBracket(int Row) const { return ValidRow(Row) ? FList->GetBrackets(Row) : TRowAttributeData().Bracket; }
+    int GetListElement(int Row) const { return ValidRow(Row) ? FList->GetElements(Row) : 0; }
+    TRowAttribute GetListPrevRow(int Row) const { return ValidRow(Row) ? FList->GetPrevRows(Row) : raCrlf; }
+    uint8_t GetListPrevToken(int Row) const { return ValidRow(Row) ? FList->GetPrevTokens(Row) : 0; }
+    int GetListRemain(int Row) const { return ValidRow(Row) ? FList->GetRemains(Row) : 0; }
+    uint8_t GetListToken(int Row) const { return ValidRow(Row) ? FList->GetTokens(Row) : 0; }
+    int GetListWrappedByte(int Row) const { return ValidRow(Row) ? FList->GetWrappedBytes(Row) : 0; }
     TRowMarks GetListRowMarks(int Row) const;
     void SetListRowMarks(int Row, TRowMarks Marks);
     AnsiString ListToStr() const { return FList->ListToStr(); }
+    AnsiString ListToStr(const TRowAttributeStringList* List) const { return TEditorScreenStrings::JoinRows(*List); }
+    // Every screen row as a line of its own with CR LF, wrapped rows included.
     void ListToFile(const AnsiString& FileName);
+    void ListToStream(TStream* Stream);
+    // Copies SelText with a terminating zero, at most BufSize bytes in all; the bytes copied.
+    int GetSelTextBuf(char* Buffer, int BufSize) const;
 
     // Columns. Tab stops every TabSpaceCount columns; with word wrap on a tab also stops at the
     // next multiple of WrapByte, so it never crosses a row boundary.
@@ -588,6 +604,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandle() override;
     void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
     void DoEnter() override;
     void DoExit() override;
 
@@ -610,6 +627,7 @@ private:
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
+    bool ValidRow(int Row) const { return Row >= 0 && Row < FList->GetCount(); }
     // Shows a search hit of Length bytes at byte Offset of the text that starts at FirstRow, as
     // HitStyle says: a selection, a hit selection, or the caret at its start.
     void SetHitAt(int FirstRow, int Offset, int Length);

@@ -157,6 +157,10 @@ void TEditorStrings::SetUpdateState(bool Updating)
         FEditor->CaretEndUpdate();
         FEditor->SetCaretUpdateSuspended(false);
         FEditor->UpdateCaret();
-        l->ClientsInitView();
     }
+    // Nothing is drawn while the lines change; the view is measured again once, afterwards.
+    // A hidden editor is measured when it is shown.
+    if (!FEditor->Visible()) return;
+    if (FEditor->HandleAllocated()) FEditor->Perform(WM_SETREDRAW, Updating ? 0 : 1, 0);
+    if (!Updating) l->ClientsInitView();
 }

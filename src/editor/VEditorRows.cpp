@@ -132,23 +132,23 @@ int TEditorScreenStrings::RowEnd(int Row) const
     return Row;
 }
 
-AnsiString TEditorScreenStrings::ListToStr() const
+AnsiString TEditorScreenStrings::JoinRows(const TRowAttributeStringList& List)
 {
-    const int n = GetCount();
+    const int n = List.GetCount();
     size_t size = 0;
-    for (int r = 0; r < n; ++r) size += Entry(r).Length + ((Entry(r).Item & 3u) == raCrlf ? 2 : 0);
+    for (int r = 0; r < n; ++r) size += List.GetView(r).size() + (List.GetRows(r) == raCrlf ? 2 : 0);
     AnsiString out;
     out.reserve(size);
     PrefaultMemory(out.data(), size);
     out.resize(size);
     char* p = out.data();
     for (int r = 0; r < n; ++r) {
-        const TveStringItem& e = Entry(r);
-        if (e.Length) {
-            std::memcpy(p, e.Text, e.Length);
-            p += e.Length;
+        const std::string_view text = List.GetView(r);
+        if (!text.empty()) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
         }
-        if ((e.Item & 3u) == raCrlf) {
+        if (List.GetRows(r) == raCrlf) {
             *p++ = '\r';
             *p++ = '\n';
         }
