@@ -251,6 +251,9 @@ private:
     friend class TEditorUndoObj;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
+    // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must
+    // re-wrap (LineEnd when the rows below cannot be kept).
+    int WrapSyncEnd(int First, int Row, int LastRow, std::string_view S, int LineEnd);
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();

@@ -228,7 +228,11 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
     } else {
         TRowAttribute e;
         if (lastRow < end) {
-            e = GetRows(end);
+            // Inside a long wrapped line the rows below the point where the new rows meet the
+            // old ones again stay as they are.
+            const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
+            e = sync < end ? raWrapped : GetRows(end);
+            end = sync;
         } else if (end != last) {
             // S may join the following logical line, so it is re-wrapped as well.
             end = RowEnd(end + 1);
@@ -252,6 +256,9 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         }
         TEditorStringList list;
         StrToWrapList(t, &list);
+        // Text that ends inside a wrapped line gains no empty row (as undo restores it).
+        if (e == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
+            list.Delete(list.GetCount() - 1);
         if (list.GetCount() > 0) list.SetRows(list.GetCount() - 1, e);
         newRows = list.GetCount();
         u->InsertedRows = newRows;

@@ -214,3 +214,60 @@ TEST_F(OffsetsFixture, ColumnMeasuresAgreeWithTheColumnWalk)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> RowsOf(const TEditorScreenStrings& s)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < s.GetCount(); ++r) out.push_back(s.Get(r) + "|" + "cwe?"[s.GetRows(r)]);
+    return out;
+}
+
+// Typing inside a long wrapped line re-wraps only up to where the new rows meet the old ones;
+// the rows must still be those of a fresh wrap, and undo and redo must give back the rows
+// exactly.
+TEST(WrapSync, EditsInsideLongWrappedLinesKeepAFreshWrap)
+{
+    std::mt19937 rng(424242);
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    static const char* const pieces[] = {"a", "bc ", "\x82\xA0", "\x81\x42", "\x81\x75", "\t", "xyz", " "};
+    for (int round = 0; round < 12; ++round) {
+        TEditor editor(nullptr), fresh(nullptr);
+        for (TEditor* e : {&editor, &fresh}) {
+            e->WrapOption()->SetWrapByte(20 + below(3) * 10);
+            e->WrapOption()->SetFollowRetMark(round % 2 == 0);
+            e->WrapOption()->SetLeading(round % 3 == 0);
+            e->WrapOption()->SetFollowPunctuation(round % 4 == 1);
+            e->SetWordWrap(true);
+        }
+        fresh.WrapOption()->Assign(editor.WrapOption());
+        std::string text;
+        for (int line = 0; line < 3; ++line) {
+            for (int i = 0; i < 300 + below(300); ++i) text += pieces[below(8)];
+            text += "\r\n";
+        }
+        editor.Lines()->SetTextStr(text);
+        TEditorScreenStrings& s = *editor.ListStore();
+        const std::vector<std::string> original = RowsOf(s);
+        std::vector<std::vector<std::string>> after;
+        for (int edit = 0; edit < 20; ++edit) {
+            const int row = below(s.GetCount());
+            std::string t = s.Get(row);
+            const size_t at = static_cast<size_t>(below(static_cast<int>(t.size()) + 1));
+            if (below(3) == 0 && at < t.size()) t.erase(at, 1);
+            else t.insert(at, pieces[below(8)]);
+            if (s.GetRows(row) == raCrlf) t += "\r\n";
+            s.UpdateList(row, 1, t);
+            fresh.Lines()->SetTextStr(s.ListToStr());
+            ASSERT_EQ(RowsOf(s), RowsOf(*fresh.ListStore())) << "round " << round << " edit " << edit;
+            after.push_back(RowsOf(s));
+        }
+        for (int i = 0; i < 20; ++i) editor.Undo();
+        ASSERT_EQ(RowsOf(s), original) << "round " << round;
+        for (int i = 0; i < 20; ++i) editor.Redo();
+        ASSERT_EQ(RowsOf(s), after.back()) << "round " << round;
+    }
+}
+
+}  // namespace
