@@ -118,6 +118,7 @@ struct OffsetsFixture : ::testing::Test {
             break;
         case 12:
             if (Below(8) == 0) lines.Clear();
+            else if (n > 2) store.Exchange(Below(n - 1), Below(n - 1));  // rows trading places (not the last)
             break;
         default: {
             // Typing, deleting and pasting over a range of rows, the way the editing commands do.
