@@ -68,7 +68,8 @@ void TRowOffsetIndex::RowsReplaced(int Index, int OldCount, int NewCount)
     // Starts inside the range are meaningless; the start of the row after it moves along with
     // its stale value. Rows put in before row Index start where it started.
     const auto at = FStarts.begin() + Index + 1;
-    if (OldCount == 0) FStarts.insert(at, static_cast<size_t>(NewCount), FStarts[static_cast<size_t>(Index)]);
+    const int64_t start = FStarts[static_cast<size_t>(Index)];
+    if (OldCount == 0) FStarts.insert(at, static_cast<size_t>(NewCount), start);
     else if (NewCount == 0) FStarts.erase(at, at + OldCount);
     else if (NewCount > OldCount) FStarts.insert(at, static_cast<size_t>(NewCount - OldCount), 0);
     else FStarts.erase(at, at + (OldCount - NewCount));
