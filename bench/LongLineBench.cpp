@@ -4,7 +4,9 @@
 #include <string>
 
 #include "BenchDoc.h"
+#include "editor/HTMLLexer.h"
 #include "editor/VEditor.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -94,5 +96,31 @@ void BM_LongLineSearch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LongLineSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Repainting the screen over the long line after a keystroke in it: only what shows is drawn.
+void BM_LongLineRepaint(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    static TForm* form = nullptr;
+    static TEditor* e = nullptr;
+    if (!form) {
+        form = new TForm(nullptr);  // lives for the whole run
+        form->SetBounds(0, 0, 900, 700);
+        auto* lexer = new THTMLLexer(form);
+        ConfigureMainHTMLLexer(lexer);
+        e = new TEditor(form);
+        e->SetBounds(0, 0, 880, 680);
+        e->SetParent(form);
+        e->SetLexer(lexer);
+        form->Show();
+        e->Lines()->SetTextStr(LongLine());
+        e->Update();
+    }
+    for (auto _ : state) {
+        e->InvalidateRow(0, 0);
+        e->Update();
+    }
+}
+BENCHMARK(BM_LongLineRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -949,24 +949,32 @@ int TEditor::ExpandTabLength(std::string_view S) const
 
 AnsiString TEditor::ExpandTab(std::string_view S) const
 {
-    if (S.find('\t') == std::string_view::npos) return AnsiString(S);
+    // Copied in runs from tab to tab; a tab that is a lead byte's trail is copied with it (see
+    // ExpandTabLength).
+    const char* const end = S.data() + S.size();
+    const char* p = S.data();
     AnsiString out;
     out.reserve(S.size() + 16);
     int width = 0;
-    for (size_t i = 0; i < S.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (c == '\t') {
+    while (p < end) {
+        const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+        if (!tab) {
+            out.append(p, static_cast<size_t>(end - p));
+            break;
+        }
+        const char* q = tab;
+        while (q > p && cp932::IsLeadByte(static_cast<unsigned char>(q[-1]))) --q;
+        out.append(p, static_cast<size_t>(tab - p));
+        width += static_cast<int>(tab - p);
+        if ((tab - q) % 2 == 1) {
+            out += '\t';
+            width += 1;
+        } else {
             const int d = TabDistance(width);
             out.append(static_cast<size_t>(d), ' ');
             width += d;
-        } else if (cp932::IsLeadByte(c) && i + 1 < S.size()) {
-            out += S.substr(i, 2);
-            width += 2;
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-            ++width;
         }
+        p = tab + 1;
     }
     return out;
 }

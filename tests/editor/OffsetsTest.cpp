@@ -184,8 +184,9 @@ TEST_F(OffsetsFixture, OffsetsOfLineEndsAndWrappedRows)
     EXPECT_EQ(byte, 0);
 }
 
-// Long lines are measured by jumping from tab to tab; the answers must be the column walk's,
-// also where a tab follows a lead byte (it is then that byte's trail) and with wrapping on.
+// Long lines are measured and expanded by jumping from tab to tab; the answers must be the
+// column walk's, also where a tab follows a lead byte (it is then that byte's trail) and with
+// wrapping on.
 TEST_F(OffsetsFixture, ColumnMeasuresAgreeWithTheColumnWalk)
 {
     auto walkWidth = [&](std::string_view S) {
@@ -198,6 +199,16 @@ TEST_F(OffsetsFixture, ColumnMeasuresAgreeWithTheColumnWalk)
         }
         return width;
     };
+    auto walkExpand = [&](std::string_view S) {
+        std::string out;
+        for (size_t i = 0; i < S.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(S[i]);
+            if (c == '\t') out.append(static_cast<size_t>(editor.TabDistance(static_cast<int>(out.size()))), ' ');
+            else if (cp932::IsLeadByte(c) && i + 1 < S.size()) out += S.substr(i++, 2);
+            else out += static_cast<char>(c);
+        }
+        return out;
+    };
     static const char* const pieces[] = {"a", "\t", "\x82", "\xA0", "\x81\t", "\x88\x9F", " ", "\xE0"};
     editor.WrapOption()->SetWrapByte(20);  // rows longer than a wrapped row's attributes
     for (int wrap = 0; wrap < 2; ++wrap) {
@@ -206,6 +217,7 @@ TEST_F(OffsetsFixture, ColumnMeasuresAgreeWithTheColumnWalk)
             std::string s;
             for (int n = Below(24); n > 0; --n) s += pieces[Below(8)];
             ASSERT_EQ(editor.ExpandTabLength(s), walkWidth(s)) << s;
+            ASSERT_EQ(editor.ExpandTab(s), walkExpand(s)) << s;
             const AnsiString attr = editor.StrToAttributes(s);
             for (int col = -1; col < static_cast<int>(attr.size()) + 3; ++col)
                 ASSERT_EQ(editor.ColToByteIndex(s, col), TEditor::ColToByte(attr, col, static_cast<int>(s.size())))
