@@ -524,6 +524,9 @@ public:
     virtual bool ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const;
     TEditorStrInfo StrInfoFromPos(TPoint Point) const;
     int CharFromPos(TPoint Point) const;
+    // Screen row and byte in it of a text offset; the row count for the end of a text that ends
+    // with a line end.
+    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
 
     // Search the text from the caret or the selection; a hit becomes the selection.
     virtual bool Search(const AnsiString& SearchValue, TSearchOptions SearchOptions);
@@ -634,7 +637,6 @@ private:
     // Shows a search hit of Length bytes at byte Offset of the text that starts at FirstRow, as
     // HitStyle says: a selection, a hit selection, or the caret at its start.
     void SetHitAt(int FirstRow, int Offset, int Length);
-    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
 
     TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
     std::unique_ptr<TEditorStrings> FLines;
