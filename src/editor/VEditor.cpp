@@ -795,10 +795,11 @@ bool TEditor::ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const
     if (r < 0 || r > FList->GetCount()) return false;
     StrInfo.Line = r;
     if (r == FList->GetCount()) return false;
+    // Measured without an attribute string: a long line is not expanded at every mouse move.
     const std::string_view text = FList->GetView(r);
-    const AnsiString attr = StrToAttributes(text);
-    if (c < 0 || c >= static_cast<int>(attr.size())) return false;
-    StrInfo.Char = ColToByte(attr, c, static_cast<int>(text.size()));
+    const int width = FList->WordWrap() ? static_cast<int>(StrToAttributes(text).size()) : ExpandTabLength(text);
+    if (c < 0 || c >= width) return false;
+    StrInfo.Char = ColToByteIndex(text, c);
     return true;
 }
 
@@ -1080,10 +1081,7 @@ int TEditor::ColToChar(int Row, int Col) const
     const int count = FList->GetCount();
     if (Row < 0 || Row > count || Col < 0) return -1;
     int result = 0;
-    if (Row < count) {
-        const std::string_view text = FList->GetView(Row);
-        result = ColToByte(StrToAttributes(text), Col, static_cast<int>(text.size()));
-    }
+    if (Row < count) result = ColToByteIndex(FList->GetView(Row), Col);
     for (int r = Row - 1; r >= 0 && FList->GetRows(r) == raWrapped; --r)
         result += static_cast<int>(FList->GetView(r).size());
     return result;
