@@ -864,8 +864,9 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             row = std::min(FRow, count - 1);
             offset = FRow < count ? caretByte() : static_cast<int>(FList->GetView(row).size());
         }
+        AnsiString chunk;  // one buffer for all chunks
         for (;;) {
-            AnsiString chunk;
+            chunk.clear();
             int last = row;
             for (; last < count; ++last) {
                 chunk += FList->GetView(last);
