@@ -30,16 +30,30 @@ const std::string& LongLine()
     return line;
 }
 
-TEditor& Editor(bool Wrap)
+// The same line with every byte above 0x7F made a letter: a page in plain ASCII, where a
+// character typed into a wrapped line moves every cut after it.
+const std::string& AsciiLine()
 {
-    static TEditor* editors[2] = {nullptr, nullptr};
-    TEditor*& e = editors[Wrap ? 1 : 0];
+    static const std::string line = [] {
+        std::string s = LongLine();
+        for (char& c : s)
+            if (static_cast<unsigned char>(c) > 0x7F) c = 'x';
+        return s;
+    }();
+    return line;
+}
+
+// Range 0: wrap off, 1: wrap on at 80; 2: wrap on, plain ASCII.
+TEditor& Editor(int Kind)
+{
+    static TEditor* editors[3] = {nullptr, nullptr, nullptr};
+    TEditor*& e = editors[Kind];
     if (!e) {
         EnsureBenchApplication();
         e = new TEditor(nullptr);  // lives for the whole run
         e->WrapOption()->SetWrapByte(80);
-        e->SetWordWrap(Wrap);
-        e->Lines()->SetTextStr(LongLine());
+        e->SetWordWrap(Kind != 0);
+        e->Lines()->SetTextStr(Kind == 2 ? AsciiLine() : LongLine());
         e->GetTextLen();
     }
     return *e;
@@ -61,7 +75,7 @@ void TypeInMiddle(TEditor& E)
 
 void BM_LongLineType(benchmark::State& state)
 {
-    TEditor& e = Editor(state.range(0) != 0);
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TypeInMiddle(e);
         state.PauseTiming();
@@ -70,11 +84,11 @@ void BM_LongLineType(benchmark::State& state)
     }
     state.counters["rows"] = e.ListCount();
 }
-BENCHMARK(BM_LongLineType)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LongLineType)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LongLineUndo(benchmark::State& state)
 {
-    TEditor& e = Editor(state.range(0) != 0);
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         TypeInMiddle(e);
@@ -82,12 +96,12 @@ void BM_LongLineUndo(benchmark::State& state)
         e.Undo();
     }
 }
-BENCHMARK(BM_LongLineUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LongLineUndo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A pattern that does not occur, from the top: the whole line is searched.
 void BM_LongLineSearch(benchmark::State& state)
 {
-    TEditor& e = Editor(state.range(0) != 0);
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         e.SetRowCol(0, 0);

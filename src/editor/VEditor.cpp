@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cstdlib>
 
@@ -1012,20 +1013,28 @@ void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
 {
     // Only wrapping needs a limit. The drawing limit of MaxCol columns does not apply here:
     // caret, selection and offsets address exactly the bytes they name on rows of any length.
+    // The wrapping code asks for every row it cuts: the string is written through a pointer
+    // into room known in advance (the last character may pass the limit by a tab's width).
     const bool wrapping = FList->WordWrap();
-    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : S.size() * 8 + 1;
-    Out.clear();
-    for (size_t i = 0; i < S.size() && Out.size() < limit; ++i) {
+    const size_t n = S.size();
+    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : SIZE_MAX;
+    Out.resize(wrapping ? limit + 8 : static_cast<size_t>(ExpandTabLength(S)));
+    char* const begin = Out.data();
+    char* p = begin;
+    for (size_t i = 0; i < n && static_cast<size_t>(p - begin) < limit; ++i) {
         const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (cp932::IsLeadByte(c) && i + 1 < S.size()) {
-            Out += "45";
+        if (cp932::IsLeadByte(c) && i + 1 < n) {
+            *p++ = '4';
+            *p++ = '5';
             ++i;
             continue;
         }
-        const int col = static_cast<int>(Out.size());
-        Out += FDelimiters.Contains(c) ? '2' : '1';
-        if (c == '\t') Out.append(static_cast<size_t>(TabDistance(col) - 1), '3');
+        const int col = static_cast<int>(p - begin);
+        *p++ = FDelimiters.Contains(c) ? '2' : '1';
+        if (c == '\t')
+            for (int k = TabDistance(col) - 1; k > 0; --k) *p++ = '3';
     }
+    Out.resize(static_cast<size_t>(p - begin));
 }
 
 TRowAttribute TEditor::ListRows(int Index) const
