@@ -41,7 +41,7 @@ void BM_GetTextLen(benchmark::State& state)
 }
 BENCHMARK(BM_GetTextLen)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// Selecting the last ten bytes: the caret goes to the end, the bounds are found from offsets.
+// Selecting ten bytes at the end: the caret goes there, the bounds are found from offsets.
 void BM_SetSelectionAtEnd(benchmark::State& state)
 {
     TEditor& e = Editor();
@@ -51,7 +51,7 @@ void BM_SetSelectionAtEnd(benchmark::State& state)
         TypeAndUndo(e);
         e.CleanSelection();
         state.ResumeTiming();
-        e.SetSelection(length - 10, 10);
+        e.SetSelection(length - 12, 10);
     }
     e.CleanSelection();
 }
@@ -60,7 +60,7 @@ BENCHMARK(BM_SetSelectionAtEnd)->Unit(benchmark::kMicrosecond)->Iterations(2000)
 void BM_SelText10(benchmark::State& state)
 {
     TEditor& e = Editor();
-    e.SetSelection(e.GetTextLen() - 10, 10);
+    e.SetSelection(e.GetTextLen() - 12, 10);  // ">\r\n</html>": no line end cut in two
     for (auto _ : state) {
         AnsiString s = e.SelText();
         benchmark::DoNotOptimize(s);

@@ -92,7 +92,11 @@ void TEditor::CreateDelimiters()
 
 void TEditor::CreateParams(TCreateParams& Params)
 {
-    TCustomControl::CreateParams(Params);
+    // The window is made without a name: the editor's text is its document, not a caption.
+    {
+        TFlagScope naming(FCreatingWindow);
+        TCustomControl::CreateParams(Params);
+    }
     // A resize paints only the part it uncovers: the rows already drawn stay where they are.
     Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
     if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -528,12 +532,8 @@ void TEditor::Dispatch(TMessage& Message)
         Message.Result = 0;
         return;
     }
-    case EM_SCROLLCARET:
-        UpdateCaret();
-        Message.Result = 0;
-        return;
     default:
-        TCustomControl::Dispatch(Message);
+        if (!DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
     }
 }
 
@@ -580,84 +580,6 @@ void TEditor::SetSelIndex(int BaseRow, int Index)
 int TEditor::OffsetOf(int ARow, int Byte) const { return FList->RowOffset(std::max(ARow, 0)) + Byte; }
 
 void TEditor::OffsetToRowByte(int Offset, int& ARow, int& Byte) const { FList->OffsetToRow(Offset, ARow, Byte); }
-
-void TEditor::SetSelBoundsFromOffsets(int Start, int Length)
-{
-    int sr, sb, er, eb;
-    OffsetToRowByte(Start, sr, sb);
-    OffsetToRowByte(Start + Length, er, eb);
-    auto col = [&](int r, int b) {
-        return r < FList->GetCount() ? ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(b))) : 0;
-    };
-    FSelBounds = TSelBounds{sr, er, col(sr, sb), col(er, eb)};
-    FSelectedPosition = TSelectedPosition{sr, er, sb, eb - 1};
-    FSelStart = Start;
-    FSelLength = Length;
-}
-
-void TEditor::SetSelection(int Start, int Length, bool Hit)
-{
-    if (GetSelectedData()) CleanSelection();
-    Start = std::clamp(Start, 0, GetTextLen());
-    Length = std::clamp(Length, 0, GetTextLen() - Start);
-    SetSelIndex(0, Start + Length);
-    if (Length == 0) return;
-    SetSelBoundsFromOffsets(Start, Length);
-    // The caret-row underline stays hidden for as long as the selection lives; CleanSelection
-    // closes this bracket.
-    UnderlineBeginUpdate();
-    FSelectionState = Hit ? sstHitSelected : sstSelected;
-    FHitSelLength = Hit ? Length : 0;
-    InvalidateRow(FSelBounds.StartRow, FSelBounds.EndRow);
-    DoSelectionChange(true);
-}
-
-void TEditor::UpdateSelection()
-{
-    if (GetSelectedData()) InvalidateRow(FSelBounds.StartRow, FSelBounds.EndRow);
-}
-
-void TEditor::CleanSelection()
-{
-    if (FSelectionState == sstNone) return;
-    const TSelBounds old = FSelBounds;
-    FSelCleaning = true;
-    FSelectionState = sstNone;
-    FHitSelLength = 0;
-    FSelLength = 0;
-    InvalidateRow(old.StartRow, old.EndRow);
-    FSelCleaning = false;
-    UnderlineEndUpdate();
-    DoSelectionChange(false);
-}
-
-void TEditor::SetHitAt(int FirstRow, int Offset, int Length)
-{
-    const int start = OffsetOf(FirstRow, 0) + Offset;
-    switch (FHitStyle) {
-    case hsSelect: SetSelection(start, Length, false); break;
-    case hsDraw: SetSelection(start, Length, true); break;
-    case hsCaret:
-        SetSelIndex(FirstRow, Offset);
-        FHitSelLength = Length;
-        break;
-    }
-}
-
-int TEditor::SelStart() const
-{
-    if (GetSelectedData()) return FSelStart;
-    const int byte = FRow < FList->GetCount() ? ColToByteIndex(FList->GetView(FRow), FCol) : 0;
-    return OffsetOf(FRow, byte);
-}
-
-int TEditor::SelLength() const { return GetSelectedData() ? FSelLength : 0; }
-
-AnsiString TEditor::SelText() const
-{
-    if (!GetSelectedData()) return AnsiString();
-    return FList->TextRange(FSelStart, FSelLength);
-}
 
 // Rows -----------------------------------------------------------------------------------------
 
@@ -852,7 +774,8 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
     };
     auto hit = [&](int firstRow, const TSearchInfo& info) {
         if (GetSelectedData()) CleanSelection();
-        SetHitAt(firstRow, info.Start, info.Length);
+        SetSelIndex(firstRow, info.Start);
+        SetHitSelLength(info.Length);
         Perform(EM_SCROLLCARET, 0, 0);
         return true;
     };

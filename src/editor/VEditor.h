@@ -2,6 +2,7 @@
 // the per-editor repainter, and the editor control that shows a row store.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -449,13 +450,59 @@ public:
     }
     bool GetHitSelected() const { return FSelectionState == sstHitSelected; }
     bool GetSelDragging() const { return FSelDragState == sdDragging; }
+    // Selection, text offsets and clipboard (VEditorSelection.cpp). The selection runs from its
+    // anchor to the caret; SelStart, SelLength and SelText address it by text offsets.
+    int AnchorRow() const { return FAnchorRow; }
+    int AnchorIndex() const { return FAnchorIndex; }
+    int AnchorCol() const { return FAnchorCol; }
+    const TSelBounds& DrawnSelBounds() const { return FDrawnSelBounds; }
+    bool RowSelecting() const { return FRowSelecting; }
+    void SetRowSelecting(bool Value) { FRowSelecting = Value; }
+    void InitSelection();
+    void StartSelection();
+    void SetSelection();
+    void UpdateSelection();
+    void CleanSelection();
+    void HitToSelected();
+    void DeleteSelection();
+    void ClearSelection() { DeleteSelection(); }
+    void SelectAll();
     // Selects the bytes from text offset Start on, Length bytes long (a line selection), or
     // marks them as a search hit.
     void SetSelection(int Start, int Length, bool Hit = false);
-    void CleanSelection();
     int SelStart() const;
+    void SetSelStart(int Value);
     int SelLength() const;
+    void SetSelLength(int Value);
     AnsiString SelText() const;
+    void SetSelText(const AnsiString& Value) { SetSelTextBuf(Value.c_str()); }
+    void SetHitSelLength(int Value);
+    void StartRowSelection(int ARow);
+    void UpdateRowSelection(int ARow);
+    // What remains of the selected rows once the selection is taken out: one list row per
+    // changed row, its end attribute, and as its data the 1-based byte where text would go in.
+    void SelDeletedList(TEditorStringList* List) const;
+    // The 1-based first and last byte inside a box edge at 1-based column P of a row whose
+    // attribute string is Attr: an edge cutting a double-byte character leaves it out on the
+    // left and takes it in on the right; so for a tab whose filler the edge cuts.
+    static int BoxLeftIndex(std::string_view Attr, int P);
+    static int BoxRightIndex(std::string_view Attr, int P);
+    // Bytes from the start of BaseRow to display column ACol of ARow, not capped at its end.
+    int GetSelIndex(int BaseRow, int ARow, int ACol) const;
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+
+    // Text replacement, typing, box paste and block indentation (VEditorReplace.cpp); each
+    // change is one row replacement, so one undo step.
+    void SetSelTextBuf(const char* Buffer);
+    void PutStringToLine(const AnsiString& S);
+    void SetSelTextBox(const char* Buffer);
+    void SelTabIndent();
+    void SelTabUnIndent();
+    void SelIndent();
+    void SelUnIndent();
+    void DeleteRow(int Index);
 
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
@@ -621,8 +668,37 @@ protected:
     void PaintRectSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
     void PaintImagebar(int FirstRow, int LastRow);
     TRect BoxSelRect(int ARow, int StartCol, int EndCol, const TRect& Rect) const;
-    void UpdateSelection();
-    void SetSelBoundsFromOffsets(int Start, int Length);
+
+    // Edit-control and notification messages (VEditorMessages.cpp); true when handled.
+    bool DispatchEditMessage(TMessage& Message);
+    void EMCanUndo(TMessage& Message);
+    void EMUndo(TMessage& Message);
+    void EMEmptyUndoBuffer(TMessage& Message);
+    void EMGetModify(TMessage& Message);
+    void EMSetModiry(TMessage& Message);
+    void EMSetReadOnly(TMessage& Message);
+    void EMGetFirstVisibleLine(TMessage& Message);
+    void EMGetLineCount(TMessage& Message);
+    void EMGetLine(TMessage& Message);
+    void EMLineIndex(TMessage& Message);
+    void EMLineFromChar(TMessage& Message);
+    void EMLineLength(TMessage& Message);
+    void EMGetSel(TMessage& Message);
+    void EMSetSel(TMessage& Message);
+    void EMReplaceSel(TMessage& Message);
+    void EMScrollCaret(TMessage& Message);
+    void EMCharFromPos(TMessage& Message);
+    void EMPosFromChar(TMessage& Message);
+    void WMGetText(TMessage& Message);
+    void WMGetTextLength(TMessage& Message);
+    void WMSetText(TMessage& Message);
+    void WMClear(TMessage& Message);
+    void WMCopy(TMessage& Message);
+    void WMCut(TMessage& Message);
+    void WMPaste(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMCtl3DChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
 
     bool FCaretUpdateSuspended = false;
     bool FSelCleaning = false;
@@ -634,9 +710,38 @@ private:
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
     bool ValidRow(int Row) const { return Row >= 0 && Row < FList->GetCount(); }
-    // Shows a search hit of Length bytes at byte Offset of the text that starts at FirstRow, as
-    // HitStyle says: a selection, a hit selection, or the caret at its start.
-    void SetHitAt(int FirstRow, int Offset, int Length);
+    // Selection helpers (VEditorSelection.cpp).
+    // Byte index of display column Col in a row with attribute string Attr: Col minus the
+    // filler columns up to and including it; not capped, so a column past the end names the
+    // byte that padding with blanks reaches.
+    static int ColumnByte(std::string_view Attr, int Col);
+    // A row that is a whole logical line: always without word wrap.
+    bool WholeLine(int ARow) const;
+    int RowSelLimit(int ARow, bool& LastOpen) const;  // the row a row selection may reach
+    void RestoreCaretShape();                         // the normal caret after a wide hit caret
+    void SelectHit(int Length);                       // SelLength, the result a search hit
+    int CaretIndex() const;                 // byte index of the caret in its row, capped
+    int RowWidth(int ARow) const;           // display width; 0 past the last row
+    void DrawSelection();
+    void InvalidateSelPiece(int ARow, int FromCol, int ToCol);
+    void InvalidateSelRows(int FromRow, int ToRow);
+    void BoxPart(int ARow, int& First, int& Count) const;  // 0-based byte range of the box in a row
+    // Line-selection walk shared by SelLength and SelText: calls Piece for every run of bytes.
+    template <class F> void WalkSelection(F&& Piece) const;
+    // Replacement helpers (VEditorReplace.cpp).
+    // Replaces rows StartRow .. EndRow by S with one UpdateList: appends past the last row and
+    // stops at the last row.
+    void ReplaceRows(int StartRow, int EndRow, const AnsiString& S);
+    // The rows of a list joined, CR LF after every raCrlf row.
+    static AnsiString JoinRows(const TEditorStringList& List) { return TEditorScreenStrings::JoinRows(List); }
+    // Reference row for placing the caret behind a change that starts on ARow.
+    int BaseRowOf(int ARow) const { return std::max(FList->RowStart(ARow), ARow - 1); }
+    // Replaces the selection by T (T inserted where the selection began) and puts the caret
+    // behind it.
+    void ReplaceSelection(const AnsiString& T);
+    void TypeAtCaret(const AnsiString& S, bool Overwrite);
+    void BlockIndent(bool Tabs, bool Indent);
+    void BoxIndent(bool Tabs, bool Indent);
 
     TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
     std::unique_ptr<TEditorStrings> FLines;
@@ -684,8 +789,18 @@ private:
     int FHitSelLength = 0;
     TSelBounds FSelBounds;
     TSelectedPosition FSelectedPosition;
-    int FSelStart = 0;
-    int FSelLength = 0;
+    // Selection anchor, drawn bounds and margin row selection.
+    int FAnchorRow = 0;
+    int FAnchorIndex = 0;
+    int FAnchorCol = 0;
+    TSelBounds FDrawnSelBounds;
+    bool FHitSelecting = false;
+    bool FRowSelecting = false;
+    int FRowSelAnchor = 0;
+    int FRowSelLast = 0;
+    bool FRowSelAtEnd = false;
+    bool FHitCaretShown = false;  // the caret is widened over a search hit
+    bool FCreatingWindow = false; // the window's name is being asked for
 };
 
 using TCaretLock = TEditorLock<TEditor, &TEditor::CaretBeginUpdate, &TEditor::CaretEndUpdate>;

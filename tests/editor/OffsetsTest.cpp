@@ -83,8 +83,11 @@ struct OffsetsFixture : ::testing::Test {
         if (!text.empty()) {
             const int start = ProbeBelow(static_cast<int>(text.size()));
             const int length = 1 + ProbeBelow(static_cast<int>(text.size()) - start);
+            // The selection snaps to characters and whole line ends; its offsets and its text
+            // must still name the same bytes of the text.
             editor.SetSelection(start, length);
-            ASSERT_EQ(editor.SelText(), text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+            ASSERT_EQ(editor.SelText(), text.substr(static_cast<size_t>(editor.SelStart()),
+                                                    static_cast<size_t>(editor.SelLength())));
             editor.CleanSelection();
         }
     }
