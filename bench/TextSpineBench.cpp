@@ -58,6 +58,7 @@ struct Loaded {
 
 Loaded& Doc()
 {
+    EnsureBenchApplication();  // before the editor window is made
     static Loaded* d = new Loaded;
     return *d;
 }

@@ -15,6 +15,7 @@
 #include "editor/veRaStrings.h"
 #include "editor/veUtils.h"
 #include "editor/VEditorLocks.h"
+#include "editor/VEditorOffsets.h"
 #include "editor/vTSearch.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -193,8 +194,22 @@ public:
     int RowStart(int Row) const;
     int RowEnd(int Row) const;
     // The whole text: the rows joined, CR LF after every raCrlf row.
-    AnsiString ListToStr() const;
+    AnsiString ListToStr() const { return JoinRows(*this); }
+    // The same for any row list, built with one allocation.
+    static AnsiString JoinRows(const TRowAttributeStringList& List);
     TRowAttribute LastRowAttr() const { return GetCount() ? GetRows(GetCount() - 1) : raEof; }
+
+    // Text offsets (CR LF counts 2 after a raCrlf row, a wrap nothing), through an index of the
+    // rows' starts: a lookup or a binary search, never a walk over the rows.
+    // The offset at which Row starts; the text length for Row >= row count.
+    int RowOffset(int Row) const;
+    int TextLength() const;
+    // The row and byte index of Offset, as a walk from the top finds them: rows of no length are
+    // passed over; an offset inside a line end gives the row's end; past the text, the end of a
+    // last line without line end, else the row after the last with byte 0.
+    void OffsetToRow(int Offset, int& Row, int& Byte) const;
+    // Length bytes of the text from offset Start (clamped to the text), line ends included.
+    AnsiString TextRange(int Start, int Length) const;
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -246,11 +261,15 @@ protected:
     virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
     virtual std::unique_ptr<TEditorWrapOption> CreateWrapOption();
     void SetUpdateState(bool Updating) override;
+    void RowsReplaced(int Index, int OldCount, int NewCount) override;
 
 private:
     friend class TEditorUndoObj;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
+    // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must
+    // re-wrap (LineEnd when the rows below cannot be kept).
+    int WrapSyncEnd(int First, int Row, int LastRow, std::string_view S, int LineEnd);
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();
@@ -266,6 +285,7 @@ private:
     int FScannedEnd = 0;
     // Reused by the wrapping code so that wrapping a document does not allocate per row.
     AnsiString FAttrBuffer;
+    TRowOffsetIndex FOffsets{*this};
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;
@@ -397,7 +417,7 @@ public:
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value);
     bool OverWrite() const { return FOverWrite; }
     void SetOverWrite(bool Value);
     bool WantReturns() const { return FWantReturns; }
@@ -517,11 +537,25 @@ public:
     AnsiString ListString(int Row) const;
     AnsiString GetListString(int Row) const { return ListString(Row); }
     TRowAttribute GetListRow(int Row) const { return ListRows(Row); }
+    // Rows out of range answer the neutral values of a fresh record (raEof as their end).
     TRowAttributeData GetListData(int Row) const;
+    AnsiString GetListDataString(int Row) const { return ValidRow(Row) ? FList->GetDataStr(Row) : AnsiString(); }
+    int GetListBracket(int Row) const { return ValidRow(Row) ? FList->GetBrackets(Row) : TRowAttributeData().Bracket; }
+    int GetListElement(int Row) const { return ValidRow(Row) ? FList->GetElements(Row) : 0; }
+    TRowAttribute GetListPrevRow(int Row) const { return ValidRow(Row) ? FList->GetPrevRows(Row) : raCrlf; }
+    uint8_t GetListPrevToken(int Row) const { return ValidRow(Row) ? FList->GetPrevTokens(Row) : 0; }
+    int GetListRemain(int Row) const { return ValidRow(Row) ? FList->GetRemains(Row) : 0; }
+    uint8_t GetListToken(int Row) const { return ValidRow(Row) ? FList->GetTokens(Row) : 0; }
+    int GetListWrappedByte(int Row) const { return ValidRow(Row) ? FList->GetWrappedBytes(Row) : 0; }
     TRowMarks GetListRowMarks(int Row) const;
     void SetListRowMarks(int Row, TRowMarks Marks);
     AnsiString ListToStr() const { return FList->ListToStr(); }
+    AnsiString ListToStr(const TRowAttributeStringList* List) const { return TEditorScreenStrings::JoinRows(*List); }
+    // Every screen row as a line of its own with CR LF, wrapped rows included.
     void ListToFile(const AnsiString& FileName);
+    void ListToStream(TStream* Stream);
+    // Copies SelText with a terminating zero, at most BufSize bytes in all; the bytes copied.
+    int GetSelTextBuf(char* Buffer, int BufSize) const;
 
     // Columns. Tab stops every TabSpaceCount columns; with word wrap on a tab also stops at the
     // next multiple of WrapByte, so it never crosses a row boundary.
@@ -542,6 +576,8 @@ public:
     int ExpandListLength(int Index) const;
     // Byte index of display column Col within a row with attribute string Attr.
     static int ColToByte(std::string_view Attr, int Col, int RowLength);
+    // The same for a row's bytes S without building its attributes: it reads S only up to Col.
+    int ColToByteIndex(std::string_view S, int Col) const;
     // Byte index within its logical line of display column Col of screen row Row; -1 off text.
     int ColToChar(int Row, int Col) const;
     int RowToLines(int Row) const;
@@ -641,6 +677,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandle() override;
     void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
     void DoEnter() override;
     void DoExit() override;
 
@@ -692,6 +729,7 @@ private:
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
+    bool ValidRow(int Row) const { return Row >= 0 && Row < FList->GetCount(); }
     // Selection helpers (VEditorSelection.cpp).
     // Byte index of display column Col in a row with attribute string Attr: Col minus the
     // filler columns up to and including it; not capped, so a column past the end names the
@@ -715,7 +753,7 @@ private:
     // stops at the last row.
     void ReplaceRows(int StartRow, int EndRow, const AnsiString& S);
     // The rows of a list joined, CR LF after every raCrlf row.
-    static AnsiString JoinRows(const TEditorStringList& List);
+    static AnsiString JoinRows(const TEditorStringList& List) { return TEditorScreenStrings::JoinRows(List); }
     // Reference row for placing the caret behind a change that starts on ARow.
     int BaseRowOf(int ARow) const { return std::max(FList->RowStart(ARow), ARow - 1); }
     // Replaces the selection by T (T inserted where the selection began) and puts the caret

@@ -18,6 +18,7 @@ bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n
 
 TEditorScreenStrings::TEditorScreenStrings()
 {
+    FItemWatch = 3u;  // a row's end attribute decides whether a line end follows it
     OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
 }
 
@@ -152,23 +153,23 @@ int TEditorScreenStrings::RowEnd(int Row) const
     return Row;
 }
 
-AnsiString TEditorScreenStrings::ListToStr() const
+AnsiString TEditorScreenStrings::JoinRows(const TRowAttributeStringList& List)
 {
-    const int n = GetCount();
+    const int n = List.GetCount();
     size_t size = 0;
-    for (int r = 0; r < n; ++r) size += Entry(r).Length + ((Entry(r).Item & 3u) == raCrlf ? 2 : 0);
+    for (int r = 0; r < n; ++r) size += List.GetView(r).size() + (List.GetRows(r) == raCrlf ? 2 : 0);
     AnsiString out;
     out.reserve(size);
     PrefaultMemory(out.data(), size);
     out.resize(size);
     char* p = out.data();
     for (int r = 0; r < n; ++r) {
-        const TveStringItem& e = Entry(r);
-        if (e.Length) {
-            std::memcpy(p, e.Text, e.Length);
-            p += e.Length;
+        const std::string_view text = List.GetView(r);
+        if (!text.empty()) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
         }
-        if ((e.Item & 3u) == raCrlf) {
+        if (List.GetRows(r) == raCrlf) {
             *p++ = '\r';
             *p++ = '\n';
         }
@@ -248,7 +249,11 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
     } else {
         TRowAttribute e;
         if (lastRow < end) {
-            e = GetRows(end);
+            // Inside a long wrapped line the rows below the point where the new rows meet the
+            // old ones again stay as they are.
+            const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
+            e = sync < end ? raWrapped : GetRows(end);
+            end = sync;
         } else if (end != last) {
             // S may join the following logical line, so it is re-wrapped as well.
             end = RowEnd(end + 1);
@@ -272,6 +277,9 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         }
         TEditorStringList list;
         StrToWrapList(t, &list);
+        // Text that ends inside a wrapped line gains no empty row (as undo restores it).
+        if (e == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
+            list.Delete(list.GetCount() - 1);
         if (list.GetCount() > 0) list.SetRows(list.GetCount() - 1, e);
         newRows = list.GetCount();
         u->InsertedRows = newRows;
@@ -494,6 +502,7 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
             ++count;
             ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
         }
+        if (r == last) break;  // no row takes the last row's end state: a long last line is not read
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);
     }
@@ -519,6 +528,7 @@ void TEditorScreenStrings::InitBrackets()
     for (int r = 0; r <= limit; ++r) {
         d.Row = GetRows(r);
         StoreStart(*this, r, d);
+        if (r == last) break;
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);
     }
