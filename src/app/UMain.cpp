@@ -255,6 +255,8 @@ void TMain::BuildForm()
     Memo->SetAlign(alClient);
     Memo->SetScrollBars(ssBoth);
     Memo->SetLexer(HTMLLexer);
+    // The command menus, the sensor and class-finder menus and the editor's event handlers.
+    BuildCommandMenus();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -416,8 +418,8 @@ void TMain::ReadSettings(TIniFile& Ini)
     wrap->SetLeadStr(Ini.ReadString("WRAP", "LeadStr", TEditorWrapOption::DefaultLeadStr));
     wrap->SetFollowPunctuation(Ini.ReadBool("WRAP", "FollowPunctuation", false));
     wrap->SetPunctuationStr(Ini.ReadString("WRAP", "PunctuationStr", TEditorWrapOption::DefaultPunctuationStr));
-    // [EDITOR] ActiveFile ("標準.editor") names the colour profile the document manager loads
-    // here; the script tool bar is built after it.
+    LoadEditorProfile(Ini.ReadString("EDITOR", "ActiveFile", "標準.editor"));
+    // The script tool bar is built here, after the colour profile (BuildScriptToolBar).
 
     MainToolBar->SetVisible(Ini.ReadBool("MAINTOOLBAR", "Visible", true));
     HtmlToolBar->SetVisible(Ini.ReadBool("HTMLTOOLBAR", "Visible", true));

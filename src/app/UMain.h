@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
@@ -13,6 +14,7 @@
 
 class TEditor;
 class THTMLLexer;
+class TTimer;
 
 // Companions of subsystems that are wired in as they are built; until then their members stay
 // null and the calls into them are skipped.
@@ -174,6 +176,133 @@ public:
     int ExpansionPage() const;
     // Opens a document in a tab of its own, or shows its tab when it is open.
     void ActivatePath(const AnsiString& Path);
+
+    // Editor host, commands and colour profiles (UMainEdit.cpp, UMainCommands.cpp, UMainMenus.cpp,
+    // UMainProfile.cpp) ------------------------------------------------------------------------
+    // Menu items that the handlers read or mark; every other command item is reached by name.
+    TMenuItem* EditMenu = nullptr;
+    TMenuItem* FindMenu = nullptr;
+    TMenuItem* ShowMenu = nullptr;
+    TMenuItem* ToolMenu = nullptr;
+    TMenuItem* ConvertionMenu = nullptr;
+    TMenuItem* FavoriteMenuItem = nullptr;
+    TMenuItem* OptionMenu = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    TTimer* BackUpTimer = nullptr;
+    TPopupMenu* LinkSensorMenu = nullptr;
+    TPopupMenu* ColorSensorMenu = nullptr;
+    TPopupMenu* ClassSensorMenu = nullptr;
+    TPopupMenu* SearchSensorMenu = nullptr;
+    TPopupMenu* ClassFinderMenu = nullptr;
+    TPopupMenu* ClassFinderViewMode = nullptr;
+    TPopupMenu* UserTagMenu = nullptr;
+    TMenuItem* Item(const AnsiString& Name) const;  // a menu item of this window by name
+
+    // One editor colour profile in memory. Colours are 0x00BBGGRR, clNone for "the editor's own".
+    struct TokenStyle {
+        TColor Color = clNone;
+        TColor BkColor = clNone;
+        TFontStyles Style = 0;  // bold 1, italic 2, underline 4, strike-out 8
+    };
+    struct ColorPair {
+        TColor Color = clNone;
+        TColor BkColor = clNone;
+    };
+    struct MemoProfileInfo {
+        AnsiString FileName;
+        ColorPair Ruler, Leftbar, EofMark, RetMark, Underline, DBSpaceMark, SpaceMark, TabMark, Selection;
+        TokenStyle Base, Tag, Element, Attribute, Value, Reserved, Url, Mail, Comment, MKakko, Php, Jsp;
+    };
+    static void LoadMemoProfile(MemoProfileInfo& Info, TStrings* Words, const AnsiString& Path);
+    static void ReadTokenStyle(TIniFile& Ini, const AnsiString& Section, TokenStyle& Style);
+    static void SaveMemoProfile(const MemoProfileInfo& Info, TStrings* Words, const AnsiString& Path);
+    static void WriteTokenStyle(TIniFile& Ini, const AnsiString& Section, TColor Color, TColor BkColor,
+                                TFontStyles Style);
+    void ApplyMemoProfile(const MemoProfileInfo& Info, TStrings* Words);
+    // Loads, applies and remembers the profile of the program folder named Name; a missing one
+    // falls back to "標準.editor", which is written with its defaults when it is missing too.
+    void LoadEditorProfile(const AnsiString& Name);
+    // The main editor's display settings onto another editor (not its token colours).
+    static void CopyEditorSettings(TEditor* Source, TEditor* Target);
+
+    // Editor host
+    void MemoChange(TObject* Sender);
+    void MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MemoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MemoMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void MemoMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void MemoMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void MemoKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    void MemoKeyPress(TObject* Sender, char& Key);
+    void MemoResize(TObject* Sender);
+    void MemoCaretMoved(TObject* Sender);
+    void MemoSelectionChange(TObject* Sender, bool Selected);
+    void SmartSelect(TEditor* Editor, TShiftState Shift);
+    AnsiString TokenAtCaret(TEditor* Editor);
+    // The kind of the editor's token under a client point (21 URL, 22 mail address, else other)
+    // and its text; 0 until token picking is wired in.
+    int TokenKindAt(TEditor* Editor, int X, int Y, AnsiString* Text);
+
+    // Edit, find and conversion commands
+    void SelectLine(TEditor* Editor);
+    void SwapClipboard(TEditor* Editor);
+    void PasteFromFile(TEditor* Editor, TOpenDialog* Dialog);
+    void EditMenuClick(TObject* Sender);
+    void EditUndoClick(TObject* Sender);
+    void EditRedoClick(TObject* Sender);
+    void EditCutClick(TObject* Sender);
+    void EditCopyClick(TObject* Sender);
+    void EditPasteClick(TObject* Sender);
+    void ReplaceClipMenuClick(TObject* Sender);
+    void PasteFromFileMenuClick(TObject* Sender);
+    void SelectAllTextClick(TObject* Sender);
+    void SelectLineUnderPosClick(TObject* Sender);
+    void SelectWordUnderPosClick(TObject* Sender);
+    void DeleteSelTextClick(TObject* Sender);
+    void DeleteWordClick(TObject* Sender);
+    void BoxSelectionModeClick(TObject* Sender);
+    void EnableWordWrapClick(TObject* Sender);
+    void FindMenuClick(TObject* Sender);
+    void FindWordsClick(TObject* Sender);
+    void ReplaceWordsClick(TObject* Sender);
+    void FindToTopClick(TObject* Sender);
+    void FindToBottomClick(TObject* Sender);
+    void toUpperMenuClick(TObject* Sender);
+    void toLowerMenuClick(TObject* Sender);
+    void toSpecialMenuClick(TObject* Sender);
+    void toNormalMenuClick(TObject* Sender);
+    void toHankakuMenuClick(TObject* Sender);
+    void toZenkakuMenuClick(TObject* Sender);
+    void toZenkakuKataMenuClick(TObject* Sender);
+    void toZenkakuHiraMenuClick(TObject* Sender);
+    void RefreshTagFormatInSelectionClick(TObject* Sender);
+    void DeleteAllTagsInSelectionClick(TObject* Sender);
+    void CloseNearTagClick(TObject* Sender);
+    void DeleteEndLineSpaceClick(TObject* Sender);
+    void AddBrEachEndLineClick(TObject* Sender);
+
+    // Document, tab, window, option, sensor-panel and class-finder commands
+    void BackUpTimerTimer(TObject* Sender);
+    void ShowUserTagClick(TObject* Sender);
+    void OptionEditorClick(TObject* Sender);
+    void OptionEnvironmentClick(TObject* Sender);
+    void ShowLinkSensorClick(TObject* Sender);
+    void ShowColorSensorClick(TObject* Sender);
+    void ShowClassSensorClick(TObject* Sender);
+    void ShowSearchSensorClick(TObject* Sender);
+    void ShowSearchToolBarClick(TObject* Sender);
+    void SearchToolBarResize(TObject* Sender);
+    void SearchBoxKeyPress(TObject* Sender, char& Key);
+    void ExecuteSearchSensorClick(TObject* Sender);
+    void ShowClassFinderClick(TObject* Sender);
+    void ShowStyleInspectorClick(TObject* Sender);
+    void ClassFinderViewModePopup(TObject* Sender);
+    void ClassDetailViewClick(TObject* Sender);
+    void ClassListViewClick(TObject* Sender);
+    // The current sensor kind and its change, until the sensors exist (0 link ... 3 search).
+    int SensorMode() const { return FSensorMode; }
+    void SetSensorMode(int Mode, bool Check);
     AnsiString ClassName() const override { return "TMain"; }
 
 protected:
@@ -196,6 +325,12 @@ private:
     void StartupStep(F&& Step);
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
+    void BuildCommandMenus();
+    void ConvertSelection(int Conversion);
+    void ToggleSensor(int Kind, TMenuItem* Item);
+    void RepaintStatusBar();
+    void SwitchExpansionPage(int Page);  // 0 style inspector, 1 class finder
+    void SetStatusText(int Panel, const AnsiString& Text);
     bool FShown = false;
     bool FWriteErrorShown = false;
     int FSensorMode = 0;          // the sensors' current kind until they exist

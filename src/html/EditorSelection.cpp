@@ -15,25 +15,8 @@ void SetSelText(TEditor* Editor, const AnsiString& Text) { Editor->SetSelText(Te
 
 AnsiString TextAt(TEditor* Editor, int Offset, int Count)
 {
-    AnsiString out;
-    if (Offset < 0 || Count <= 0) return out;
-    TEditorScreenStrings* store = Editor->ListStore();
-    const int count = store->GetCount();
-    int row = 0, rowStart = 0;
-    auto rowText = [&](int r) {
-        AnsiString t(store->GetView(r));
-        if (store->GetRows(r) == raCrlf) t += "\r\n";
-        return t;
-    };
-    for (; row < count; ++row) {
-        const int len = static_cast<int>(store->GetView(row).size()) + (store->GetRows(row) == raCrlf ? 2 : 0);
-        if (rowStart + len > Offset) break;
-        rowStart += len;
-    }
-    if (row < count) out = rowText(row++).substr(static_cast<size_t>(Offset - rowStart));
-    for (; row < count && static_cast<int>(out.size()) < Count; ++row) out += rowText(row);
-    if (static_cast<int>(out.size()) > Count) out.resize(static_cast<size_t>(Count));
-    return out;
+    if (Offset < 0 || Count <= 0) return AnsiString();
+    return Editor->ListStore()->TextRange(Offset, Count);
 }
 
 }  // namespace editsel

@@ -110,6 +110,29 @@ public:
     };
     void ConvertSelection(TEditor* Editor, TSelectionConversion Conversion);
 
+    // Tag letter case and tag search ----------------------------------------------------------
+    // Re-cases element and attribute names by [HTML] TagFormat (values keep their case) and joins
+    // the tokens with single blanks; Join puts no blank in front of a token (a lone "HREF=").
+    AnsiString ApplyTagFormat(const AnsiString& Text, bool Join);
+    // Blanks separate tokens; a quoted value stays in one token.
+    static void SplitTagTokens(const AnsiString& Text, TStrings* List);
+    // 0 end tag, 1 comment opening, 2 start tag, 3 attribute with value, 4 other, 5 declaration.
+    static int ClassifyTagToken(const AnsiString& Token);
+    // The last complete tag that begins before Position and ends at or before it: Start is the
+    // 0-based offset of its "<", Length runs through its ">".
+    static bool FindTagAroundPosition(TEditor* Editor, int Position, int& Start, int& Length);
+    // The first tag in the list's text (every line followed by CR LF) from the 1-based position
+    // From on, when a "<" comes before the first ">": Start is 1-based.
+    static bool FindTagFrom(TStrings* List, int From, int& Start, int& Length);
+    // Whether the caret lies inside Open ... Close, looking 1000 bytes each way.
+    static bool IsCaretBetween(TEditor* Editor, const AnsiString& Open, const AnsiString& Close);
+    // The pair around the caret (or Position): Start is the offset just after the opening
+    // delimiter, Length runs from the opening through the closing delimiter.
+    static bool FindEnclosingPairAtCaret(TEditor* Editor, int& Start, int& Length, const AnsiString& Open,
+                                         const AnsiString& Close);
+    static bool FindEnclosingPairAt(TEditor* Editor, int Position, int& Start, int& Length, const AnsiString& Open,
+                                    const AnsiString& Close);
+
     // Attribute-value and link scanners ---------------------------------------------------------
     // Names carry their "=" ("HREF="); the collectors append in document order and return whether
     // the list holds anything afterwards.

@@ -16,3 +16,19 @@ bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiS
     Directory = FromQ(chosen);
     return !chosen.isEmpty();
 }
+
+std::function<bool(TOpenDialog*)> OpenDialogHandler;
+
+bool TOpenDialog::Execute()
+{
+    if (OpenDialogHandler) return OpenDialogHandler(this);
+    // "desc|mask;mask|desc|mask" becomes Qt's "desc (mask mask);;desc (mask)".
+    const QStringList parts = ToQ(FFilter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), filters.join(";;"));
+    if (chosen.isEmpty()) return false;
+    FFileName = FromQ(chosen);
+    return true;
+}

@@ -1,8 +1,9 @@
-// Common dialogs of the class library that tests can answer: folder choice.
+// Common dialogs of the class library that tests can answer: folder choice and the file-open dialog.
 #pragma once
 
 #include <functional>
 
+#include "vcl/Classes.h"
 #include "vcl/System.h"
 
 // Lets the user choose a folder, starting at Initial (may be empty); true with the folder in
@@ -10,3 +11,25 @@
 bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiString& Directory);
 extern std::function<bool(const AnsiString& Caption, const AnsiString& Initial, AnsiString& Directory)>
     SelectDirectoryHandler;
+
+// The file-open dialog. Filter pairs descriptions and masks with "|" ("HTML|*.htm;*.html|All|*.*").
+// Execute shows it modally and answers whether a file was chosen (then in FileName); tests
+// replace OpenDialogHandler to answer it.
+class TOpenDialog : public TComponent {
+public:
+    explicit TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+    AnsiString Title() const { return FTitle; }
+    void SetTitle(const AnsiString& Value) { FTitle = Value; }
+    AnsiString Filter() const { return FFilter; }
+    void SetFilter(const AnsiString& Value) { FFilter = Value; }
+    AnsiString InitialDir() const { return FInitialDir; }
+    void SetInitialDir(const AnsiString& Value) { FInitialDir = Value; }
+    AnsiString FileName() const { return FFileName; }
+    void SetFileName(const AnsiString& Value) { FFileName = Value; }
+    bool Execute();
+    AnsiString ClassName() const override { return "TOpenDialog"; }
+
+private:
+    AnsiString FTitle, FFilter, FInitialDir, FFileName;
+};
+extern std::function<bool(TOpenDialog* Dialog)> OpenDialogHandler;

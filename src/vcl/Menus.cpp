@@ -14,10 +14,21 @@
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/MenusQt_p.h"
+#include "win/WindowsQt_p.h"
 #include "win/qtstr.h"
+
+TShortCut ShortCut(uint16_t Key, TShiftState Shift)
+{
+    TShortCut s = Key & 0xFF;
+    if (Shift & ssShift) s |= scShift;
+    if (Shift & ssCtrl) s |= scCtrl;
+    if (Shift & ssAlt) s |= scAlt;
+    return s;
+}
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TMenuItemImpl>())
 {
+    FImpl->Item = this;
     FImpl->Action = new QAction();
     QObject::connect(FImpl->Action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
 }
@@ -38,6 +49,9 @@ QWidget* TMenuItemImpl::Container(QAction* Own)
     if (!Menu) {
         Menu = new QMenu();
         Own->setMenu(Menu);
+        // An item's OnClick runs as its sub-menu opens (its handler sets the sub-items' states).
+        TMenuItem* item = Item;
+        QObject::connect(Menu, &QMenu::aboutToShow, [item]() { GuardEvent(item, [item]() { item->Click(); }); });
     }
     return Menu;
 }
@@ -46,6 +60,17 @@ void TMenuItem::SetCaption(const AnsiString& Value)
 {
     FCaption = Value;
     UpdateAction();
+}
+
+void TMenuItem::SetShortCut(TShortCut Value)
+{
+    FShortCut = Value;
+    const int key = Value & 0xFF ? winimpl::QtKeyOf(Value & 0xFF) : 0;
+    int mods = 0;
+    if (Value & scShift) mods |= Qt::ShiftModifier;
+    if (Value & scCtrl) mods |= Qt::ControlModifier;
+    if (Value & scAlt) mods |= Qt::AltModifier;
+    FImpl->Action->setShortcut(key ? QKeySequence(key | mods) : QKeySequence());
 }
 
 void TMenuItem::SetChecked(bool Value)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
 #include "vcl/Types.h"
 
 class TImageList;
@@ -15,6 +16,13 @@ struct TMenuItemImpl;
 // One command of a menu, or a sub-menu when it has items of its own. A caption of "-" makes a
 // separator. Items are owned through the owner tree; an item deleted leaves its parent's list
 // and deletes its own sub-items.
+using TShortCut = uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+// A shortcut of a virtual key and the Shift, Ctrl and Alt of a shift state.
+TShortCut ShortCut(uint16_t Key, TShiftState Shift);
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
@@ -35,6 +43,10 @@ public:
     // A picture of its own, shown in place of the menu's image list entry.
     void SetBitmap(TBitmap* Value);
     bool IsLine() const { return FCaption == "-"; }
+    // The key that chooses the item from anywhere in its window: a virtual key in the low byte
+    // with scShift, scCtrl and scAlt (see ShortCut below); 0 for none.
+    TShortCut ShortCut() const { return FShortCut; }
+    void SetShortCut(TShortCut Value);
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
@@ -46,7 +58,8 @@ public:
     void Delete(int Index);  // takes the item out without deleting it
     void Clear();            // deletes every sub-item
 
-    // Runs OnClick, as choosing the item does.
+    // Runs OnClick, as choosing the item does; an item with sub-items runs it as its sub-menu
+    // opens, so the handler can set the sub-items' states.
     virtual void Click();
     TNotifyEvent OnClick;
     AnsiString ClassName() const override { return "TMenuItem"; }
@@ -63,6 +76,7 @@ private:
     TMenuItem* FParent = nullptr;
     AnsiString FCaption;
     AnsiString FHint;
+    TShortCut FShortCut = 0;
     bool FChecked = false;
     bool FEnabled = true;
     bool FVisible = true;

@@ -9,7 +9,10 @@ class QWidget;
 class TMenu;
 class TMainMenu;
 
+class TMenuItem;
+
 struct TMenuItemImpl {
+    TMenuItem* Item = nullptr;  // the item this belongs to
     QAction* Action = nullptr;  // owned
     QMenu* Menu = nullptr;      // the sub-menu, made when the first sub-item arrives; owned
     QWidget* Root = nullptr;    // the menu bar or pop-up menu of a menu's root item; owned

@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
               "[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=99\r\n[MAINTOOLBAR]\r\nVisible=0\r\n[HTMLTOOLBAR]\r\nVisible=0\r\n"
               "[FILEBAR]\r\nLayoutType=1\r\nButtonRound=3\r\nSideToolBar=0\r\n[LEFTPANEL]\r\nVisible=0\r\n"
               "[SENSORPANEL]\r\nVisible=0\r\nMode=2\r\n[CARET]\r\nTabSpaceCount=8\r\nSelectionMode=1\r\n"
-              "[WRAP]\r\nAutoWrap=1\r\nWordCount=60\r\n[RULER]\r\nVisible=1\r\n");
+              "[WRAP]\r\nAutoWrap=1\r\nLimitedWrap=1\r\nWordCount=60\r\n[RULER]\r\nVisible=1\r\n");
     TMain* m = Start();
     EXPECT_FALSE(m->ExpansionPanel->Visible());
     EXPECT_TRUE(m->RightSplitter->Visible());
@@ -246,7 +246,8 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileTheUpdateCheckRuns)
     VersionCheckRunning = false;
     EXPECT_TRUE(Window->Visible());
     EXPECT_EQ(Boxes.Boxes.back().Flags, MB_ICONINFORMATION | MB_OK);
-    EXPECT_FALSE(FileExists(Folder + "/Kelvadore.ini"));
+    // Start-up records only the colour profile; the refused close writes no layout.
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("MAIN", "Width", -1), -1);
     EXPECT_TRUE(Finish());
 }
 

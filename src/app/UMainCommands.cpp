@@ -1,0 +1,172 @@
+// The main window's document, tab, window and option commands, the sensor panel's commands and the expansion panel's class-finder switches.
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+const char* const kIni = "Kelvadore.ini";
+const char* const kTitle = "KELVA DORE";
+const char* const kNoResources =
+    "システムリソースが不足しているため、ウインドウの作成に失敗しました。\r\n"
+    "使用していないアプリケーションを終了してください。";
+
+// Runs an option dialog's creation, display and deletion; a failure is reported as a failure to
+// make the window, and the command ends.
+template <class F>
+void Guarded(F&& Run)
+{
+    try {
+        Run();
+    } catch (const std::exception&) {
+        Application->MessageBox(kNoResources, kTitle, MB_ICONWARNING | MB_OK);
+    }
+}
+
+}  // namespace
+
+void TMain::BackUpTimerTimer(TObject*)
+{
+    // The document manager copies the active document to its temporary copy here
+    // (TAppInfo::BackupActiveToTemp) once it holds the documents.
+}
+
+// Option dialogs ----------------------------------------------------------------------------------
+
+void TMain::OptionEditorClick(TObject*)
+{
+    Guarded([] {
+        // The editor settings dialog (TEditorOptionForm) is created, shown modally and deleted
+        // here once the settings dialogs exist.
+    });
+}
+
+void TMain::OptionEnvironmentClick(TObject*)
+{
+    Guarded([] {
+        // The general settings dialog (TEnvironmentOptionForm), then key assist and smart edit
+        // re-read their settings, once they exist.
+    });
+}
+
+// Tool windows ------------------------------------------------------------------------------------
+
+void TMain::ShowUserTagClick(TObject*)
+{
+    if (LeftPanel->Visible() && LeftPanel->ActivePage() == UserTagSheet) {
+        LeftSplitter->Hide();
+        LeftPanel->Hide();
+    } else {
+        LeftPanel->Show();
+        LeftSplitter->Show();
+        LeftPanel->SetActivePageIndex(UserTagSheet->PageIndex());
+    }
+}
+
+// Sensor panel ------------------------------------------------------------------------------------
+
+void TMain::SetSensorMode(int Mode, bool)
+{
+    // The sensors switch their kind and check the document (TSensor::SetMode) once they exist.
+    FSensorMode = Mode;
+}
+
+void TMain::ToggleSensor(int Kind, TMenuItem* Shown)
+{
+    if (Shown->Checked()) {
+        SensorPanel->Hide();
+        BottomSplitter->Hide();
+        Shown->SetChecked(false);
+        if (ReadIniInteger(kIni, "SEARCHSENSOR", "AutoToolBarShow", 0) != 0 && SearchToolBar->Visible())
+            ShowSearchToolBarClick(this);
+        return;
+    }
+    BottomSplitter->Show();
+    SensorPanel->Show();
+    SetSensorMode(Kind, true);
+    for (const char* name : {"ShowLinkSensor", "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"})
+        Item(name)->SetChecked(false);
+    Shown->SetChecked(true);
+}
+
+void TMain::ShowLinkSensorClick(TObject*) { ToggleSensor(0, Item("ShowLinkSensor")); }
+void TMain::ShowColorSensorClick(TObject*) { ToggleSensor(1, Item("ShowColorSensor")); }
+void TMain::ShowClassSensorClick(TObject*) { ToggleSensor(2, Item("ShowClassSensor")); }
+
+void TMain::ShowSearchSensorClick(TObject*)
+{
+    TMenuItem* item = Item("ShowSearchSensor");
+    const bool showing = !item->Checked();
+    ToggleSensor(3, item);
+    if (showing && !SearchToolBar->Visible() && ReadIniInteger(kIni, "SEARCHSENSOR", "ConfirmToolBar", 0) == 0) {
+        // The one-time question whether to show the search tool bar (TConfirmSearchSensorForm)
+        // is asked here once the sensors exist.
+    }
+}
+
+void TMain::ShowSearchToolBarClick(TObject*)
+{
+    SearchToolBar->SetVisible(!SearchToolBar->Visible());
+    MainCoolBar->SetVisible(MainCoolBar->Height() > 9);
+}
+
+void TMain::SearchToolBarResize(TObject*) { SearchBox->SetWidth(SearchToolBar->Width()); }
+
+void TMain::SearchBoxKeyPress(TObject*, char& Key)
+{
+    if (Key != '\r') return;
+    Key = 0;
+    ExecuteSearchSensorClick(this);
+}
+
+void TMain::ExecuteSearchSensorClick(TObject*)
+{
+    const AnsiString text = SearchBox->Text();
+    if (Item("ShowSearchSensor")->Checked()) SetSensorMode(3, true);
+    else ShowSearchSensorClick(this);
+    SearchBox->SetText(text);
+    SearchBox->Perform(EM_SETSEL, 0, -1);
+}
+
+// Expansion panel ---------------------------------------------------------------------------------
+
+void TMain::SwitchExpansionPage(int Page)
+{
+    ExpansionPanel->Show();
+    RightSplitter->Show();
+    StyleInspectorPanel->SetVisible(Page == 0);
+    ClassFinderBasePanel->SetVisible(Page == 1);
+    StyleInspectorSwitch->SetDown(Page == 0);
+    ClassFinderSwitch->SetDown(Page == 1);
+}
+
+void TMain::ShowClassFinderClick(TObject*)
+{
+    if (ExpansionPanel->Visible() && ExpansionPage() == 1) {
+        ExpansionPanel->Hide();
+        RightSplitter->Hide();
+    } else {
+        SwitchExpansionPage(1);
+    }
+}
+
+void TMain::ShowStyleInspectorClick(TObject*)
+{
+    if (ExpansionPanel->Visible() && ExpansionPage() == 0) {
+        ExpansionPanel->Hide();
+        RightSplitter->Hide();
+    } else {
+        SwitchExpansionPage(0);
+    }
+}
+
+void TMain::ClassFinderViewModePopup(TObject*)
+{
+    const int mode = ReadIniInteger(kIni, "CLASSFINDER", "ViewMode", 0);
+    Item("ClassDetailView")->SetChecked(mode == 0);
+    Item("ClassListView")->SetChecked(mode == 1);
+}
+
+// The class finder rebuilds its tree in the new view (TClassFinder::Refresh) once it exists.
+void TMain::ClassDetailViewClick(TObject*) { WriteIniInteger(kIni, "CLASSFINDER", "ViewMode", 0); }
+void TMain::ClassListViewClick(TObject*) { WriteIniInteger(kIni, "CLASSFINDER", "ViewMode", 1); }

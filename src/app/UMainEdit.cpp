@@ -1,0 +1,514 @@
+// The main window's side of its editor: event handlers, smart selection, and the Edit, Find and conversion commands.
+#include <algorithm>
+#include <vector>
+
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
+#include "script/Tkvsscript.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+const char* const kIni = "Kelvadore.ini";
+const char* const kModifiedMark = " （更新）";
+constexpr uint8_t kTokenUrl = 21;
+constexpr uint8_t kTokenMail = 22;
+
+AnsiString TextRange(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
+
+// The lines of a text (CR LF, CR or LF) each followed by CR LF.
+AnsiString JoinLinesCrlf(std::string_view Text, const std::function<AnsiString(std::string_view)>& Line)
+{
+    AnsiString out;
+    out.reserve(Text.size() + 2);
+    htmltext::ForEachLine(Text, [&](std::string_view l) {
+        out += Line(l);
+        out += "\r\n";
+    });
+    return out;
+}
+
+// Whether the byte after an element name ends the name.
+bool EndsName(std::string_view S, size_t I)
+{
+    if (I >= S.size()) return true;
+    const char c = S[I];
+    return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+// Status bar --------------------------------------------------------------------------------------
+
+void TMain::SetStatusText(int Panel, const AnsiString& Text)
+{
+    if (Panel < StatusBar->PanelCount() && StatusBar->Panels(Panel)->Text() != Text)
+        StatusBar->Panels(Panel)->SetText(Text);
+}
+
+void TMain::RepaintStatusBar() { StatusBar->Invalidate(); }
+
+// Editor events -----------------------------------------------------------------------------------
+
+void TMain::MemoChange(TObject*)
+{
+    // The document manager flags the active tab and writes the caption once it holds the tabs;
+    // until then the caption alone carries the mark.
+    const AnsiString caption = Caption();
+    if (!htmltext::EndsWith(caption, kModifiedMark)) SetCaption(caption + kModifiedMark);
+}
+
+void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!Memo->Selected() && !(Shift & ssDouble) && (Shift & ssRight)) {
+        int row = 0, col = 0;
+        Memo->PosToRowCol(X, Y, row, col, true);
+        Memo->SetRowCol(row, col);
+    }
+    TKvsScript::EventInfo info;
+    info.X = X;
+    info.Y = Y;
+    info.Button = Button;
+    info.Shift = Shift;
+    if (Script && !Script->FireEvent(Sender, 3, info)) return;
+    if (Shift & ssDouble) {
+        SmartSelect(Memo, Shift);
+    } else if (Shift & ssCtrl) {
+        AnsiString text;
+        const int kind = TokenKindAt(Memo, X, Y, &text);
+        if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
+            Memo->CleanSelection();
+            Memo->SetCursor(crHourGlass);
+            // Opened through the desktop's opener (ShellOpen) once the shell services exist.
+            (void)(kind == kTokenMail ? "mailto:" + text : text);
+            Memo->SetCursor(crDefault);
+        }
+    }
+    // The smart-edit and key-assist popups hide here (TSmartEdit::Hide, TKeyAssist::Hide) once
+    // they exist.
+}
+
+void TMain::MemoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!Script) return;
+    TKvsScript::EventInfo info;
+    info.X = X;
+    info.Y = Y;
+    info.Button = Button;
+    info.Shift = Shift;
+    Script->FireEvent(Sender, 4, info);
+}
+
+void TMain::MemoMouseMove(TObject*, TShiftState Shift, int X, int Y)
+{
+    if (Active() && !Memo->Focused() && Memo->CanFocus()) Memo->SetFocus();
+    if (Shift & ssCtrl) {
+        const int kind = TokenKindAt(Memo, X, Y, nullptr);
+        if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
+            Memo->SetCursor(crHandPoint);
+            return;
+        }
+    }
+    TEditorCaret* caret = Memo->Caret();
+    switch (Memo->CursorState()) {
+    case mcClient: Memo->SetCursor(crDefault); break;
+    case mcLeftMargin: Memo->SetCursor(caret->Cursors()->LeftMarginCursor()); break;
+    case mcTopMargin: Memo->SetCursor(caret->Cursors()->TopMarginCursor()); break;
+    case mcInSel: Memo->SetCursor(caret->Cursors()->InSelCursor()); break;
+    case mcDragging: Screen->SetCursor(caret->Cursors()->DragSelCursor()); break;
+    case mcDraggingCopy: Screen->SetCursor(caret->Cursors()->DragSelCopyCursor()); break;
+    }
+}
+
+void TMain::MemoMouseWheelDown(TObject*, TShiftState, TPoint, bool&)
+{
+    Memo->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+}
+
+void TMain::MemoMouseWheelUp(TObject*, TShiftState, TPoint, bool&) { Memo->Perform(WM_VSCROLL, SB_LINEUP, 0); }
+
+void TMain::MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
+{
+    LastKeyShift = Shift;
+    // The typing aids see the key first (TSmartEdit::KeyDown, TKeyAssist::KeyDown) once they exist.
+    if (Key == VK_APPS) {
+        if (Script) {
+            TKvsScript::EventInfo info;
+            info.X = 0;
+            info.Y = 0;
+            info.Button = mbRight;
+            info.Shift = Shift | ssRight;
+            Script->FireEvent(Sender, 3, info);
+        }
+        return;
+    }
+    const bool shift = Shift & ssShift;
+    if (Key == VK_ESCAPE && Memo->Selected()) {
+        Memo->CleanSelection();
+    } else if (Key == VK_INSERT && !shift) {
+        Memo->SetOverWrite(!Memo->OverWrite());
+        RepaintStatusBar();
+    } else if (Key == VK_CAPITAL && shift) {
+        RepaintStatusBar();
+    } else if (Key == VK_INSERT && shift) {
+        EditPasteClick(this);
+    } else if (Key >= VK_F1 && Key <= VK_F1 + 11 && shift) {
+        // Clip n of the clip-log window's bar (ClipLogBar) replaces the selection once that
+        // window exists.
+    } else if (Key == VK_DELETE && shift && !(Shift & ssCtrl) && Memo->Selected()) {
+        Key = 0;
+        Memo->CutToClipboard();
+    } else if (Key == VK_TAB && (Shift & ssCtrl) && (Shift & ssAlt)) {
+        // The file bar moves its tab mark here (MarkLeftTab with Shift, else MarkRightTab).
+    }
+}
+
+void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
+{
+    // Key assist filters the key here (TKeyAssist::KeyUp) while smart edit's popup is hidden.
+    if (Key == VK_NUMLOCK || Key == 146) {
+        RepaintStatusBar();
+    } else if (Key != VK_TAB) {
+        // Releasing Ctrl or Alt activates the tab marked by Ctrl+Alt+Tab (ActivateMarkedTab).
+    }
+}
+
+void TMain::MemoKeyPress(TObject*, char& Key)
+{
+    // The typing aids take the character first (TSmartEdit::KeyPress, TKeyAssist::KeyPress).
+    if (Key != '\t') return;
+    if (Memo->Selected()) {
+        Key = 0;
+        if (LastKeyShift & ssShift) Memo->SelTabUnIndent();
+        else Memo->SelTabIndent();
+        return;
+    }
+    int start = 0, length = 0;
+    if (!THtmlMethod::FindEnclosingPairAtCaret(Memo, start, length, "<", ">")) return;
+    const AnsiString tag = TextRange(Memo, start - 1, length);
+    if (htmltext::StartsWith(tag, "<!--") || htmltext::EndsWith(tag, "-->")) return;
+    if (ReadIniInteger(kIni, "CARET", "JumpTag", 1) == 0) return;
+    Key = 0;
+    Memo->SetSelection((LastKeyShift & ssShift) ? start - 1 : start - 1 + length, 0);
+}
+
+void TMain::MemoResize(TObject*)
+{
+    TIniFile ini(ResolveIniFile(kIni));
+    if (ini.ReadInteger("WRAP", "AutoWrap", 0) != 0 && ini.ReadInteger("WRAP", "LimitedWrap", 0) == 0) {
+        Memo->WrapOption()->SetWrapByte(std::min(Memo->ColCount(), 250));
+        if (Memo->ScrollBars() != ssVertical) Memo->SetScrollBars(ssVertical);
+    } else if (Memo->ScrollBars() == ssVertical) {
+        Memo->SetScrollBars(ssBoth);
+    }
+}
+
+void TMain::MemoCaretMoved(TObject*)
+{
+    // Skipped while the search engine replaces fast; the style inspector follows the caret here
+    // (TStyleInspector::ReflectCaret) unless HtmlMethod->UpdatingRule, once it exists.
+    SetStatusText(7, "行:" + IntToStr(Memo->Row() + 1) + " 桁:" + IntToStr(Memo->Col() + 1));
+}
+
+void TMain::MemoSelectionChange(TObject*, bool)
+{
+    // The tool buttons follow the selection (UpdateToolButtons) once they exist.
+}
+
+// Token picking -----------------------------------------------------------------------------------
+
+int TMain::TokenKindAt(TEditor*, int, int, AnsiString*)
+{
+    // The editor's token picking (TokenFromPos, TokenStringBracketFromPos) answers here once it
+    // exists.
+    return 0;
+}
+
+AnsiString TMain::TokenAtCaret(TEditor*)
+{
+    // The editor's token at the caret (TokenStringFromCaret) with a quoted value's quotes taken
+    // off, once token picking exists.
+    return AnsiString();
+}
+
+// Smart selection ---------------------------------------------------------------------------------
+
+void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
+{
+    if (!Editor) return;
+    int start = 0, length = 0;
+    bool selected = false;
+    auto selectWhole = [&](int S, int L) {
+        Editor->SetSelection(S - 1, L);
+        selected = true;
+    };
+    auto selectInside = [&](int S, int L) {
+        Editor->SetSelection(S, L - 2);
+        selected = true;
+    };
+    // Step 1 (a URL or mail address under the caret selects that token) comes with token picking.
+    if (THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "<", ">") &&
+        ReadIniInteger(kIni, "CARET", "SmartTagSelect", 1) != 0) {
+        int qs = 0, ql = 0;
+        if (THtmlMethod::FindEnclosingPairAtCaret(Editor, qs, ql, "\"", "\"") && qs >= 2 &&
+            TextRange(Editor, qs - 2, 1) == "=") {
+            selectInside(qs, ql);
+        } else {
+            const AnsiString tag = TextRange(Editor, start - 1, length);
+            if (!htmltext::Contains(tag, "<!--")) {
+                const size_t blank = htmltext::Find(tag, " ");
+                const size_t nameEnd = blank != htmltext::npos ? blank : htmltext::Find(tag, ">");
+                const AnsiString name = tag.substr(1, nameEnd == htmltext::npos ? AnsiString::npos : nameEnd - 1);
+                const int span = blank != htmltext::npos ? static_cast<int>(blank) : static_cast<int>(tag.size());
+                if (Editor->SelStart() < start + span) {
+                    const bool whole =
+                        (ReadIniInteger(kIni, "CARET", "ProperySelectTag", 0) != 0) != ((Shift & ssCtrl) != 0);
+                    int closeAt = -1;  // 0-based in the text after the tag
+                    const AnsiString close = "</" + AnsiUpperCase(name) + ">";
+                    if (whole) {
+                        // One pass over the rest of the text: openings and closings of the element
+                        // pair off like brackets; the first closing left over ends the element.
+                        // An opening must be the whole name ("<B" is not the start of "<BR>").
+                        const int after = start - 1 + length;
+                        const AnsiString rest =
+                            AnsiUpperCase(TextRange(Editor, after, Editor->ListStore()->TextLength() - after));
+                        const AnsiString open = "<" + AnsiUpperCase(name);
+                        int depth = 0;
+                        for (size_t i = rest.find('<'); i != AnsiString::npos; i = rest.find('<', i + 1)) {
+                            if (rest.compare(i, close.size(), close) == 0) {
+                                if (depth == 0) {
+                                    closeAt = static_cast<int>(i);
+                                    break;
+                                }
+                                --depth;
+                            } else if (rest.compare(i, open.size(), open) == 0 && EndsName(rest, i + open.size())) {
+                                ++depth;
+                            }
+                        }
+                    }
+                    if (closeAt < 0) selectWhole(start, length);
+                    else {
+                        Editor->SetSelection(start - 1, length + closeAt + static_cast<int>(close.size()));
+                        selected = true;
+                    }
+                }
+            }
+        }
+    }
+    if (!selected && ReadIniInteger(kIni, "CARET", "SmartCssSelect", 0) != 0 &&
+        THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}") &&
+        THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, ":", ";"))
+        selectInside(start, length);
+    if (!selected && (Shift & ssCtrl) && THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, ">", "<"))
+        selectInside(start, length);
+    // Otherwise the word under the caret is selected (SelectWordFromPos) once token picking exists.
+}
+
+// Editor services ---------------------------------------------------------------------------------
+
+void TMain::SelectLine(TEditor* Editor)
+{
+    const int row = Editor->Row();
+    Editor->SetRowCol(row, 0);
+    Editor->SetSelection(Editor->SelStart(), static_cast<int>(Editor->GetListString(row).size()));
+}
+
+void TMain::SwapClipboard(TEditor* Editor)
+{
+    const int start = Editor->SelStart();
+    const AnsiString clip = Clipboard()->AsText();
+    Clipboard()->SetAsText(Editor->SelText());
+    Editor->SetSelText(clip);
+    Editor->SetSelection(start, static_cast<int>(clip.size()));
+}
+
+void TMain::PasteFromFile(TEditor* Editor, TOpenDialog* Dialog)
+{
+    if (!Dialog || !Dialog->Execute()) return;
+    TStringList lines;
+    lines.LoadFromFile(Dialog->FileName());
+    AnsiString text;
+    for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\r\n";
+    Editor->SetSelText(text);
+}
+
+// Edit menu ---------------------------------------------------------------------------------------
+
+void TMain::EditMenuClick(TObject*)
+{
+    const bool selection = Memo->SelLength() != 0;
+    Item("EditUndo")->SetEnabled(Memo->CanUndo());
+    Item("EditRedo")->SetEnabled(Memo->CanRedo());
+    for (const char* name : {"EditCopy", "EditCut", "DeleteSelText"}) Item(name)->SetEnabled(selection);
+    for (const char* name : {"DeleteWord", "SelectLineUnderPos", "SelectWordUnderPos"})
+        Item(name)->SetEnabled(!Memo->Selected());
+    Item("BoxSelectionMode")->SetChecked(ReadIniInteger(kIni, "CARET", "SelectionMode", 0) != 0);
+    Item("EnableWordWrap")->SetChecked(Memo->WordWrap());
+    Item("EditPaste")->SetEnabled(Clipboard()->HasFormat(CF_TEXT) && !Clipboard()->AsText().empty());
+}
+
+void TMain::EditUndoClick(TObject*)
+{
+    Memo->Undo();
+    // The tool buttons and the style inspector follow (UpdateToolButtons, ReflectCaret).
+}
+
+void TMain::EditRedoClick(TObject*) { Memo->Redo(); }
+void TMain::EditCutClick(TObject*) { Memo->CutToClipboard(); }
+void TMain::EditCopyClick(TObject*) { Memo->CopyToClipboard(); }
+void TMain::EditPasteClick(TObject*) { Memo->PasteFromClipboard(); }
+void TMain::ReplaceClipMenuClick(TObject*) { SwapClipboard(Memo); }
+void TMain::PasteFromFileMenuClick(TObject*) { PasteFromFile(Memo, OpenDialog); }
+void TMain::SelectAllTextClick(TObject*) { Memo->SelectAll(); }
+void TMain::SelectLineUnderPosClick(TObject*) { SelectLine(Memo); }
+void TMain::SelectWordUnderPosClick(TObject*) { SmartSelect(Memo, 0); }
+void TMain::DeleteSelTextClick(TObject*) { Memo->ClearSelection(); }
+
+void TMain::DeleteWordClick(TObject*)
+{
+    SmartSelect(Memo, 0);
+    Memo->ClearSelection();
+}
+
+void TMain::BoxSelectionModeClick(TObject*)
+{
+    const int mode = ReadIniInteger(kIni, "CARET", "SelectionMode", 0) == 0 ? 1 : 0;
+    WriteIniInteger(kIni, "CARET", "SelectionMode", mode);
+    Memo->SetSelectionMode(mode == 0 ? smLine : smBox);
+}
+
+void TMain::EnableWordWrapClick(TObject*)
+{
+    const bool wrap = ReadIniInteger(kIni, "WRAP", "AutoWrap", Memo->WordWrap() ? 1 : 0) == 0;
+    WriteIniInteger(kIni, "WRAP", "AutoWrap", wrap ? 1 : 0);
+    Memo->SetWordWrap(wrap);
+    MemoResize(Memo);
+    // The current sensor checks again (TSensor::Check with true) once the sensors exist.
+}
+
+// Find menu ---------------------------------------------------------------------------------------
+
+void TMain::FindMenuClick(TObject*)
+{
+    // Enabled while the search engine (TSearch) holds a search text; until it exists, never.
+    Item("FindToTop")->SetEnabled(false);
+    Item("FindToBottom")->SetEnabled(false);
+}
+
+// The find and replace dialogs and the repeated searches belong to the search engine (TSearch);
+// these run them once it exists.
+void TMain::FindWordsClick(TObject*) {}
+void TMain::ReplaceWordsClick(TObject*) {}
+void TMain::FindToTopClick(TObject*) {}
+void TMain::FindToBottomClick(TObject*) {}
+
+// Conversions -------------------------------------------------------------------------------------
+
+void TMain::ConvertSelection(int Conversion)
+{
+    if (HtmlMethod) HtmlMethod->ConvertSelection(Memo, static_cast<THtmlMethod::TSelectionConversion>(Conversion));
+}
+
+void TMain::toUpperMenuClick(TObject*) { ConvertSelection(THtmlMethod::scUpperCase); }
+void TMain::toLowerMenuClick(TObject*) { ConvertSelection(THtmlMethod::scLowerCase); }
+void TMain::toSpecialMenuClick(TObject*) { ConvertSelection(THtmlMethod::scSpecialWords); }
+void TMain::toNormalMenuClick(TObject*) { ConvertSelection(THtmlMethod::scNormalWords); }
+void TMain::toHankakuMenuClick(TObject*) { ConvertSelection(THtmlMethod::scHalfWidth); }
+void TMain::toZenkakuMenuClick(TObject*) { ConvertSelection(THtmlMethod::scFullWidth); }
+void TMain::toZenkakuKataMenuClick(TObject*) { ConvertSelection(THtmlMethod::scKatakana); }
+void TMain::toZenkakuHiraMenuClick(TObject*) { ConvertSelection(THtmlMethod::scHiragana); }
+
+void TMain::RefreshTagFormatInSelectionClick(TObject*)
+{
+    // One pass: each tag is re-cased in place and the search goes on after the tag as written,
+    // so a tag that changes its length does not end the walk.
+    const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
+    AnsiString out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
+        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
+        out.append(text, pos, lt - pos);
+        out += HtmlMethod->ApplyTagFormat(text.substr(lt, gt - lt + 1), false);
+        pos = gt + 1;
+    }
+    out.append(text, pos, AnsiString::npos);
+    Memo->SetSelText(out);
+}
+
+void TMain::DeleteAllTagsInSelectionClick(TObject*)
+{
+    // Searching again from the top after each deletion finds the next tag where the last one
+    // ended, so one walk does it.
+    const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
+    AnsiString out;
+    size_t pos = 0;
+    for (;;) {
+        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
+        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
+        out.append(text, pos, lt - pos);
+        pos = gt + 1;
+    }
+    out.append(text, pos, AnsiString::npos);
+    Memo->SetSelText(out);
+}
+
+void TMain::CloseNearTagClick(TObject*)
+{
+    if (THtmlMethod::IsCaretBetween(Memo, "<", ">")) return;
+    const int caret = Memo->SelStart();
+    int position = caret, start = 0, length = 0;
+    AnsiString tag;
+    for (;;) {
+        if (!THtmlMethod::FindTagAroundPosition(Memo, position, start, length)) return;
+        tag = TextRange(Memo, start, length);
+        if (!htmltext::Contains(tag, "</") && !htmltext::Contains(tag, "<!--")) break;
+        position = start;
+    }
+    const size_t blank = htmltext::Find(tag, " ");
+    const AnsiString closing =
+        blank != htmltext::npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
+    if (htmltext::Contains(TextRange(Memo, start + length, caret - start - length), closing)) return;
+    Memo->SetSelText(closing);
+}
+
+void TMain::DeleteEndLineSpaceClick(TObject*)
+{
+    const AnsiString text = Memo->Lines()->Text();
+    const AnsiString trimmed = JoinLinesCrlf(text, [](std::string_view l) {
+        size_t n = l.size();
+        while (n > 0 && static_cast<unsigned char>(l[n - 1]) <= 32) --n;  // never a trail byte
+        return AnsiString(l.substr(0, n));
+    });
+    if (trimmed == text) return;
+    // Replaced as one edit: it can be undone, and the change marks the document modified.
+    const int caret = Memo->SelStart();
+    TUpdateLock<TStrings> lock(Memo->Lines());
+    Memo->SelectAll();
+    Memo->SetSelText(trimmed);
+    Memo->SetSelection(std::min(caret, static_cast<int>(trimmed.size())), 0);
+}
+
+void TMain::AddBrEachEndLineClick(TObject*)
+{
+    int row = 0, byte = 0;
+    const int selStart = Memo->SelStart(), selEnd = selStart + Memo->SelLength();
+    Memo->OffsetToRowByte(selStart, row, byte);
+    const int from = selStart - byte;
+    Memo->OffsetToRowByte(selEnd, row, byte);
+    const int to = selEnd - byte + static_cast<int>(Memo->GetListString(row).size());
+    Memo->SetSelection(from, to - from);
+    const AnsiString br = HtmlMethod->ApplyTagFormat("<BR>", false);
+    std::vector<AnsiString> lines;
+    htmltext::ForEachLine(Memo->SelText(), [&](std::string_view l) { lines.push_back(AnsiString(l) + br); });
+    if (lines.empty()) lines.push_back(br);  // an empty row gets its tag too
+    AnsiString out;
+    if (lines.size() == 1) out = lines[0];
+    else
+        for (const AnsiString& l : lines) out += l + "\r\n";
+    Memo->SetSelText(out);
+}

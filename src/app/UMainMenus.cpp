@@ -1,0 +1,227 @@
+// The main window's command menus, the sensor and class-finder pop-up menus, and the binding of its editor's events.
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "vcl/Timers.h"
+
+namespace {
+
+using THandler = void (TMain::*)(TObject*);
+
+struct TItemDef {
+    const char* Name;  // empty: a separator
+    const char* Caption;
+    TShortCut Key;
+    THandler Handler;  // null: wired when the subsystem behind the command arrives
+};
+
+constexpr TShortCut Ctrl(char K) { return static_cast<TShortCut>(scCtrl | static_cast<unsigned char>(K)); }
+constexpr TShortCut kNone = 0;
+
+const TItemDef kEditItems[] = {
+    {"EditUndo", "元に戻す(&U)", Ctrl('Z'), &TMain::EditUndoClick},
+    {"EditRedo", "やり直し(&R)", Ctrl('Y'), &TMain::EditRedoClick},
+    {"", "-", kNone, nullptr},
+    {"EditCut", "切り取り(&T)", Ctrl('X'), &TMain::EditCutClick},
+    {"EditCopy", "コピー(&C)", Ctrl('C'), &TMain::EditCopyClick},
+    {"EditPaste", "貼り付け(&P)", Ctrl('V'), &TMain::EditPasteClick},
+    {"ReplaceClipMenu", "クリップボード交換(&E)", kNone, &TMain::ReplaceClipMenuClick},
+    {"PasteFromFileMenu", "ファイルから貼り付け(&F)", kNone, &TMain::PasteFromFileMenuClick},
+    {"", "-", kNone, nullptr},
+    {"SelectAllText", "全て選択(&A)", Ctrl('A'), &TMain::SelectAllTextClick},
+    {"SelectLineUnderPos", "行選択(&L)", kNone, &TMain::SelectLineUnderPosClick},
+    {"SelectWordUnderPos", "単語選択(&W)", kNone, &TMain::SelectWordUnderPosClick},
+    {"", "-", kNone, nullptr},
+    {"DeleteSelText", "削除(&D)", kNone, &TMain::DeleteSelTextClick},
+    {"DeleteWord", "単語削除(&G)", kNone, &TMain::DeleteWordClick},
+    {"", "-", kNone, nullptr},
+    {"BoxSelectionMode", "ボックス選択(&S)", kNone, &TMain::BoxSelectionModeClick},
+    {"EnableWordWrap", "ワードラップ(&F)", kNone, &TMain::EnableWordWrapClick},
+};
+
+const TItemDef kFindItems[] = {
+    {"FindWords", "検索(&S)", Ctrl('F'), &TMain::FindWordsClick},
+    {"ReplaceWords", "置換(&R)", Ctrl('R'), &TMain::ReplaceWordsClick},
+    {"", "-", kNone, nullptr},
+    {"FindToTop", "上に検索(&U)", static_cast<TShortCut>(scShift | (VK_F1 + 2)), &TMain::FindToTopClick},
+    {"FindToBottom", "下に検索(&B)", (VK_F1 + 2), &TMain::FindToBottomClick},
+    {"", "-", kNone, nullptr},
+    {"LineJump", "指定行(&L)", kNone, nullptr},
+    {"FileSearch", "ファイル検索(&F)", kNone, nullptr},
+};
+
+const TItemDef kShowItems[] = {
+    {"ShowUserTag", "ユーザータグ(&U)", kNone, &TMain::ShowUserTagClick},
+    {"ShowClassFinder", "クラスファインダ(&T)", kNone, &TMain::ShowClassFinderClick},
+    {"ShowStyleInspector", "スタイルインスペクタ(&S)", kNone, &TMain::ShowStyleInspectorClick},
+    {"", "-", kNone, nullptr},
+    {"ShowLinkSensor", "リンクセンサ(&L)", kNone, &TMain::ShowLinkSensorClick},
+    {"ShowColorSensor", "カラーセンサ(&C)", kNone, &TMain::ShowColorSensorClick},
+    {"ShowClassSensor", "クラスセンサ(&S)", kNone, &TMain::ShowClassSensorClick},
+    {"ShowSearchSensor", "サーチセンサ(&K)", kNone, &TMain::ShowSearchSensorClick},
+    {"ShowSearchToolBar", "サーチツールバーの表示(&K)", kNone, &TMain::ShowSearchToolBarClick},
+    {"", "-", kNone, nullptr},
+    {"ShowClipLog", "クリップボード履歴(&W)", kNone, nullptr},
+    {"ShowFavoriteColor", "お気に入りの色(&G)", kNone, nullptr},
+    {"ShowPictureBrowser", "ピクチャーブラウザ(&P)", kNone, nullptr},
+};
+
+const TItemDef kConvertItems[] = {
+    {"toUpperMenu", "小文字(a) -> 大文字(A)", kNone, &TMain::toUpperMenuClick},
+    {"toLowerMenu", "大文字(A) -> 小文字(a)", kNone, &TMain::toLowerMenuClick},
+    {"", "-", kNone, nullptr},
+    {"toSpecialMenu", "通常文字 -> 特殊文字", kNone, &TMain::toSpecialMenuClick},
+    {"toNormalMenu", "特殊文字 -> 通常文字", kNone, &TMain::toNormalMenuClick},
+    {"", "-", kNone, nullptr},
+    {"toHankakuMenu", "全角 -> 半角", kNone, &TMain::toHankakuMenuClick},
+    {"toZenkakuMenu", "半角 -> 全角", kNone, &TMain::toZenkakuMenuClick},
+    {"toZenkakuKataMenu", "全角ひらがな -> 全角カタカナ", kNone, &TMain::toZenkakuKataMenuClick},
+    {"toZenkakuHiraMenu", "全角カタカナ -> 全角ひらがな", kNone, &TMain::toZenkakuHiraMenuClick},
+    {"", "-", kNone, nullptr},
+    {"RefreshTagFormatInSelection", "選択範囲のタグの書式を更新(&R)", kNone, &TMain::RefreshTagFormatInSelectionClick},
+    {"DeleteAllTagsInSelection", "選択範囲のタグを削除(&D)", kNone, &TMain::DeleteAllTagsInSelectionClick},
+    {"CloseNearTag", "直前のタグを閉じる(&C)", kNone, &TMain::CloseNearTagClick},
+    {"DeleteEndLineSpace", "行末の空白を削除(&L)", kNone, &TMain::DeleteEndLineSpaceClick},
+    {"AddBrEachEndLine", "選択範囲の行末に <BR> を付加(B)", kNone, &TMain::AddBrEachEndLineClick},
+};
+
+const TItemDef kToolItems[] = {
+    {"ShowTemplate", "定型文の編集(&E)", kNone, nullptr},
+    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, nullptr},
+};
+
+const TItemDef kFavoriteItems[] = {
+    {"RegNewFavorite", "お気に入りに追加(&A)", kNone, nullptr},
+    {"EditFavorite", "お気に入りの整理(&S)", kNone, nullptr},
+};
+
+const TItemDef kOptionItems[] = {
+    {"OptionEditor", "エディタの設定(&E)", kNone, &TMain::OptionEditorClick},
+    {"OptionEnvironment", "全般的な設定(&A)", kNone, &TMain::OptionEnvironmentClick},
+    {"", "-", kNone, nullptr},
+    {"OptionFileSelector", "ファイルセレクタの設定(&F)", kNone, nullptr},
+    {"OptionFileBar", "ファイルバーの設定(&B)", kNone, nullptr},
+    {"OptionToolBar", "通常ツールバーの設定(&T)", kNone, nullptr},
+    {"OptionScriptToolBar", "スクリプトツールバーの設定(&N)", kNone, nullptr},
+    {"OptionShortCut", "ショートカットの設定(&S)", kNone, nullptr},
+    {"OptionStyleInspector", "スタイルインスペクタの設定(&P)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, nullptr},
+    {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr},
+    {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr},
+    {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, nullptr},
+};
+
+const TItemDef kClassFinderItems[] = {
+    {"RefreshClassFinder", "最新の情報に更新(&R)", (VK_F1 + 4), nullptr},
+    {"", "-", kNone, nullptr},
+    {"ClassJump", "定義箇所を表示(&J)", kNone, nullptr},
+    {"OpenClassFile", "定義ファイルを開く(&O)", kNone, nullptr},
+    {"EditSelector", "編集(&E)", Ctrl('E'), nullptr},
+    {"RenameSelector", "名称の変更(&R)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"CopyName", "名称のコピー(&C)", kNone, nullptr},
+    {"CopyBody", "内容のコピー(&B)", kNone, nullptr},
+    {"CopySelector", "全てコピー(&A)", kNone, nullptr},
+};
+
+const TItemDef kClassViewItems[] = {
+    {"ClassDetailView", "詳細表示(&E)", kNone, &TMain::ClassDetailViewClick},
+    {"ClassListView", "一覧表示(&T)", kNone, &TMain::ClassListViewClick},
+};
+
+const TItemDef kUserTagItems[] = {
+    {"CreateUserTagItem", "タグの作成(&T)", kNone, nullptr},
+    {"CreateUserTagFolder", "グループの作成(&F)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"InsertUserTag", "挿入(&T)", kNone, nullptr},
+    {"EditUserTag", "編集(&E)", kNone, nullptr},
+    {"RenameUserTag", "名前の変更(&R)", kNone, nullptr},
+    {"DeleteUserTag", "削除(&D)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"RefreshUserTagTree", "最新の情報に更新(&U)", (VK_F1 + 4), nullptr},
+};
+
+}  // namespace
+
+TMenuItem* TMain::Item(const AnsiString& Name) const { return dynamic_cast<TMenuItem*>(FindComponent(Name)); }
+
+void TMain::BuildCommandMenus()
+{
+    auto add = [this](TMenuItem* Parent, const TItemDef& D, int Index = -1) {
+        auto* m = new TMenuItem(this);
+        if (*D.Name) m->SetName(D.Name);
+        m->SetCaption(D.Caption);
+        if (D.Key) m->SetShortCut(D.Key);
+        if (D.Handler) m->OnClick = [this, h = D.Handler](TObject* s) { (this->*h)(s); };
+        if (Index < 0) Parent->Add(m);
+        else Parent->Insert(Index, m);
+        return m;
+    };
+    auto fill = [&](TMenuItem* Parent, const auto& Items) {
+        for (const TItemDef& d : Items) add(Parent, d);
+    };
+    TMenuItem* bar = MainMenu->Items();
+    int at = bar->IndexOf(HelpMenu);
+    EditMenu = add(bar, {"EditMenu", "編集(&E)", kNone, &TMain::EditMenuClick}, at++);
+    fill(EditMenu, kEditItems);
+    FindMenu = add(bar, {"FindMenu", "検索(&S)", kNone, &TMain::FindMenuClick}, at++);
+    fill(FindMenu, kFindItems);
+    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, nullptr}, at++);
+    fill(ShowMenu, kShowItems);
+    ToolMenu = add(bar, {"ToolMenu", "ツール(&T)", kNone, nullptr}, at++);
+    ConvertionMenu = add(ToolMenu, {"ConvertionMenu", "変換(&E)", kNone, nullptr});
+    fill(ConvertionMenu, kConvertItems);
+    add(ToolMenu, {"", "-", kNone, nullptr});
+    fill(ToolMenu, kToolItems);
+    FavoriteMenuItem = add(bar, {"FavoriteMenuItem", "お気に入り(&A)", kNone, nullptr}, at++);
+    fill(FavoriteMenuItem, kFavoriteItems);
+    OptionMenu = add(bar, {"OptionMenu", "オプション(&O)", kNone, nullptr}, at++);
+    fill(OptionMenu, kOptionItems);
+
+    auto popup = [this](const char* Name) {
+        auto* m = new TPopupMenu(this);
+        m->SetName(Name);
+        return m;
+    };
+    ClassFinderMenu = popup("ClassFinderMenu");
+    fill(ClassFinderMenu->Items(), kClassFinderItems);
+    ClassFinderViewMode = popup("ClassFinderViewMode");
+    fill(ClassFinderViewMode->Items(), kClassViewItems);
+    ClassFinderViewMode->OnPopup = [this](TObject* s) { ClassFinderViewModePopup(s); };
+    UserTagMenu = popup("UserTagMenu");
+    fill(UserTagMenu->Items(), kUserTagItems);
+    // The four sensor menus: their items act on the sensors' findings once the sensors exist.
+    LinkSensorMenu = popup("LinkSensorMenu");
+    ColorSensorMenu = popup("ColorSensorMenu");
+    ClassSensorMenu = popup("ClassSensorMenu");
+    SearchSensorMenu = popup("SearchSensorMenu");
+
+    OpenDialog = new TOpenDialog(this);
+    OpenDialog->SetName("OpenDialog");
+    OpenDialog->SetTitle("KELVA DORE");
+    OpenDialog->SetFilter(
+        "関連ファイル(*.htm;*.html;*.shtm;*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini)|*.htm;*.html;*.shtm;"
+        "*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini|全て(*.*)|*.*");
+
+    BackUpTimer = new TTimer(this);
+    BackUpTimer->SetName("BackUpTimer");
+    BackUpTimer->SetInterval(180000);
+    BackUpTimer->OnTimer = [this](TObject* s) { BackUpTimerTimer(s); };
+    BackUpTimer->SetEnabled(true);
+
+    Memo->OnChange = [this](TObject* s) { MemoChange(s); };
+    Memo->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { MemoMouseDown(s, b, sh, x, y); };
+    Memo->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { MemoMouseUp(s, b, sh, x, y); };
+    Memo->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { MemoMouseMove(s, sh, x, y); };
+    Memo->OnMouseWheelDown = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { MemoMouseWheelDown(s, sh, p, h); };
+    Memo->OnMouseWheelUp = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { MemoMouseWheelUp(s, sh, p, h); };
+    Memo->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { MemoKeyDown(s, k, sh); };
+    Memo->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { MemoKeyUp(s, k, sh); };
+    Memo->OnKeyPress = [this](TObject* s, char& k) { MemoKeyPress(s, k); };
+    Memo->OnResize = [this](TObject* s) { MemoResize(s); };
+    Memo->OnCaretMoved = [this](TObject* s) { MemoCaretMoved(s); };
+    Memo->OnSelectionChange = [this](TObject* s, bool b) { MemoSelectionChange(s, b); };
+
+    SearchToolBar->OnResize = [this](TObject* s) { SearchToolBarResize(s); };
+    SearchBox->OnKeyPress = [this](TObject* s, char& k) { SearchBoxKeyPress(s, k); };
+}

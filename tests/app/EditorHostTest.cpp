@@ -1,0 +1,302 @@
+// The main window's editor host and its Edit and conversion commands: modified mark, smart selection, Tab handling, caret panel, clipboard, tag commands.
+#include "AppTesting.h"
+#include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+struct EditorHostTest : MainWindowTest {
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m = Start();
+    }
+    void SetText(const AnsiString& Text) { m->Memo->Lines()->SetTextStr(Text); }
+    AnsiString Text() const { return m->Memo->Lines()->GetTextStr(); }
+    void Caret(int Offset) { m->Memo->SetSelection(Offset, 0); }
+    void Select(int Offset, int Length) { m->Memo->SetSelection(Offset, Length); }
+    void Set(const char* Section, const char* Key, int Value)
+    {
+        TIniFile(Folder + "/Kelvadore.ini").WriteInteger(Section, Key, Value);
+    }
+    TMain* m = nullptr;
+};
+
+TEST_F(EditorHostTest, TheFirstChangeMarksTheCaptionOnce)
+{
+    SetText("abc");
+    const AnsiString before = m->Caption();
+    m->Memo->SetSelText("x");
+    EXPECT_EQ(m->Caption(), before + " （更新）");
+    m->Memo->SetSelText("y");
+    EXPECT_EQ(m->Caption(), before + " （更新）");
+}
+
+TEST_F(EditorHostTest, TheCaretPositionShowsInTheStatusBar)
+{
+    SetText("abc\r\ndef");
+    m->Memo->SetRowCol(1, 2);
+    m->MemoCaretMoved(m->Memo);
+    EXPECT_EQ(m->StatusBar->Panels(7)->Text(), "行:2 桁:3");
+    m->Memo->SetRowCol(0, 0);
+    m->MemoCaretMoved(m->Memo);
+    EXPECT_EQ(m->StatusBar->Panels(7)->Text(), "行:1 桁:1");
+}
+
+TEST_F(EditorHostTest, SmartSelectionOfValuesTagsAndElements)
+{
+    const AnsiString page = "<DIV CLASS=\"a\"><DIV>x</DIV><B>y<BR></B></DIV>\r\n<A HREF=\"top.htm\">t</A>";
+    const struct {
+        int Caret;
+        TShiftState Shift;
+        int SelectTag;  // [CARET] ProperySelectTag
+        const char* Selected;
+    } cases[] = {
+        {13, 0, 0, "a"},                                              // attribute value without quotes
+        {2, 0, 0, "<DIV CLASS=\"a\">"},                               // the start tag only
+        {2, ssCtrl, 0, "<DIV CLASS=\"a\"><DIV>x</DIV><B>y<BR></B></DIV>"},  // nested DIVs paired off
+        {2, 0, 1, "<DIV CLASS=\"a\"><DIV>x</DIV><B>y<BR></B></DIV>"},
+        {28, ssCtrl, 0, "<B>y<BR></B>"},                             // BR is not an opening B
+        {57, 0, 0, "top.htm"},
+    };
+    for (const auto& c : cases) {
+        SetText(page);
+        Set("CARET", "ProperySelectTag", c.SelectTag);
+        Caret(c.Caret);
+        m->SmartSelect(m->Memo, c.Shift);
+        EXPECT_EQ(m->Memo->SelText(), c.Selected) << c.Caret << " " << c.Shift;
+    }
+    // No closing tag in the rest of the text: the start tag alone.
+    SetText("<P ID=\"x\">text");
+    Caret(1);
+    m->SmartSelect(m->Memo, ssCtrl);
+    EXPECT_EQ(m->Memo->SelText(), "<P ID=\"x\">");
+    // With smart tag selection off nothing of the tag is selected.
+    Set("CARET", "SmartTagSelect", 0);
+    Caret(1);
+    m->SmartSelect(m->Memo, 0);
+    EXPECT_EQ(m->Memo->SelText(), "");
+    Set("CARET", "SmartTagSelect", 1);
+    // A CSS value, and text between tags with Ctrl.
+    Set("CARET", "SmartCssSelect", 1);
+    SetText("p { color: red; }");
+    Caret(12);
+    m->SmartSelect(m->Memo, 0);
+    EXPECT_EQ(m->Memo->SelText(), " red");
+    SetText("<B>bold</B>");
+    Caret(5);
+    m->SmartSelect(m->Memo, ssCtrl);
+    EXPECT_EQ(m->Memo->SelText(), "bold");
+}
+
+TEST_F(EditorHostTest, TabIndentsASelectionAndJumpsOverATag)
+{
+    SetText("a\r\nb\r\nc\r\n");
+    Select(0, 7);
+    char key = '\t';
+    m->LastKeyShift = 0;
+    m->Memo->OnKeyPress(m->Memo, key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Text(), "\ta\r\n\tb\r\n\tc\r\n");
+    key = '\t';
+    m->LastKeyShift = ssShift;
+    m->MemoKeyPress(m->Memo, key);
+    EXPECT_EQ(Text(), "a\r\nb\r\nc\r\n");
+
+    SetText("x<A HREF=\"y\">z");
+    Caret(3);
+    key = '\t';
+    m->LastKeyShift = 0;
+    m->MemoKeyPress(m->Memo, key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(m->Memo->SelStart(), 13);
+    Caret(3);
+    key = '\t';
+    m->LastKeyShift = ssShift;
+    m->MemoKeyPress(m->Memo, key);
+    EXPECT_EQ(m->Memo->SelStart(), 1);
+    // In a comment, or with JumpTag off, the Tab goes to the editor.
+    SetText("<!-- c -->");
+    Caret(5);
+    key = '\t';
+    m->MemoKeyPress(m->Memo, key);
+    EXPECT_EQ(key, '\t');
+    SetText("x<A HREF=\"y\">z");
+    Set("CARET", "JumpTag", 0);
+    Caret(3);
+    m->MemoKeyPress(m->Memo, key);
+    EXPECT_EQ(key, '\t');
+}
+
+TEST_F(EditorHostTest, KeysHandledBeforeTheEditor)
+{
+    SetText("abc");
+    Select(0, 2);
+    WORD key = VK_ESCAPE;
+    m->MemoKeyDown(m->Memo, key, 0);
+    EXPECT_FALSE(m->Memo->Selected());
+    key = VK_INSERT;
+    m->MemoKeyDown(m->Memo, key, 0);
+    EXPECT_TRUE(m->Memo->OverWrite());
+    Select(1, 1);
+    key = VK_DELETE;
+    m->MemoKeyDown(m->Memo, key, ssShift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Text(), "ac");
+    EXPECT_EQ(Clipboard()->AsText(), "b");
+    key = VK_INSERT;
+    m->MemoKeyDown(m->Memo, key, ssShift);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(m->LastKeyShift, ssShift);
+}
+
+TEST_F(EditorHostTest, ConversionsReselectTheirResult)
+{
+    SetText("xabcx");
+    Select(1, 3);
+    m->Item("toUpperMenu")->Click();
+    EXPECT_EQ(Text(), "xABCx");
+    EXPECT_EQ(m->Memo->SelText(), "ABC");
+    Caret(2);
+    m->Item("toLowerMenu")->Click();
+    EXPECT_EQ(Text(), "xABCx");
+    Select(1, 3);
+    m->Item("toZenkakuMenu")->Click();
+    EXPECT_EQ(m->Memo->SelText(), "ＡＢＣ");
+}
+
+TEST_F(EditorHostTest, ClipboardSwapLineSelectionAndPasteFromFile)
+{
+    SetText("a1b");
+    Clipboard()->SetAsText("123456789");
+    Select(1, 1);
+    m->SwapClipboard(m->Memo);
+    EXPECT_EQ(Text(), "a123456789b");
+    EXPECT_EQ(m->Memo->SelText(), "123456789");
+    EXPECT_EQ(Clipboard()->AsText(), "1");
+
+    SetText("one\r\ntwo\r\n");
+    m->Memo->SetRowCol(1, 2);
+    m->SelectLine(m->Memo);
+    EXPECT_EQ(m->Memo->SelText(), "two");
+
+    const AnsiString file = Dir.Write("part.txt", "line");
+    OpenDialogHandler = [&](TOpenDialog* d) {
+        EXPECT_EQ(d->Title(), "KELVA DORE");
+        d->SetFileName(file);
+        return true;
+    };
+    SetText("ab");
+    Caret(1);
+    m->Item("PasteFromFileMenu")->Click();
+    EXPECT_EQ(Text(), "aline\r\nb");
+    OpenDialogHandler = [](TOpenDialog*) { return false; };
+    m->Item("PasteFromFileMenu")->Click();
+    EXPECT_EQ(Text(), "aline\r\nb");
+    OpenDialogHandler = nullptr;
+}
+
+TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
+{
+    SetText("<P>Hello<B>world");
+    Caret(16);
+    m->Item("CloseNearTag")->Click();
+    EXPECT_EQ(Text(), "<P>Hello<B>world</B>");
+    m->Item("CloseNearTag")->Click();
+    EXPECT_EQ(Text(), "<P>Hello<B>world</B>");
+    SetText("<P CLASS=\"x\">a</I>b");
+    Caret(19);
+    m->Item("CloseNearTag")->Click();
+    EXPECT_EQ(Text(), "<P CLASS=\"x\">a</I>b</P>");
+    SetText("<A HREF=\"x\">");
+    Caret(3);
+    m->Item("CloseNearTag")->Click();
+    EXPECT_EQ(Text(), "<A HREF=\"x\">");
+}
+
+TEST_F(EditorHostTest, TagCommandsOverTheSelection)
+{
+    Set("HTML", "TagFormat", 1);
+    SetText("<B>x</B> <!--c-->\r\n<A HREF=\"Y\">z");
+    m->Memo->SelectAll();
+    m->Item("RefreshTagFormatInSelection")->Click();
+    // The comment grows by a blank; the tag after it is still re-cased.
+    EXPECT_EQ(Text(), "<b>x</b> <!--c--> \r\n<a href=\"Y\">z\r\n");
+
+    SetText("<B>x</B> y\r\n<I>z</I>");
+    m->Memo->SelectAll();
+    m->Item("DeleteAllTagsInSelection")->Click();
+    EXPECT_EQ(Text(), "x y\r\nz\r\n");
+    SetText("a > b <I>c</I>");
+    m->Memo->SelectAll();
+    m->Item("DeleteAllTagsInSelection")->Click();
+    EXPECT_EQ(Text(), "a > b <I>c</I>\r\n");
+
+    Set("HTML", "TagFormat", 0);
+    SetText("one\r\ntwo\r\nthree\r\nfour");
+    Select(1, 11);  // from inside "one" to inside "three"
+    m->Item("AddBrEachEndLine")->Click();
+    EXPECT_EQ(Text(), "one<BR>\r\ntwo<BR>\r\nthree<BR>\r\n\r\nfour");
+    SetText("only");
+    Caret(2);
+    m->Item("AddBrEachEndLine")->Click();
+    EXPECT_EQ(Text(), "only<BR>");
+}
+
+TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)
+{
+    SetText("a \t\r\nb\r\n  c  ");
+    const AnsiString caption = m->Caption();
+    m->Item("DeleteEndLineSpace")->Click();
+    EXPECT_EQ(Text(), "a\r\nb\r\n  c\r\n");
+    EXPECT_EQ(m->Caption(), caption + " （更新）");
+    m->Memo->Undo();
+    EXPECT_EQ(Text(), "a \t\r\nb\r\n  c  ");
+}
+
+TEST_F(EditorHostTest, BoxSelectionAndWordWrapToggleTheirSettings)
+{
+    m->Item("BoxSelectionMode")->Click();
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("CARET", "SelectionMode", -1), 1);
+    EXPECT_EQ(m->Memo->SelectionMode(), smBox);
+    m->Item("BoxSelectionMode")->Click();
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("CARET", "SelectionMode", -1), 0);
+    EXPECT_EQ(m->Memo->SelectionMode(), smLine);
+
+    m->SetBounds(0, 0, 4000, 600);
+    m->Item("EnableWordWrap")->Click();
+    EXPECT_TRUE(m->Memo->WordWrap());
+    EXPECT_EQ(m->Memo->WrapOption()->WrapByte(), 250);
+    EXPECT_EQ(m->Memo->ScrollBars(), ssVertical);
+    m->Item("EnableWordWrap")->Click();
+    EXPECT_FALSE(m->Memo->WordWrap());
+    EXPECT_EQ(m->Memo->ScrollBars(), ssBoth);
+}
+
+TEST_F(EditorHostTest, EditMenuStatesFollowTheEditor)
+{
+    SetText("abc");
+    Caret(1);
+    Clipboard()->SetAsText("");
+    m->EditMenu->Click();
+    EXPECT_FALSE(m->Item("EditCopy")->Enabled());
+    EXPECT_TRUE(m->Item("SelectWordUnderPos")->Enabled());
+    EXPECT_FALSE(m->Item("EditPaste")->Enabled());
+    EXPECT_FALSE(m->Item("EditUndo")->Enabled());
+    Select(0, 2);
+    m->Memo->SetSelText("z");
+    Select(0, 1);
+    Clipboard()->SetAsText("q");
+    m->EditMenu->Click();
+    EXPECT_TRUE(m->Item("EditCopy")->Enabled());
+    EXPECT_TRUE(m->Item("EditUndo")->Enabled());
+    EXPECT_FALSE(m->Item("DeleteWord")->Enabled());
+    EXPECT_TRUE(m->Item("EditPaste")->Enabled());
+    EXPECT_EQ(m->Item("EditCopy")->ShortCut(), ShortCut('C', ssCtrl));
+    m->FindMenu->Click();
+    EXPECT_FALSE(m->Item("FindToBottom")->Enabled());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Tag letter case and the tag searches around the caret and in a list's text.
+#include "HtmlTesting.h"
+
+namespace {
+
+struct TagSearchTest : HtmlFixture {};
+
+TEST_F(TagSearchTest, TagFormatRecasesNamesAndKeepsValues)
+{
+    const struct {
+        int Format;
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {0, "<a href=\"Index.htm\" target=\"_blank\">", "<A HREF=\"Index.htm\" TARGET=\"_blank\">"},
+        {1, "<TD NOWRAP BGCOLOR=\"#FFCC00\">", "<td nowrap bgcolor=\"#FFCC00\">"},
+        {2, "<TABLE BORDER=\"1\">", "<Table Border=\"1\">"},
+        {2, "</TABLE>", "</Table>"},
+        {2, "<br>", "<Br>"},
+        {3, "<a href=\"x.htm\">", "<A href=\"x.htm\">"},
+        {3, "</a>", "</A>"},
+        {2, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!Doctype Html Public \"-//w3c//dtd Html 4.01//en\">"},
+        {1, "<IMG SRC=\"my photo.jpg\" ALT=\"a b\">", "<img src=\"my photo.jpg\" alt=\"a b\">"},
+        {0, "<!-- note -->", "<!--  NOTE -->"},
+        {0, "<A  HREF=\"x\">", "<A  HREF=\"x\">"},
+        {1, "<A HREF=\"x\">go <B ID=\"y\" CLASS=\"z\">", "<a href=\"x\">go <B ID=\"y\" class=\"z\">"},
+        {0, "<A HREF=\"x\">link text</A>", "<A HREF=\"x\"> LINK TEXT</A>"},
+        {7, "<a Href=\"x\">", "<a Href=\"x\">"},
+    };
+    for (const auto& c : cases) {
+        Set("HTML", "TagFormat", c.Format);
+        EXPECT_EQ(html.ApplyTagFormat(c.Text, false), c.Expected) << c.Format << " " << c.Text;
+    }
+    Set("HTML", "TagFormat", 0);
+    EXPECT_EQ(html.ApplyTagFormat("href=", true), "HREF=");
+    EXPECT_EQ(html.ApplyTagFormat("<!--", false), "<!-- ");
+    EXPECT_EQ(html.ApplyTagFormat("-->", false), " -->");
+    Set("HTML", "IncludeSpaceWithinComment", 0);
+    EXPECT_EQ(html.ApplyTagFormat("<!--", false), "<!--");
+    EXPECT_EQ(html.ApplyTagFormat("-->", false), "-->");
+}
+
+TEST_F(TagSearchTest, TagBeforeAPositionWalksBackFromTagToTag)
+{
+    int start = -1, length = -1;
+    SetText("a>b<I>c");
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 6, start, length));
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(length, 3);
+
+    SetText("<P>Hello<B ID=\"x\">wor<A HREF=\"y\">");
+    // Inside the A tag: the complete tag before it is the B tag.
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 26, start, length));
+    EXPECT_EQ(editor.ListStore()->TextRange(start, length), "<B ID=\"x\">");
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, start, start, length));
+    EXPECT_EQ(editor.ListStore()->TextRange(start, length), "<P>");
+    EXPECT_FALSE(THtmlMethod::FindTagAroundPosition(&editor, start, start, length));
+
+    // "<" then "<" then ">": one tag from the first "<", found also when it began far back.
+    SetText("x<a " + AnsiString(10000, 'q') + "<b>tail");
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 10010, start, length));
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(length, 10006);
+}
+
+TEST_F(TagSearchTest, TagFromAListPositionStopsAtAStrayGreaterThan)
+{
+    TStringList list;
+    list.SetText("ab<B>c\r\n<I>");
+    int start = 0, length = 0;
+    ASSERT_TRUE(THtmlMethod::FindTagFrom(&list, 1, start, length));
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(length, 3);
+    ASSERT_TRUE(THtmlMethod::FindTagFrom(&list, 6, start, length));
+    EXPECT_EQ(start, 9);
+    list.SetText("a > b <I>");
+    EXPECT_FALSE(THtmlMethod::FindTagFrom(&list, 1, start, length));
+}
+
+TEST_F(TagSearchTest, PairsAroundTheCaret)
+{
+    SetText("<A HREF=\"x\">");
+    editor.SetSelection(2, 0);
+    EXPECT_TRUE(THtmlMethod::IsCaretBetween(&editor, "<", ">"));
+    SetText("<A></A>");
+    editor.SetSelection(3, 0);
+    EXPECT_FALSE(THtmlMethod::IsCaretBetween(&editor, "<", ">"));
+
+    SetText("x=\"abc\"");
+    editor.SetSelection(4, 0);
+    int start = 0, length = 0;
+    ASSERT_TRUE(THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "\"", "\""));
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(length, 5);
+
+    // More than 1000 bytes from the opening delimiter: not inside.
+    SetText("<" + AnsiString(1200, 'a') + ">");
+    editor.SetSelection(1100, 0);
+    EXPECT_FALSE(THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "<", ">"));
+
+    // A brace that is the second byte of a double-byte character is no delimiter ("{" is 7B, the
+    // trail byte of "施" 8E 7B).
+    SetText("施a}");
+    editor.SetSelection(3, 0);
+    EXPECT_FALSE(THtmlMethod::IsCaretBetween(&editor, "{", "}"));
+    SetText("p{施}");
+    editor.SetSelection(4, 0);
+    ASSERT_TRUE(THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "{", "}"));
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(length, 4);
+}
+
+}  // namespace
