@@ -107,7 +107,7 @@ void TMenuItem::UpdateAction()
 {
     QAction* a = FImpl->Action;
     a->setSeparator(IsLine());
-    a->setText(ToQ(FCaption));
+    a->setText(IsLine() ? QString() : ToQ(FCaption));
     a->setCheckable(FChecked || a->isCheckable());
     a->setChecked(FChecked);
     a->setEnabled(FEnabled);

@@ -1,0 +1,72 @@
+// Keystroke latency in the main window with a 50 MB document: from the key event through the window's handlers to the repainted row and status bar.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BenchDoc.h"
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "win/SendInput.h"
+
+namespace {
+
+struct THostScene {
+    std::string Folder = "/tmp/kelvadore-bench-host";
+    TMain* Main = nullptr;
+    int RowsPainted = 0;
+
+    THostScene()
+    {
+        EnsureBenchApplication();
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder + "/kvs");
+        std::filesystem::create_directories(Folder + "/Inspector");
+        std::ofstream(Folder + "/kvs/basic.kvs").flush();
+        SetProgramFolder(Folder);
+        Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };
+        Main = new TMain(nullptr);
+        Main->SetBounds(0, 0, 1000, 800);
+        Main->Show();
+        Main->Memo->Lines()->SetTextStr(MakeBenchDocument(50u << 20));
+        Main->Memo->SetRowCol(Main->Memo->ListCount() / 2, 3);
+        Main->Memo->SetFocus();
+        for (int i = 0; i < 20; ++i) Application->ProcessMessages();
+        Main->Memo->OnDrawLine = [this](TObject*, const AnsiString&, int, int, int, const TRect&, bool) {
+            ++RowsPainted;
+        };
+    }
+};
+
+THostScene& Scene()
+{
+    static THostScene* s = new THostScene;
+    return *s;
+}
+
+// One typed character: key down, character and key up reach the window's key handlers and the
+// editor; the change and caret handlers mark the caption and write the caret panel; then the
+// editor and the status bar repaint what changed.
+void BM_MainWindowKeystroke(benchmark::State& state)
+{
+    THostScene& s = Scene();
+    TMain* m = s.Main;
+    s.RowsPainted = 0;
+    for (auto _ : state) {
+        SimulateKeyStroke(m->Memo, 'X', 0, "x");
+        m->Memo->Update();
+        m->StatusBar->Update();
+        state.PauseTiming();
+        const int painted = s.RowsPainted;
+        m->Memo->Undo();
+        m->Memo->Update();
+        m->StatusBar->Update();
+        s.RowsPainted = painted;
+        state.ResumeTiming();
+    }
+    state.counters["rows_painted_per_key"] = benchmark::Counter(s.RowsPainted, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainWindowKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
