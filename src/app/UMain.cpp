@@ -13,6 +13,7 @@
 #include "editor/veUtils.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/Mouse.h"
 #include "vcl/SysUtils.h"
 
@@ -350,6 +351,14 @@ void TMain::FormCreate(TObject*)
     // The editor host takes these events over; until then a change marks the active document.
     Memo->OnChange = [this](TObject*) { MarkActiveModified(); };
     Memo->OnSelectionChange = [this](TObject*, bool) { UpdateToolButtons(); };
+    SetUpStatusBar();
+    WatchClipboard();
+    StyleInspectorSwitch->OnClick = [this](TObject* s) { StyleInspectorSwitchClick(s); };
+    ClassFinderSwitch->OnClick = [this](TObject* s) { ClassFinderSwitchClick(s); };
+    ExpansionPanelOff->OnClick = [this](TObject* s) { ExpansionPanelOffClick(s); };
+    ExpansionPanel->OnResize = [this](TObject* s) { ExpansionPanelResize(s); };
+    LeftPanel->OnResize = [this](TObject* s) { LeftPanelResize(s); };
+    LeftPanel->OnChange = [this](TObject* s) { LeftPanelChange(s); };
 }
 
 // Showing -----------------------------------------------------------------------------------------
@@ -640,6 +649,7 @@ void TMain::FormDestroy(TObject*)
     HtmlMethod = nullptr;
     delete AppInfo;
     AppInfo = nullptr;
+    Clipboard()->RemoveChangeHandler(this);
     for (TPopupMenu** menu : {&EditorProfileMenu, &SubFolderMenu, &FavoriteMenu, &InspectorFileMenu}) {
         delete *menu;
         *menu = nullptr;

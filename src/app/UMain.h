@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -181,10 +182,29 @@ public:
 
     // Tool buttons, menus, status bar and expansion panel (UMainStatus.cpp) -------------------
     void UpdateToolButtons();
+    // The command a button of MainToolBar runs, by the name of its handler ("EditUndoClick",
+    // "ToggleLeftPanel", ...): the tool-bar builder records it, the state refresh reads it.
+    void SetButtonCommand(TToolButton* Button, const AnsiString& Command);
+    AnsiString ButtonCommand(const TToolButton* Button) const;
     // The editor's change while the document manager is ready: the active tab is modified
     // and the caption carries the mark once.
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
+    void BuildHelpListMenu(TMenuItem* Item);
+    void StatusBarResize(TObject* Sender);
+    void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
+    void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The panel under x (client coordinates), -1 on a border or right of the last panel.
+    static int StatusBarPanelAt(TStatusBar* Bar, int X);
+    // 0 the style inspector, 1 the class finder, any other value hides the panel.
+    void ShowExpansionPage(int Page);
+    void StyleInspectorSwitchClick(TObject* Sender);
+    void ClassFinderSwitchClick(TObject* Sender);
+    void ExpansionPanelOffClick(TObject* Sender);
+    void ExpansionPanelResize(TObject* Sender);
+    void RightSplitterPaint(TObject* Sender);
+    void LeftPanelResize(TObject* Sender);
+    void LeftPanelChange(TObject* Sender);
     AnsiString ClassName() const override { return "TMain"; }
 
 protected:
@@ -211,6 +231,12 @@ private:
     bool FShown = false;
     bool FWriteErrorShown = false;
     int FSensorMode = 0;          // the sensors' current kind until they exist
+    void SetUpStatusBar();
+    void WatchClipboard();
+    std::map<const TToolButton*, AnsiString> FButtonCommands;
+    bool FClipboardHasText = false;  // kept from the clipboard's change notifications
+    AnsiString FSubFolderOf = "\x01";  // the folder FHasSubFolders was read for
+    bool FHasSubFolders = false;
 };
 
 extern TMain* Main;
