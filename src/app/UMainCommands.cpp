@@ -1,4 +1,5 @@
 // The main window's document, tab, window and option commands, the sensor panel's commands and the expansion panel's class-finder switches.
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "vcl/SysUtils.h"
@@ -27,8 +28,50 @@ void Guarded(F&& Run)
 
 void TMain::BackUpTimerTimer(TObject*)
 {
-    // The document manager copies the active document to its temporary copy here
-    // (TAppInfo::BackupActiveToTemp) once it holds the documents.
+    if (AppInfo) AppInfo->BackupActiveToTemp();
+}
+
+// Documents and tabs ------------------------------------------------------------------------------
+
+void TMain::CreateNewFileClick(TObject*) { AppInfo->Activate(""); }
+
+void TMain::DirectFileOpenClick(TObject*)
+{
+    OpenDialog->SetInitialDir(AppInfo->CurrentFolder);
+    if (!OpenDialog->Execute()) return;
+    TUpdateLock<TStrings> lock(Memo->Lines());
+    AppInfo->Activate(OpenDialog->FileName());
+}
+
+void TMain::ReloadTab(int Index)
+{
+    TAppInfo::TTabItem* item = AppInfo->GetItem(Index);
+    if (!item) return;
+    AppInfo->ReloadFile(item->FullPath);
+    // The class finder is rebuilt here when it is the visible page, the search engine is not
+    // replacing and [CLASSFINDER] AutoRecheckOnChange is set (TClassFinder::Refresh).
+}
+
+void TMain::ShowTabFolder(int Index)
+{
+    // The tab's own folder: the folder of the document, not the one above it. A document never
+    // saved has none.
+    TAppInfo::TTabItem* item = AppInfo->GetItem(Index);
+    if (item && !item->Folder.empty()) AppInfo->SetCurrentDir(item->Folder, true);
+}
+
+void TMain::Reopen2Click(TObject*) { ReloadTab(FileBarMenu->Tag); }
+void TMain::ReopenClick(TObject*) { ReloadTab(FileTabMenu->Tag); }
+void TMain::SetActiveFolder2Click(TObject*) { ShowTabFolder(FileBarMenu->Tag); }
+void TMain::SetActiveFolderClick(TObject*) { ShowTabFolder(FileTabMenu->Tag); }
+
+void TMain::FileTabMenuPopup(TObject*)
+{
+    TMenuItem* items = FileTabMenu->Items();
+    while (items->Count() > FFileTabFixedItems) delete items->Items(items->Count() - 1);
+    // The browser list (BuildBrowserListMenu with kind 2) is appended here, and the linked-files
+    // submenu filled (TAppInfo::BuildLinkedFilesMenu) for the tab's path, once they exist.
+    Item("RelativeFilesMenu")->Clear();
 }
 
 // Option dialogs ----------------------------------------------------------------------------------
@@ -61,6 +104,7 @@ void TMain::ShowUserTagClick(TObject*)
         LeftSplitter->Show();
         LeftPanel->SetActivePageIndex(UserTagSheet->PageIndex());
     }
+    UpdateToolButtons();
 }
 
 // Sensor panel ------------------------------------------------------------------------------------
@@ -79,6 +123,7 @@ void TMain::ToggleSensor(int Kind, TMenuItem* Shown)
         Shown->SetChecked(false);
         if (ReadIniInteger(kIni, "SEARCHSENSOR", "AutoToolBarShow", 0) != 0 && SearchToolBar->Visible())
             ShowSearchToolBarClick(this);
+        UpdateToolButtons();
         return;
     }
     BottomSplitter->Show();
@@ -87,6 +132,7 @@ void TMain::ToggleSensor(int Kind, TMenuItem* Shown)
     for (const char* name : {"ShowLinkSensor", "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"})
         Item(name)->SetChecked(false);
     Shown->SetChecked(true);
+    UpdateToolButtons();
 }
 
 void TMain::ShowLinkSensorClick(TObject*) { ToggleSensor(0, Item("ShowLinkSensor")); }
@@ -130,33 +176,21 @@ void TMain::ExecuteSearchSensorClick(TObject*)
 
 // Expansion panel ---------------------------------------------------------------------------------
 
-void TMain::SwitchExpansionPage(int Page)
-{
-    ExpansionPanel->Show();
-    RightSplitter->Show();
-    StyleInspectorPanel->SetVisible(Page == 0);
-    ClassFinderBasePanel->SetVisible(Page == 1);
-    StyleInspectorSwitch->SetDown(Page == 0);
-    ClassFinderSwitch->SetDown(Page == 1);
-}
-
 void TMain::ShowClassFinderClick(TObject*)
 {
     if (ExpansionPanel->Visible() && ExpansionPage() == 1) {
-        ExpansionPanel->Hide();
-        RightSplitter->Hide();
+        ShowExpansionPage(99);
     } else {
-        SwitchExpansionPage(1);
+        ShowExpansionPage(1);
     }
 }
 
 void TMain::ShowStyleInspectorClick(TObject*)
 {
     if (ExpansionPanel->Visible() && ExpansionPage() == 0) {
-        ExpansionPanel->Hide();
-        RightSplitter->Hide();
+        ShowExpansionPage(99);
     } else {
-        SwitchExpansionPage(0);
+        ShowExpansionPage(0);
     }
 }
 

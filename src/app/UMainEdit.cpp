@@ -14,7 +14,6 @@
 namespace {
 
 const char* const kIni = "Kelvadore.ini";
-const char* const kModifiedMark = " （更新）";
 constexpr uint8_t kTokenUrl = 21;
 constexpr uint8_t kTokenMail = 22;
 
@@ -54,13 +53,7 @@ void TMain::RepaintStatusBar() { StatusBar->Invalidate(); }
 
 // Editor events -----------------------------------------------------------------------------------
 
-void TMain::MemoChange(TObject*)
-{
-    // The document manager flags the active tab and writes the caption once it holds the tabs;
-    // until then the caption alone carries the mark.
-    const AnsiString caption = Caption();
-    if (!htmltext::EndsWith(caption, kModifiedMark)) SetCaption(caption + kModifiedMark);
-}
+void TMain::MemoChange(TObject*) { MarkActiveModified(); }
 
 void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -214,10 +207,7 @@ void TMain::MemoCaretMoved(TObject*)
     SetStatusText(7, "行:" + IntToStr(Memo->Row() + 1) + " 桁:" + IntToStr(Memo->Col() + 1));
 }
 
-void TMain::MemoSelectionChange(TObject*, bool)
-{
-    // The tool buttons follow the selection (UpdateToolButtons) once they exist.
-}
+void TMain::MemoSelectionChange(TObject*, bool) { UpdateToolButtons(); }
 
 // Token picking -----------------------------------------------------------------------------------
 
@@ -354,10 +344,15 @@ void TMain::EditMenuClick(TObject*)
 void TMain::EditUndoClick(TObject*)
 {
     Memo->Undo();
-    // The tool buttons and the style inspector follow (UpdateToolButtons, ReflectCaret).
+    UpdateToolButtons();
+    // The style inspector reads the rule at the caret here (ReflectCaret) once it exists.
 }
 
-void TMain::EditRedoClick(TObject*) { Memo->Redo(); }
+void TMain::EditRedoClick(TObject*)
+{
+    Memo->Redo();
+    UpdateToolButtons();
+}
 void TMain::EditCutClick(TObject*) { Memo->CutToClipboard(); }
 void TMain::EditCopyClick(TObject*) { Memo->CopyToClipboard(); }
 void TMain::EditPasteClick(TObject*) { Memo->PasteFromClipboard(); }
@@ -379,6 +374,7 @@ void TMain::BoxSelectionModeClick(TObject*)
     const int mode = ReadIniInteger(kIni, "CARET", "SelectionMode", 0) == 0 ? 1 : 0;
     WriteIniInteger(kIni, "CARET", "SelectionMode", mode);
     Memo->SetSelectionMode(mode == 0 ? smLine : smBox);
+    UpdateToolButtons();
 }
 
 void TMain::EnableWordWrapClick(TObject*)
@@ -388,6 +384,7 @@ void TMain::EnableWordWrapClick(TObject*)
     Memo->SetWordWrap(wrap);
     MemoResize(Memo);
     // The current sensor checks again (TSensor::Check with true) once the sensors exist.
+    UpdateToolButtons();
 }
 
 // Find menu ---------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 // The main window's command menus, the sensor and class-finder pop-up menus, and the binding of its editor's events.
 #include "app/UMain.h"
 #include "editor/VEditor.h"
-#include "vcl/Timers.h"
 
 namespace {
 
@@ -16,6 +15,51 @@ struct TItemDef {
 
 constexpr TShortCut Ctrl(char K) { return static_cast<TShortCut>(scCtrl | static_cast<unsigned char>(K)); }
 constexpr TShortCut kNone = 0;
+
+const TItemDef kFileItems[] = {
+    {"CreateNewFile", "新規作成(&N)", Ctrl('N'), &TMain::CreateNewFileClick},
+    {"DirectFileOpen", "ファイル名を指定して開く(&D)", kNone, &TMain::DirectFileOpenClick},
+    {"", "-", kNone, nullptr},
+    {"AddSave", "上書き保存(&A)", Ctrl('S'), nullptr},
+    {"SaveAs", "名前を付けて保存(&R)", kNone, nullptr},
+    {"SaveAll", "すべて保存(&V)", static_cast<TShortCut>(scCtrl | scShift | 'S'), nullptr},
+    {"", "-", kNone, nullptr},
+    {"CloseCurrentFile", "閉じる(&C)", static_cast<TShortCut>(scCtrl | (VK_F1 + 3)), nullptr},
+    {"CloseAllFiles", "すべて閉じる(&G)", static_cast<TShortCut>(scCtrl | scShift | (VK_F1 + 3)), nullptr},
+    {"", "-", kNone, nullptr},
+    {"ActiveRightSideTab", "右のタブ(&R)", static_cast<TShortCut>(scCtrl | VK_TAB), nullptr},
+    {"ActiveLeftSideTab", "左のタブ(&L)", static_cast<TShortCut>(scCtrl | scShift | VK_TAB), nullptr},
+    {"", "-", kNone, nullptr},
+};
+
+// The file bar's menu of one tab and the menu of a tab's icon; the commands that close, save,
+// move and open in other programs arrive with the file bar and saving.
+const TItemDef kFileBarItems[] = {
+    {"CloseFile", "このファイルを閉じる(&C)", static_cast<TShortCut>(scCtrl | (VK_F1 + 3)), nullptr},
+    {"CloseFilesExceptThisFile", "このファイル以外をすべて閉じる(&E)", kNone, nullptr},
+    {"CloseGroup", "このグループを閉じる(&P)", kNone, nullptr},
+    {"CloseFilesExceptThisGroup", "このグループ以外をすべて閉じる(&G)", kNone, nullptr},
+    {"CloseAllFiles2", "すべて閉じる(&C)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"MoveTabToRight", "右に移動(&R)", kNone, nullptr},
+    {"MoveTabToLeft", "左に移動(&L)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"Reopen2", "再読込(&R)", kNone, &TMain::Reopen2Click},
+    {"SetActiveFolder2", "作業フォルダを表示(&F)", kNone, &TMain::SetActiveFolder2Click},
+    {"", "-", kNone, nullptr},
+    {"OptionFileBar2", "設定(&O)", kNone, nullptr},
+};
+
+const TItemDef kFileTabItems[] = {
+    {"CloseFileFromTab", "閉じる(&C)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"Reopen", "再読込(&R)", kNone, &TMain::ReopenClick},
+    {"SetActiveFolder", "作業フォルダを表示&F)", kNone, &TMain::SetActiveFolderClick},
+    {"", "-", kNone, nullptr},
+    {"RelativeFilesMenu", "関連ファイルを開く(&A)", kNone, nullptr},
+    {"ExecuteFileByRefferer", "関連づけで開く(&R)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+};
 
 const TItemDef kEditItems[] = {
     {"EditUndo", "元に戻す(&U)", Ctrl('Z'), &TMain::EditUndoClick},
@@ -161,6 +205,7 @@ void TMain::BuildCommandMenus()
         for (const TItemDef& d : Items) add(Parent, d);
     };
     TMenuItem* bar = MainMenu->Items();
+    for (const TItemDef& d : kFileItems) add(FileMenu, d, FileMenu->IndexOf(Exit1));
     int at = bar->IndexOf(HelpMenu);
     EditMenu = add(bar, {"EditMenu", "編集(&E)", kNone, &TMain::EditMenuClick}, at++);
     fill(EditMenu, kEditItems);
@@ -183,6 +228,13 @@ void TMain::BuildCommandMenus()
         m->SetName(Name);
         return m;
     };
+    FileBarMenu = popup("FileBarMenu");
+    fill(FileBarMenu->Items(), kFileBarItems);
+    FileTabMenu = popup("FileTabMenu");
+    fill(FileTabMenu->Items(), kFileTabItems);
+    FFileTabFixedItems = FileTabMenu->Items()->Count();
+    FileTabMenu->OnPopup = [this](TObject* s) { FileTabMenuPopup(s); };
+    FileBarTabListMenu = popup("FileBarTabListMenu");
     ClassFinderMenu = popup("ClassFinderMenu");
     fill(ClassFinderMenu->Items(), kClassFinderItems);
     ClassFinderViewMode = popup("ClassFinderViewMode");
@@ -202,12 +254,6 @@ void TMain::BuildCommandMenus()
     OpenDialog->SetFilter(
         "関連ファイル(*.htm;*.html;*.shtm;*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini)|*.htm;*.html;*.shtm;"
         "*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini|全て(*.*)|*.*");
-
-    BackUpTimer = new TTimer(this);
-    BackUpTimer->SetName("BackUpTimer");
-    BackUpTimer->SetInterval(180000);
-    BackUpTimer->OnTimer = [this](TObject* s) { BackUpTimerTimer(s); };
-    BackUpTimer->SetEnabled(true);
 
     Memo->OnChange = [this](TObject* s) { MemoChange(s); };
     Memo->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { MemoMouseDown(s, b, sh, x, y); };

@@ -1,4 +1,5 @@
 // Editor colour profiles: reading, writing and applying *.editor files, the fallback profile, and copying the main editor's display settings.
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/EditorLexer.h"
 #include "editor/HTMLLexer.h"
@@ -231,3 +232,7 @@ void TMain::CopyEditorSettings(TEditor* Source, TEditor* Target)
     Target->SetWordWrap(Source->WordWrap());
     Target->WrapOption()->SetWrapByte(Source->WrapOption()->WrapByte());
 }
+
+void TAppInfo::LoadEditorProfile(const AnsiString& Name) { FOwner->LoadEditorProfile(Name); }
+
+void TAppInfo::CopyEditorSettings(TEditor* Source, TEditor* Target) { TMain::CopyEditorSettings(Source, Target); }
