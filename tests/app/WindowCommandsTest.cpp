@@ -1,0 +1,145 @@
+// The main window's document, tab and window commands: the modified flag of the active tab, new and named documents, reloading and showing a tab's folder, the backup timer, panel and sensor toggles.
+#include "AppTesting.h"
+#include "app/Tappinfo.h"
+#include "editor/VEditor.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+class WindowCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ForceDirectory(Folder + "/sub");
+        A = Dir.Write("sub/a.htm", "aaa\r\n");
+        M = Start();
+        Info = M->AppInfo;
+    }
+    AnsiString A;
+    TMain* M = nullptr;
+    TAppInfo* Info = nullptr;
+};
+
+TEST_F(WindowCommandsTest, TheActiveTabIsFlaggedModifiedWhateverTheCaptionSays)
+{
+    Info->Activate(A);
+    TAppInfo::TTabItem* item = Info->GetActiveItem();
+    ASSERT_TRUE(item);
+    // A caption that already carries the mark (set by someone else) does not keep the tab from
+    // being flagged.
+    M->SetCaption("KELVA DORE - a.htm （更新）");
+    M->Memo->SetSelText("x");
+    EXPECT_EQ(item->Modified, 1);
+    EXPECT_EQ(M->Caption(), "KELVA DORE - a.htm （更新）");
+
+    // While the document manager is busy a change marks nothing.
+    Info->Activate("");
+    TAppInfo::TTabItem* fresh = Info->GetActiveItem();
+    Info->Ready = 0;
+    M->Memo->SetSelText("y");
+    Info->Ready = 1;
+    EXPECT_EQ(fresh->Modified, 0);
+    M->Memo->SetSelText("z");
+    EXPECT_EQ(fresh->Modified, 1);
+    EXPECT_EQ(M->Caption(), "KELVA DORE - " + fresh->Caption + " （更新）");
+}
+
+TEST_F(WindowCommandsTest, NewAndNamedDocumentsOpenInTabs)
+{
+    const size_t tabs = Info->Tabs.size();
+    M->Item("CreateNewFile")->Click();
+    EXPECT_EQ(Info->Tabs.size(), tabs + 1);
+    EXPECT_TRUE(TAppInfo::IsNewFileName(Info->GetActivePath()));
+
+    AnsiString initial;
+    const AnsiString folder = Info->CurrentFolder;
+    OpenDialogHandler = [&](TOpenDialog* d) {
+        initial = d->InitialDir();
+        d->SetFileName(A);
+        return true;
+    };
+    M->Item("DirectFileOpen")->Click();
+    OpenDialogHandler = nullptr;
+    EXPECT_EQ(initial, folder);
+    EXPECT_EQ(Info->GetActivePath(), A);
+    EXPECT_EQ(M->Memo->Lines()->Text(), "aaa\r\n");
+}
+
+TEST_F(WindowCommandsTest, TabMenusReloadAndShowTheTabsOwnFolder)
+{
+    Info->Activate(A);
+    M->Memo->SetSelText("changed");
+    Dir.Write("sub/a.htm", "bbb\r\n");
+    M->FileBarMenu->Tag = Info->IndexOf(Info->GetActiveItem());
+    M->Item("Reopen2")->Click();
+    EXPECT_EQ(M->Memo->Lines()->Text(), "bbb\r\n");
+
+    Info->SetCurrentDir(Folder, true);
+    M->FileTabMenu->Tag = M->FileBarMenu->Tag;
+    M->Item("SetActiveFolder")->Click();
+    EXPECT_EQ(Info->CurrentFolder, Folder + "/sub");
+
+    // A never-saved document has no folder: the folder stays.
+    Info->Activate("");
+    M->FileBarMenu->Tag = Info->IndexOf(Info->GetActiveItem());
+    M->Item("SetActiveFolder2")->Click();
+    EXPECT_EQ(Info->CurrentFolder, Folder + "/sub");
+
+    // The tab menu keeps its own items however often it opens.
+    const int fixed = M->FileTabMenu->Items()->Count();
+    M->FileTabMenu->Items()->Add(new TMenuItem(M));
+    M->FileTabMenu->OnPopup(M->FileTabMenu);
+    EXPECT_EQ(M->FileTabMenu->Items()->Count(), fixed);
+}
+
+TEST_F(WindowCommandsTest, TheBackupTimerWritesTheActiveDocumentsCopy)
+{
+    Info->Activate(A);
+    M->Memo->SetSelText("new ");
+    TAppInfo::TTabItem* item = Info->GetActiveItem();
+    DeleteFile(Info->TempPath(item));
+    EXPECT_EQ(M->BackUpTimer->Interval(), 180000u);
+    M->BackUpTimer->OnTimer(M->BackUpTimer);
+    EXPECT_EQ(Dir.Read("Temp/" + item->Id + ".tmp"), "new aaa\r\n");
+}
+
+TEST_F(WindowCommandsTest, PanelsAndSensorsToggleFromTheShowMenu)
+{
+    M->LeftPanel->SetActivePageIndex(0);
+    M->Item("ShowUserTag")->Click();
+    EXPECT_TRUE(M->LeftPanel->Visible());
+    EXPECT_EQ(M->LeftPanel->ActivePage(), M->UserTagSheet);
+    M->Item("ShowUserTag")->Click();
+    EXPECT_FALSE(M->LeftPanel->Visible());
+    EXPECT_FALSE(M->LeftSplitter->Visible());
+
+    M->Item("ShowColorSensor")->Click();
+    EXPECT_TRUE(M->SensorPanel->Visible());
+    EXPECT_EQ(M->SensorMode(), 1);
+    M->Item("ShowLinkSensor")->Click();  // switches the kind, the panel stays
+    EXPECT_TRUE(M->SensorPanel->Visible());
+    EXPECT_EQ(M->SensorMode(), 0);
+    EXPECT_FALSE(M->Item("ShowColorSensor")->Checked());
+    TIniFile(Folder + "/Kelvadore.ini").WriteInteger("SEARCHSENSOR", "AutoToolBarShow", 1);
+    M->SearchToolBar->Show();
+    M->Item("ShowLinkSensor")->Click();
+    EXPECT_FALSE(M->SensorPanel->Visible());
+    EXPECT_FALSE(M->BottomSplitter->Visible());
+    EXPECT_FALSE(M->SearchToolBar->Visible());
+
+    M->Item("ShowClassFinder")->Click();
+    EXPECT_EQ(M->ExpansionPage(), 1);
+    M->Item("ShowStyleInspector")->Click();
+    EXPECT_EQ(M->ExpansionPage(), 0);
+    M->Item("ShowStyleInspector")->Click();
+    EXPECT_FALSE(M->ExpansionPanel->Visible());
+
+    M->Item("ClassListView")->Click();
+    M->ClassFinderViewMode->OnPopup(M->ClassFinderViewMode);
+    EXPECT_TRUE(M->Item("ClassListView")->Checked());
+    EXPECT_FALSE(M->Item("ClassDetailView")->Checked());
+}
+
+}  // namespace
