@@ -337,6 +337,27 @@ public:
     void ExecuteSearchSensorClick(TObject* Sender);
     void ShowClassFinderClick(TObject* Sender);
     void ShowStyleInspectorClick(TObject* Sender);
+    void ModeLinkSensorClick(TObject* Sender);
+    void LinkSensorMenuPopup(TObject* Sender);
+    void ColorSensorMenuPopup(TObject* Sender);
+    void ClassSensorMenuPopup(TObject* Sender);
+    void SearchSensorMenuPopup(TObject* Sender);
+    void OpenLinkClick(TObject* Sender);
+    void OpenLinkAsTabClick(TObject* Sender);
+    void OpenSelectorFileClick(TObject* Sender);
+    void CopyRelativePathClick(TObject* Sender);
+    void CopyAbsolutePathClick(TObject* Sender);
+    void CopyColorCodeClick(TObject* Sender);
+    void CopySelectorNameClick(TObject* Sender);
+    void SearchSensorCopyClick(TObject* Sender);
+    void LinkSensorDetailClick(TObject* Sender);
+    void LinkSensorSimpleClick(TObject* Sender);
+    void ColorSensorDetailClick(TObject* Sender);
+    void ColorSensorSimpleClick(TObject* Sender);
+    void ClassSensorDetailClick(TObject* Sender);
+    void ClassSensorSimpleClick(TObject* Sender);
+    void SearchSensorDetailClick(TObject* Sender);
+    void SearchSensorSimpleClick(TObject* Sender);
     void ClassFinderViewModePopup(TObject* Sender);
     void ClassDetailViewClick(TObject* Sender);
     void ClassListViewClick(TObject* Sender);
@@ -369,6 +390,10 @@ private:
     void BuildCommandMenus();
     void ConvertSelection(int Conversion);
     void ReloadTab(int Index);
+    // The selected row of SensorView when it is a finding (its image is not -2), else null.
+    TListItem* SelectedFinding() const;
+    void SetSensorView(const char* Section, bool Report);
+    void SensorMenuStates(TPopupMenu* Menu, const char* ModeItem, const char* Detail, const char* Simple);
     void ShowTabFolder(int Index);
     int FFileTabFixedItems = 0;  // FileTabMenu's own items; the browser list follows them
     void ToggleSensor(int Kind, TMenuItem* Item);

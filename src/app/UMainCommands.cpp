@@ -2,6 +2,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -134,6 +135,140 @@ void TMain::ToggleSensor(int Kind, TMenuItem* Shown)
     Shown->SetChecked(true);
     UpdateToolButtons();
 }
+
+void TMain::ModeLinkSensorClick(TObject* Sender)
+{
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) SetSensorMode(item->Tag, true);
+    UpdateToolButtons();
+}
+
+TListItem* TMain::SelectedFinding() const
+{
+    TListItem* row = SensorView->Selected();
+    return row && row->ImageIndex() != -2 ? row : nullptr;
+}
+
+namespace {
+
+// Sub-item 3 of a sensor row: the resolved target (a local path, or "未検査").
+AnsiString Target(const TListItem* Row)
+{
+    return Row && Row->SubItems()->Count() > 3 ? Row->SubItems()->Get(3) : AnsiString();
+}
+
+}  // namespace
+
+void TMain::SetSensorView(const char* Section, bool Report)
+{
+    SensorView->SetViewStyle(Report ? vsReport : vsList);
+    WriteIniString(kIni, Section, "ViewStyle", Report ? "1" : "0");
+}
+
+void TMain::LinkSensorDetailClick(TObject*) { SetSensorView("LINKSENSOR", true); }
+void TMain::LinkSensorSimpleClick(TObject*) { SetSensorView("LINKSENSOR", false); }
+void TMain::ColorSensorDetailClick(TObject*) { SetSensorView("COLORSENSOR", true); }
+void TMain::ColorSensorSimpleClick(TObject*) { SetSensorView("COLORSENSOR", false); }
+void TMain::ClassSensorDetailClick(TObject*) { SetSensorView("CLASSSENSOR", true); }
+void TMain::ClassSensorSimpleClick(TObject*) { SetSensorView("CLASSSENSOR", false); }
+void TMain::SearchSensorDetailClick(TObject*) { SetSensorView("SEARCHSENSOR", true); }
+void TMain::SearchSensorSimpleClick(TObject*) { SetSensorView("SEARCHSENSOR", false); }
+
+void TMain::SensorMenuStates(TPopupMenu*, const char* ModeItem, const char* Detail, const char* Simple)
+{
+    const bool report = SensorView->ViewStyle() == vsReport;
+    Item(Detail)->SetChecked(report);
+    Item(Simple)->SetChecked(!report);
+    Item(ModeItem)->SetChecked(true);
+}
+
+void TMain::LinkSensorMenuPopup(TObject*)
+{
+    const char* open[] = {"OpenLink", "OpenLinkAsTab", "ExecuteLinkByApp", "OpenLinkByBrowser",
+                          "OpenLinkByPictureBrowser", "OpenLinkFolder"};
+    TListItem* row = SelectedFinding();
+    auto set = [&](bool Tab, bool App, bool Picture, bool Folder) {
+        const bool states[] = {Tab, Tab, App, App, Picture, Folder};
+        for (int i = 0; i < 6; ++i) Item(open[i])->SetEnabled(states[i]);
+    };
+    if (!row) {
+        set(false, false, false, false);
+    } else {
+        // The extension test keeps the letter case as written: image.JPG is no picture here.
+        const AnsiString ext = ExtractFileExt(Target(row));
+        const bool picture = !ext.empty() && PictureExtensions.find("*" + ext + ";") != AnsiString::npos;
+        switch (row->ImageIndex()) {
+        case 14:
+        case 18:
+        case 23: set(!picture, true, picture, true); break;
+        case 15: set(false, false, false, true); break;
+        case 16:
+        case 17: set(false, true, false, false); break;
+        case 21:
+        case 22:
+        case 37:
+        case 40:
+        case -1: set(false, false, false, false); break;
+        default: break;  // other rows leave the items as they were
+        }
+    }
+    for (const char* name : {"SelectItem", "ModifyItem", "ReplaceModifyItem"}) Item(name)->SetEnabled(row != nullptr);
+    SensorMenuStates(LinkSensorMenu, "ModeLinkSensor", "LinkSensorDetail", "LinkSensorSimple");
+}
+
+void TMain::ColorSensorMenuPopup(TObject*)
+{
+    const bool finding = SelectedFinding() != nullptr;
+    for (const char* name : {"SelectItem2", "ModifyItem2", "ReplaceModifyItem2"}) Item(name)->SetEnabled(finding);
+    SensorMenuStates(ColorSensorMenu, "ModeColorSensor2", "ColorSensorDetail", "ColorSensorSimple");
+}
+
+void TMain::ClassSensorMenuPopup(TObject*)
+{
+    TListItem* row = SelectedFinding();
+    for (const char* name : {"SelectItem3", "CopySelectorName", "ClassSensorModify", "ReplaceModifyItem3"})
+        Item(name)->SetEnabled(row != nullptr);
+    Item("OpenSelectorFile")->SetEnabled(row && row->ImageIndex() == 14 && FileExists(Target(row)));
+    SensorMenuStates(ClassSensorMenu, "ModeClassSensor3", "ClassSensorDetail", "ClassSensorSimple");
+}
+
+void TMain::SearchSensorMenuPopup(TObject*)
+{
+    const bool finding = SelectedFinding() != nullptr;
+    for (const char* name : {"SelectItem4", "ReplaceModifyItem4", "SearchSensorCopy"}) Item(name)->SetEnabled(finding);
+    SensorMenuStates(SearchSensorMenu, "ModeSearchSensor4", "SearchSensorDetail", "SearchSensorSimple");
+}
+
+void TMain::OpenLinkClick(TObject*)
+{
+    if (TListItem* row = SelectedFinding()) AppInfo->Activate(Target(row));
+}
+
+void TMain::OpenLinkAsTabClick(TObject*)
+{
+    if (TListItem* row = SelectedFinding()) AppInfo->OpenInCurrentTab(Target(row));
+}
+
+void TMain::OpenSelectorFileClick(TObject*)
+{
+    TListItem* row = SelectedFinding();
+    if (!row) return;
+    const AnsiString path = Target(row);
+    if (path != AppInfo->GetActivePath() && FileExists(path)) AppInfo->Activate(path);
+}
+
+void TMain::CopyRelativePathClick(TObject*)
+{
+    if (TListItem* row = SelectedFinding()) Clipboard()->SetAsText(row->Caption());
+}
+
+void TMain::CopyAbsolutePathClick(TObject*)
+{
+    if (TListItem* row = SelectedFinding()) Clipboard()->SetAsText(Target(row));
+}
+
+void TMain::CopyColorCodeClick(TObject* Sender) { CopyRelativePathClick(Sender); }
+void TMain::CopySelectorNameClick(TObject* Sender) { CopyRelativePathClick(Sender); }
+void TMain::SearchSensorCopyClick(TObject* Sender) { CopyRelativePathClick(Sender); }
 
 void TMain::ShowLinkSensorClick(TObject*) { ToggleSensor(0, Item("ShowLinkSensor")); }
 void TMain::ShowColorSensorClick(TObject*) { ToggleSensor(1, Item("ShowColorSensor")); }

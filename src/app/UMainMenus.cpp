@@ -1,4 +1,7 @@
 // The main window's command menus, the sensor and class-finder pop-up menus, and the binding of its editor's events.
+#include <iterator>
+#include <vector>
+
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 
@@ -155,6 +158,46 @@ const TItemDef kOptionItems[] = {
     {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, nullptr},
 };
 
+// The four sensor menus share their tail: the mode submenu, the view style, refresh and options.
+const TItemDef kLinkSensorItems[] = {
+    {"OpenLink", "新しいタブで開く(&S)", Ctrl('O'), &TMain::OpenLinkClick},
+    {"OpenLinkAsTab", "カレントタブで開く(&T)", static_cast<TShortCut>(scCtrl | scShift | 'O'), &TMain::OpenLinkAsTabClick},
+    {"OpenLinkByBrowser", "ブラウザで閲覧(&B)", kNone, nullptr},
+    {"ExecuteLinkByApp", "関連づけで起動(&R)", kNone, nullptr},
+    {"OpenLinkByPictureBrowser", "ピクチャーブラウザで閲覧(&P)", kNone, nullptr},
+    {"OpenLinkFolder", "フォルダを開く(&F)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"CopyRelativePath", "検出値をコピー(&C)", kNone, &TMain::CopyRelativePathClick},
+    {"CopyAbsolutePath", "処理値をコピー(&A)", kNone, &TMain::CopyAbsolutePathClick},
+    {"", "-", kNone, nullptr},
+    {"SelectItem", "選択(&S)", kNone, nullptr},
+    {"ModifyItem", "項目修正(&M)", kNone, nullptr},
+    {"ReplaceModifyItem", "連続修正(&A)", kNone, nullptr},
+};
+const TItemDef kColorSensorItems[] = {
+    {"CopyColorCode", "コピー(&C)", kNone, &TMain::CopyColorCodeClick},
+    {"AddColorToFavoriteColor", "お気に入りに追加(&F)", kNone, nullptr},
+    {"ColorCodeCorrect", "カラーコード矯正(&F)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
+    {"SelectItem2", "選択(&S)", kNone, nullptr},
+    {"ModifyItem2", "項目修正(&M)", kNone, nullptr},
+    {"ReplaceModifyItem2", "連続修正(&A)", kNone, nullptr},
+};
+const TItemDef kClassSensorItems[] = {
+    {"OpenSelectorFile", "定義先を開く(&O)", Ctrl('O'), &TMain::OpenSelectorFileClick},
+    {"CopySelectorName", "コピー(&C)", kNone, &TMain::CopySelectorNameClick},
+    {"", "-", kNone, nullptr},
+    {"SelectItem3", "選択(&S)", kNone, nullptr},
+    {"ClassSensorModify", "項目修正(&M)", kNone, nullptr},
+    {"ReplaceModifyItem3", "連続修正(&A)", kNone, nullptr},
+};
+const TItemDef kSearchSensorItems[] = {
+    {"SearchSensorCopy", "コピー(&C)", kNone, &TMain::SearchSensorCopyClick},
+    {"", "-", kNone, nullptr},
+    {"SelectItem4", "選択(&S)", kNone, nullptr},
+    {"ReplaceModifyItem4", "修正(&M)", kNone, nullptr},
+};
+
 const TItemDef kClassFinderItems[] = {
     {"RefreshClassFinder", "最新の情報に更新(&R)", (VK_F1 + 4), nullptr},
     {"", "-", kNone, nullptr},
@@ -242,11 +285,52 @@ void TMain::BuildCommandMenus()
     ClassFinderViewMode->OnPopup = [this](TObject* s) { ClassFinderViewModePopup(s); };
     UserTagMenu = popup("UserTagMenu");
     fill(UserTagMenu->Items(), kUserTagItems);
-    // The four sensor menus: their items act on the sensors' findings once the sensors exist.
-    LinkSensorMenu = popup("LinkSensorMenu");
-    ColorSensorMenu = popup("ColorSensorMenu");
-    ClassSensorMenu = popup("ClassSensorMenu");
-    SearchSensorMenu = popup("SearchSensorMenu");
+    // The sensor menus; selecting, fixing and re-checking arrive with the sensors.
+    struct TSensorMenu {
+        TPopupMenu** Menu;
+        const char* Name;
+        const char* Suffix;  // of the names of the shared tail's items
+        const char* Section;
+        THandler Popup, Detail, Simple;
+    };
+    const TSensorMenu sensorMenus[] = {
+        {&LinkSensorMenu, "LinkSensorMenu", "", "LinkSensor", &TMain::LinkSensorMenuPopup,
+         &TMain::LinkSensorDetailClick, &TMain::LinkSensorSimpleClick},
+        {&ColorSensorMenu, "ColorSensorMenu", "2", "ColorSensor", &TMain::ColorSensorMenuPopup,
+         &TMain::ColorSensorDetailClick, &TMain::ColorSensorSimpleClick},
+        {&ClassSensorMenu, "ClassSensorMenu", "3", "ClassSensor", &TMain::ClassSensorMenuPopup,
+         &TMain::ClassSensorDetailClick, &TMain::ClassSensorSimpleClick},
+        {&SearchSensorMenu, "SearchSensorMenu", "4", "SearchSensor", &TMain::SearchSensorMenuPopup,
+         &TMain::SearchSensorDetailClick, &TMain::SearchSensorSimpleClick},
+    };
+    const std::vector<const TItemDef*> heads = {kLinkSensorItems, kColorSensorItems, kClassSensorItems,
+                                                kSearchSensorItems};
+    const size_t headCounts[] = {std::size(kLinkSensorItems), std::size(kColorSensorItems),
+                                 std::size(kClassSensorItems), std::size(kSearchSensorItems)};
+    for (size_t k = 0; k < 4; ++k) {
+        const TSensorMenu& sm = sensorMenus[k];
+        TPopupMenu* menu = *sm.Menu = popup(sm.Name);
+        for (size_t i = 0; i < headCounts[k]; ++i) add(menu->Items(), heads[k][i]);
+        add(menu->Items(), {"", "-", kNone, nullptr});
+        const AnsiString suffix = sm.Suffix;
+        TMenuItem* modes = new TMenuItem(this);
+        modes->SetCaption("センサーモード(&M)");
+        menu->Items()->Add(modes);
+        const char* modeCaptions[] = {"リンクセンサ(&L)", "カラーセンサ(&C)", "クラスセンサ(&S)", "サーチセンサ(&F)"};
+        const char* modeNames[] = {"ModeLinkSensor", "ModeColorSensor", "ModeClassSensor", "ModeSearchSensor"};
+        for (int mode = 0; mode < 4; ++mode) {
+            const AnsiString name = AnsiString(modeNames[mode]) + suffix;
+            TMenuItem* m = add(modes, {name.c_str(), modeCaptions[mode], kNone, &TMain::ModeLinkSensorClick});
+            m->Tag = mode;
+        }
+        add(menu->Items(), {(AnsiString(sm.Section) + "Detail").c_str(), "詳細(&D)", kNone, sm.Detail});
+        add(menu->Items(), {(AnsiString(sm.Section) + "Simple").c_str(), "簡易(&S)", kNone, sm.Simple});
+        add(menu->Items(), {"", "-", kNone, nullptr});
+        add(menu->Items(), {("RenewSensor" + suffix).c_str(), "最新の情報に更新(&R)", k < 3 ? TShortCut(VK_F1 + 4) : kNone,
+                            nullptr});
+        add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone, nullptr});
+        menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
+    }
 
     OpenDialog = new TOpenDialog(this);
     OpenDialog->SetName("OpenDialog");

@@ -2,6 +2,7 @@
 #include "AppTesting.h"
 #include "app/Tappinfo.h"
 #include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 
@@ -140,6 +141,56 @@ TEST_F(WindowCommandsTest, PanelsAndSensorsToggleFromTheShowMenu)
     M->ClassFinderViewMode->OnPopup(M->ClassFinderViewMode);
     EXPECT_TRUE(M->Item("ClassListView")->Checked());
     EXPECT_FALSE(M->Item("ClassDetailView")->Checked());
+}
+
+TEST_F(WindowCommandsTest, SensorMenusActOnTheSelectedFinding)
+{
+    auto row = [&](const AnsiString& Caption, int Image, const AnsiString& Target) {
+        TListItem* r = M->SensorView->AddItem();
+        r->SetCaption(Caption);
+        r->SetImageIndex(Image);
+        for (int i = 0; i < 3; ++i) r->SubItems()->Add("");
+        r->SubItems()->Add(Target);
+        return r;
+    };
+    TListItem* heading = row("見出し", -2, "");
+    TListItem* page = row("sub/a.htm", 14, A);
+    TListItem* picture = row("p.jpg", 14, Folder + "/p.jpg");
+    TListItem* upper = row("p.JPG", 14, Folder + "/p.JPG");
+    TListItem* missing = row("gone.htm", 15, Folder + "/gone.htm");
+
+    auto states = [&](TListItem* Selected) {
+        M->SensorView->SetSelected(Selected);
+        M->LinkSensorMenu->OnPopup(M->LinkSensorMenu);
+        AnsiString s;
+        for (const char* n : {"OpenLink", "ExecuteLinkByApp", "OpenLinkByPictureBrowser", "OpenLinkFolder", "SelectItem"})
+            s += M->Item(n)->Enabled() ? "1" : "0";
+        return s;
+    };
+    EXPECT_EQ(states(heading), "00000");
+    EXPECT_EQ(states(page), "11011");
+    EXPECT_EQ(states(picture), "01111");
+    EXPECT_EQ(states(upper), "11011");  // the extension test counts letter case
+    EXPECT_EQ(states(missing), "00011");
+    EXPECT_TRUE(M->Item("ModeLinkSensor")->Checked());
+
+    M->SensorView->SetSelected(page);
+    M->Item("CopyAbsolutePath")->Click();
+    EXPECT_EQ(Clipboard()->AsText(), A);
+    M->Item("CopyRelativePath")->Click();
+    EXPECT_EQ(Clipboard()->AsText(), "sub/a.htm");
+    M->Item("OpenLink")->Click();
+    EXPECT_EQ(Info->GetActivePath(), A);
+    // A selector defined in the active document: nothing to open.
+    const size_t tabs = Info->Tabs.size();
+    M->Item("OpenSelectorFile")->Click();
+    EXPECT_EQ(Info->Tabs.size(), tabs);
+
+    M->Item("LinkSensorDetail")->Click();
+    EXPECT_EQ(M->SensorView->ViewStyle(), vsReport);
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadString("LINKSENSOR", "ViewStyle", ""), "1");
+    M->Item("ModeClassSensor2")->Click();
+    EXPECT_EQ(M->SensorMode(), 2);
 }
 
 }  // namespace
