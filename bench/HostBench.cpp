@@ -69,4 +69,33 @@ void BM_MainWindowKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowKeystroke)->Unit(benchmark::kMicrosecond);
 
+// The same change made through the editor's typing entry point (what a character key ends in),
+// for comparison while the key path itself is measured above: the change and caret handlers, the
+// tool-button refresh and the repaints are the same.
+void BM_MainWindowTypeChar(benchmark::State& state)
+{
+    THostScene& s = Scene();
+    TMain* m = s.Main;
+    s.RowsPainted = 0;
+    for (auto _ : state) {
+        WORD key = 'X';
+        m->MemoKeyDown(m->Memo, key, 0);
+        char c = 'x';
+        m->MemoKeyPress(m->Memo, c);
+        m->Memo->SetSelText("x");
+        m->MemoKeyUp(m->Memo, key, 0);
+        m->Memo->Update();
+        m->StatusBar->Update();
+        state.PauseTiming();
+        const int painted = s.RowsPainted;
+        m->Memo->Undo();
+        m->Memo->Update();
+        m->StatusBar->Update();
+        s.RowsPainted = painted;
+        state.ResumeTiming();
+    }
+    state.counters["rows_painted_per_key"] = benchmark::Counter(s.RowsPainted, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainWindowTypeChar)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -91,6 +91,37 @@ TEST_F(EditorHostTest, SmartSelectionOfValuesTagsAndElements)
     EXPECT_EQ(m->Memo->SelText(), "bold");
 }
 
+TEST_F(EditorHostTest, MouseClicksGoThroughTheMainScriptFirst)
+{
+    SetText("<A HREF=\"x.htm\">go</A>\r\nsecond line");
+    // A right click without a selection moves the caret to the clicked place first.
+    int x = 0, y = 0;
+    {
+        m->Memo->SetRowCol(1, 3);
+        TPoint p{0, 0};
+        GetCaretPos(p);
+        x = p.x + 1;
+        y = p.y + 2;
+    }
+    Caret(0);
+    m->Memo->OnMouseDown(m->Memo, mbRight, ssRight, x, y);
+    EXPECT_EQ(m->Memo->Row(), 1);
+    EXPECT_EQ(m->Memo->Col(), 3);
+
+    // A double-click selects smartly, unless the main script keeps the default action back.
+    Caret(11);
+    m->Memo->OnMouseDown(m->Memo, mbLeft, ssLeft | ssDouble, 0, 0);
+    EXPECT_EQ(m->Memo->SelText(), "x.htm");
+    Dir.Write("kvs/basic.kvs", "event Main.Memo.onMouseDown()\n{\n$evt.default = 0\n};\n");
+    Caret(11);
+    m->Memo->OnMouseDown(m->Memo, mbLeft, ssLeft | ssDouble, 0, 0);
+    EXPECT_EQ(m->Memo->SelText(), "");
+    // The right-click caret move comes before the script and still happens.
+    Caret(0);
+    m->Memo->OnMouseDown(m->Memo, mbRight, ssRight, x, y);
+    EXPECT_EQ(m->Memo->Row(), 1);
+}
+
 TEST_F(EditorHostTest, TabIndentsASelectionAndJumpsOverATag)
 {
     SetText("a\r\nb\r\nc\r\n");
