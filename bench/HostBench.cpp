@@ -45,6 +45,17 @@ THostScene& Scene()
     return *s;
 }
 
+// Outside the timing: the character is undone and the window repainted, keeping the count of
+// rows the timed part painted.
+void Undo(THostScene& S)
+{
+    const int painted = S.RowsPainted;
+    S.Main->Memo->Undo();
+    S.Main->Memo->Update();
+    S.Main->StatusBar->Update();
+    S.RowsPainted = painted;
+}
+
 // One typed character: key down, character and key up reach the window's key handlers and the
 // editor; the change and caret handlers mark the caption and write the caret panel; then the
 // editor and the status bar repaint what changed.
@@ -58,11 +69,7 @@ void BM_MainWindowKeystroke(benchmark::State& state)
         m->Memo->Update();
         m->StatusBar->Update();
         state.PauseTiming();
-        const int painted = s.RowsPainted;
-        m->Memo->Undo();
-        m->Memo->Update();
-        m->StatusBar->Update();
-        s.RowsPainted = painted;
+        Undo(s);
         state.ResumeTiming();
     }
     state.counters["rows_painted_per_key"] = benchmark::Counter(s.RowsPainted, benchmark::Counter::kAvgIterations);
@@ -87,11 +94,7 @@ void BM_MainWindowTypeChar(benchmark::State& state)
         m->Memo->Update();
         m->StatusBar->Update();
         state.PauseTiming();
-        const int painted = s.RowsPainted;
-        m->Memo->Undo();
-        m->Memo->Update();
-        m->StatusBar->Update();
-        s.RowsPainted = painted;
+        Undo(s);
         state.ResumeTiming();
     }
     state.counters["rows_painted_per_key"] = benchmark::Counter(s.RowsPainted, benchmark::Counter::kAvgIterations);

@@ -389,6 +389,7 @@ private:
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
     void ConvertSelection(int Conversion);
+    void ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace);
     void ReloadTab(int Index);
     // The selected row of SensorView when it is a finding (its image is not -2), else null.
     TListItem* SelectedFinding() const;

@@ -1,5 +1,6 @@
 // The main window's side of its editor: event handlers, smart selection, and the Edit, Find and conversion commands.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/UMain.h"
@@ -419,10 +420,12 @@ void TMain::toZenkakuMenuClick(TObject*) { ConvertSelection(THtmlMethod::scFullW
 void TMain::toZenkakuKataMenuClick(TObject*) { ConvertSelection(THtmlMethod::scKatakana); }
 void TMain::toZenkakuHiraMenuClick(TObject*) { ConvertSelection(THtmlMethod::scHiragana); }
 
-void TMain::RefreshTagFormatInSelectionClick(TObject*)
+// The selection's lines (each followed by CR LF) with every tag replaced by Replace(tag). A tag is
+// a "<" that comes before the next ">"; a ">" before the next "<" ends the walk. Each tag is
+// taken once, in one pass: searching again after the replacement, as the walk would, finds the
+// next tag where this one ended, even when the replacement has another length.
+void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace)
 {
-    // One pass: each tag is re-cased in place and the search goes on after the tag as written,
-    // so a tag that changes its length does not end the walk.
     const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
     AnsiString out;
     size_t pos = 0;
@@ -430,28 +433,21 @@ void TMain::RefreshTagFormatInSelectionClick(TObject*)
         const size_t lt = text.find('<', pos), gt = text.find('>', pos);
         if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
         out.append(text, pos, lt - pos);
-        out += HtmlMethod->ApplyTagFormat(text.substr(lt, gt - lt + 1), false);
+        out += Replace(text.substr(lt, gt - lt + 1));
         pos = gt + 1;
     }
     out.append(text, pos, AnsiString::npos);
     Memo->SetSelText(out);
 }
 
+void TMain::RefreshTagFormatInSelectionClick(TObject*)
+{
+    ReplaceTagsInSelection([this](const AnsiString& Tag) { return HtmlMethod->ApplyTagFormat(Tag, false); });
+}
+
 void TMain::DeleteAllTagsInSelectionClick(TObject*)
 {
-    // Searching again from the top after each deletion finds the next tag where the last one
-    // ended, so one walk does it.
-    const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
-    AnsiString out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
-        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
-        out.append(text, pos, lt - pos);
-        pos = gt + 1;
-    }
-    out.append(text, pos, AnsiString::npos);
-    Memo->SetSelText(out);
+    ReplaceTagsInSelection([](const AnsiString&) { return AnsiString(); });
 }
 
 void TMain::CloseNearTagClick(TObject*)
