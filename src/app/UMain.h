@@ -324,6 +324,9 @@ public:
     void SetActiveFolder2Click(TObject* Sender);
     void SetActiveFolderClick(TObject* Sender);
     void FileTabMenuPopup(TObject* Sender);
+    void FileBarTabListMenuPopup(TObject* Sender);
+    // The search box's recent texts, newest first, at most 30.
+    std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
     void OptionEditorClick(TObject* Sender);
     void OptionEnvironmentClick(TObject* Sender);

@@ -2,6 +2,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "html/Thtmlmethod.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -73,6 +74,12 @@ void TMain::FileTabMenuPopup(TObject*)
     // The browser list (BuildBrowserListMenu with kind 2) is appended here, and the linked-files
     // submenu filled (TAppInfo::BuildLinkedFilesMenu) for the tab's path, once they exist.
     Item("RelativeFilesMenu")->Clear();
+}
+
+void TMain::FileBarTabListMenuPopup(TObject*)
+{
+    ClearMenuItems(FileBarTabListMenu->Items());
+    // The file bar lists the open tabs here (TAppInfo::BuildTabListMenu) once it draws them.
 }
 
 // Option dialogs ----------------------------------------------------------------------------------
@@ -305,6 +312,7 @@ void TMain::ExecuteSearchSensorClick(TObject*)
     const AnsiString text = SearchBox->Text();
     if (Item("ShowSearchSensor")->Checked()) SetSensorMode(3, true);
     else ShowSearchSensorClick(this);
+    THtmlMethod::PushRecent(SearchRecent.get(), text, 30);
     SearchBox->SetText(text);
     SearchBox->Perform(EM_SETSEL, 0, -1);
 }

@@ -278,6 +278,7 @@ void TMain::BuildCommandMenus()
     FFileTabFixedItems = FileTabMenu->Items()->Count();
     FileTabMenu->OnPopup = [this](TObject* s) { FileTabMenuPopup(s); };
     FileBarTabListMenu = popup("FileBarTabListMenu");
+    FileBarTabListMenu->OnPopup = [this](TObject* s) { FileBarTabListMenuPopup(s); };
     ClassFinderMenu = popup("ClassFinderMenu");
     fill(ClassFinderMenu->Items(), kClassFinderItems);
     ClassFinderViewMode = popup("ClassFinderViewMode");

@@ -130,6 +130,19 @@ TEST_F(WindowCommandsTest, PanelsAndSensorsToggleFromTheShowMenu)
     EXPECT_FALSE(M->BottomSplitter->Visible());
     EXPECT_FALSE(M->SearchToolBar->Visible());
 
+    // Enter in the search box runs the search sensor and keeps the text on top of the recent list.
+    for (int i = 0; i < 31; ++i) {
+        M->SearchBox->SetText("word" + IntToStr(i));
+        char enter = '\r';
+        M->SearchBox->OnKeyPress(M->SearchBox, enter);
+        EXPECT_EQ(enter, 0);
+    }
+    EXPECT_EQ(M->SensorMode(), 3);
+    EXPECT_TRUE(M->Item("ShowSearchSensor")->Checked());
+    EXPECT_EQ(M->SearchRecent->Count(), 30);
+    EXPECT_EQ((*M->SearchRecent)[0], "word30");
+    EXPECT_EQ(M->SearchBox->Text(), "word30");
+
     M->Item("ShowClassFinder")->Click();
     EXPECT_EQ(M->ExpansionPage(), 1);
     M->Item("ShowStyleInspector")->Click();
