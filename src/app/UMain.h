@@ -273,6 +273,7 @@ public:
     // The kind of the editor's token under a client point (21 URL, 22 mail address, else other)
     // and its text; 0 until token picking is wired in.
     int TokenKindAt(TEditor* Editor, int X, int Y, AnsiString* Text);
+    void OpenLink(const AnsiString& Address);  // a Ctrl+clicked URL or "mailto:" address
 
     // Edit, find and conversion commands
     void SelectLine(TEditor* Editor);

@@ -77,8 +77,7 @@ void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shif
         if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
             Memo->CleanSelection();
             Memo->SetCursor(crHourGlass);
-            // Opened through the desktop's opener (ShellOpen) once the shell services exist.
-            (void)(kind == kTokenMail ? "mailto:" + text : text);
+            OpenLink(kind == kTokenMail ? "mailto:" + text : text);
             Memo->SetCursor(crDefault);
         }
     }
@@ -209,6 +208,11 @@ void TMain::MemoCaretMoved(TObject*)
 }
 
 void TMain::MemoSelectionChange(TObject*, bool) { UpdateToolButtons(); }
+
+void TMain::OpenLink(const AnsiString&)
+{
+    // The address goes to the desktop's opener (ShellOpen) once the shell services exist.
+}
 
 // Token picking -----------------------------------------------------------------------------------
 
