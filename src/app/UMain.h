@@ -342,6 +342,8 @@ public:
     void ShowClassFinderClick(TObject* Sender);
     void ShowStyleInspectorClick(TObject* Sender);
     void ModeLinkSensorClick(TObject* Sender);
+    void SensorViewCustomDrawItem(TListView* Sender, TListItem* Item, TListCellStyle& Style);
+    void SensorViewCustomDrawSubItem(TListView* Sender, TListItem* Item, int SubItem, TListCellStyle& Style);
     void LinkSensorMenuPopup(TObject* Sender);
     void ColorSensorMenuPopup(TObject* Sender);
     void ClassSensorMenuPopup(TObject* Sender);

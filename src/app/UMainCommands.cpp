@@ -165,6 +165,51 @@ AnsiString Target(const TListItem* Row)
 
 }  // namespace
 
+namespace {
+
+constexpr TColor Rgb(int R, int G, int B) { return TColor(R | (G << 8) | (B << 16)); }
+
+}  // namespace
+
+// Rows of the link and class sensors are coloured by what they found, the search sensor's rows
+// alternate; the colour sensor's rows keep the default drawing.
+void TMain::SensorViewCustomDrawItem(TListView* Sender, TListItem* Item, TListCellStyle& Style)
+{
+    SensorViewCustomDrawSubItem(Sender, Item, 0, Style);
+}
+
+void TMain::SensorViewCustomDrawSubItem(TListView*, TListItem* Item, int SubItem, TListCellStyle& Style)
+{
+    const int mode = FSensorMode;
+    if (mode == 0 || mode == 2) Style.FontName = SubItem == 0 ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック";
+    const int image = Item->ImageIndex();
+    auto paint = [&](TColor Back, TColor Text = clNone) {
+        Style.Background = Back;
+        Style.TextColor = Text;
+    };
+    if (mode == 0) {
+        switch (image) {
+        case 14:
+        case -2: paint(clWindow); break;
+        case 15:
+        case 18: paint(Rgb(255, 236, 236), Rgb(255, 0, 0)); break;
+        case 21: paint(Rgb(255, 247, 255)); break;
+        case 22: paint(clWindow, Rgb(128, 128, 128)); break;
+        case 23: paint(Rgb(236, 255, 236)); break;
+        case 37: paint(Rgb(246, 246, 246)); break;
+        case 40: paint(Rgb(249, 244, 245), Rgb(99, 63, 69)); break;
+        case -1: paint(Rgb(242, 235, 243)); break;
+        default: paint(Rgb(240, 241, 251)); break;
+        }
+    } else if (mode == 2) {
+        if (image == -2) paint(clWindow);
+        else if (image == 14) paint(Target(Item) == (AppInfo ? AppInfo->GetActivePath() : AnsiString()) ? Rgb(238, 253, 250) : clWindow);
+        else if (image == 15) paint(Rgb(255, 236, 236), Rgb(255, 0, 0));
+    } else if (mode == 3 && Item->Index() % 2 == 1) {
+        paint(Rgb(240, 241, 251));
+    }
+}
+
 void TMain::SetSensorView(const char* Section, bool Report)
 {
     SensorView->SetViewStyle(Report ? vsReport : vsList);

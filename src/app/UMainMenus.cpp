@@ -353,6 +353,12 @@ void TMain::BuildCommandMenus()
     Memo->OnCaretMoved = [this](TObject* s) { MemoCaretMoved(s); };
     Memo->OnSelectionChange = [this](TObject* s, bool b) { MemoSelectionChange(s, b); };
 
+    SensorView->OnCustomDrawItem = [this](TListView* v, TListItem* i, TListCellStyle& st) {
+        SensorViewCustomDrawItem(v, i, st);
+    };
+    SensorView->OnCustomDrawSubItem = [this](TListView* v, TListItem* i, int sub, TListCellStyle& st) {
+        SensorViewCustomDrawSubItem(v, i, sub, st);
+    };
     SearchToolBar->OnResize = [this](TObject* s) { SearchToolBarResize(s); };
     SearchBox->OnKeyPress = [this](TObject* s, char& k) { SearchBoxKeyPress(s, k); };
 }

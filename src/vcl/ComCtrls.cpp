@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -572,9 +573,42 @@ void TListItem::Changed()
     if (i >= 0) FOwner->UpdateRow(i);
 }
 
+namespace {
+
+// Lets the list view's custom-draw handlers set a cell's colours and font before Qt draws it.
+class TListCellDelegate : public QStyledItemDelegate {
+public:
+    TListCellDelegate(TListView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        if (Index.parent().isValid() || Index.row() >= FView->ItemCount()) return;
+        TListItem* item = FView->Items(Index.row());
+        TListCellStyle style;
+        GuardEvent(FView, [&]() {
+            if (Index.column() == 0) {
+                if (FView->OnCustomDrawItem) FView->OnCustomDrawItem(FView, item, style);
+            } else if (FView->OnCustomDrawSubItem) {
+                FView->OnCustomDrawSubItem(FView, item, Index.column(), style);
+            }
+        });
+        if (style.Background != clNone) Option->backgroundBrush = QBrush(ToQColor(style.Background));
+        if (style.TextColor != clNone) Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
+        if (!style.FontName.empty()) Option->font.setFamily(ToQ(SubstituteFontName(style.FontName)));
+    }
+
+private:
+    TListView* FView;
+};
+
+}  // namespace
+
 TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TTreeWidgetImpl>())
 {
     QTreeWidget* t = TreeOf(this);
+    t->setItemDelegate(new TListCellDelegate(this, t));
     t->setRootIsDecorated(false);
     t->setColumnCount(0);
     t->setHeaderHidden(false);

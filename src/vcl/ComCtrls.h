@@ -252,6 +252,18 @@ private:
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
+// How one cell of a list view is drawn: a custom-draw handler sets what differs from the default
+// drawing (clNone and an empty name keep the default).
+struct TListCellStyle {
+    TColor Background = clNone;
+    TColor TextColor = clNone;
+    AnsiString FontName;
+};
+class TListView;
+using TListCustomDrawItemEvent = std::function<void(TListView* Sender, TListItem* Item, TListCellStyle& Style)>;
+using TListCustomDrawSubItemEvent =
+    std::function<void(TListView* Sender, TListItem* Item, int SubItem, TListCellStyle& Style)>;
+
 // Rows of items with sub-item columns (the report view).
 class TListView : public TWinControl {
 public:
@@ -269,6 +281,9 @@ public:
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
     TNotifyEvent OnChange;
+    // Asked each time a cell is drawn: the first column, then the sub-item columns (1-based).
+    TListCustomDrawItemEvent OnCustomDrawItem;
+    TListCustomDrawSubItemEvent OnCustomDrawSubItem;
     AnsiString ClassName() const override { return "TListView"; }
 
 private:

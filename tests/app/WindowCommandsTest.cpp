@@ -199,6 +199,25 @@ TEST_F(WindowCommandsTest, SensorMenusActOnTheSelectedFinding)
     M->Item("OpenSelectorFile")->Click();
     EXPECT_EQ(Info->Tabs.size(), tabs);
 
+    // Row colours by what the link sensor found; the search sensor's rows alternate.
+    auto cell = [&](TListItem* Row, int Sub) {
+        TListCellStyle st;
+        if (Sub == 0) M->SensorView->OnCustomDrawItem(M->SensorView, Row, st);
+        else M->SensorView->OnCustomDrawSubItem(M->SensorView, Row, Sub, st);
+        return st;
+    };
+    M->SetSensorMode(0, false);
+    EXPECT_EQ(cell(missing, 0).Background, TColor(0xECECFF));
+    EXPECT_EQ(cell(missing, 2).TextColor, TColor(0x0000FF));
+    EXPECT_EQ(cell(missing, 0).FontName, "ＭＳ ゴシック");
+    EXPECT_EQ(cell(missing, 1).FontName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(cell(page, 0).Background, clWindow);
+    M->SetSensorMode(3, false);
+    EXPECT_EQ(cell(heading, 0).Background, clNone);
+    EXPECT_EQ(cell(page, 0).Background, TColor(0xFBF1F0));
+    EXPECT_EQ(cell(page, 0).FontName, "");
+    M->SetSensorMode(0, false);
+
     M->Item("LinkSensorDetail")->Click();
     EXPECT_EQ(M->SensorView->ViewStyle(), vsReport);
     EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadString("LINKSENSOR", "ViewStyle", ""), "1");
