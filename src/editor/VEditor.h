@@ -238,6 +238,8 @@ private:
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();
+    // The first row an edit from Row on re-wraps.
+    int RewrapStart(int Row) const;
 
     std::vector<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;

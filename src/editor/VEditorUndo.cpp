@@ -81,6 +81,12 @@ void TEditorUndoObj::Replay(std::deque<std::unique_ptr<TUndoData>>& List, const 
 {
     if (List.empty()) return;
     TUndoData& e = *List.back();
+    const int count = FOwner->GetCount();
+    if (e.FirstRow < 0 || e.InsertedRows < 0 || e.FirstRow > count - e.InsertedRows) {
+        // The history no longer describes these rows: replaying it could only damage the text.
+        Clear();
+        return;
+    }
     TEditor* active = FOwner->GetActiveClient();
     {
         TCaretLock lock(active);
