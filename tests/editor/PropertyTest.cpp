@@ -125,29 +125,6 @@ struct Setting {
     }
 };
 
-// S with every line end (CR LF, a lone CR, a lone LF) written CR LF, as the rows give it back.
-std::string Normalized(std::string_view S)
-{
-    std::string out;
-    for (size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '\r' || S[i] == '\n') {
-            if (S[i] == '\r' && i + 1 < S.size() && S[i + 1] == '\n') ++i;
-            out += "\r\n";
-        } else {
-            out += S[i];
-        }
-    }
-    return out;
-}
-
-// The byte offset at which row R starts in the text.
-int RowOffset(const TEditorScreenStrings& S, int R)
-{
-    int off = 0;
-    for (int r = 0; r < R; ++r) off += static_cast<int>(S.GetView(r).size()) + (S.GetRows(r) == raCrlf ? 2 : 0);
-    return off;
-}
-
 struct EditProperties : ::testing::Test {
     std::unique_ptr<THTMLLexer> lexer;
     std::unique_ptr<TEditor> editor, fresh;
@@ -177,16 +154,8 @@ struct EditProperties : ::testing::Test {
     void CheckAgainstFreshLoad(const char* What)
     {
         fresh->Lines()->SetTextStr(editor->ListToStr());
-        const TEditorScreenStrings& s = *editor->ListStore();
-        ASSERT_EQ(RowStrings(s), RowStrings(*fresh->ListStore())) << What;
-        for (int r = 0; r < s.GetCount(); ++r) {
-            if (s.GetBrackets(r) == -2) continue;
-            const TRowAttributeData a = editor->GetListData(r), b = fresh->GetListData(r);
-            ASSERT_TRUE(a.PrevRow == b.PrevRow && a.Bracket == b.Bracket && a.Element == b.Element &&
-                        a.WrappedByte == b.WrappedByte && a.Remain == b.Remain && a.Token == b.Token &&
-                        a.PrevToken == b.PrevToken && a.DataStr == b.DataStr)
-                << What << ": state of row " << r << " differs from a scan from the top";
-        }
+        ASSERT_EQ(RowStrings(*editor->ListStore()), RowStrings(*fresh->ListStore())) << What;
+        ASSERT_EQ(FirstStaleState(*editor, *fresh), -1) << What << ": a row's state differs from a scan from the top";
     }
 };
 
