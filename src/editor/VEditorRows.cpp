@@ -268,8 +268,9 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
 // from Row on; the row above a row that continues the text's last line counts as well, so text
 // put behind a last row without a line end joins it. A cut looks at no more than WrapByte + 3
 // columns after its row's start, and every byte takes a column at least, so a row that starts
-// farther than that before Row keeps its cut, and so do all rows above it. Without WordBreak
-// that is always the row just above; with it, rows cut short before a long word reach further.
+// farther than that before Row keeps its cut, and so do all rows above it. Mostly that is the
+// row just above; rows cut short (before a long word under WordBreak, or rows of tabs) reach
+// further.
 int TEditorScreenStrings::RewrapStart(int Row) const
 {
     const size_t window = FWordWrap ? static_cast<size_t>(FWrapOption->WrapByte()) + 8 : 0;
