@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "win/WindowsQt_p.h"
 #include "win/qtstr.h"
@@ -195,6 +196,29 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
 }
 
 bool TEventForwarder::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const HWND h = FControl->HandleAllocated() ? FControl->Handle() : 0;
+    try {
+        return Forward(Watched, Event);
+    } catch (...) {
+        // The handler may have destroyed the control, and this forwarder with it: only the
+        // handle tells whether it is still there.
+        TWinControl* alive = h ? FindControl(h) : nullptr;
+        if (alive) TControlAccess::Impl(alive)->CharQueue.clear();
+        HandleEventException(alive);
+        switch (Event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            return !alive;  // the widget's own handling still follows while it exists
+        default:
+            return true;
+        }
+    }
+}
+
+bool TEventForwarder::Forward(QObject* Watched, QEvent* Event)
 {
     TWinControl* c = FControl;
     TControlImpl* d = TControlAccess::Impl(c);
@@ -1119,15 +1143,27 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
             const QColor bg = ToQColor(c->Color());
             for (const QRect& r : erase) p.fillRect(r, bg);
         }
-        TCanvasImpl* ci = Canvas->Impl();
+        TCanvasImpl* ci = ImplOf(Canvas.get());
         ci->Painting = true;
         ci->PaintRegion = todo;
         try {
             TMessage m;
             m.Msg = WM_PAINT;
             c->WndProc(m);
-        } catch (const std::exception& e) {
-            qWarning("Paint failed: %s", e.what());  // an exception must not cross the event loop
+        } catch (...) {
+            // A message box inside a paint event would paint again; report it from the loop.
+            const std::exception_ptr failure = std::current_exception();
+            const HWND h = c->Handle();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [failure, h]() {
+                    try {
+                        std::rethrow_exception(failure);
+                    } catch (...) {
+                        HandleEventException(FindControl(h));
+                    }
+                },
+                Qt::QueuedConnection);
         }
         ci->Painting = false;
         ci->PaintRegion = QRegion();
@@ -1192,15 +1228,19 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner, std::ma
 {
     auto* d = static_cast<TCustomControlImpl*>(Impl());
     d->Canvas = std::make_unique<TCanvas>();
-    TCanvasImpl* ci = d->Canvas->Impl();
+    TCanvasImpl* ci = ImplOf(d->Canvas.get());
     ci->Surface = [d]() { return &d->Buffer; };
     ci->Drawn = [d](const QRect& r) {
-        if (!d->Canvas->Impl()->Painting) d->Client->update(r);  // drawn outside Paint: show it
+        if (!ImplOf(d->Canvas.get())->Painting) d->Client->update(r);  // drawn outside Paint: show it
     };
-    QObject::connect(d->VBar, &QAbstractSlider::actionTriggered, d->Client, [d](int a) { d->ScrollAction(SB_VERT, a); });
-    QObject::connect(d->HBar, &QAbstractSlider::actionTriggered, d->Client, [d](int a) { d->ScrollAction(SB_HORZ, a); });
-    QObject::connect(d->VBar, &QAbstractSlider::sliderReleased, d->Client, [d]() { d->ScrollReleased(SB_VERT); });
-    QObject::connect(d->HBar, &QAbstractSlider::sliderReleased, d->Client, [d]() { d->ScrollReleased(SB_HORZ); });
+    QObject::connect(d->VBar, &QAbstractSlider::actionTriggered, d->Client,
+                     [this, d](int a) { GuardEvent(this, [&] { d->ScrollAction(SB_VERT, a); }); });
+    QObject::connect(d->HBar, &QAbstractSlider::actionTriggered, d->Client,
+                     [this, d](int a) { GuardEvent(this, [&] { d->ScrollAction(SB_HORZ, a); }); });
+    QObject::connect(d->VBar, &QAbstractSlider::sliderReleased, d->Client,
+                     [this, d]() { GuardEvent(this, [&] { d->ScrollReleased(SB_VERT); }); });
+    QObject::connect(d->HBar, &QAbstractSlider::sliderReleased, d->Client,
+                     [this, d]() { GuardEvent(this, [&] { d->ScrollReleased(SB_HORZ); }); });
 }
 
 TCustomControl::~TCustomControl()

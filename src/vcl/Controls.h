@@ -172,10 +172,11 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
 
     AnsiString ClassName() const override { return "TControl"; }
-    TControlImpl* Impl() const { return FImpl.get(); }
 
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl);
+    // The platform side, for the layer's own control classes.
+    TControlImpl* Impl() const { return FImpl.get(); }
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -190,6 +191,7 @@ protected:
 private:
     friend class TWinControl;
     friend struct TControlAccess;
+    friend struct TImplAccess;
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TMessage& Message, TMouseButton Button);
     void ApplyCursor();

@@ -62,9 +62,11 @@ struct TControlAccess {
 class TEventForwarder : public QObject {
 public:
     explicit TEventForwarder(TWinControl* Control) : FControl(Control) {}
+    // The event boundary of input: an exception from a handler is handled here (HandleEventException).
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    bool Forward(QObject* Watched, QEvent* Event);
     bool Key(QKeyEvent* E, bool Down);
     TWinControl* FControl;
 };

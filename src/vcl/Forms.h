@@ -11,6 +11,8 @@
 class TForm;
 class TBitmap;
 
+using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+
 // One per process; owns the platform's application object and runs the message loop.
 class TApplication : public TComponent {
 public:
@@ -42,12 +44,41 @@ public:
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
     std::function<int(const AnsiString& Text, const AnsiString& Caption, int Flags)> MessageBoxHandler;
 
+    // The event boundary. Called while an exception is being handled (inside a catch block)
+    // where an event from the platform reaches the program's handlers (input, painting, posted
+    // messages, timers): EAbort passes silently; any other exception goes to OnException when
+    // it is set, else to ShowException; then the program goes on. Exceptions of other types
+    // arrive as an Exception with their text.
+    void HandleException(TObject* Sender);
+    // The standard exception box: the message (a full stop added unless it ends in one) in a
+    // box with the stop icon, titled with Title (the program's name when that is empty).
+    void ShowException(const Exception& E);
+    TExceptionEvent OnException;
+
 private:
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
 };
 
 extern TApplication* Application;
+
+// Hands the exception being handled to Application->HandleException (to the error output when
+// there is no application object); never throws.
+void HandleEventException(TObject* Sender);
+
+// Runs Handler at an event boundary of the platform layer: an exception that leaves it is
+// handled there and goes no further. False when it threw.
+template <class F>
+bool GuardEvent(TObject* Sender, F&& Handler)
+{
+    try {
+        Handler();
+        return true;
+    } catch (...) {
+        HandleEventException(Sender);
+        return false;
+    }
+}
 
 // A top-level window.
 class TForm : public TWinControl {

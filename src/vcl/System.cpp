@@ -13,7 +13,12 @@ const char* const SFCreateError = "ファイル %s を作成できません";
 const char* const SReadError = "ストリームの読み込みエラー";
 const char* const SWriteError = "ストリームの書き込みエラー";
 const char* const SAssignError = "%s を %s に代入できません";
+const char* const SOperationAborted = "操作は中止されました";
+const char* const SOutOfMemory = "メモリが不足しています";
+const char* const SUnknownException = "不明な例外が発生しました";
 }  // namespace vclmsg
+
+void Abort() { throw EAbort(vclmsg::SOperationAborted); }
 
 AnsiString Format(const char* fmt, ...)
 {

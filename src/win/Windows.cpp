@@ -73,7 +73,13 @@ void DeliverPosted()
     if (g_posted.empty()) return;
     Posted p = g_posted.front();
     g_posted.pop_front();
-    if (TWinControl* c = winimpl::WindowControl(p.Wnd)) c->WndProc(p.Msg);
+    TWinControl* c = winimpl::WindowControl(p.Wnd);
+    if (!c) return;
+    try {
+        c->WndProc(p.Msg);
+    } catch (...) {
+        HandleEventException(winimpl::WindowControl(p.Wnd));  // the handler may have closed the window
+    }
 }
 
 bool InRange(UINT Msg, UINT First, UINT Last) { return (First == 0 && Last == 0) || (Msg >= First && Msg <= Last); }

@@ -1,7 +1,9 @@
 // Shared test fixtures: an offscreen application and a temporary program folder.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/System.h"
 
@@ -24,3 +26,27 @@ public:
 private:
     AnsiString FPath;
 };
+
+// Records every box shown through Application->MessageBox while it lives and answers each with
+// Answer (IDOK by default); the handler that was there before comes back when it goes.
+class TMessageBoxRecorder {
+public:
+    struct TBox {
+        AnsiString Text;
+        AnsiString Caption;
+        int Flags = 0;
+    };
+    explicit TMessageBoxRecorder(int AAnswer = 1);
+    ~TMessageBoxRecorder();
+    TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
+    TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+
+    std::vector<TBox> Boxes;
+    int Answer;
+
+private:
+    std::function<int(const AnsiString&, const AnsiString&, int)> FPrevious;
+};
+
+// Runs the event loop until Done() holds or TimeoutMs milliseconds have passed; returns Done().
+bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);
