@@ -240,6 +240,9 @@ private:
     void Rewrapped();
     // The first row an edit from Row on re-wraps.
     int RewrapStart(int Row) const;
+    // Deletes Count rows from Row; their marks go to the row that takes their place, or leave
+    // the valid marks when no row is left.
+    void RemoveRows(int Row, int Count);
 
     std::vector<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;

@@ -217,13 +217,7 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         TUndoData* u = FUndoObj->Add();
         u->FirstRow = Row;
         ListInfo(Row, Count, u->Text, oldRows, u->EndAttr);
-        const TRowMarks marks = DeleteList(Row, Count);
-        if (GetCount() == 0) {
-            ExcludeRowMarks(marks);
-        } else {
-            const int r = std::min(Row, GetCount() - 1);
-            SetRowMarks(r, GetRowMarks(r) + marks);
-        }
+        RemoveRows(Row, Count);
         rescanned = UpdateBrackets(Row, true);
     } else {
         TRowAttribute e;
@@ -253,15 +247,32 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         // The text ends with a line end when S brought one and nothing followed it but the empty
         // row after a full wrapped line.
         if (e == raEof && EndsWithLineEnd(t)) e = raCrlf;
-        TEditorStringList list;
-        StrToWrapList(t, &list);
-        if (list.GetCount() > 0) list.SetRows(list.GetCount() - 1, e);
-        newRows = list.GetCount();
+        if (t.empty()) {
+            // Nothing is left of the range, which ran to the end of the text (the empty row
+            // after a full wrapped line is no text of its own): its rows go.
+            RemoveRows(first, end - first + 1);
+        } else {
+            TEditorStringList list;
+            StrToWrapList(t, &list);
+            list.SetRows(list.GetCount() - 1, e);
+            newRows = list.GetCount();
+            ChangeList(first, end - first + 1, &list);
+        }
         u->InsertedRows = newRows;
-        ChangeList(first, end - first + 1, &list);
         rescanned = UpdateBrackets(first, true);
     }
     UpdateDrawInfo(first, oldRows, rescanned, newRows);
+}
+
+void TEditorScreenStrings::RemoveRows(int Row, int Count)
+{
+    const TRowMarks marks = DeleteList(Row, Count);
+    if (GetCount() == 0) {
+        ExcludeRowMarks(marks);
+    } else {
+        const int r = std::min(Row, GetCount() - 1);
+        SetRowMarks(r, GetRowMarks(r) + marks);
+    }
 }
 
 // Re-wrapping starts at the rows above Row in its logical line whose cut can depend on the text

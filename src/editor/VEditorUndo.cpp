@@ -55,13 +55,7 @@ void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& N
     NowAttr = raInvalid;
     if (E.InsertedRows != 0) s.ListInfo(E.FirstRow, E.InsertedRows, Now, nowRows, NowAttr);
     if (E.EndAttr == raInvalid) {
-        const TRowMarks marks = s.DeleteList(E.FirstRow, nowRows);
-        if (s.GetCount() == 0) {
-            s.ExcludeRowMarks(marks);
-        } else {
-            const int r = std::min(E.FirstRow, s.GetCount() - 1);
-            s.SetRowMarks(r, s.GetRowMarks(r) + marks);
-        }
+        s.RemoveRows(E.FirstRow, nowRows);
         Restored = 0;
     } else {
         TEditorStringList list;

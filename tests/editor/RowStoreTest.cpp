@@ -154,6 +154,7 @@ TEST_F(Fixture, AnEditThatReachesTheEmptyRowAfterAFullWrappedLineKeepsItsLineEnd
          "abcdefghijklmnopqrst\r\nxyz\r\n"},
         {"put a line with a line end", [&] { editor.Lines()->Put(0, "xyz\r\n"); }, "xyz\r\n"},
         {"append after the text", [&] { store.UpdateList(store.GetCount(), 0, "uv"); }, "abcdefghijklmnopqrstuv"},
+        {"delete the full row", [&] { store.UpdateList(0, 1, ""); }, ""},
     };
     for (const Case& c : cases) {
         editor.Lines()->SetTextStr("abcdefghijklmnopqrst");

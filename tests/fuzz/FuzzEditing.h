@@ -2,7 +2,10 @@
 // bytes, and the check that rows and tokenizer states are those of a fresh load.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "editor/EditorLexer.h"
 #include "editor/HTMLLexer.h"
@@ -78,7 +81,14 @@ struct TFuzzEditors {
     void CheckFresh()
     {
         Fresh->Lines()->SetTextStr(Edited->ListToStr());
-        FUZZ_CHECK(RowStrings(*Edited->ListStore()) == RowStrings(*Fresh->ListStore()));
+        const std::vector<std::string> edited = RowStrings(*Edited->ListStore()), fresh = RowStrings(*Fresh->ListStore());
+        if (edited != fresh) {
+            for (const auto* rows : {&edited, &fresh}) {
+                std::fprintf(stderr, rows == &edited ? "edited rows:\n" : "fresh rows:\n");
+                for (const std::string& r : *rows) std::fprintf(stderr, "  [%s]\n", r.c_str());
+            }
+        }
+        FUZZ_CHECK(edited == fresh);
         FUZZ_CHECK(FirstStaleState(*Edited, *Fresh) == -1);
     }
 
@@ -89,6 +99,11 @@ struct TFuzzEditors {
         TEditorScreenStrings& s = *Edited->ListStore();
         const int op = In.Byte() % 8;
         const int n = s.GetCount();
+        if (std::getenv("KV_FUZZ_TRACE")) {
+            std::fprintf(stderr, "op %d on rows", op);
+            for (const std::string& r : RowStrings(s)) std::fprintf(stderr, " [%s]", r.c_str());
+            std::fprintf(stderr, "\n");
+        }
         if (op < 4) {
             const int row = In.Below(n + 1);
             const int count = In.Below(std::min(4, n - row) + 1);
@@ -99,6 +114,7 @@ struct TFuzzEditors {
                     ? old
                     : Normalized(old.substr(0, static_cast<size_t>(RowOffset(s, row))) + text +
                                  old.substr(static_cast<size_t>(RowOffset(s, row + count))));
+            if (std::getenv("KV_FUZZ_TRACE")) std::fprintf(stderr, "  UpdateList(%d, %d, [%s])\n", row, count, text.c_str());
             s.UpdateList(row, count, text);
             FUZZ_CHECK(Edited->ListToStr() == expected);
         } else if (op == 4 && Edited->Lines()->GetCount() > 0) {
