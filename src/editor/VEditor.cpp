@@ -796,7 +796,7 @@ int TEditor::CharFromPos(TPoint Point) const
 bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions)
 {
     const int count = FList->GetCount();
-    if (count == 0) return false;
+    if (count == 0 || SearchValue.empty()) return false;
     constexpr size_t kChunk = 8192;
     auto rowText = [&](int r) {
         AnsiString s(FList->GetView(r));
@@ -913,7 +913,7 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             target *= 2;
             continue;
         }
-        if (firstChunk && piece.Top >= 0 && piece.Top < floor && first > 0) {
+        if (firstChunk && piece.Top < floor && first > 0) {
             // The pattern reaches further up than the chunk: take more rows above.
             target *= 2;
             continue;

@@ -242,12 +242,13 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
         editor.SetWordWrap(false);
         editor.WrapOption()->SetWrapByte(20 + gen.Pick(40));
         editor.SetWordWrap(round % 2 == 1);
-        // Texts over several chunks, with long rows and runs of empty ones.
+        // Texts over several chunks, with long rows, rows longer than a chunk and runs of empty ones.
         std::string text;
         while (text.size() < 12000 + static_cast<size_t>(gen.Pick(20000))) {
             const int kind = gen.Pick(20);
             if (kind == 0) text += std::string(static_cast<size_t>(1 + gen.Pick(30)), '\n');
             else if (kind == 1) text += gen.Text(1, 400) + "\r\n";
+            else if (kind == 2) text += std::string(static_cast<size_t>(8200 + gen.Pick(2000)), 'a') + gen.Text(1, 3);
             else text += gen.Text(1, 12);
         }
         editor.Lines()->SetTextStr(text);
@@ -280,7 +281,7 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
                 // A caret on a character start of a random row.
                 const int row = gen.Pick(editor.ListCount());
                 const AnsiString attr = editor.StrToAttributes(editor.ListStore()->GetView(row));
-                int col = gen.Pick(static_cast<int>(attr.size()) + 1);
+                int col = gen.Chance(30) ? 0 : gen.Pick(static_cast<int>(attr.size()) + 1);
                 while (col > 0 && col < static_cast<int>(attr.size()) && (attr[col] == '3' || attr[col] == '5')) --col;
                 editor.SetRowCol(row, col);
             }

@@ -115,6 +115,20 @@ TEST_F(RowOps, SearchFindsHitsOverSeveralRowsWhereverTheChunkSeamFalls)
     }
 }
 
+TEST_F(RowOps, UpwardSearchFromTheStartOfALongRowTriesTheStartsAWholeTextSearchTries)
+{
+    // The caret starts a row longer than a chunk; "nee" + line end + "dle" ends too near the caret
+    // to count as a hit before it, while "needle" further up does.
+    AnsiString text;
+    for (int i = 0; i < 50; ++i) text += "xxxxxxxxxx\r\n";
+    const int at = static_cast<int>(text.size());
+    text += "needle\r\nxxxnee\r\ndle" + std::string(9000, 'y') + "\r\n";
+    editor->Lines()->SetTextStr(text);
+    editor->SetRowCol(52, 0);
+    ASSERT_TRUE(editor->Search("needle", TSearchOptions{sfrIncludeCRLF}));
+    EXPECT_EQ(editor->SelStart(), at);
+}
+
 TEST_F(RowOps, PositionsPastTheDrawingLimitAreExact)
 {
     editor->Lines()->SetTextStr(std::string(1200, 'a') + "needle" + std::string(300, 'b') + "\r\nx\r\n");
