@@ -54,7 +54,7 @@ void BM_LoadFile(benchmark::State& state)
     double peakRatio = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* editor = new TEditor(nullptr);
+        auto* editor = NewObject<TEditor>(nullptr);
         const long before = ReadStatusKb("VmRSS:");
         ResetPeakRss();
         state.ResumeTiming();
@@ -72,12 +72,14 @@ void BM_LoadFile(benchmark::State& state)
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Loaded {
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     Loaded() { editor.Lines()->LoadFromFile(DocumentFile()); }
 };
 
 Loaded& Doc()
 {
+    EnsureBenchApplication();  // before the editor window is made
     static Loaded* d = new Loaded;
     return *d;
 }
@@ -85,7 +87,8 @@ Loaded& Doc()
 void BM_TextRoundTrip(benchmark::State& state)
 {
     EnsureBenchApplication();
-    TEditor editor(nullptr);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     editor.Lines()->SetTextStr(BenchDocument());
     for (auto _ : state) {
         AnsiString text = editor.Lines()->GetTextStr();

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     main->SetBounds(100, 100, 900, 640);
     auto* lexer = new THTMLLexer(main);
     ConfigureMainHTMLLexer(lexer);
-    auto* memo = new TEditor(main);
+    auto* memo = NewObject<TEditor>(main);
     memo->SetName("Memo");
     memo->SetParent(main);
     memo->SetAlign(alClient);

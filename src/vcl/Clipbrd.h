@@ -27,6 +27,8 @@ public:
     // Up to the first zero byte.
     AnsiString AsText() const;
     void SetAsText(const AnsiString& Value);
+    // The same, taking over the bytes of a text that is no longer needed (a large copy).
+    void SetAsText(AnsiString&& Value);
     // The bytes of a registered format (or CF_TEXT), as they were put.
     void SetBuffer(UINT Format, const AnsiString& Data);
     AnsiString GetBuffer(UINT Format) const;

@@ -129,6 +129,20 @@ void TControlAccess::NotifySize(TWinControl* C)
     C->Perform(WM_SIZE, 0, MAKELPARAM(s.width(), s.height()));
 }
 
+// Delivers one message of an input event to the window procedure. Each is an event boundary of
+// its own, as the system dispatches a key and each character it types one by one: false when
+// the handler threw (the exception is then handled).
+static bool DispatchGuarded(TWinControl* C, HWND H, TMessage& M)
+{
+    try {
+        C->WndProc(M);
+        return true;
+    } catch (...) {
+        HandleEventException(IsWindow(H) ? C : nullptr);
+        return false;
+    }
+}
+
 // Delivers the queued character messages; false when one was changed or kept from the
 // default handling.
 static bool PumpQueuedChars(TWinControl* C)
@@ -141,9 +155,9 @@ static bool PumpQueuedChars(TWinControl* C)
         d->CharQueue.pop_front();
         const WPARAM original = m.WParam;
         d->DefaultReached = false;
-        C->WndProc(m);
+        const bool handled = DispatchGuarded(C, h, m);
         if (!IsWindow(h)) return false;
-        allDefault = allDefault && d->DefaultReached && m.WParam == original;
+        allDefault = allDefault && handled && d->DefaultReached && m.WParam == original;
     }
     return allDefault;
 }
@@ -172,9 +186,9 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
         m.WParam = static_cast<WPARAM>(vk);
         m.LParam = winimpl::KeyDataOf(E, Down);
         d->DefaultReached = false;
-        c->WndProc(m);
+        const bool handled = DispatchGuarded(c, h, m);
         if (!IsWindow(h)) return true;
-        passOn = d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
+        passOn = handled && d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
     }
     if (Down) {
         const AnsiString bytes = FromQ(E->text());
@@ -733,13 +747,16 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
 TWinControl::~TWinControl()
 {
     FImpl->Filter.reset();
-    for (TControl* c : FControls) {
+    // Each child leaves the list before its widget hides: hiding may run a child's handlers,
+    // which may destroy other children.
+    while (!FControls.empty()) {
+        TControl* c = FControls.back();
+        FControls.pop_back();
         c->FParent = nullptr;
         QWidget* w = c->FImpl->Widget;
         w->hide();
         w->setParent(nullptr);  // the child's widget goes with the child, not with this window
     }
-    FControls.clear();
     DestroyHandle();
 }
 
@@ -760,8 +777,9 @@ void TWinControl::CreateHandle()
 {
     if (FHandle) return;
     CreateWnd();
-    for (TControl* c : FControls) {
-        auto* wc = dynamic_cast<TWinControl*>(c);
+    // By index: a child's WM_CREATE handler may add or remove children.
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        auto* wc = dynamic_cast<TWinControl*>(FControls[i]);
         if (wc && wc->Visible()) wc->HandleNeeded();
     }
 }
@@ -798,8 +816,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
-    for (TControl* c : FControls)
-        if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DestroyHandle();
+    for (size_t i = 0; i < FControls.size(); ++i)  // WM_DESTROY handlers may change the list
+        if (auto* wc = dynamic_cast<TWinControl*>(FControls[i])) wc->DestroyHandle();
     Perform(WM_DESTROY, 0, 0);
     winimpl::UnregisterWindow(FHandle);
     FHandle = 0;
@@ -936,7 +954,9 @@ void TWinControl::AlignControls()
 {
     TRect r = ClientRect();
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* c : FControls) {
+        // By index: a child's resize handler may add or remove children.
+        for (size_t i = 0; i < FControls.size(); ++i) {
+            TControl* c = FControls[i];
             if (c->Align() != pass || !c->Visible()) continue;
             switch (pass) {
             case alTop:
@@ -1146,6 +1166,7 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         TCanvasImpl* ci = ImplOf(Canvas.get());
         ci->Painting = true;
         ci->PaintRegion = todo;
+        const HWND h = c->Handle();
         try {
             TMessage m;
             m.Msg = WM_PAINT;
@@ -1153,7 +1174,6 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         } catch (...) {
             // A message box inside a paint event would paint again; report it from the loop.
             const std::exception_ptr failure = std::current_exception();
-            const HWND h = c->Handle();
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [failure, h]() {

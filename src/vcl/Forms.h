@@ -50,8 +50,9 @@ public:
     // it is set, else to ShowException; then the program goes on. Exceptions of other types
     // arrive as an Exception with their text.
     void HandleException(TObject* Sender);
-    // The standard exception box: the message (a full stop added unless it ends in one) in a
-    // box with the stop icon, titled with Title (the program's name when that is empty).
+    // The standard exception box: the message in a box with the stop icon, titled with Title
+    // (the program's name when that is empty). As the class library does, a full stop is added
+    // when the message's last character sorts after '.' (a double-byte one always does).
     void ShowException(const Exception& E);
     TExceptionEvent OnException;
 
