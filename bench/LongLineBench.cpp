@@ -50,7 +50,7 @@ TEditor& Editor(int Kind)
     TEditor*& e = editors[Kind];
     if (!e) {
         EnsureBenchApplication();
-        e = new TEditor(nullptr);  // lives for the whole run
+        e = NewObject<TEditor>(nullptr);  // lives for the whole run
         e->WrapOption()->SetWrapByte(80);
         e->SetWordWrap(Kind != 0);
         e->Lines()->SetTextStr(Kind == 2 ? AsciiLine() : LongLine());
@@ -122,7 +122,7 @@ void BM_LongLineRepaint(benchmark::State& state)
         form->SetBounds(0, 0, 900, 700);
         auto* lexer = new THTMLLexer(form);
         ConfigureMainHTMLLexer(lexer);
-        e = new TEditor(form);
+        e = NewObject<TEditor>(form);
         e->SetBounds(0, 0, 880, 680);
         e->SetParent(form);
         e->SetLexer(lexer);

@@ -10,7 +10,7 @@ TEditor& Editor()
 {
     static TEditor* e = [] {
         EnsureBenchApplication();
-        auto* editor = new TEditor(nullptr);  // lives for the whole run
+        auto* editor = NewObject<TEditor>(nullptr);  // lives for the whole run
         editor->Lines()->SetTextStr(BenchDocument());
         editor->GetTextLen();  // the index is built at the first question, not timed here
         return editor;

@@ -25,27 +25,6 @@ const std::string& DocumentFile()
     return path;
 }
 
-long ReadStatusKb(const char* key)
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long value = 0;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) value = std::atol(line + n);
-    std::fclose(f);
-    return value;
-}
-
-void ResetPeakRss()
-{
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 // Loading a file: throughput, and the peak memory the load adds relative to the file size.
 void BM_LoadFile(benchmark::State& state)
 {

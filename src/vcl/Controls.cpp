@@ -384,8 +384,10 @@ TControl::~TControl()
     FParent = nullptr;
 }
 
-int TControl::Left() const { return FImpl->Widget->x(); }
-int TControl::Top() const { return FImpl->Widget->y(); }
+// A window's position is that of its client area, as SetBounds places it, so that a position
+// read back and set again does not move the window by its frame.
+int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }
+int TControl::Top() const { return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y(); }
 int TControl::Width() const { return FImpl->Widget->width(); }
 int TControl::Height() const { return FImpl->Widget->height(); }
 
@@ -398,6 +400,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FImpl->Layout();
     // A window learns its new size at once, also while it is hidden.
     if (auto* wc = dynamic_cast<TWinControl*>(this)) TControlAccess::NotifySize(wc);
+    // An aligned control that changes size moves its neighbours, unless its parent is the one
+    // placing it.
+    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->AlignControls();
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, Width(), Height()); }
@@ -626,6 +631,20 @@ void TControl::Dispatch(TMessage& Message)
     }
 }
 
+void AnswerGetText(TMessage& Message, const AnsiString& Text)
+{
+    char* buffer = reinterpret_cast<char*>(Message.LParam);
+    const size_t size = Message.WParam;
+    if (!buffer || size == 0) {
+        Message.Result = 0;
+        return;
+    }
+    const size_t n = std::min(Text.size(), size - 1);
+    std::copy_n(Text.data(), n, buffer);
+    buffer[n] = '\0';
+    Message.Result = static_cast<LRESULT>(n);
+}
+
 void TControl::DefaultHandler(TMessage& Message)
 {
     FImpl->DefaultReached = true;
@@ -640,20 +659,9 @@ void TControl::DefaultHandler(TMessage& Message)
     case WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(FromQ(w->windowTitle()).size());
         break;
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(Message.LParam);
-        const size_t size = Message.WParam;
-        if (!buffer || size == 0) {
-            Message.Result = 0;
-            break;
-        }
-        const AnsiString t = FromQ(w->windowTitle());
-        const size_t n = std::min(t.size(), size - 1);
-        std::copy_n(t.data(), n, buffer);
-        buffer[n] = '\0';
-        Message.Result = static_cast<LRESULT>(n);
+    case WM_GETTEXT:
+        AnswerGetText(Message, FromQ(w->windowTitle()));
         break;
-    }
     default:
         break;
     }
@@ -952,6 +960,11 @@ bool TWinControl::DoKeyPress(TMessage& Message)
 
 void TWinControl::AlignControls()
 {
+    FAligning = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FAligning};
     TRect r = ClientRect();
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
         // By index: a child's resize handler may add or remove children.

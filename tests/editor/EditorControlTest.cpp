@@ -17,10 +17,10 @@ protected:
         EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 500, 400);
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 400, 200);
         Editor->SetParent(Form.get());
-        Other = new TEditor(Form.get());
+        Other = NewObject<TEditor>(Form.get());
         Other->SetBounds(0, 210, 400, 100);
         Other->SetParent(Form.get());
         Editor->OnDrawLine = [this](TObject*, const AnsiString&, int, int, int Index, const TRect&, bool) {
@@ -71,11 +71,12 @@ TEST_F(EditorControlTest, ButtonPressesGiveTheFocus)
 TEST_F(EditorControlTest, WindowClassDoesNotRedrawOnResize)
 {
     struct Probe : TEditor {
-        using TEditor::TEditor;
+        explicit Probe(TComponent* AOwner) : TEditor(AOwner) {}
         using TEditor::CreateParams;
-    } probe(nullptr);
+    };
+    const auto probe = MakeObject<Probe>(nullptr);
     TCreateParams params;
-    probe.CreateParams(params);
+    probe->CreateParams(params);
     EXPECT_EQ(params.WindowClass.style & (CS_HREDRAW | CS_VREDRAW), 0u);
     EXPECT_NE(params.WindowClass.style & CS_DBLCLKS, 0u);
 }

@@ -1,6 +1,7 @@
 // Text offsets of the row store against a walk over the rows, after every kind of change.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "editor/VEditor.h"
@@ -40,7 +41,8 @@ struct Walk {
 };
 
 struct OffsetsFixture : ::testing::Test {
-    TEditor editor{nullptr};
+    std::unique_ptr<TEditor> editorObj = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorObj;
     TEditorScreenStrings& store = *editor.ListStore();
     std::mt19937 rng{20261212};
     std::mt19937 probe{7};  // the questions' own numbers: asking more often changes no edit
@@ -249,7 +251,9 @@ TEST(WrapSync, EditsInsideLongWrappedLinesKeepAFreshWrap)
     auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     static const char* const pieces[] = {"a", "bc ", "\x82\xA0", "\x81\x42", "\x81\x75", "\t", "xyz", " "};
     for (int round = 0; round < 12; ++round) {
-        TEditor editor(nullptr), fresh(nullptr);
+        const auto editorObj = MakeObject<TEditor>(nullptr), freshObj = MakeObject<TEditor>(nullptr);
+        TEditor& editor = *editorObj;
+        TEditor& fresh = *freshObj;
         for (TEditor* e : {&editor, &fresh}) {
             e->WrapOption()->SetWrapByte(20 + below(3) * 10);
             e->WrapOption()->SetFollowRetMark(round % 2 == 0);
