@@ -134,8 +134,8 @@ struct EditProperties : ::testing::Test {
         EnsureApplication();
         lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(lexer.get());
-        editor = std::make_unique<TEditor>(nullptr);
-        fresh = std::make_unique<TEditor>(nullptr);
+        editor = MakeObject<TEditor>(nullptr);
+        fresh = MakeObject<TEditor>(nullptr);
         editor->SetLexer(lexer.get());
         fresh->SetLexer(lexer.get());
         fresh->Speed()->SetInitBracketsFull(true);
@@ -236,7 +236,8 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
 {
     EnsureApplication();
     TextGen gen(Seed() + 1);
-    TEditor editor(nullptr);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     const TSearchOption optional[] = {sfrMatchCase, sfrWholeWord, sfrNoMatchZenkaku, sfrIncludeCRLF, sfrIncludeSpace};
     ForRounds(400, 4.0, [&](int round) {
         editor.SetWordWrap(false);

@@ -1,6 +1,7 @@
 // Test helpers for the row store: rows as readable strings, and the rows a fresh load would give.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,12 @@ inline std::vector<std::string> RowStrings(const TEditorScreenStrings& S)
 // every edit, undo and redo must leave behind.
 inline std::vector<std::string> FreshRows(const TEditor& Editor)
 {
-    TEditor fresh(nullptr);
-    fresh.Caret()->Assign(Editor.Caret());
-    fresh.WrapOption()->Assign(Editor.WrapOption());
-    fresh.SetWordWrap(Editor.WordWrap());
-    fresh.Lines()->SetTextStr(Editor.ListToStr());
-    return RowStrings(*fresh.ListStore());
+    const std::unique_ptr<TEditor> fresh = MakeObject<TEditor>(nullptr);
+    fresh->Caret()->Assign(Editor.Caret());
+    fresh->WrapOption()->Assign(Editor.WrapOption());
+    fresh->SetWordWrap(Editor.WordWrap());
+    fresh->Lines()->SetTextStr(Editor.ListToStr());
+    return RowStrings(*fresh->ListStore());
 }
 
 // S with every line end (CR LF, a lone CR, a lone LF) written CR LF, as the rows give it back.

@@ -29,8 +29,8 @@ struct TFuzzEditors {
         Html = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Html.get());
         Generic = std::make_unique<TEditorLexer>(nullptr);
-        Edited = std::make_unique<TEditor>(nullptr);
-        Fresh = std::make_unique<TEditor>(nullptr);
+        Edited = MakeObject<TEditor>(nullptr);
+        Fresh = MakeObject<TEditor>(nullptr);
         Fresh->Speed()->SetInitBracketsFull(true);
     }
 
