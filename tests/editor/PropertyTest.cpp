@@ -167,7 +167,9 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
         set.Apply(*editor);
         set.Apply(*fresh);
         TEditorScreenStrings& s = *editor->ListStore();
-        const std::string original = gen.Text(1 + gen.Pick(8), 8);
+        // Now and then a line long enough that an edit inside it re-wraps only part of it.
+        std::string original = gen.Text(1 + gen.Pick(8), 8);
+        if (gen.Chance(25)) original.insert(static_cast<size_t>(gen.Pick(static_cast<int>(original.size()) + 1)), gen.Text(1, 150));
         editor->Lines()->SetTextStr(original);
         CheckAgainstFreshLoad("load");
         if (HasFatalFailure()) return;
