@@ -61,7 +61,7 @@ void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& N
         TEditorStringList list;
         s.StrToWrapList(E.Text, &list);
         // A text that ended inside a wrapped line must not gain an empty row.
-        if (E.EndAttr == raWrapped && list.GetCount() > 0 && list.GetView(list.GetCount() - 1).empty())
+        if (E.EndAttr == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
             list.Delete(list.GetCount() - 1);
         list.SetRows(list.GetCount() - 1, E.EndAttr);
         Restored = list.GetCount();
