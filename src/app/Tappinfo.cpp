@@ -212,11 +212,10 @@ void TAppInfo::AfterShow(const AnsiString& Path)
     // The current sensor's automatic check and the class finder's refresh ([CLASSFINDER]
     // AutoRecheck) run here once they exist.
     const bool document = !Path.empty() && Path != "/fc/";
-    if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0) {
+    if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
         SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
-    } else {
-        FOwner->UpdateToolButtons();
-    }
+    // Loading raises no change event, yet undo, selection and the lock panels may differ now.
+    FOwner->UpdateToolButtons();
     ApplyFileBarAutoHide();
 }
 
