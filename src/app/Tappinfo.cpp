@@ -242,30 +242,22 @@ void TAppInfo::NewFile()
 {
     TValueRestore<uint8_t> notReady(Ready, 0);
     SaveToTemp(GetActiveItem());
-    auto item = std::make_unique<TTabItem>();
-    item->Id = NewId();
-    item->FullPath = item->Caption = "NewFile <" + IntToStr(NextNumber) + ">";
-    item->Hint = kNotSavedHint;
-    LoadTabIcon(item->Icon.get(), item->FullPath);
-    TTabItem* raw = item.release();
-    AddTabButton(raw);
+    ShowNewDocument(NewId(), NextNumber);
     ++NextNumber;
-    ActiveId = raw->Id;
-    TEditor* memo = FOwner->Memo;
-    memo->Lines()->Clear();
-    InsertStartupTemplate();
-    ShowCaption(raw, false);
-    memo->SetModified(false);
-    if (memo->CanFocus()) memo->SetFocus();
-    FOwner->FileBar->Invalidate();
 }
 
 void TAppInfo::NewBlankFile()
 {
+    // The blank start-up document comes while no document is open; it takes no number.
     TValueRestore<uint8_t> notReady(Ready, 0);
+    ShowNewDocument(TimeStamp() + "0", 0);
+}
+
+void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
+{
     auto item = std::make_unique<TTabItem>();
-    item->Id = TimeStamp() + "0";
-    item->FullPath = item->Caption = "NewFile <0>";
+    item->Id = Id;
+    item->FullPath = item->Caption = "NewFile <" + IntToStr(Number) + ">";
     item->Hint = kNotSavedHint;
     LoadTabIcon(item->Icon.get(), item->FullPath);
     TTabItem* raw = item.release();
@@ -280,13 +272,13 @@ void TAppInfo::NewBlankFile()
     FOwner->FileBar->Invalidate();
 }
 
-void TAppInfo::FireOpened(const AnsiString& Path)
+void TAppInfo::FireFileBarEvent(uint8_t Kind, const AnsiString& Path)
 {
     if (!FOwner->Script) return;
     TKvsScript::EventInfo info;
     info.Button = mbLeft;
     info.Path = Path;
-    FOwner->Script->FireEvent(FOwner->FileBar, 6, info);
+    FOwner->Script->FireEvent(FOwner->FileBar, Kind, info);
 }
 
 void TAppInfo::LoadFileIntoEditor(const AnsiString& Path)
@@ -360,7 +352,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     ScrollTabIntoView(raw);
     FOwner->FileBar->Invalidate();
     Ready = 1;
-    FireOpened(Path);
+    FireFileBarEvent(6, Path);
 }
 
 void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
@@ -390,7 +382,7 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         FOwner->Memo->SetModified(false);
         if (FOwner->Memo->CanFocus()) FOwner->Memo->SetFocus();
     }
-    FireOpened(Path);
+    FireFileBarEvent(6, Path);
     // The current sensor's check and the class finder's refresh run here once they exist.
 }
 
