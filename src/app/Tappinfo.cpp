@@ -28,9 +28,17 @@ const char* const kNoName =
 
 int Warn(const AnsiString& Text) { return Application->MessageBox(Text, kTitle, MB_ICONWARNING | MB_OK); }
 
-// A name that came from the system with characters that have no code page 932 form carries the
-// replacement byte; such a path names no file the program could ever write back.
-bool HasUnmappableName(const AnsiString& Path) { return Path.find('?') != AnsiString::npos && !FileExists(Path); }
+// A name with characters that have no code page 932 form reaches the program with '?' in their
+// place: the folder lists an entry of that name, yet the name leads to no file. Such a file
+// could be neither read nor written back under its own name.
+bool HasUnmappableName(const AnsiString& Path)
+{
+    const AnsiString name = TAppInfo::NameOf(Path);
+    if (name.find('?') == AnsiString::npos || FileExists(Path)) return false;
+    for (const TDirEntry& e : ListDirectory(TAppInfo::FolderOf(Path)))
+        if (e.Name == name) return true;
+    return false;
+}
 
 }  // namespace
 

@@ -1,4 +1,6 @@
 // The document manager driven through the main window: opening, new documents, switching through temporary copies, reloading and removing tabs.
+#include <fstream>
+
 #include "AppTesting.h"
 #include "editor/VEditor.h"
 #include "script/Tkvsscript.h"
@@ -241,10 +243,14 @@ TEST_F(DocumentsTest, FailedOpensKeepThePreviousDocument)
     EXPECT_EQ(Text(), "kept aaa\r\nline2\r\n");
     EXPECT_TRUE(M->Memo->Modified());
     EXPECT_EQ(Info->Ready, 1);
-    // A name that lost characters on its way in is refused as such.
-    Info->Activate(Folder + "/?.htm");
+    // A name with a character that code page 932 lacks reaches the program with '?' in its
+    // place; it is refused as such, not as a missing file.
+    std::ofstream(Folder + "/caf\xC3\xA9.htm") << "x";
+    Info->Activate(Folder + "/caf?.htm");
     ASSERT_EQ(Boxes.Boxes.size(), 3u);
-    EXPECT_NE(Boxes.Boxes[2].Text.find("開くことができません"), AnsiString::npos);
+    EXPECT_EQ(Boxes.Boxes[2].Text,
+              Folder + "/caf?.htm\r\nこのファイル名には表示できない文字が含まれているため、開くことができません。");
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A}));
 }
 
 TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)

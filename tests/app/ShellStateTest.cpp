@@ -106,6 +106,11 @@ TEST_F(ShellStateTest, ToolButtonsFollowSelectionUndoAndTheClipboard)
     ProcessUntil([&] { return !paste->Enabled(); }, 2000);
     EXPECT_FALSE(paste->Enabled());
     EXPECT_FALSE(htmlPaste->Enabled());
+
+    // A button that goes is forgotten.
+    delete cut;
+    M->Memo->SetSelection(0, 1);
+    EXPECT_FALSE(word->Enabled());
 }
 
 TEST_F(ShellStateTest, FolderButtonsFollowTheHistoryAndTheSubFolders)
