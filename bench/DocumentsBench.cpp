@@ -99,3 +99,31 @@ void BM_Open100MBIntoNewTab(benchmark::State& state)
 BENCHMARK(BM_Open100MBIntoNewTab)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+namespace {
+
+// The refresh that runs after every keystroke, with a main tool bar of 40 recorded buttons (every
+// command of the state table) over the 100 MB document with a selection.
+void BM_ToolButtonRefreshPerKeystroke(benchmark::State& state)
+{
+    const TDocumentsScene& s = Scene();
+    TMain* m = ShowMain();
+    m->AppInfo->Activate(s.Whole);
+    static const char* const kCommands[] = {
+        "ToggleLeftPanel", "ToggleSensorPanel", "ToggleExpansionPanel", "ShowPictureBrowserClick", "BackDirClick",
+        "NextDirClick", "ShowLinkSensorClick", "ShowColorSensorClick", "ShowClassSensorClick", "EditUndoClick",
+        "EditRedoClick", "EditCutClick", "EditCopyClick", "DeleteSelTextClick", "DeleteWordClick",
+        "SelectLineUnderPosClick", "SelectWordUnderPosClick", "EnableWordWrapClick", "EditPasteClick",
+        "BoxSelectionModeClick"};
+    for (int i = 0; i < 40; ++i) {
+        auto* b = new TToolButton(m);
+        b->SetParent(m->MainToolBar);
+        m->SetButtonCommand(b, kCommands[i % 20]);
+    }
+    m->Memo->SetSelection(50 << 20, 300);
+    for (auto _ : state) m->UpdateToolButtons();
+    delete m;
+}
+BENCHMARK(BM_ToolButtonRefreshPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
