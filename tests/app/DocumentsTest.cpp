@@ -253,6 +253,16 @@ TEST_F(DocumentsTest, FailedOpensKeepThePreviousDocument)
     EXPECT_EQ(Boxes.Boxes[2].Text,
               Folder + "/caf?.htm\r\nこのファイル名には表示できない文字が含まれているため、開くことができません。");
     EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A}));
+
+    // A background tab whose file went before its first entry: the read error reaches the
+    // caller, and the document shown stays with its text, its tab active, the manager ready.
+    Info->OpenFileInBackground(B);
+    DeleteFile(B);
+    EXPECT_THROW(Info->Activate(B), EFOpenError);
+    EXPECT_EQ(Info->GetActivePath(), A);
+    EXPECT_EQ(Text(), "kept aaa\r\nline2\r\n");
+    EXPECT_EQ(Info->Ready, 1);
+    EXPECT_TRUE(M->FileBar->Visible());
 }
 
 TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)
