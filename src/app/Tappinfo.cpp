@@ -496,7 +496,10 @@ void TAppInfo::ApplyFileBarAutoHide()
         return;
     }
     const bool show = FOwner->FileBar->ButtonCount() > 1;
+    const bool appears = show && !FOwner->FileBarPanel->Visible();
     FOwner->FileBarPanel->SetVisible(show);
+    // A file bar that comes back at the bottom stays above the status bar.
+    if (appears && FOwner->FileBarPanel->Align() == alBottom) FOwner->StatusBar->SetTop(FOwner->Height());
 }
 
 void TAppInfo::TabButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int)

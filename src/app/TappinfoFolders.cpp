@@ -63,8 +63,8 @@ void TAppInfo::FolderForward()
 
 bool TAppInfo::CanFolderBack() const
 {
-    const int n = FolderHistory->Count();
-    return !(n == 1 || n == HistoryPos + 1) && n > HistoryPos + 1;
+    // An entry beyond the current one; an empty history has none either.
+    return FolderHistory->Count() > HistoryPos + 1;
 }
 
 bool TAppInfo::CanFolderForward() const { return HistoryPos != 0; }

@@ -286,6 +286,15 @@ TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)
     EXPECT_EQ(Info->GetActivePath(), C);
 }
 
+TEST_F(DocumentsTest, AutoHiddenFileBarShowsFromTheSecondDocument)
+{
+    TMain::WriteIniInteger("Kelvadore.ini", "FILEBAR", "AutoHide", 1);
+    Info->Activate(A);
+    EXPECT_FALSE(M->FileBarPanel->Visible());
+    Info->Activate(B);
+    EXPECT_TRUE(M->FileBarPanel->Visible());
+}
+
 TEST_F(DocumentsTest, DroppedFilesOpenBehindTheLast)
 {
     const std::vector<AnsiString> dropped{A, Folder + "/sub", B};
