@@ -345,7 +345,8 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
         Warn(Format(kReadFailed, NameOf(Path).c_str()));
         return;
     }
-    if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0 && !memo->Modified())
+    // The untouched blank start-up document gives way to the file (its flag was just saved).
+    if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0)
         if (TTabItem* blank = FindByPath("NewFile <0>")) RemoveTab(blank, false);
     auto item = std::make_unique<TTabItem>();
     item->Id = NewId();
