@@ -284,6 +284,21 @@ TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)
     Boxes.Answer = IDYES;
     Info->ReplaceActiveFile(C);
     EXPECT_EQ(Info->GetActivePath(), C);
+
+    // A file that is gone: the message, and the document stays in its tab.
+    Boxes.Boxes.clear();
+    Info->ReplaceActiveFile(Folder + "/gone.htm");
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "gone.htm の読込に失敗しました。\r\nこのファイルはすでに存在しない可能性があります。"
+                                   "ファイルセレクタを最新の情報に更新してください。");
+    EXPECT_EQ(Info->GetActivePath(), C);
+    EXPECT_EQ(Text(), "ccc");
+    // Reloading a file that is gone, or one not open, does nothing and says nothing.
+    DeleteFile(C);
+    Info->ReloadFile(C);
+    Info->ReloadFile(A);
+    EXPECT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Text(), "ccc");
 }
 
 TEST_F(DocumentsTest, AutoHiddenFileBarShowsFromTheSecondDocument)
