@@ -1,6 +1,9 @@
 // Builds the benchmarks' Shift-JIS HTML document from a fixed seed.
 #include "BenchDoc.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,4 +228,12 @@ void ResetPeakRss()
         std::fputs("5", f);
         std::fclose(f);
     }
+}
+
+void MakeBenchProgramFolder(const std::string& Folder)
+{
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder + "/kvs");
+    std::filesystem::create_directories(Folder + "/Inspector");
+    std::ofstream(Folder + "/kvs/basic.kvs").flush();
 }

@@ -14,6 +14,10 @@ const std::string& BenchDocument();
 // Creates the offscreen application once for the whole run: editors are windows.
 void EnsureBenchApplication();
 
+// Empties Folder and lays out a program folder the main window starts in without its warning
+// (the script and inspector folders and an empty main script).
+void MakeBenchProgramFolder(const std::string& Folder);
+
 // A value of the process's status in kB ("VmRSS:", "VmHWM:"); 0 when it cannot be read.
 long ReadStatusKb(const char* key);
 // Starts the peak resident size (VmHWM) again from the current size.

@@ -21,10 +21,7 @@ struct TDocumentsScene {
     TDocumentsScene()
     {
         EnsureBenchApplication();
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder + "/kvs");
-        std::filesystem::create_directories(Folder + "/Inspector");
-        std::ofstream(Folder + "/kvs/basic.kvs").flush();
+        MakeBenchProgramFolder(Folder);
         const std::string& doc = BenchDocument();
         auto write = [](const std::string& Path, const std::string& Bytes) {
             std::ofstream out(Path, std::ios::binary);

@@ -20,10 +20,7 @@ struct THostScene {
     THostScene()
     {
         EnsureBenchApplication();
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder + "/kvs");
-        std::filesystem::create_directories(Folder + "/Inspector");
-        std::ofstream(Folder + "/kvs/basic.kvs").flush();
+        MakeBenchProgramFolder(Folder);
         SetProgramFolder(Folder);
         Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };
         Main = new TMain(nullptr);
@@ -56,48 +53,45 @@ void Undo(THostScene& S)
     S.RowsPainted = painted;
 }
 
-// One typed character: key down, character and key up reach the window's key handlers and the
-// editor; the change and caret handlers mark the caption and write the caret panel; then the
-// editor and the status bar repaint what changed.
-void BM_MainWindowKeystroke(benchmark::State& state)
+// Runs Type once per iteration, then repaints the editor and the status bar.
+template <class F>
+void Keystrokes(benchmark::State& state, F&& Type)
 {
     THostScene& s = Scene();
-    TMain* m = s.Main;
     s.RowsPainted = 0;
     for (auto _ : state) {
-        SimulateKeyStroke(m->Memo, 'X', 0, "x");
-        m->Memo->Update();
-        m->StatusBar->Update();
+        Type(s.Main);
+        s.Main->Memo->Update();
+        s.Main->StatusBar->Update();
         state.PauseTiming();
         Undo(s);
         state.ResumeTiming();
     }
     state.counters["rows_painted_per_key"] = benchmark::Counter(s.RowsPainted, benchmark::Counter::kAvgIterations);
 }
+
+// One typed character: key down, character and key up reach the window's key handlers and the
+// editor; the change and caret handlers mark the caption and write the caret panel; then the
+// editor and the status bar repaint what changed.
+void BM_MainWindowKeystroke(benchmark::State& state)
+{
+    Keystrokes(state, [](TMain* m) { SimulateKeyStroke(m->Memo, 'X', 0, "x"); });
+}
 BENCHMARK(BM_MainWindowKeystroke)->Unit(benchmark::kMicrosecond);
 
 // The same change made through the editor's typing entry point (what a character key ends in),
-// for comparison while the key path itself is measured above: the change and caret handlers, the
-// tool-button refresh and the repaints are the same.
+// for comparison: the change and caret handlers, the tool-button refresh and the repaints are
+// the same.
 void BM_MainWindowTypeChar(benchmark::State& state)
 {
-    THostScene& s = Scene();
-    TMain* m = s.Main;
-    s.RowsPainted = 0;
-    for (auto _ : state) {
+    Keystrokes(state, [](TMain* m) {
         WORD key = 'X';
         m->MemoKeyDown(m->Memo, key, 0);
         char c = 'x';
         m->MemoKeyPress(m->Memo, c);
         m->Memo->SetSelText("x");
         m->MemoKeyUp(m->Memo, key, 0);
-        m->Memo->Update();
-        m->StatusBar->Update();
-        state.PauseTiming();
-        Undo(s);
-        state.ResumeTiming();
-    }
-    state.counters["rows_painted_per_key"] = benchmark::Counter(s.RowsPainted, benchmark::Counter::kAvgIterations);
+    });
 }
 BENCHMARK(BM_MainWindowTypeChar)->Unit(benchmark::kMicrosecond);
 

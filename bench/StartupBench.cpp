@@ -24,10 +24,7 @@ struct TStartupScene {
     TStartupScene()
     {
         EnsureBenchApplication();
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder + "/kvs");
-        std::filesystem::create_directories(Folder + "/Inspector");
-        std::ofstream(Folder + "/kvs/basic.kvs").flush();
+        MakeBenchProgramFolder(Folder);
         std::ofstream out(Document, std::ios::binary);
         const std::string doc = MakeBenchDocument(1u << 20);
         out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
