@@ -150,7 +150,8 @@ void TEditor::AdjustRulerHeight() { FRulerHeight = FRuler->Visible() ? (FRuler->
 int TEditor::RulerWidth() const
 {
     const int g = std::max(1, FRuler->GaugeRange() * FColWidth);
-    return (GetSystemMetrics(SM_CXSCREEN) / g) * g + 2 * g;
+    // An editor wider than the primary screen (one spanning two displays) still gets a full ruler.
+    return (std::max(GetSystemMetrics(SM_CXSCREEN), Width()) / g) * g + 2 * g;
 }
 
 // Bitmaps --------------------------------------------------------------------------------------
@@ -186,7 +187,7 @@ void TEditor::DestroyMarginBitmaps()
 void TEditor::InitLeftbarEdge()
 {
     TBitmap* b = FLeftbarEdgeBitmap.get();
-    const int h = GetSystemMetrics(SM_CYSCREEN);
+    const int h = std::max(GetSystemMetrics(SM_CYSCREEN), Height());
     b->SetSize(2, h);
     const bool edge = FLeftbar->Edge();
     // Raised: a white then a grey column; flat: the bar's background, then a line in its digits' colour.
@@ -315,6 +316,7 @@ void TEditor::InvalidateLeftbar(int Row1, int Row2)
     if (!HandleAllocated()) return;
     const int from = std::max(std::min(Row1, Row2), FTopRow);
     const int to = std::min(std::max(Row1, Row2), FTopRow + FRowCount);
+    if (from > to) return;  // all outside the view
     const int rh = GetRowHeight();
     const int tm = TopMargin();
     InvalidateRect(TRect(FImagebarWidth, (from - FTopRow) * rh + tm, FImagebarWidth + FLeftbarWidth,
@@ -326,6 +328,7 @@ void TEditor::InvalidateLeftbar(int Row1, int Row2)
 void TEditor::PaintLeftbar(int FirstRow, int LastRow)
 {
     if (!Showing()) return;
+    if (FLeftbarEdgeBitmap->Height() < Height()) InitLeftbarEdge();  // the editor grew past the screen
     TCanvas* c = Canvas();
     c->SetCopyMode(cmSrcCopy);
     c->Draw(FImagebarWidth + FLeftbarWidth - 2, TopMargin(), FLeftbarEdgeBitmap.get());
@@ -461,6 +464,10 @@ void TEditor::DrawRulerBases()
 void TEditor::PaintRuler()
 {
     if (!Showing()) return;
+    if (FRulerBaseBitmap->Width() < RulerWidth()) {  // the editor grew past the screen
+        InitRulerGauge();
+        InitRulerBases();
+    }
     DrawRulerBases();
     const int lm = LeftMargin();
     const int x0 = (FTopCol % FRuler->GaugeRange()) * FColWidth;

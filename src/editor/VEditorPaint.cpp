@@ -497,6 +497,7 @@ void TEditor::InvalidateRow(int Row1, int Row2)
     if (!HandleAllocated()) return;
     const int from = std::max(std::min(Row1, Row2), FTopRow);
     const int to = std::min(std::max(Row1, Row2), FTopRow + FRowCount);
+    if (from > to) return;  // all outside the view
     const int rh = GetRowHeight();
     const int tm = TopMargin();
     InvalidateRect(TRect(0, (from - FTopRow) * rh + tm, Width(), (to - FTopRow) * rh + tm + FFontHeight), false);
