@@ -725,6 +725,10 @@ private:
     // Into Out: the attributes of ARow's first bytes, enough for its columns 0 .. Columns.
     void RowAttrPrefix(int ARow, int Columns, AnsiString& Out) const;
     void PaintLeftbarNumbers(int FirstRow, int LastRow);
+    // The band of the visible rows among Row1 .. Row2 between Left and Right; false when none shows.
+    bool VisibleRowsBand(int Row1, int Row2, int Left, int Right, TRect& Band) const;
+    // After the view scrolled: the bar's thumb and the input method's window follow.
+    void FollowScroll(int Bar, int Pos);
     void DrawRulerCell(int ACol, TBitmap* Source);
 
     int FKeptCol = 0;

@@ -368,14 +368,7 @@ void TEditor::SetTopRow(int Value)
     if (dy == 0) return;
     const TRect rect(0, TopMargin(), Width(), Height());
     DoScroll(0, dy, &rect, nullptr);
-    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
-        TScrollInfo si;
-        si.fMask = SIF_POS;
-        si.nPos = FTopRow;
-        SetScrollInfo(SB_VERT, si, true);
-    }
-    if (FKeyRepeating) FImePending = true;
-    else SetImeComposition();
+    FollowScroll(SB_VERT, FTopRow);
     DoTopRowChange();
 }
 
@@ -392,19 +385,26 @@ void TEditor::SetTopCol(int Value)
         if (dx != 0) {
             const TRect rect(LeftMargin(), 0, Width(), Height());
             DoScroll(dx, 0, &rect, nullptr);
-            if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
-                TScrollInfo si;
-                si.fMask = SIF_POS;
-                si.nPos = FTopCol;
-                SetScrollInfo(SB_HORZ, si, true);
-            }
-            if (FKeyRepeating) FImePending = true;
-            else SetImeComposition();
+            FollowScroll(SB_HORZ, FTopCol);
             DoTopColChange();
         }
     }
     // The strip the move uncovered shows the mark only where it falls inside it.
     if (ruler) DrawRulerMark(FCol);
+}
+
+void TEditor::FollowScroll(int Bar, int Pos)
+{
+    const bool vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    const bool horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    if (Bar == SB_VERT ? vertical : horizontal) {
+        TScrollInfo si;
+        si.fMask = SIF_POS;
+        si.nPos = Pos;
+        SetScrollInfo(Bar, si, true);
+    }
+    if (FKeyRepeating) FImePending = true;
+    else SetImeComposition();
 }
 
 void TEditor::DoScroll(int DX, int DY, const TRect* Rect, const TRect* ClipRect)

@@ -313,15 +313,9 @@ void TEditor::UpdateLeftBarWidth(int OldWidth, int NewWidth)
 
 void TEditor::InvalidateLeftbar(int Row1, int Row2)
 {
-    if (!HandleAllocated()) return;
-    const int from = std::max(std::min(Row1, Row2), FTopRow);
-    const int to = std::min(std::max(Row1, Row2), FTopRow + FRowCount);
-    if (from > to) return;  // all outside the view
-    const int rh = GetRowHeight();
-    const int tm = TopMargin();
-    InvalidateRect(TRect(FImagebarWidth, (from - FTopRow) * rh + tm, FImagebarWidth + FLeftbarWidth,
-                         (to - FTopRow) * rh + tm + FFontHeight),
-                   false);
+    TRect band;
+    if (!VisibleRowsBand(Row1, Row2, FImagebarWidth, FImagebarWidth + FLeftbarWidth, band)) return;
+    InvalidateRect(band, false);
     Update();
 }
 

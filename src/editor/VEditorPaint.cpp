@@ -494,12 +494,20 @@ void TEditor::InvalidateLine(int ARow)
 
 void TEditor::InvalidateRow(int Row1, int Row2)
 {
-    if (!HandleAllocated()) return;
+    TRect band;
+    if (!VisibleRowsBand(Row1, Row2, 0, Width(), band)) return;
+    InvalidateRect(band, false);
+    Update();
+}
+
+bool TEditor::VisibleRowsBand(int Row1, int Row2, int Left, int Right, TRect& Band) const
+{
+    if (!HandleAllocated()) return false;
     const int from = std::max(std::min(Row1, Row2), FTopRow);
     const int to = std::min(std::max(Row1, Row2), FTopRow + FRowCount);
-    if (from > to) return;  // all outside the view
+    if (from > to) return false;  // all outside the view
     const int rh = GetRowHeight();
     const int tm = TopMargin();
-    InvalidateRect(TRect(0, (from - FTopRow) * rh + tm, Width(), (to - FTopRow) * rh + tm + FFontHeight), false);
-    Update();
+    Band = TRect(Left, (from - FTopRow) * rh + tm, Right, (to - FTopRow) * rh + tm + FFontHeight);
+    return true;
 }
