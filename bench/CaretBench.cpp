@@ -27,7 +27,7 @@ struct TCaretScene {
         Form->SetBounds(0, 0, 1100, 1000);
         Lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->Font()->SetName("ＭＳ ゴシック");
         Editor->Font()->SetHeight(-16);
         Editor->SetScrollBars(std::getenv("KV_BENCH_NO_BARS") ? ssNone : ssBoth);

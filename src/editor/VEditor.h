@@ -2,6 +2,7 @@
 // the per-editor repainter, and the editor control that shows a row store.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "editor/veRaStrings.h"
 #include "editor/veUtils.h"
 #include "editor/VEditorLocks.h"
+#include "editor/VEditorOffsets.h"
 #include "editor/vTSearch.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -21,6 +23,9 @@
 
 class TEditor;
 class TEditorScreenStrings;
+
+// A file whose text the editor's 32-bit offsets cannot address; %s is the file's name.
+extern const char* const SEditorFileTooLarge;
 
 // One undo or redo entry: a row replacement that can be turned around.
 struct TUndoData {
@@ -155,19 +160,28 @@ struct TEditorDrawInfo {
 };
 
 // The text as screen rows. Every change of the text goes through UpdateList, one undo step each.
-// The store belongs to its client editors: it frees itself when the last one releases it.
-class TEditorScreenStrings : public TEditorStringList {
+//
+// Ownership: the client editors own the store together (each holds a shared pointer to it); it
+// goes with the last of them. Made by MakeObject: its constructor calls the overridable
+// factories CreateUndoObj and CreateWrapOption from AfterConstruction.
+class TEditorScreenStrings : public TEditorStringList, public std::enable_shared_from_this<TEditorScreenStrings> {
 public:
-    TEditorScreenStrings();
     ~TEditorScreenStrings() override;
+    void AfterConstruction() override;
 
-    // Clients
+    // Clients, in registration order; the first is the owner whose settings the store follows.
     void Reference(TEditor* Editor);
-    void Release(TEditor* Editor);  // may delete this store
-    TEditor* GetClient() const { return FClients.empty() ? nullptr : FClients.front(); }
+    void Release(TEditor* Editor);
+    TEditor* GetClient() const { return FClients.Count() ? FClients.Items(0) : nullptr; }
     TEditor* GetActiveClient() const;
-    int ClientCount() const { return static_cast<int>(FClients.size()); }
-    TEditor* Client(int Index) const { return FClients.at(static_cast<size_t>(Index)); }
+    int ClientCount() const { return FClients.Count(); }
+    TEditor* Client(int Index) const { return FClients.Items(Index); }
+    // Calls Call for every client; safe when a call destroys clients or adds them.
+    template <class F>
+    void ForEachClient(F&& Call)
+    {
+        FClients.ForEach(Call);
+    }
     void ChangeLink(TObject* Sender);
     void ClientsAdjustRow();
     void ClientsCleanSelection();
@@ -180,8 +194,22 @@ public:
     int RowStart(int Row) const;
     int RowEnd(int Row) const;
     // The whole text: the rows joined, CR LF after every raCrlf row.
-    AnsiString ListToStr() const;
+    AnsiString ListToStr() const { return JoinRows(*this); }
+    // The same for any row list, built with one allocation.
+    static AnsiString JoinRows(const TRowAttributeStringList& List);
     TRowAttribute LastRowAttr() const { return GetCount() ? GetRows(GetCount() - 1) : raEof; }
+
+    // Text offsets (CR LF counts 2 after a raCrlf row, a wrap nothing), through an index of the
+    // rows' starts: a lookup or a binary search, never a walk over the rows.
+    // The offset at which Row starts; the text length for Row >= row count.
+    int RowOffset(int Row) const;
+    int TextLength() const;
+    // The row and byte index of Offset, as a walk from the top finds them: rows of no length are
+    // passed over; an offset inside a line end gives the row's end; past the text, the end of a
+    // last line without line end, else the row after the last with byte 0.
+    void OffsetToRow(int Offset, int& Row, int& Byte) const;
+    // Length bytes of the text from offset Start (clamped to the text), line ends included.
+    AnsiString TextRange(int Start, int Length) const;
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -192,7 +220,8 @@ public:
     void SetWholeText(std::string_view S);
     // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
     // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
-    // EReadError; Rows is then incomplete and the caller drops it.
+    // EReadError (SEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each
+    // line end counted as CR LF); Rows is then incomplete and the caller drops it.
     static void ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows);
     // Takes the rows of Rows as the whole text of this (empty) store.
     void TakeRows(TEditorStringList& Rows);
@@ -227,19 +256,30 @@ public:
     AnsiString ClassName() const override { return "TEditorScreenStrings"; }
 
 protected:
+    TEditorScreenStrings();
+    friend struct TCreation;
     virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
     virtual std::unique_ptr<TEditorWrapOption> CreateWrapOption();
     void SetUpdateState(bool Updating) override;
+    void RowsReplaced(int Index, int OldCount, int NewCount) override;
 
 private:
     friend class TEditorUndoObj;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
+    // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must
+    // re-wrap (LineEnd when the rows below cannot be kept).
+    int WrapSyncEnd(int First, int Row, int LastRow, std::string_view S, int LineEnd);
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();
+    // The first row an edit from Row on re-wraps.
+    int RewrapStart(int Row) const;
+    // Deletes Count rows from Row; their marks go to the row that takes their place, or leave
+    // the valid marks when no row is left.
+    void RemoveRows(int Row, int Count);
 
-    std::vector<TEditor*> FClients;
+    TListenerList<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;
     TRowMarks FValidRowMarks;
     std::unique_ptr<TEditorUndoObj> FUndoObj;
@@ -250,6 +290,7 @@ private:
     int FScannedEnd = 0;
     // Reused by the wrapping code so that wrapping a document does not allocate per row.
     AnsiString FAttrBuffer;
+    TRowOffsetIndex FOffsets{*this};
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;
@@ -332,13 +373,15 @@ class TEditor : public TCustomControl {
 public:
     static constexpr int MaxCol = 1000;
 
-    explicit TEditor(TComponent* AOwner);
     ~TEditor() override;
+    // Makes the row store, Lines and the option objects through the Create* factories, so that
+    // a subclass's overrides supply them.
+    void AfterConstruction() override;
 
     // Text
     TEditorStrings* Lines() const { return FLines.get(); }
     void SetLines(TStrings* Value);
-    TEditorScreenStrings* ListStore() const { return FList; }
+    TEditorScreenStrings* ListStore() const { return FList.get(); }
     virtual void ExchangeList(TEditor* Editor);
     void Clear() { FLines->Clear(); }
 
@@ -379,7 +422,7 @@ public:
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value);
     bool OverWrite() const { return FOverWrite; }
     void SetOverWrite(bool Value);
     bool WantReturns() const { return FWantReturns; }
@@ -427,13 +470,57 @@ public:
     }
     bool GetHitSelected() const { return FSelectionState == sstHitSelected; }
     bool GetSelDragging() const { return FSelDragState == sdDragging; }
+    // Selection, text offsets and clipboard (VEditorSelection.cpp). The selection runs from its
+    // anchor to the caret; SelStart, SelLength and SelText address it by text offsets.
+    int AnchorRow() const { return FAnchorRow; }
+    int AnchorIndex() const { return FAnchorIndex; }
+    int AnchorCol() const { return FAnchorCol; }
+    const TSelBounds& DrawnSelBounds() const { return FDrawnSelBounds; }
+    bool RowSelecting() const { return FRowSelecting; }
+    void SetRowSelecting(bool Value) { FRowSelecting = Value; }
+    void InitSelection();
+    void StartSelection();
+    void SetSelection();
+    void UpdateSelection();
+    void CleanSelection();
+    void HitToSelected();
+    void DeleteSelection();
+    void ClearSelection() { DeleteSelection(); }
+    void SelectAll();
     // Selects the bytes from text offset Start on, Length bytes long (a line selection), or
     // marks them as a search hit.
     void SetSelection(int Start, int Length, bool Hit = false);
-    void CleanSelection();
     int SelStart() const;
+    void SetSelStart(int Value);
     int SelLength() const;
+    void SetSelLength(int Value);
     AnsiString SelText() const;
+    void SetSelText(const AnsiString& Value) { SetSelTextBuf(Value.c_str()); }
+    void SetHitSelLength(int Value);
+    void StartRowSelection(int ARow);
+    void UpdateRowSelection(int ARow);
+    // What remains of the selected rows once the selection is taken out: one list row per
+    // changed row, its end attribute, and as its data the 1-based byte where text would go in.
+    void SelDeletedList(TEditorStringList* List) const;
+    // The 1-based first and last byte inside a box edge at 1-based column P of a row whose
+    // attribute string is Attr: an edge cutting a double-byte character leaves it out on the
+    // left and takes it in on the right; so for a tab whose filler the edge cuts.
+    static int BoxLeftIndex(std::string_view Attr, int P);
+    static int BoxRightIndex(std::string_view Attr, int P);
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+
+    // Text replacement, typing, box paste and block indentation (VEditorReplace.cpp); each
+    // change is one row replacement, so one undo step.
+    void SetSelTextBuf(const char* Buffer);
+    void PutStringToLine(const AnsiString& S);
+    void SetSelTextBox(const char* Buffer);
+    void SelTabIndent();
+    void SelTabUnIndent();
+    void SelIndent();
+    void SelUnIndent();
+    void DeleteRow(int Index);
 
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
@@ -451,11 +538,25 @@ public:
     AnsiString ListString(int Row) const;
     AnsiString GetListString(int Row) const { return ListString(Row); }
     TRowAttribute GetListRow(int Row) const { return ListRows(Row); }
+    // Rows out of range answer the neutral values of a fresh record (raEof as their end).
     TRowAttributeData GetListData(int Row) const;
+    AnsiString GetListDataString(int Row) const { return ValidRow(Row) ? FList->GetDataStr(Row) : AnsiString(); }
+    int GetListBracket(int Row) const { return ValidRow(Row) ? FList->GetBrackets(Row) : TRowAttributeData().Bracket; }
+    int GetListElement(int Row) const { return ValidRow(Row) ? FList->GetElements(Row) : 0; }
+    TRowAttribute GetListPrevRow(int Row) const { return ValidRow(Row) ? FList->GetPrevRows(Row) : raCrlf; }
+    uint8_t GetListPrevToken(int Row) const { return ValidRow(Row) ? FList->GetPrevTokens(Row) : 0; }
+    int GetListRemain(int Row) const { return ValidRow(Row) ? FList->GetRemains(Row) : 0; }
+    uint8_t GetListToken(int Row) const { return ValidRow(Row) ? FList->GetTokens(Row) : 0; }
+    int GetListWrappedByte(int Row) const { return ValidRow(Row) ? FList->GetWrappedBytes(Row) : 0; }
     TRowMarks GetListRowMarks(int Row) const;
     void SetListRowMarks(int Row, TRowMarks Marks);
     AnsiString ListToStr() const { return FList->ListToStr(); }
+    AnsiString ListToStr(const TRowAttributeStringList* List) const { return TEditorScreenStrings::JoinRows(*List); }
+    // Every screen row as a line of its own with CR LF, wrapped rows included.
     void ListToFile(const AnsiString& FileName);
+    void ListToStream(TStream* Stream);
+    // Copies SelText with a terminating zero, at most BufSize bytes in all; the bytes copied.
+    int GetSelTextBuf(char* Buffer, int BufSize) const;
 
     // Columns. Tab stops every TabSpaceCount columns; with word wrap on a tab also stops at the
     // next multiple of WrapByte, so it never crosses a row boundary.
@@ -476,6 +577,8 @@ public:
     int ExpandListLength(int Index) const;
     // Byte index of display column Col within a row with attribute string Attr.
     static int ColToByte(std::string_view Attr, int Col, int RowLength);
+    // The same for a row's bytes S without building its attributes: it reads S only up to Col.
+    int ColToByteIndex(std::string_view S, int Col) const;
     // Byte index within its logical line of display column Col of screen row Row; -1 off text.
     int ColToChar(int Row, int Col) const;
     int RowToLines(int Row) const;
@@ -486,6 +589,9 @@ public:
     virtual bool ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const;
     TEditorStrInfo StrInfoFromPos(TPoint Point) const;
     int CharFromPos(TPoint Point) const;
+    // Screen row and byte in it of a text offset; the row count for the end of a text that ends
+    // with a line end.
+    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
 
     // Search the text from the caret or the selection; a hit becomes the selection.
     virtual bool Search(const AnsiString& SearchValue, TSearchOptions SearchOptions);
@@ -537,7 +643,10 @@ public:
     AnsiString ClassName() const override { return "TEditor"; }
 
 protected:
-    virtual TEditorScreenStrings* CreateScreenStrings();
+    // Made by NewObject / MakeObject (two-phase creation); a subclass does the same.
+    explicit TEditor(TComponent* AOwner);
+    friend struct TCreation;
+    virtual std::unique_ptr<TEditorScreenStrings> CreateScreenStrings();
     virtual std::unique_ptr<TEditorStrings> CreateStrings();
     virtual std::unique_ptr<TEditorScreen> CreateScreen();
     virtual std::unique_ptr<TEditorViewInfo> CreateViewInfo();
@@ -556,6 +665,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandle() override;
     void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
 
     // Row painting
     void DrawTextRect(const TRect& Rect, int X, int Y, std::string_view S, int Options);
@@ -563,8 +673,37 @@ protected:
     void PaintLineSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
     void PaintRectSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
     TRect BoxSelRect(int ARow, int StartCol, int EndCol, const TRect& Rect) const;
-    void UpdateSelection();
-    void SetSelBoundsFromOffsets(int Start, int Length);
+
+    // Edit-control and notification messages (VEditorMessages.cpp); true when handled.
+    bool DispatchEditMessage(TMessage& Message);
+    void EMCanUndo(TMessage& Message);
+    void EMUndo(TMessage& Message);
+    void EMEmptyUndoBuffer(TMessage& Message);
+    void EMGetModify(TMessage& Message);
+    void EMSetModiry(TMessage& Message);
+    void EMSetReadOnly(TMessage& Message);
+    void EMGetFirstVisibleLine(TMessage& Message);
+    void EMGetLineCount(TMessage& Message);
+    void EMGetLine(TMessage& Message);
+    void EMLineIndex(TMessage& Message);
+    void EMLineFromChar(TMessage& Message);
+    void EMLineLength(TMessage& Message);
+    void EMGetSel(TMessage& Message);
+    void EMSetSel(TMessage& Message);
+    void EMReplaceSel(TMessage& Message);
+    void EMScrollCaret(TMessage& Message);
+    void EMCharFromPos(TMessage& Message);
+    void EMPosFromChar(TMessage& Message);
+    void WMGetText(TMessage& Message);
+    void WMGetTextLength(TMessage& Message);
+    void WMSetText(TMessage& Message);
+    void WMClear(TMessage& Message);
+    void WMCopy(TMessage& Message);
+    void WMCut(TMessage& Message);
+    void WMPaste(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMCtl3DChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
 
     bool FCaretUpdateSuspended = false;
     bool FSelCleaning = false;
@@ -575,12 +714,41 @@ private:
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
-    // Shows a search hit of Length bytes at byte Offset of the text that starts at FirstRow, as
-    // HitStyle says: a selection, a hit selection, or the caret at its start.
-    void SetHitAt(int FirstRow, int Offset, int Length);
-    void OffsetToRowByte(int Offset, int& ARow, int& Byte) const;
+    bool ValidRow(int Row) const { return Row >= 0 && Row < FList->GetCount(); }
+    // Selection helpers (VEditorSelection.cpp).
+    // Byte index of display column Col in a row with attribute string Attr: Col minus the
+    // filler columns up to and including it; not capped, so a column past the end names the
+    // byte that padding with blanks reaches.
+    static int ColumnByte(std::string_view Attr, int Col);
+    // A row that is a whole logical line: always without word wrap.
+    bool WholeLine(int ARow) const;
+    int RowSelLimit(int ARow, bool& LastOpen) const;  // the row a row selection may reach
+    void RestoreCaretShape();                         // the normal caret after a wide hit caret
+    void SelectHit(int Length);                       // SelLength, the result a search hit
+    int CaretIndex() const;                 // byte index of the caret in its row, capped
+    int RowWidth(int ARow) const;           // display width; 0 past the last row
+    void DrawSelection();
+    void InvalidateSelPiece(int ARow, int FromCol, int ToCol);
+    void InvalidateSelRows(int FromRow, int ToRow);
+    void BoxPart(int ARow, int& First, int& Count) const;  // 0-based byte range of the box in a row
+    // Line-selection walk shared by SelLength and SelText: calls Piece for every run of bytes.
+    template <class F> void WalkSelection(F&& Piece) const;
+    // Replacement helpers (VEditorReplace.cpp).
+    // Replaces rows StartRow .. EndRow by S with one UpdateList: appends past the last row and
+    // stops at the last row.
+    void ReplaceRows(int StartRow, int EndRow, const AnsiString& S);
+    // The rows of a list joined, CR LF after every raCrlf row.
+    static AnsiString JoinRows(const TEditorStringList& List) { return TEditorScreenStrings::JoinRows(List); }
+    // Reference row for placing the caret behind a change that starts on ARow.
+    int BaseRowOf(int ARow) const { return std::max(FList->RowStart(ARow), ARow - 1); }
+    // Replaces the selection by T (T inserted where the selection began) and puts the caret
+    // behind it.
+    void ReplaceSelection(const AnsiString& T);
+    void TypeAtCaret(const AnsiString& S, bool Overwrite);
+    void BlockIndent(bool Tabs, bool Indent);
+    void BoxIndent(bool Tabs, bool Indent);
 
-    TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
+    std::shared_ptr<TEditorScreenStrings> FList;  // owned together with the store's other clients
     std::unique_ptr<TEditorStrings> FLines;
     std::unique_ptr<TEditorScreen> FEditorScreen;
     std::unique_ptr<TEditorViewInfo> FView;
@@ -626,8 +794,18 @@ private:
     int FHitSelLength = 0;
     TSelBounds FSelBounds;
     TSelectedPosition FSelectedPosition;
-    int FSelStart = 0;
-    int FSelLength = 0;
+    // Selection anchor, drawn bounds and margin row selection.
+    int FAnchorRow = 0;
+    int FAnchorIndex = 0;
+    int FAnchorCol = 0;
+    TSelBounds FDrawnSelBounds;
+    bool FHitSelecting = false;
+    bool FRowSelecting = false;
+    int FRowSelAnchor = 0;
+    int FRowSelLast = 0;
+    bool FRowSelAtEnd = false;
+    bool FHitCaretShown = false;  // the caret is widened over a search hit
+    bool FCreatingWindow = false; // the window's name is being asked for
 
     // Caret, positions and scrolling; the margins -----------------------------------------------
     //
@@ -719,7 +897,6 @@ protected:
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
     void WMScroll(TMessage& Message, bool Vertical);
-    void CMColorChanged(TMessage& Message);
 
 private:
     // Into Out: the attributes of ARow's first bytes, enough for its columns 0 .. Columns.

@@ -137,34 +137,31 @@ void TEditor::AdjustCol(bool Vertical, int Direction)
 int TEditor::GetSelIndex(int BaseRow, int ARow, int ACol) const
 {
     const int count = FList->GetCount();
-    int index = 0;
-    for (int r = std::max(BaseRow, 0); r < ARow && r < count; ++r) {
-        const TRowAttribute attr = FList->GetRows(r);
-        index += static_cast<int>(FList->GetView(r).size()) + (attr == raCrlf ? 2 : attr == raEof ? 1 : 0);
-    }
+    const int base = std::max(BaseRow, 0);
+    // A row ending the text counts one byte more when rows past it are asked for.
+    int index = ARow > base ? FList->RowOffset(std::min(ARow, count)) - FList->RowOffset(std::min(base, count)) : 0;
+    if (ARow >= count && count > base && FList->GetRows(count - 1) == raEof) ++index;
     AnsiString attr;
     RowAttrPrefix(ARow, ACol + 1, attr);
-    int fillers = 0;
-    for (int i = 0; i < std::min(ACol + 1, static_cast<int>(attr.size())); ++i)
-        if (attr[static_cast<size_t>(i)] == '3') ++fillers;
-    return index + ACol - fillers;
+    return index + ColumnByte(attr, ACol);
 }
 
 void TEditor::SetSelIndex(int BaseRow, int Index)
 {
     const int count = FList->GetCount();
-    for (int r = std::max(BaseRow, 0); r < count; ++r) {
-        const std::string_view text = FList->GetView(r);
-        const TRowAttribute attr = FList->GetRows(r);
-        const int len = static_cast<int>(text.size()) + (attr == raCrlf ? 2 : 0);
-        if (Index < len || attr == raEof) {
-            const int bytes = std::clamp(Index, 0, static_cast<int>(text.size()));
-            SetRowCol(r, std::min(ExpandTabLength(text.substr(0, static_cast<size_t>(bytes))), ExpandTabLength(text)));
-            return;
-        }
-        Index -= len;
+    const int base = std::max(BaseRow, 0);
+    if (base >= count) {
+        SetRowCol(count, 0);
+        return;
     }
-    SetRowCol(count, 0);
+    // The offset index finds the row; an offset at the end of a wrapped row is the next row's start.
+    int r = base, bytes = 0;
+    if (Index >= 0) FList->OffsetToRow(FList->RowOffset(base) + Index, r, bytes);
+    if (r >= count) {
+        SetRowCol(count, 0);
+        return;
+    }
+    SetRowCol(r, ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(bytes))));
 }
 
 void TEditor::PosToRowCol(int X, int Y, int& ARow, int& ACol, bool Nearest) const

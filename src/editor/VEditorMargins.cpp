@@ -99,17 +99,6 @@ void TEditor::ViewChanged(TObject* Sender)
     }
 }
 
-void TEditor::CMColorChanged(TMessage& Message)
-{
-    TCustomControl::Dispatch(Message);
-    if (!HandleAllocated()) return;
-    // The margins fall back on the editor's colour where theirs are unset.
-    InitLeftbarEdge();
-    InitRulerBitmaps();
-    InitOriginBase();
-    Invalidate();
-}
-
 // Sizes ----------------------------------------------------------------------------------------
 
 void TEditor::AdjustImagebarWidth()

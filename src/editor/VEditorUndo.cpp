@@ -55,19 +55,13 @@ void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& N
     NowAttr = raInvalid;
     if (E.InsertedRows != 0) s.ListInfo(E.FirstRow, E.InsertedRows, Now, nowRows, NowAttr);
     if (E.EndAttr == raInvalid) {
-        const TRowMarks marks = s.DeleteList(E.FirstRow, nowRows);
-        if (s.GetCount() == 0) {
-            s.ExcludeRowMarks(marks);
-        } else {
-            const int r = std::min(E.FirstRow, s.GetCount() - 1);
-            s.SetRowMarks(r, s.GetRowMarks(r) + marks);
-        }
+        s.RemoveRows(E.FirstRow, nowRows);
         Restored = 0;
     } else {
         TEditorStringList list;
         s.StrToWrapList(E.Text, &list);
         // A text that ended inside a wrapped line must not gain an empty row.
-        if (E.EndAttr == raWrapped && list.GetCount() > 0 && list.GetView(list.GetCount() - 1).empty())
+        if (E.EndAttr == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
             list.Delete(list.GetCount() - 1);
         list.SetRows(list.GetCount() - 1, E.EndAttr);
         Restored = list.GetCount();
@@ -81,6 +75,12 @@ void TEditorUndoObj::Replay(std::deque<std::unique_ptr<TUndoData>>& List, const 
 {
     if (List.empty()) return;
     TUndoData& e = *List.back();
+    const int count = FOwner->GetCount();
+    if (e.FirstRow < 0 || e.InsertedRows < 0 || e.FirstRow > count - e.InsertedRows) {
+        // The history no longer describes these rows: replaying it could only damage the text.
+        Clear();
+        return;
+    }
     TEditor* active = FOwner->GetActiveClient();
     {
         TCaretLock lock(active);
@@ -112,17 +112,11 @@ void TEditorUndoObj::Redo()
 {
     Replay(FRedoList, [this](TUndoData& E, AnsiString& Now, TRowAttribute NowAttr, int Restored) {
         // A redo leaves the redo list as it is; only a fresh edit empties it.
-        FRedoing = true;
-        try {
-            TUndoData* u = Add();
-            u->FirstRow = E.FirstRow;
-            u->InsertedRows = Restored;
-            u->EndAttr = NowAttr;
-            u->Text = std::move(Now);
-        } catch (...) {
-            FRedoing = false;
-            throw;
-        }
-        FRedoing = false;
+        TValueRestore redoing(FRedoing, true);
+        TUndoData* u = Add();
+        u->FirstRow = E.FirstRow;
+        u->InsertedRows = Restored;
+        u->EndAttr = NowAttr;
+        u->Text = std::move(Now);
     });
 }

@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+#include <vector>
+
+#include "win/Memory.h"
 #include "win/qtstr.h"
 
 namespace {
@@ -19,13 +23,63 @@ QString MimeTypeOf(UINT Format)
 
 QClipboard* SystemClipboard() { return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr; }
 
-AnsiString UpToZero(const AnsiString& S) { return S.substr(0, S.find('\0')); }
+std::string_view UpToZero(std::string_view S) { return S.substr(0, S.find('\0')); }
+
+const QString kTextPlain = QStringLiteral("text/plain");
+
+// The program's clipboard content. Its text is kept as the code page 932 bytes it was given
+// and converted to Unicode only when a reader asks for it, so copying a large text costs one
+// copy of its bytes; this program reads the bytes back without any conversion.
+class TProgramMimeData : public QMimeData {
+public:
+    void SetBytesText(std::string_view Text)
+    {
+        FText.reserve(Text.size());
+        PrefaultMemory(FText.data(), Text.size());
+        FText.assign(Text);
+        FHasText = true;
+    }
+    void TakeBytesText(AnsiString&& Text)
+    {
+        FText = std::move(Text);
+        FHasText = true;
+    }
+    const AnsiString* BytesText() const { return FHasText ? &FText : nullptr; }
+    QStringList formats() const override
+    {
+        QStringList f = QMimeData::formats();
+        if (FHasText && !f.contains(kTextPlain)) f.prepend(kTextPlain);
+        return f;
+    }
+
+protected:
+    QVariant retrieveData(const QString& MimeType, QMetaType Type) const override
+    {
+        if (FHasText && MimeType == kTextPlain) {
+            const QString text = ToQ(FText);
+            if (Type.id() == QMetaType::QByteArray) return text.toUtf8();
+            return text;
+        }
+        return QMimeData::retrieveData(MimeType, Type);
+    }
+
+private:
+    AnsiString FText;
+    bool FHasText = false;
+};
+
+const TProgramMimeData* ProgramData(const QClipboard* C)
+{
+    return C ? dynamic_cast<const TProgramMimeData*>(C->mimeData()) : nullptr;
+}
 
 }  // namespace
 
 struct TClipboard::Impl {
+    std::vector<std::pair<const void*, std::function<void()>>> Handlers;
+    QMetaObject::Connection Watch;
     int OpenCount = 0;
-    std::unique_ptr<QMimeData> Pending;  // what Close hands over
+    std::unique_ptr<TProgramMimeData> Pending;  // what Close hands over
     bool Emptied = false;
 
     // The set that a put goes into: the open session's, or a fresh one handed over at once.
@@ -33,13 +87,13 @@ struct TClipboard::Impl {
     void Put(F Fill)
     {
         if (OpenCount == 0) {
-            auto m = std::make_unique<QMimeData>();
+            auto m = std::make_unique<TProgramMimeData>();
             Fill(*m);
             if (QClipboard* c = SystemClipboard()) c->setMimeData(m.release());
             return;
         }
         if (!Emptied) {
-            Pending = std::make_unique<QMimeData>();
+            Pending = std::make_unique<TProgramMimeData>();
             Emptied = true;
         }
         Fill(*Pending);
@@ -48,7 +102,30 @@ struct TClipboard::Impl {
 
 TClipboard::TClipboard() : FImpl(std::make_unique<Impl>()) {}
 
-TClipboard::~TClipboard() = default;
+TClipboard::~TClipboard() { QObject::disconnect(FImpl->Watch); }
+
+void TClipboard::AddChangeHandler(const void* Key, std::function<void()> Handler)
+{
+    RemoveChangeHandler(Key);
+    FImpl->Handlers.push_back({Key, std::move(Handler)});
+    if (FImpl->Watch) return;
+    if (QClipboard* c = SystemClipboard())
+        FImpl->Watch = QObject::connect(c, &QClipboard::dataChanged, [this]() {
+            // A handler may remove itself (or another) while the list is walked.
+            auto handlers = FImpl->Handlers;
+            for (auto& [key, call] : handlers) {
+                const bool still = std::any_of(FImpl->Handlers.begin(), FImpl->Handlers.end(),
+                                               [k = key](const auto& h) { return h.first == k; });
+                if (still && call) call();
+            }
+        });
+}
+
+void TClipboard::RemoveChangeHandler(const void* Key)
+{
+    auto& h = FImpl->Handlers;
+    h.erase(std::remove_if(h.begin(), h.end(), [Key](const auto& e) { return e.first == Key; }), h.end());
+}
 
 void TClipboard::Open()
 {
@@ -70,7 +147,7 @@ void TClipboard::Close()
 
 void TClipboard::Clear()
 {
-    FImpl->Put([](QMimeData&) {});
+    FImpl->Put([](TProgramMimeData&) {});
 }
 
 bool TClipboard::HasFormat(UINT Format) const
@@ -94,13 +171,22 @@ bool TClipboard::HasFormat(UINT Format) const
 AnsiString TClipboard::AsText() const
 {
     const QClipboard* c = SystemClipboard();
-    return c ? UpToZero(FromQ(c->text())) : AnsiString();
+    if (const TProgramMimeData* m = ProgramData(c))
+        if (const AnsiString* text = m->BytesText()) return *text;
+    return c ? AnsiString(UpToZero(FromQ(c->text()))) : AnsiString();
 }
 
 void TClipboard::SetAsText(const AnsiString& Value)
 {
-    const QString text = ToQ(UpToZero(Value));
-    FImpl->Put([&](QMimeData& m) { m.setText(text); });
+    const std::string_view text = UpToZero(Value);
+    FImpl->Put([&](TProgramMimeData& m) { m.SetBytesText(text); });
+}
+
+void TClipboard::SetAsText(AnsiString&& Value)
+{
+    const size_t zero = Value.find('\0');
+    if (zero != AnsiString::npos) Value.resize(zero);
+    FImpl->Put([&](TProgramMimeData& m) { m.TakeBytesText(std::move(Value)); });
 }
 
 void TClipboard::SetBuffer(UINT Format, const AnsiString& Data)
@@ -112,7 +198,7 @@ void TClipboard::SetBuffer(UINT Format, const AnsiString& Data)
     const QString type = MimeTypeOf(Format);
     if (type.isEmpty()) return;
     const QByteArray bytes = QByteArray::fromStdString(Data);
-    FImpl->Put([&](QMimeData& m) { m.setData(type, bytes); });
+    FImpl->Put([&](TProgramMimeData& m) { m.setData(type, bytes); });
 }
 
 AnsiString TClipboard::GetBuffer(UINT Format) const

@@ -1,6 +1,8 @@
 // The clipboard object of the class library layer: text in code page 932 and the program's own formats.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -27,9 +29,16 @@ public:
     // Up to the first zero byte.
     AnsiString AsText() const;
     void SetAsText(const AnsiString& Value);
+    // The same, taking over the bytes of a text that is no longer needed (a large copy).
+    void SetAsText(AnsiString&& Value);
     // The bytes of a registered format (or CF_TEXT), as they were put.
     void SetBuffer(UINT Format, const AnsiString& Data);
     AnsiString GetBuffer(UINT Format) const;
+    // Calls Handler after every change of the clipboard's content, by this program or another,
+    // until RemoveChangeHandler with the same Key; watchers keep their own state from it rather
+    // than reading the clipboard each time they need to know.
+    void AddChangeHandler(const void* Key, std::function<void()> Handler);
+    void RemoveChangeHandler(const void* Key);
     AnsiString ClassName() const override { return "TClipboard"; }
 
 private:

@@ -172,10 +172,11 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
 
     AnsiString ClassName() const override { return "TControl"; }
-    TControlImpl* Impl() const { return FImpl.get(); }
 
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl);
+    // The platform side, for the layer's own control classes.
+    TControlImpl* Impl() const { return FImpl.get(); }
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -190,6 +191,7 @@ protected:
 private:
     friend class TWinControl;
     friend struct TControlAccess;
+    friend struct TImplAccess;
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TMessage& Message, TMouseButton Button);
     void ApplyCursor();
@@ -231,6 +233,8 @@ public:
     bool HandleAllocated() const { return FHandle != 0; }
     void HandleNeeded();
     void RecreateWnd();
+    // Places the children again by their Align (after a child's size changed).
+    void Realign() { AlignControls(); }
 
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TControl* Controls(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
@@ -293,6 +297,7 @@ private:
 
     HWND FHandle = 0;
     bool FTabStop = false;
+    bool FAligning = false;  // placing the children by their Align
     std::vector<TControl*> FControls;
 };
 

@@ -62,9 +62,11 @@ struct TControlAccess {
 class TEventForwarder : public QObject {
 public:
     explicit TEventForwarder(TWinControl* Control) : FControl(Control) {}
+    // The event boundary of input: an exception from a handler is handled here (HandleEventException).
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    bool Forward(QObject* Watched, QEvent* Event);
     bool Key(QKeyEvent* E, bool Down);
     TWinControl* FControl;
 };
@@ -127,6 +129,8 @@ public:
 };
 
 QWidget* WidgetOf(const TControl* Control);
+// Answers WM_GETTEXT with Text: as much as the caller's buffer holds, closed by a NUL.
+void AnswerGetText(TMessage& Message, const AnsiString& Text);
 // The Qt cursor of a cursor id: a standard shape or one of the screen's registered cursors.
 QCursor QtCursor(TCursor Cursor);
 // The widget that shows a window's client area; null for an unknown window.

@@ -10,10 +10,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdio>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/FormsQt_p.h"
 #include "vcl/GraphicsQt_p.h"
 #include "win/cp932.h"
 #include "win/qtstr.h"
@@ -21,11 +24,28 @@
 TApplication* Application = nullptr;
 
 #if defined(__SANITIZE_ADDRESS__)
-// The font configuration library keeps caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The font configuration and D-Bus libraries keep caches for the life of the process and never free them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 namespace {
+
+// The platform application. Its notify is the last event boundary: the layer catches exceptions
+// where it calls the program's handlers, and this catches whatever a handler reached by some
+// other way lets through, so that no exception crosses the event loop.
+class TPlatformApplication : public QApplication {
+public:
+    TPlatformApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* Receiver, QEvent* Event) override
+    {
+        try {
+            return QApplication::notify(Receiver, Event);
+        } catch (...) {
+            HandleEventException(nullptr);
+            return true;
+        }
+    }
+};
 
 // Made by Initialize and deleted by the application object that made it, before static
 // destruction (Qt's own statics are gone by then). An application object that is never
@@ -93,7 +113,7 @@ bool TApplication::RegisterUnit(std::function<void()> Startup, std::function<voi
 void TApplication::Initialize(int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
-        g_qapp = new QApplication(argc, argv);
+        g_qapp = new TPlatformApplication(argc, argv);
         g_qappMaker = this;
     }
     if (Application == this) RunStartups();
@@ -117,6 +137,68 @@ void TApplication::SetTitle(const AnsiString& Value)
     if (QCoreApplication::instance()) QCoreApplication::setApplicationName(ToQ(Value));
 }
 
+void TApplication::HandleException(TObject* Sender)
+{
+    if (!std::current_exception()) return;
+    auto report = [&](Exception& E) {
+        try {
+            if (OnException) OnException(Sender, E);
+            else ShowException(E);
+        } catch (...) {
+            // The handler's own failure must not cross the boundary either.
+            std::fprintf(stderr, "kelvadore: exception in the exception handler: %s\n", E.what());
+        }
+    };
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (Exception& e) {
+        report(e);
+    } catch (const std::bad_alloc&) {
+        EOutOfMemory e(vclmsg::SOutOfMemory);
+        report(e);
+    } catch (const std::exception& e) {
+        Exception x(e.what());
+        report(x);
+    } catch (...) {
+        Exception x(vclmsg::SUnknownException);
+        report(x);
+    }
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    AnsiString msg = E.Message();
+    if (!msg.empty()) {
+        // The last whole character decides: a double-byte one counts by its lead byte.
+        size_t last = 0;
+        for (size_t i = 0; i < msg.size(); i += cp932::IsLeadByte(static_cast<unsigned char>(msg[i])) ? 2 : 1) last = i;
+        if (static_cast<unsigned char>(msg[last]) > '.') msg += '.';
+    }
+    AnsiString title = FTitle;
+    if (title.empty()) {
+        title = ExeName();
+        title = title.substr(title.rfind('/') + 1);
+    }
+    MessageBox(msg, title, MB_OK | MB_ICONSTOP);
+}
+
+void HandleEventException(TObject* Sender)
+{
+    if (!std::current_exception()) return;
+    if (Application) {
+        Application->HandleException(Sender);
+        return;
+    }
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelvadore: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "kelvadore: %s\n", vclmsg::SUnknownException);
+    }
+}
+
 AnsiString TApplication::ExeName() const
 {
     if (!QCoreApplication::instance()) return AnsiString();
@@ -130,22 +212,18 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     Impl()->TopLevel = true;
     SetVisible(false);
     SetColor(clBtnFace);
+    FState = TFormState::Attach(this);
 }
 
 TForm::~TForm() = default;
 
 void TForm::Show()
 {
+    if (!Visible()) FState->PlaceForShow();
     SetVisible(true);
     QWidget* w = Impl()->Widget;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking
     w->activateWindow();
-}
-
-void TForm::Close()
-{
-    Impl()->Widget->close();
-    SetVisible(false);
 }
 
 // Screen ----------------------------------------------------------------------------------------
@@ -217,7 +295,7 @@ void TScreen::SetCursorImage(TCursor Index, TBitmap* Image, int HotX, int HotY)
         return;
     }
     CursorEntry e;
-    e.Image = Image->Impl()->Image.copy();
+    e.Image = ImplOf(Image)->Image.copy();
     e.Transparent = Image->Transparent();
     e.TransparentColor = Image->TransparentColor();
     e.HotSpot = QPoint(HotX, HotY);
@@ -230,7 +308,7 @@ bool TScreen::GetCursorImage(TCursor Index, TBitmap* Image, TPoint& HotSpot) con
 {
     auto it = CursorTable().find(Index);
     if (it == CursorTable().end() || !Image) return false;
-    Image->Impl()->Image = it->second.Image.copy();
+    ImplOf(Image)->Image = it->second.Image.copy();
     Image->SetTransparent(it->second.Transparent);
     Image->SetTransparentColor(it->second.TransparentColor);
     HotSpot = {it->second.HotSpot.x(), it->second.HotSpot.y()};

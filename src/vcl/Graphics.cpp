@@ -135,7 +135,7 @@ std::unique_ptr<TFontData> MakeFontData(const TFontImpl& f)
 
 TFontData& FontData(const TFont& Font)
 {
-    TFontImpl* f = Font.Impl();
+    TFontImpl* f = ImplOf(&Font);
     if (!f->Data) f->Data = MakeFontData(*f);
     return *f->Data;
 }
@@ -713,7 +713,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
 void TCanvas::StretchDraw(const TRect& Rect, TBitmap* Graphic)
 {
     if (!Graphic || Graphic->Empty() || Rect.IsEmpty()) return;
-    const QImage& src = Graphic->Impl()->Image;
+    const QImage& src = ImplOf(Graphic)->Image;
     const QRect dest = ToQRect(Rect);
     if (Graphic->Transparent()) {
         QImage masked = TransparentImage(*Graphic, Graphic->TransparentColor());
@@ -751,7 +751,7 @@ void TCanvas::SetPixels(int X, int Y, TColor Value)
 
 void CanvasDrawImage(TCanvas* Canvas, int X, int Y, const QImage& Image)
 {
-    Painter p(*Canvas->Impl());
+    Painter p(*ImplOf(Canvas));
     if (!p) return;
     p.P.drawImage(X, Y, Image);
     p.Touch(QRect(QPoint(X, Y), Image.size()));
@@ -775,7 +775,7 @@ void Threshold(QImage& Image, const QRect& Area)
 
 QImage TransparentImage(const TBitmap& Bitmap, TColor TransparentColor)
 {
-    QImage out = Bitmap.Impl()->Image.convertToFormat(QImage::Format_ARGB32);
+    QImage out = ImplOf(&Bitmap)->Image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = ToPixel(TransparentColor) | 0xFF000000u;
     for (int y = 0; y < out.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -789,8 +789,8 @@ TBitmap::TBitmap() : FImpl(std::make_unique<TBitmapImpl>())
 {
     FImpl->Canvas = std::make_unique<TCanvas>();
     TBitmapImpl* b = FImpl.get();
-    b->Canvas->Impl()->Surface = [b]() { return &b->Image; };
-    b->Canvas->Impl()->Drawn = [b](const QRect& r) {
+    ImplOf(b->Canvas.get())->Surface = [b]() { return &b->Image; };
+    ImplOf(b->Canvas.get())->Drawn = [b](const QRect& r) {
         if (b->PixelFormat == pf1bit) Threshold(b->Image, r);
     };
 }

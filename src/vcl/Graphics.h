@@ -128,12 +128,13 @@ public:
     void Assign(TPersistent* Source) override;
     AnsiString ClassName() const override { return "TFont"; }
     TNotifyEvent OnChange;
-    TFontImpl* Impl() const { return FImpl.get(); }
 
 protected:
     virtual void Changed();
 
 private:
+    friend struct TImplAccess;
+    TFontImpl* Impl() const { return FImpl.get(); }
     std::unique_ptr<TFontImpl> FImpl;
 };
 
@@ -268,9 +269,9 @@ public:
     TColor Pixels(int X, int Y) const;
     void SetPixels(int X, int Y, TColor Value);
 
-    TCanvasImpl* Impl() const { return FImpl.get(); }
-
 private:
+    friend struct TImplAccess;
+    TCanvasImpl* Impl() const { return FImpl.get(); }
     std::unique_ptr<TCanvasImpl> FImpl;
 };
 
@@ -320,8 +321,8 @@ public:
     void SaveToFile(const AnsiString& FileName) const;
     void Assign(TPersistent* Source) override;
     AnsiString ClassName() const override { return "TBitmap"; }
-    TBitmapImpl* Impl() const { return FImpl.get(); }
-
 private:
+    friend struct TImplAccess;
+    TBitmapImpl* Impl() const { return FImpl.get(); }
     std::unique_ptr<TBitmapImpl> FImpl;
 };

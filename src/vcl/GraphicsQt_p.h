@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "vcl/Graphics.h"
+#include "vcl/Impl_p.h"
 
 QColor ToQColor(TColor Color);
 TColor FromQRgb(QRgb Rgb);

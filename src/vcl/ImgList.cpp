@@ -57,9 +57,9 @@ void TImageList::Clear() { FImpl->Images.clear(); }
 int TImageList::Add(TBitmap* Image, TBitmap* Mask)
 {
     if (!Image || Image->Empty()) return -1;
-    QImage src = Image->Impl()->Image.convertToFormat(QImage::Format_ARGB32);
+    QImage src = ImplOf(Image)->Image.convertToFormat(QImage::Format_ARGB32);
     if (Mask && !Mask->Empty()) {
-        const QImage& m = Mask->Impl()->Image;
+        const QImage& m = ImplOf(Mask)->Image;
         for (int y = 0; y < src.height() && y < m.height(); ++y)
             for (int x = 0; x < src.width() && x < m.width(); ++x)
                 if ((m.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) src.setPixel(x, y, 0);

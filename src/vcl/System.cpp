@@ -13,7 +13,12 @@ const char* const SFCreateError = "ファイル %s を作成できません";
 const char* const SReadError = "ストリームの読み込みエラー";
 const char* const SWriteError = "ストリームの書き込みエラー";
 const char* const SAssignError = "%s を %s に代入できません";
+const char* const SOperationAborted = "操作は中止されました";
+const char* const SOutOfMemory = "メモリが不足しています";
+const char* const SUnknownException = "不明な例外が発生しました";
 }  // namespace vclmsg
+
+void Abort() { throw EAbort(vclmsg::SOperationAborted); }
 
 AnsiString Format(const char* fmt, ...)
 {
@@ -44,10 +49,11 @@ static bool ParseInt(const AnsiString& s, int& out)
     char* end = nullptr;
     errno = 0;
     long long v;
-    if (*begin == '$') v = std::strtoll(begin + 1, &end, 16);
-    else if (begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) v = std::strtoll(begin + 2, &end, 16);
+    const char* digits = begin;
+    if (*begin == '$') v = std::strtoll(digits = begin + 1, &end, 16);
+    else if (begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) v = std::strtoll(digits = begin + 2, &end, 16);
     else v = std::strtoll(begin, &end, 10);
-    if (end == begin || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    if (end == digits || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
     while (*end == ' ' || *end == '\t') ++end;
     if (static_cast<size_t>(end - s.c_str()) != s.size()) return false;
     out = static_cast<int>(v);
@@ -63,6 +69,6 @@ int StrToIntDef(const AnsiString& s, int def)
 int StrToInt(const AnsiString& s)
 {
     int v;
-    if (!ParseInt(s, v)) throw EConvertError(Format("'%s' は整数値ではありません", s.c_str()));
+    if (!ParseInt(s, v)) throw EConvertError(Format("'%s' は整数ではありません", s.c_str()));
     return v;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,7 +15,42 @@ using AnsiString = std::string;
 class TObject {
 public:
     virtual ~TObject() = default;
+    // Runs once the most-derived constructor has finished, for objects made by NewObject or
+    // MakeObject: the place for the virtual calls (factory hooks) that a constructor cannot
+    // dispatch to a subclass. An exception from it deletes the object again.
+    virtual void AfterConstruction() {}
 };
+
+// Two-phase creation: constructs T, then calls its AfterConstruction. A class whose construction
+// calls overridable hooks keeps its constructor protected and befriends ::TCreation, so it is
+// made only this way.
+struct TCreation {
+    template <class T, class... A>
+    static T* New(A&&... Args)
+    {
+        T* obj = new T(std::forward<A>(Args)...);
+        try {
+            obj->AfterConstruction();
+        } catch (...) {
+            delete obj;
+            throw;
+        }
+        return obj;
+    }
+};
+
+// An object for an owner (a component's owner deletes it) or a raw owner of the caller's.
+template <class T, class... A>
+T* NewObject(A&&... Args)
+{
+    return TCreation::New<T>(std::forward<A>(Args)...);
+}
+
+template <class T, class... A>
+std::unique_ptr<T> MakeObject(A&&... Args)
+{
+    return std::unique_ptr<T>(TCreation::New<T>(std::forward<A>(Args)...));
+}
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -29,6 +65,10 @@ private:
     AnsiString FMessage;
 };
 
+// The silent exception: it ends the current operation without a message box.
+class EAbort : public Exception { using Exception::Exception; };
+[[noreturn]] void Abort();
+class EOutOfMemory : public Exception { using Exception::Exception; };
 class EListError : public Exception { using Exception::Exception; };
 class EStringListError : public Exception { using Exception::Exception; };
 class EStreamError : public Exception { using Exception::Exception; };
@@ -46,6 +86,9 @@ extern const char* const SFCreateError;
 extern const char* const SReadError;
 extern const char* const SWriteError;
 extern const char* const SAssignError;
+extern const char* const SOperationAborted;
+extern const char* const SOutOfMemory;
+extern const char* const SUnknownException;
 }  // namespace vclmsg
 
 // printf-style formatting into a byte string.

@@ -73,7 +73,13 @@ void DeliverPosted()
     if (g_posted.empty()) return;
     Posted p = g_posted.front();
     g_posted.pop_front();
-    if (TWinControl* c = winimpl::WindowControl(p.Wnd)) c->WndProc(p.Msg);
+    TWinControl* c = winimpl::WindowControl(p.Wnd);
+    if (!c) return;
+    try {
+        c->WndProc(p.Msg);
+    } catch (...) {
+        HandleEventException(winimpl::WindowControl(p.Wnd));  // the handler may have closed the window
+    }
 }
 
 bool InRange(UINT Msg, UINT First, UINT Last) { return (First == 0 && Last == 0) || (Msg >= First && Msg <= Last); }
@@ -240,7 +246,14 @@ bool CaretToDraw(HWND Wnd, QRect& Rect)
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TWinControl* c = winimpl::WindowControl(Wnd);
-    return c ? c->Perform(Msg, WParam, LParam) : 0;
+    if (!c) return 0;
+    // The window procedure is an event boundary, as for a message from the system.
+    try {
+        return c->Perform(Msg, WParam, LParam);
+    } catch (...) {
+        HandleEventException(winimpl::WindowControl(Wnd));
+        return 0;
+    }
 }
 
 bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)

@@ -2,6 +2,9 @@
 #include "win/cp932.h"
 
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <mutex>
@@ -61,20 +64,37 @@ const Table& table()
 
 }  // namespace
 
-std::u16string ToUtf16(std::string_view s)
+size_t ToUtf16(std::string_view s, char16_t* out)
 {
     const Table& t = table();
-    std::u16string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (IsLeadByte(c) && i + 1 < s.size()) {
-            const unsigned char tr = static_cast<unsigned char>(s[++i]);
-            out.push_back(t.toUni[256 + (c - 0x80) * 256 + tr]);
-        } else {
-            out.push_back(IsLeadByte(c) ? kNoChar : t.toUni[c]);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    const unsigned char* const end = p + s.size();
+    char16_t* o = out;
+    while (p < end) {
+#if defined(__SSE2__)
+        // Runs of ASCII, which maps to itself, are widened sixteen bytes at a time.
+        while (end - p >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(w)) break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(w, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(w, zero));
+            p += 16;
+            o += 16;
         }
+        if (p == end) break;
+#endif
+        const unsigned char c = *p++;
+        if (IsLeadByte(c) && p < end) *o++ = t.toUni[256 + (c - 0x80) * 256 + *p++];
+        else *o++ = IsLeadByte(c) ? kNoChar : t.toUni[c];
     }
+    return static_cast<size_t>(o - out);
+}
+
+std::u16string ToUtf16(std::string_view s)
+{
+    std::u16string out(s.size(), u'\0');
+    out.resize(ToUtf16(s, out.data()));
     return out;
 }
 

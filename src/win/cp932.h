@@ -12,6 +12,8 @@ constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || 
 // Conversion at the platform boundary. Bytes without a mapping become U+FFFD on the way in
 // and '?' on the way out; a lone lead byte at the end of the text is one unmapped byte.
 std::u16string ToUtf16(std::string_view s);
+// The same into Out, which has room for s.size() units; returns the units written.
+size_t ToUtf16(std::string_view s, char16_t* Out);
 std::string FromUtf16(std::u16string_view s);
 std::string ToUtf8(std::string_view s);
 std::string FromUtf8(std::string_view s);

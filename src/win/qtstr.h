@@ -6,10 +6,12 @@
 #include "vcl/System.h"
 #include "win/cp932.h"
 
-inline QString ToQ(const AnsiString& s)
+inline QString ToQ(std::string_view s)
 {
-    const std::u16string w = cp932::ToUtf16(s);
-    return QString::fromUtf16(w.data(), static_cast<qsizetype>(w.size()));
+    // Converted straight into the string's own buffer: a large text is copied once.
+    QString q(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
+    q.truncate(static_cast<qsizetype>(cp932::ToUtf16(s, reinterpret_cast<char16_t*>(q.data()))));
+    return q;
 }
 
 inline AnsiString FromQ(const QString& s)

@@ -17,7 +17,7 @@ protected:
         EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 1200, 700);
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->Font()->SetName("ＭＳ ゴシック");
         Editor->Font()->SetHeight(-16);
         Editor->SetParent(Form.get());
@@ -258,7 +258,7 @@ TEST_F(CaretTest, CaretShowsWithTheFocusAndOnlyInView)
     Editor->SetTopRow(0);
     EXPECT_TRUE(Editor->CaretShown());
     // Without the focus a move changes the place only: no scrolling, no event.
-    auto* other = new TEditor(Form.get());
+    auto* other = NewObject<TEditor>(Form.get());
     other->SetBounds(0, 600, 50, 50);
     other->SetParent(Form.get());
     other->SetFocus();

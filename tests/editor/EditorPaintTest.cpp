@@ -24,7 +24,7 @@ protected:
         Form->SetBounds(0, 0, 700, 400);
         Lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 640, 300);
         Editor->SetColor(kBack);
         Editor->Font()->SetName("ＭＳ ゴシック");
@@ -149,7 +149,11 @@ TEST_F(EditorPaintTest, BoxSelectionCoversOnlyTheColumnsInsideTheBoxOnEachRow)
     // Row 2 ends before the box.
     Load("abcdef\r\naあbcd\r\nab\r\nabcdef");
     Editor->SetSelectionMode(smBox);
-    Editor->SetSelection(2, 23);  // row 0 column 2 to row 3 column 5
+    // From row 0 column 2 to row 3 column 5; offsets would make it a line selection.
+    Editor->SetRowCol(0, 2);
+    Editor->InitSelection();
+    Editor->SetRowCol(3, 5);
+    Editor->SetSelection();
     Editor->Update();
     ASSERT_EQ(Editor->SelBounds().StartCol, 2);
     ASSERT_EQ(Editor->SelBounds().EndCol, 5);

@@ -32,7 +32,7 @@ protected:
         EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 1200, 700);
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->SetColor(kBack);
         Editor->Font()->SetName("ＭＳ ゴシック");
         Editor->Font()->SetHeight(-16);

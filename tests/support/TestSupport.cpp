@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "vcl/Forms.h"
@@ -20,6 +23,11 @@ void EnsureApplication()
     static char arg0[] = "kelvadore-test";
     static char* argv[] = {arg0, nullptr};
     app->Initialize(argc, argv);
+    // No test may wait on a real modal box: one that nobody expected fails the test instead.
+    app->MessageBoxHandler = [](const AnsiString& Text, const AnsiString& Caption, int) {
+        ADD_FAILURE() << "unexpected message box \"" << Caption << "\": " << Text;
+        return 2;  // IDCANCEL
+    };
 }
 
 namespace {
@@ -60,4 +68,33 @@ std::string TempDir::Read(const AnsiString& name) const
 {
     std::ifstream in(FPath + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TMessageBoxRecorder::TMessageBoxRecorder(int AAnswer) : Answer(AAnswer)
+{
+    EnsureApplication();
+    FPrevious = Application->MessageBoxHandler;
+    Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        return Answer;
+    };
+}
+
+TMessageBoxRecorder::~TMessageBoxRecorder() { Application->MessageBoxHandler = FPrevious; }
+
+bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs)
+{
+    // <chrono> holds characters that the code page of these sources cannot take.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const long long end = now() + TimeoutMs;
+    while (!Done()) {
+        if (now() >= end) return false;
+        Application->ProcessMessages();
+        usleep(1000);
+    }
+    return true;
 }

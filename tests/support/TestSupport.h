@@ -1,11 +1,14 @@
-// Shared test fixtures: an offscreen application and a temporary program folder.
+// Shared test fixtures: an offscreen application, a temporary program folder and the message-box recorder.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/System.h"
 
-// Makes sure the platform application exists (offscreen under the tests' environment).
+// Makes sure the platform application exists (offscreen under the tests' environment); a message
+// box that no recorder expects fails the running test.
 void EnsureApplication();
 
 // A fresh folder under /tmp, removed with everything in it when the object goes.
@@ -24,3 +27,27 @@ public:
 private:
     AnsiString FPath;
 };
+
+// Records every box shown through Application->MessageBox while it lives and answers each with
+// Answer (IDOK by default); the handler that was there before comes back when it goes.
+class TMessageBoxRecorder {
+public:
+    struct TBox {
+        AnsiString Text;
+        AnsiString Caption;
+        int Flags = 0;
+    };
+    explicit TMessageBoxRecorder(int AAnswer = 1);
+    ~TMessageBoxRecorder();
+    TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
+    TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+
+    std::vector<TBox> Boxes;
+    int Answer;
+
+private:
+    std::function<int(const AnsiString&, const AnsiString&, int)> FPrevious;
+};
+
+// Runs the event loop until Done() holds or TimeoutMs milliseconds have passed; returns Done().
+bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);

@@ -1,0 +1,244 @@
+// The main window: its controls, its life from creation to destruction, its settings and its window messages, and the services every window of the program reaches through Main.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
+
+class TEditor;
+class THTMLLexer;
+
+// Companions of subsystems that are wired in as they are built; until then their members stay
+// null and the calls into them are skipped.
+class TAppInfo;
+class THtmlMethod;
+class TKvsScript;
+class TSensor;
+class TStyleInspector;
+class TUserTag;
+class TSearch;
+class TClassFinder;
+class TSmartEdit;
+class TKeyAssist;
+class TTextNavi;
+
+// The program folder: where the executable lies, without a trailing '/'. Settings files, the
+// Temp folder and the data folders live in it. Tests point it at a folder of their own.
+AnsiString ProgramFolder();
+void SetProgramFolder(const AnsiString& Folder);
+
+// Window messages the main window takes from other programs and from a second instance.
+constexpr UINT WM_CLOSEACTIVEDOCUMENT = WM_USER + 100;
+constexpr UINT WM_OPENPARAMLIST = WM_USER + 101;
+
+// True from the start of the update check until its result has arrived; the main window does
+// not close meanwhile.
+extern bool VersionCheckRunning;
+
+class TMain : public TForm {
+public:
+    explicit TMain(TComponent* AOwner);
+    ~TMain() override;
+
+    // Form components -----------------------------------------------------------------------
+    TMainMenu* MainMenu = nullptr;
+    TMenuItem* FileMenu = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    TMenuItem* HelpMenu = nullptr;
+    TMenuItem* About1 = nullptr;
+    TCoolBar* MainCoolBar = nullptr;
+    TToolBar* MainToolBar = nullptr;
+    TToolBar* HtmlToolBar = nullptr;
+    TToolBar* ScriptToolBar = nullptr;
+    TToolBar* SearchToolBar = nullptr;
+    TEdit* SearchBox = nullptr;
+    TPanel* FileBarPanel = nullptr;
+    TToolBar* FileBar = nullptr;
+    TToolBar* FileBarSideToolBar = nullptr;
+    TToolButton* ActiveLeftSideTab2 = nullptr;
+    TToolButton* ActiveRightSideTab2 = nullptr;
+    TPageControl* LeftPanel = nullptr;
+    TTabSheet* FileSelectorSheet = nullptr;
+    TListView* FileSelector = nullptr;
+    TTabSheet* UserTagSheet = nullptr;
+    TPanel* UserTagPanel = nullptr;
+    TSplitter* LeftSplitter = nullptr;
+    TPanel* ExpansionPanel = nullptr;
+    TToolBar* ExpansionToolBar = nullptr;
+    TToolButton* StyleInspectorSwitch = nullptr;
+    TToolButton* ClassFinderSwitch = nullptr;
+    TToolButton* ExpansionPanelOff = nullptr;
+    TPanel* StyleInspectorPanel = nullptr;
+    TPanel* InspectorPanel = nullptr;
+    TPanel* ClassFinderBasePanel = nullptr;
+    TPanel* ClassFinderPanel = nullptr;
+    TSplitter* RightSplitter = nullptr;
+    TPanel* SensorPanel = nullptr;
+    TListView* SensorView = nullptr;
+    TSplitter* BottomSplitter = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    TEditor* Memo = nullptr;
+    THTMLLexer* HTMLLexer = nullptr;
+    TTimer* BackUpTimer = nullptr;
+
+    // Members ---------------------------------------------------------------------------------
+    TPopupMenu* SubFolderMenu = nullptr;
+    TPopupMenu* FavoriteMenu = nullptr;
+    TPopupMenu* InspectorFileMenu = nullptr;
+    TPopupMenu* EditorProfileMenu = nullptr;
+    TSmartEdit* SmartEdit = nullptr;
+    TKeyAssist* KeyAssist = nullptr;
+    TTextNavi* TextNavi = nullptr;
+    TShiftState LastKeyShift = 0;
+    std::unique_ptr<TBitmap> PreviewBitmap;
+    TAppInfo* AppInfo = nullptr;
+    THtmlMethod* HtmlMethod = nullptr;
+    TKvsScript* Script = nullptr;
+    TSensor* Sensor = nullptr;
+    TStyleInspector* Inspector = nullptr;
+    TUserTag* UserTag = nullptr;
+    TSearch* Search = nullptr;
+    TClassFinder* ClassFinder = nullptr;
+    AnsiString HtmlExtensions = "*.htm;*.html;*.shtml;*.shtm;";
+    AnsiString PictureExtensions = "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*.wmf;*.tif;";
+
+    // The files named on the command line, opened at the end of start-up.
+    std::vector<AnsiString> CommandLinePaths;
+    // Picks one of several start-up templates (names in the template folder); empty for none.
+    // Until the template chooser exists the first one is taken.
+    std::function<AnsiString(TStrings* Names)> ChooseTemplate;
+
+    // Settings-file service -------------------------------------------------------------------
+    // A file name that does not start with '/' lies in the program folder. Each call reads or
+    // writes the file itself. Writes raise EIniFileException ("%s に書き込めません").
+    static AnsiString ResolveIniFile(const AnsiString& FileName);
+    static AnsiString ReadIniString(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                                    const AnsiString& Default);
+    static int ReadIniInteger(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                              int Default);
+    static void WriteIniString(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                               const AnsiString& Value);
+    static void WriteIniInteger(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                                int Value);
+    // Appends the numbered list of Section to List; true when its total is not 0. A total that
+    // is not a decimal integer raises EConvertError.
+    static bool ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List);
+    // Cuts List to MaxCount items (the caller's list too), then writes total and the items.
+    static void WriteIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List, int MaxCount);
+    // Replaces List by the parts of Text between the delimiters (double-byte aware).
+    static void SplitText(const AnsiString& Text, const AnsiString& Delimiter, TStrings* List);
+
+    // Dialog and file services ----------------------------------------------------------------
+    static void CloseOnEscape(TForm* Form, int Key);
+    static void PlaceUnderCaret(TControl* Dialog, TControl* Reference);
+    static bool BrowseForFolder(HWND Owner, AnsiString& Folder, const AnsiString& Initial);
+    bool ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiString& AttributeName,
+                              const AnsiString& ElementName);
+    bool ShowStyleSheetBuilder(TComponent* Owner, AnsiString& StyleText);
+    bool PickColor(TComponent* Owner, TColor& Color);
+    bool PickColorFromCode(TComponent* Owner, const AnsiString& Code, TColor& Color);
+    static AnsiString TreeNodePath(TTreeView* Tree, TTreeNode* Node, const AnsiString& Separator);
+    static void AddSubFolderNodes(TTreeView* Tree, TTreeNode* Parent, const AnsiString& Folder, int ImageIndex,
+                                  int SelectedIndex);
+    static void EnumFonts(TStrings* List, int Filter);
+    static AnsiString GetSpecialFolder(int Index);
+    static bool IsValidFileName(const AnsiString& Name);
+    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size);
+    static AnsiString FormatFileSize(int Size);
+    static void ListSubFolders(TStrings* List, const AnsiString& Folder);
+    static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
+    static bool HasSubFolders(const AnsiString& Folder);
+
+    // Events ----------------------------------------------------------------------------------
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void Exit1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+
+    // Window messages -------------------------------------------------------------------------
+    // WM_DROPFILES carries in WParam the address of the dropped paths (a
+    // std::vector<AnsiString>), the drop handle of this platform.
+    void Dispatch(TMessage& Message) override;
+    void WMDropFiles(TMessage& Message);
+    void WMCloseActiveDocument(TMessage& Message);
+    void WMOpenParamList(TMessage& Message);
+
+    // 0 while the style inspector's page is visible, else 1 while the class finder's is, else 99.
+    int ExpansionPage() const;
+
+    // Tool buttons, menus, status bar and expansion panel (UMainStatus.cpp) -------------------
+    void UpdateToolButtons();
+    // The command a button of MainToolBar runs, by the name of its handler ("EditUndoClick",
+    // "ToggleLeftPanel", ...): the tool-bar builder records it, the state refresh reads it.
+    void SetButtonCommand(TToolButton* Button, const AnsiString& Command);
+    AnsiString ButtonCommand(const TToolButton* Button) const;
+    // The editor's change while the document manager is ready: the active tab is modified
+    // and the caption carries the mark once.
+    void MarkActiveModified();
+    static void ClearMenuItems(TMenuItem* Item);
+    void BuildHelpListMenu(TMenuItem* Item);
+    void StatusBarResize(TObject* Sender);
+    void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
+    void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The panel under x (client coordinates), -1 on a border or right of the last panel.
+    static int StatusBarPanelAt(TStatusBar* Bar, int X);
+    // 0 the style inspector, 1 the class finder, any other value hides the panel.
+    void ShowExpansionPage(int Page);
+    void StyleInspectorSwitchClick(TObject* Sender);
+    void ClassFinderSwitchClick(TObject* Sender);
+    void ExpansionPanelOffClick(TObject* Sender);
+    void ExpansionPanelResize(TObject* Sender);
+    void RightSplitterPaint(TObject* Sender);
+    void LeftPanelResize(TObject* Sender);
+    void LeftPanelChange(TObject* Sender);
+    AnsiString ClassName() const override { return "TMain"; }
+
+protected:
+    // Forgets the command of a recorded tool button that goes.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void OleDragEnter(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
+    void OleDragOver(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
+    void OleDrop(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
+
+private:
+    friend class TAppInfo;  // reports its own write error at close through ReportWriteError
+    void BuildForm();
+    void ReadSettings(TIniFile& Ini);
+    void WriteSettings();
+    // The full paths of the open documents, from the rightmost tab to the leftmost, and the
+    // active one.
+    std::vector<AnsiString> OpenDocumentPaths() const;
+    AnsiString ActivePath() const;
+    void WriteTabList();
+    void RestoreTabs();
+    // Runs one step of start-up; an error is shown and start-up goes on.
+    template <class F>
+    void StartupStep(F&& Step);
+    // Reports the first failed settings write of a close; the rest of the close goes on.
+    void ReportWriteError(const Exception& E);
+    bool FShown = false;
+    bool FWriteErrorShown = false;
+    int FSensorMode = 0;          // the sensors' current kind until they exist
+    void SetUpStatusBar();
+    void WatchClipboard();
+    std::map<const TToolButton*, AnsiString> FButtonCommands;
+    bool FClipboardHasText = false;  // kept from the clipboard's change notifications
+    AnsiString FSubFolderOf = "\x01";  // the folder FHasSubFolders was read for
+    bool FHasSubFolders = false;
+};
+
+extern TMain* Main;

@@ -1,0 +1,24 @@
+// Writing an editor's selection by text offsets: the caret offset, the selected length and the selected text.
+#pragma once
+
+#include "vcl/System.h"
+
+class TEditor;
+
+// Offsets count bytes of the editor's whole text with CR LF as two bytes after every line.
+namespace editsel {
+
+// Drops the selection and puts the caret at Offset (the end of the text when beyond it).
+void SetSelStart(TEditor* Editor, int Offset);
+// Selects Count bytes from the caret (or the selection's start) on; 0 or less drops the selection.
+void SetSelLength(TEditor* Editor, int Count);
+// Replaces the selection, or inserts at the caret without one, as one undoable change, and puts
+// the caret just after the inserted text; an empty Text deletes the selection. Nothing happens
+// in a read-only editor.
+void SetSelText(TEditor* Editor, const AnsiString& Text);
+
+// Count bytes of the text from Offset on (fewer at the end of the text), without building the
+// whole text.
+AnsiString TextAt(TEditor* Editor, int Offset, int Count);
+
+}  // namespace editsel

@@ -1,0 +1,59 @@
+// Shift-JIS aware text helpers shared by the HTML text services: searching, trimming, folders.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vcl/SysUtils.h"
+#include "vcl/System.h"
+
+namespace htmltext {
+
+constexpr size_t npos = std::string_view::npos;
+
+// Byte length of the character that starts at I of S: 2 for a lead byte followed by a byte, else 1.
+size_t CharLen(std::string_view S, size_t I);
+
+// 0-based index of the first occurrence of Sub in S at or after From that begins on a character
+// start, or npos. S must begin on a character start and From must be one; an empty Sub is never
+// found.
+inline size_t Find(std::string_view S, std::string_view Sub, size_t From = 0) { return AnsiFind(S, Sub, From); }
+// The 1-based position of the first such occurrence in the whole of S, 0 when there is none.
+inline int Pos(std::string_view Sub, std::string_view S)
+{
+    const size_t i = Find(S, Sub);
+    return i == npos ? 0 : static_cast<int>(i) + 1;
+}
+inline bool Contains(std::string_view S, std::string_view Sub) { return Find(S, Sub) != npos; }
+inline bool StartsWith(std::string_view S, std::string_view Prefix) { return S.substr(0, Prefix.size()) == Prefix; }
+inline bool EndsWith(std::string_view S, std::string_view Suffix)
+{
+    return S.size() >= Suffix.size() && S.substr(S.size() - Suffix.size()) == Suffix;
+}
+
+// Every occurrence of Find in S (at character starts, left to right) replaced by Replacement;
+// the search goes on after the inserted text, so a replacement is never searched again. An
+// empty Find changes nothing.
+AnsiString ReplaceAll(std::string_view S, std::string_view Find, std::string_view Replacement);
+
+using ::Trim;
+
+// The folder of a path: up to its last '/', without that '/' unless it is the root; empty for a
+// name without a folder.
+AnsiString ExtractFileDir(std::string_view Path);
+
+// The end of the value of the attribute Name that Text begins with: End is the 0-based index of
+// the closing quote of a quoted value (one whose opening quote follows the name and whose
+// closing quote is followed by a blank, ">" or "/>"), or of the blank, ">" or "/>" that ends an
+// unquoted one; false when the value does not end in Text.
+bool AttributeValueEnd(std::string_view Text, std::string_view Name, size_t& End, bool& Quoted);
+// Text follows a "<": End is the 0-based index of the ">" that closes the tag; false when Text
+// holds no Element followed by a blank, has no ">", or begins another tag before it.
+bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
+
+// Calls Line for each line of Text; CR LF, a lone CR or a lone LF end a line, and a line end at
+// the very end gives no empty last line.
+void ForEachLine(std::string_view Text, const std::function<void(std::string_view)>& Line);
+
+}  // namespace htmltext

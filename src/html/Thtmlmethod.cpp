@@ -1,0 +1,122 @@
+// The HTML text-services object itself: host services, settings, the attribute log, and the shared text helpers.
+#include "html/Thtmlmethod.h"
+
+#include <algorithm>
+
+#include "html/HtmlText.h"
+#include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win/cp932.h"
+
+namespace htmltext {
+
+size_t CharLen(std::string_view S, size_t I)
+{
+    return cp932::IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size() ? 2 : 1;
+}
+
+
+AnsiString ReplaceAll(std::string_view S, std::string_view FindText, std::string_view Replacement)
+{
+    if (FindText.empty()) return AnsiString(S);
+    AnsiString out;
+    size_t from = 0;
+    for (size_t p; (p = Find(S, FindText, from)) != npos; from = p + FindText.size()) {
+        out.append(S.substr(from, p - from));
+        out.append(Replacement);
+    }
+    out.append(S.substr(from));
+    return out;
+}
+
+
+AnsiString ExtractFileDir(std::string_view Path)
+{
+    const size_t p = Path.rfind('/');
+    if (p == npos) return AnsiString();
+    return AnsiString(Path.substr(0, p == 0 ? 1 : p));
+}
+
+void ForEachLine(std::string_view Text, const std::function<void(std::string_view)>& Line)
+{
+    size_t p = 0;
+    while (p < Text.size()) {
+        const size_t start = p;
+        while (p < Text.size() && Text[p] != '\r' && Text[p] != '\n') ++p;
+        Line(Text.substr(start, p - start));
+        if (p < Text.size() && Text[p] == '\r') ++p;
+        if (p < Text.size() && Text[p] == '\n') ++p;
+    }
+}
+
+}  // namespace htmltext
+
+using namespace htmltext;
+
+THtmlMethod::THtmlMethod(THost AHost) : Host(std::move(AHost)), FAttributeLog(std::make_unique<TStringList>()) {}
+
+THtmlMethod::~THtmlMethod() = default;
+
+AnsiString THtmlMethod::SettingsFile() const
+{
+    if (!Host.SettingsFile.empty()) return Host.SettingsFile;
+    return ExtractFilePath(Application ? Application->ExeName() : AnsiString()) + "Kelvadore.ini";
+}
+
+int THtmlMethod::ReadSetting(const AnsiString& Section, const AnsiString& Key, int Default) const
+{
+    TIniFile ini(SettingsFile());
+    return ini.ReadInteger(Section, Key, Default);
+}
+
+void THtmlMethod::ReadSettingList(const AnsiString& Section, TStrings* List) const
+{
+    TIniFile ini(SettingsFile());
+    TStringList keys;
+    ini.ReadSection(Section, &keys);
+    // A count written by hand is bounded by the keys the section really holds.
+    const int total = std::min(ini.ReadInteger(Section, "total", 0), keys.Count());
+    for (int i = 0; i < total; ++i) List->Add(ini.ReadString(Section, IntToStr(i), ""));
+}
+
+AnsiString THtmlMethod::ActivePath() const { return Host.ActivePath ? Host.ActivePath() : AnsiString(); }
+
+void THtmlMethod::PushRecent(TStrings* List, const AnsiString& Entry, int Max)
+{
+    const int i = List->IndexOf(Entry);
+    if (i >= 0) {
+        List->Delete(i);
+        List->Insert(0, Entry);
+        return;
+    }
+    List->Insert(0, Entry);
+    Max = std::max(Max, 0);
+    while (List->Count() > Max) List->Delete(Max);
+}
+
+AnsiString THtmlMethod::FormatAttributeName(const AnsiString& Name) const
+{
+    switch (ReadSetting("HTML", "TagFormat", 0)) {
+    case 0: return AnsiUpperCase(Name);
+    case 1:
+    case 3: return AnsiLowerCase(Name);
+    case 2: {
+        if (Name.empty()) return Name;
+        const size_t first = CharLen(Name, 0);
+        return AnsiUpperCase(Name.substr(0, first)) + AnsiLowerCase(Name.substr(first));
+    }
+    default: return Name;
+    }
+}
+
+void ReplaceInLines(TStrings* Lines, const AnsiString& Find, const AnsiString& Replacement)
+{
+    if (Find.empty()) return;
+    TUpdateLock lock(Lines);
+    for (int i = 0; i < Lines->Count(); ++i) {
+        const AnsiString line = Lines->Get(i);
+        if (!Contains(line, Find)) continue;
+        Lines->Put(i, ReplaceAll(line, Find, Replacement));
+    }
+}

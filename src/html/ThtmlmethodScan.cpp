@@ -1,0 +1,172 @@
+// Attribute-value and link scanners of the HTML text services, and the rewriting of links for the browser preview.
+#include <cctype>
+#include <set>
+
+#include "editor/VEditor.h"
+#include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
+#include "vcl/SysUtils.h"
+
+using namespace htmltext;
+
+namespace {
+
+// Each value of the attribute Name (upper case, with its "=") on Line, left to right, as the line
+// writes it: a quoted value from after its opening quote through its closing quote, an unquoted
+// one from after the "=". Only a name after a blank counts; a value that does not end on the
+// line ends the scan of the line.
+void ScanLine(std::string_view Line, const AnsiString& Name, const std::function<void(std::string_view)>& Found)
+{
+    const AnsiString upper = AnsiUpperCase(AnsiString(Line));
+    const AnsiString key = " " + Name;
+    for (size_t from = 0, blank; (blank = Find(upper, key, from)) != npos;) {
+        const size_t at = blank + 1;
+        size_t end;
+        bool quoted;
+        if (!AttributeValueEnd(std::string_view(upper).substr(at), Name, end, quoted)) return;
+        Found(Line.substr(at + Name.size() + (quoted ? 1 : 0), end - Name.size()));
+        from = at + Name.size();
+    }
+}
+
+// The text of the document or of the main editor, or false when there is nothing to read.
+bool ReadFile(const AnsiString& FileName, AnsiString& Text)
+{
+    if (!FileExists(FileName)) return false;
+    try {
+        TStringList lines;
+        lines.LoadFromFile(FileName);
+        Text = lines.GetTextStr();
+        return true;
+    } catch (const EStreamError&) {
+        // A file that cannot be read yields nothing, like a missing one.
+        return false;
+    }
+}
+
+// Whether a link value begins with a scheme ("https:", "mailto:", ...).
+bool HasScheme(const AnsiString& Value)
+{
+    if (Value.empty() || !std::isalpha(static_cast<unsigned char>(Value[0]))) return false;
+    for (size_t i = 1; i < Value.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(Value[i]);
+        if (c == ':') return true;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return false;
+}
+
+// A link value written inside a script string loses its backslash-escaped quotes, then every
+// quote.
+AnsiString CleanLink(std::string_view Value)
+{
+    AnsiString out;
+    for (size_t i = 0; i < Value.size();) {
+        const size_t n = CharLen(Value, i);
+        if (n == 1 && Value[i] == '\\' && i + 1 < Value.size() && (Value[i + 1] == '"' || Value[i + 1] == '\'')) {
+            i += 2;
+            continue;
+        }
+        if (n == 1 && (Value[i] == '"' || Value[i] == '\'')) {
+            ++i;
+            continue;
+        }
+        out.append(Value.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void THtmlMethod::CollectFromText(const AnsiString& Text, const AnsiString& Name, TStrings* List)
+{
+    const AnsiString name = AnsiUpperCase(Name);
+    TUpdateLock lock(List);
+    ForEachLine(Text, [&](std::string_view line) {
+        ScanLine(line, name, [&](std::string_view value) { List->Add(ReplaceAll(value, "\"", "")); });
+    });
+}
+
+bool THtmlMethod::CollectAttributeValuesFromFile(const AnsiString& FileName, const AnsiString& Name, TStrings* List)
+{
+    AnsiString text;
+    if (ReadFile(FileName, text)) CollectFromText(text, Name, List);
+    return List->Count() > 0;
+}
+
+bool THtmlMethod::CollectAttributeValues(TEditor* Editor, const AnsiString& Name, TStrings* List)
+{
+    CollectFromText(Editor->Lines()->GetTextStr(), Name, List);
+    return List->Count() > 0;
+}
+
+bool THtmlMethod::CollectAnchorNames(const AnsiString& FileName, TStrings* List)
+{
+    List->Clear();
+    return CollectAttributeValuesFromFile(FileName, "NAME=", List);
+}
+
+bool THtmlMethod::CollectTagAttributeValues(const AnsiString& FileName, const AnsiString& Element,
+                                            const AnsiString& Name, TStrings* List)
+{
+    if (!FileExists(FileName)) return List->Count() > 0;
+    AnsiString text;
+    TEditor* editor = Host.MainEditor ? Host.MainEditor() : nullptr;
+    // The active document is read as it stands in the editor, unsaved changes included.
+    if (editor && FileName == ActivePath()) text = editor->Lines()->GetTextStr();
+    else if (!ReadFile(FileName, text)) return List->Count() > 0;
+    const AnsiString key = "<" + Element;
+    TUpdateLock lock(List);
+    ForEachLine(text, [&](std::string_view line) {
+        const AnsiString upper = AnsiUpperCase(AnsiString(line));
+        for (size_t from = 0, lt; (lt = Find(upper, key, from)) != npos; from = lt + 1) {
+            size_t end;
+            if (!TagEnd(std::string_view(upper).substr(lt + 1), Element, end)) return;
+            List->Add(GetAttributeValue(AnsiString(line.substr(lt, end + 2)), Name));
+        }
+    });
+    return List->Count() > 0;
+}
+
+void THtmlMethod::CollectLinkTargets(const AnsiString& Line, const AnsiString& Name, TStrings* List)
+{
+    const AnsiString folder = ExtractFileDir(ActivePath());
+    ScanLine(Line, Name, [&](std::string_view raw) {
+        const AnsiString value = CleanLink(raw);
+        const AnsiString upper = AnsiUpperCase(value);
+        AnsiString path;
+        if (value.empty() || Contains(value, "$") || value == "none" || value == "about:blank" ||
+            StartsWith(value, "/") || Contains(value, "http://") || Contains(upper, "MAILTO:") ||
+            Contains(upper, "JAVASCRIPT:")) {
+            // Addresses, script values and placeholders name no local file.
+        } else if (StartsWith(value, "file:///")) {
+            path = value.substr(7);
+        } else if (HasScheme(value) || StartsWith(value, "#") || folder.empty() || folder[0] != '/') {
+            // Other schemes, anchors of the page itself, and links of a document that has no
+            // folder yet are left as they are.
+        } else if (const size_t hash = value.rfind('#'); hash != npos) {
+            path = MakeAbsolutePath(value.substr(0, hash + 1), folder) + value.substr(hash + 1);
+        } else {
+            path = MakeAbsolutePath(value, folder);
+        }
+        List->Add(value + "|" + path);
+    });
+}
+
+void THtmlMethod::AbsolutizeLinks(TStrings* Lines)
+{
+    TStringList entries;
+    for (int i = 0; i < Lines->Count(); ++i)
+        for (const char* name : {"HREF=", "SRC=", "BACKGROUND=", "DYNSRC=", "ACTION="})
+            CollectLinkTargets(Lines->Get(i), name, &entries);
+    std::set<AnsiString> done;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const AnsiString entry = entries[i];
+        const size_t bar = entry.find('|');
+        const AnsiString value = entry.substr(0, bar);
+        const AnsiString path = entry.substr(bar + 1);
+        if (path.empty() || !done.insert(value).second) continue;
+        ReplaceInLines(Lines, value, "file://" + path);
+    }
+}

@@ -1,0 +1,325 @@
+// Attribute, inline-style and CSS-rule editing of the HTML text services, and the declaration helpers.
+#include <algorithm>
+#include <initializer_list>
+
+#include "editor/VEditor.h"
+#include "html/EditorSelection.h"
+#include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
+#include "vcl/SysUtils.h"
+
+using namespace htmltext;
+
+namespace {
+
+// The range (1-based start of its opening delimiter, length through the closing one) of the
+// editor's whole text; clipped to the text.
+AnsiString RangeText(TEditor* Editor, int Start, int Length)
+{
+    return editsel::TextAt(Editor, Start - 1, Length);
+}
+
+// The body between the braces of a rule range.
+AnsiString RuleBody(TEditor* Editor, int Start, int Length)
+{
+    const AnsiString rule = RangeText(Editor, Start, Length);
+    return rule.size() >= 2 ? rule.substr(1, rule.size() - 2) : AnsiString();
+}
+
+// A trimmed piece with the blanks and tabs before its first ":" removed ("color : red" becomes
+// "color: red").
+AnsiString CleanDeclaration(std::string_view Piece)
+{
+    AnsiString s = Trim(Piece);
+    const size_t colon = Find(s, ":");
+    if (colon == npos) return s;
+    AnsiString name;
+    for (size_t i = 0; i < colon; ++i)
+        if (s[i] != ' ' && s[i] != '\t') name += s[i];
+    return name + s.substr(colon);
+}
+
+// Trimmed, ";" appended when missing, split into declarations.
+void SplitTerminated(const AnsiString& Text, TStrings* List)
+{
+    AnsiString t = Trim(Text);
+    if (!t.empty() && t.back() != ';') t += ';';
+    THtmlMethod::SplitDeclarations(t, List);
+}
+
+// Drops the declarations that are empty or have no value; that is how a property is removed.
+void DropValueless(TStrings* List)
+{
+    for (int i = List->Count() - 1; i >= 0; --i) {
+        const AnsiString d = Trim(List->Get(i));
+        if (d.empty() || d.back() == ':') List->Delete(i);
+    }
+}
+
+}  // namespace
+
+bool htmltext::AttributeValueEnd(std::string_view Text, std::string_view Name, size_t& End, bool& Quoted)
+{
+    const size_t n = Name.size();
+    auto endsAt = [&](size_t i, std::initializer_list<std::string_view> stops) {
+        for (std::string_view stop : stops)
+            if (Text.substr(i, stop.size()) == stop) return true;
+        return false;
+    };
+    // Only this attribute's own opening quote makes the value quoted; its closing quote is the
+    // first one after it that a blank, ">" or "/>" follows.
+    Quoted = StartsWith(Text, Name) && Text.size() > n && Text[n] == '"';
+    if (Quoted) {
+        for (size_t i = n + 1; i < Text.size(); i += CharLen(Text, i))
+            if (Text[i] == '"' && endsAt(i + 1, {" ", ">", "/>"})) {
+                End = i;
+                return true;
+            }
+        Quoted = false;
+    }
+    for (size_t i = std::min(n, Text.size()); i < Text.size(); i += CharLen(Text, i))
+        if (endsAt(i, {" ", ">", "/>"})) {
+            End = i;
+            return true;
+        }
+    return false;
+}
+
+bool THtmlMethod::FindAttributeValueEnd(const AnsiString& Text, const AnsiString& Name, int& End, bool& Quoted)
+{
+    size_t end;
+    if (!AttributeValueEnd(Text, Name, end, Quoted)) return false;
+    End = static_cast<int>(end);
+    return true;
+}
+
+AnsiString THtmlMethod::GetAttributeValue(const AnsiString& TagText, const AnsiString& Name)
+{
+    const AnsiString upper = AnsiUpperCase(TagText);
+    const AnsiString name = AnsiUpperCase(Name);
+    const size_t blank = Find(upper, " " + name);
+    if (blank == npos) return AnsiString();
+    const size_t at = blank + 1;
+    size_t end;
+    bool quoted;
+    if (!AttributeValueEnd(std::string_view(upper).substr(at), name, end, quoted)) return AnsiString();
+    const size_t from = at + name.size() + (quoted ? 1 : 0);
+    const AnsiString value = TagText.substr(from, end - name.size());
+    return ReplaceAll(value, "\"", "");
+}
+
+AnsiString THtmlMethod::GetAttributeValueInEditor(TEditor* Editor, const AnsiString& Name, int Start, int Length)
+{
+    return GetAttributeValue(RangeText(Editor, Start, Length), Name);
+}
+
+void THtmlMethod::SetTagAttribute(TEditor* Editor, const AnsiString& Name, const AnsiString& Value, int Start,
+                                  int Length)
+{
+    PushRecent(FAttributeLog.get(), Name + "," + Value, ReadSetting("HTML", "InsertTagLogMax", 10));
+    const AnsiString upper = AnsiUpperCase(RangeText(Editor, Start, Length));
+    const AnsiString name = AnsiUpperCase(Name);
+    const size_t blank = Find(upper, " " + name);
+    Editor->CleanSelection();
+    const AnsiString written = FormatAttributeName(Name);
+    // A name that ends with its "=" takes a quoted value; any other name stands alone.
+    const size_t eq = Find(written, "=");
+    const AnsiString attribute =
+        eq != npos && eq + 1 == written.size() ? written + "\"" + Value + "\"" : written;
+    int end;
+    bool quoted;
+    if (blank != npos && FindAttributeValueEnd(upper.substr(blank + 1), name, end, quoted)) {
+        editsel::SetSelStart(Editor, Start + static_cast<int>(blank));
+        editsel::SetSelLength(Editor, quoted ? end + 1 : end);
+        editsel::SetSelText(Editor, attribute);
+    } else {
+        editsel::SetSelStart(Editor, Start + Length - 2);
+        editsel::SetSelText(Editor, " " + attribute);
+    }
+}
+
+void THtmlMethod::SetInlineStyleProperty(TEditor* Editor, const AnsiString& Property, const AnsiString& Value,
+                                         int Start, int Length)
+{
+    static const AnsiString style = "STYLE=";
+    const AnsiString upper = AnsiUpperCase(RangeText(Editor, Start, Length));
+    const size_t blank = Find(upper, " " + style);
+    Editor->CleanSelection();
+    int end;
+    bool quoted;
+    if (blank != npos && FindAttributeValueEnd(upper.substr(blank + 1), style, end, quoted)) {
+        // The value without its quotes.
+        const int skip = static_cast<int>(style.size()) + (quoted ? 1 : 0);
+        editsel::SetSelStart(Editor, Start + static_cast<int>(blank) + skip);
+        editsel::SetSelLength(Editor, end - skip);
+        editsel::SetSelText(Editor, SetDeclaration(Editor->SelText(), Property, Value));
+    } else {
+        editsel::SetSelStart(Editor, Start + Length - 2);
+        AnsiString attribute(1, ' ');
+        attribute += FormatAttributeName(style) + "\"" + Property + ":" + Value + ";\"";
+        editsel::SetSelText(Editor, attribute);
+    }
+}
+
+AnsiString THtmlMethod::SetDeclaration(const AnsiString& Text, const AnsiString& Property, const AnsiString& Value)
+{
+    AnsiString t = Trim(Text);
+    if (!t.empty() && t.back() != ';') t += ';';
+    TStringList list;
+    SplitDeclarations(t, &list);
+    const AnsiString declaration = Property + ":" + Value;
+    const int i = Contains(AnsiUpperCase(t), AnsiUpperCase(Property))
+                      ? FindDeclaration(&list, AnsiLowerCase(Property) + ":")
+                      : -1;
+    if (i >= 0) list.Put(i, declaration);
+    else list.Add(declaration);
+    AnsiString out;
+    for (int k = 0; k < list.Count(); ++k)
+        if (!Trim(list[k]).empty()) out += list[k] + ";";
+    return out;
+}
+
+AnsiString THtmlMethod::LayoutRuleBody(TStrings* Declarations) const
+{
+    const int n = Declarations->Count();
+    if (ReadSetting("STYLESHEET", "ModifyStyle", 1) == 0) {
+        if (n == 0) return " ";
+        AnsiString out;
+        for (int i = 0; i < n; ++i) {
+            if (i) out += ' ';
+            out += Declarations->Get(i) + ";";
+        }
+        return out;
+    }
+    if (n == 0) return ReadSetting("STYLESHEET", "EmptySelector", 0) ? " " : "\r\n";
+    if (n == 1 && ReadSetting("STYLESHEET", "OneLine", 0)) return Declarations->Get(0) + ";";
+    AnsiString indent;
+    if (ReadSetting("STYLESHEET", "IndentAttr", 1)) {
+        // 0 to 3: one to four blanks; 4: a tab.
+        const int type = ReadSetting("STYLESHEET", "IndentType", 0);
+        if (type >= 0 && type <= 3) indent.assign(static_cast<size_t>(type) + 1, ' ');
+        else if (type == 4) indent.assign(1, '\t');
+    }
+    AnsiString out;
+    for (int i = 0; i < n; ++i) out += "\r\n" + indent + Declarations->Get(i) + ";";
+    return out + "\r\n";
+}
+
+void THtmlMethod::SetRuleProperty(TEditor* Editor, const AnsiString& Property, const AnsiString& Value, int Start,
+                                  int Length)
+{
+    TStringList list;
+    SplitDeclarations(SetDeclaration(RuleBody(Editor, Start, Length), Property, Value), &list);
+    DropValueless(&list);
+    const AnsiString body = LayoutRuleBody(&list);
+    struct TFlag {
+        bool& F;
+        explicit TFlag(bool& f) : F(f) { F = true; }
+        ~TFlag() { F = false; }
+    };
+    {
+        TFlag updating(UpdatingRule);
+        editsel::SetSelStart(Editor, Start);
+        editsel::SetSelLength(Editor, Length - 2);
+    }
+    editsel::SetSelText(Editor, body);
+}
+
+AnsiString THtmlMethod::FormatDeclarationBlock(const AnsiString& Text)
+{
+    TStringList list;
+    SplitTerminated(Text, &list);
+    DropValueless(&list);
+    return LayoutRuleBody(&list);
+}
+
+AnsiString THtmlMethod::NormalizeDeclarations(const AnsiString& Text)
+{
+    TStringList list;
+    SplitTerminated(Text, &list);
+    AnsiString out;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (Trim(list[i]).empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += list[i] + ";";
+    }
+    return out;
+}
+
+void THtmlMethod::SplitDeclarations(const AnsiString& Text, TStrings* List)
+{
+    TUpdateLock lock(List);
+    List->Clear();
+    size_t from = 0;
+    for (size_t p; (p = Find(Text, ";", from)) != npos; from = p + 1)
+        List->Add(CleanDeclaration(std::string_view(Text).substr(from, p - from)));
+    const AnsiString rest = CleanDeclaration(std::string_view(Text).substr(from));
+    if (!rest.empty()) List->Add(rest);
+}
+
+int THtmlMethod::FindDeclaration(TStrings* List, const AnsiString& Prefix)
+{
+    for (int i = 0; i < List->Count(); ++i)
+        if (StartsWith(Trim(List->Get(i)), Prefix)) return i;
+    return -1;
+}
+
+AnsiString THtmlMethod::GetRulePropertyValue(TEditor* Editor, const AnsiString& Property, int Start, int Length)
+{
+    TStringList list;
+    SplitDeclarations(RuleBody(Editor, Start, Length), &list);
+    DropValueless(&list);
+    AnsiString value;
+    for (int i = 0; i < list.Count(); ++i) {
+        const AnsiString d = list[i];
+        const size_t colon = Find(d, ":");
+        if (colon != npos && AnsiSameText(d.substr(0, colon), Property)) value = d.substr(colon + 1);
+    }
+    return value;
+}
+
+bool THtmlMethod::FindPropertyValueEnd(const AnsiString& Text, const AnsiString& Property, int& End)
+{
+    if (!Contains(Text, Property + ":")) return false;
+    const size_t end = std::min(Find(Text, ";"), Find(Text, "}"));
+    if (end == npos) return false;
+    End = static_cast<int>(end) + 1;
+    return true;
+}
+
+bool htmltext::TagEnd(std::string_view Text, std::string_view Element, size_t& End)
+{
+    if (!Contains(Text, AnsiString(Element) + " ")) return false;
+    const size_t gt = Find(Text, ">");
+    // A tag that is not closed before the next one begins is no tag.
+    if (gt == npos || Find(Text, "<") < gt) return false;
+    End = gt;
+    return true;
+}
+
+bool THtmlMethod::FindTagEnd(const AnsiString& Text, const AnsiString& Element, int& End)
+{
+    size_t end;
+    if (!TagEnd(Text, Element, end)) return false;
+    End = static_cast<int>(end) + 1;
+    return true;
+}
+
+void THtmlMethod::SplitText(const AnsiString& Text, const AnsiString& Delimiter, TStrings* List, bool TrimPieces)
+{
+    TUpdateLock lock(List);
+    List->Clear();
+    auto piece = [&](std::string_view s) { return TrimPieces ? Trim(s) : AnsiString(s); };
+    size_t from = 0;
+    for (size_t p; (p = Find(Text, Delimiter, from)) != npos; from = p + Delimiter.size())
+        List->Add(piece(std::string_view(Text).substr(from, p - from)));
+    List->Add(piece(std::string_view(Text).substr(from)));
+}
+
+int THtmlMethod::FirstPosition(int A, int B, int C)
+{
+    int result = 0;
+    for (int v : {A, B, C})
+        if (v != 0 && (result == 0 || v < result)) result = v;
+    return result;
+}

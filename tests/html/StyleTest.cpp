@@ -1,0 +1,236 @@
+// Editing attributes, inline styles and CSS rules in an editor, and the declaration helpers.
+#include "HtmlTesting.h"
+
+namespace {
+
+struct StyleTest : HtmlFixture {};
+
+TEST_F(StyleTest, SetTagAttributeReplacesOrAppendsInTheLetterCaseOfTheSettings)
+{
+    struct Case {
+        const char* before;
+        int tagFormat;
+        const char* name;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"<A href='a.htm' TARGET=\"x\">", 0, "HREF=", "b.htm", "<A HREF=\"b.htm\" TARGET=\"x\">"},
+        {"<A TARGET=\"x\">", 0, "HREF=", "b.htm", "<A TARGET=\"x\" HREF=\"b.htm\">"},
+        {"<TD>", 0, "NOWRAP", "", "<TD NOWRAP>"},
+        {"<A HREF=\"a.htm\">", 1, "HREF=", "b.htm", "<A href=\"b.htm\">"},
+        {"<A>", 2, "href=", "b.htm", "<A Href=\"b.htm\">"},
+        {"<A>", 3, "HREF=", "b.htm", "<A href=\"b.htm\">"},
+        {"<A>", 7, "hReF=", "b.htm", "<A hReF=\"b.htm\">"},
+        {"<IMG ALT=\"a b\" SRC=\"x\">", 0, "ALT=", "c", "<IMG ALT=\"c\" SRC=\"x\">"},
+        // A value that begins with a blank still ends at its own closing quote.
+        {"<IMG ALT=\" a\" SRC=\"x\">", 0, "ALT=", "c", "<IMG ALT=\"c\" SRC=\"x\">"},
+        {"<IMG SRC=\"x.gif\"/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\"/>"},
+        {"<IMG SRC=x.gif/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\"/>"},
+        {"<IMG SRC=x.gif WIDTH=1>", 0, "SRC=", "表.gif", "<IMG SRC=\"表.gif\" WIDTH=1>"},
+        // Only a name after a blank is found; one after a line break is added again.
+        {"<A\r\nHREF=\"a\">", 0, "HREF=", "b", "<A\r\nHREF=\"a\" HREF=\"b\">"},
+    };
+    for (const Case& c : cases) {
+        Set("HTML", "TagFormat", c.tagFormat);
+        SetText(AnsiString("x ") + c.before + " y");
+        const auto [start, length] = Range('<');
+        html.SetTagAttribute(&editor, c.name, c.value, start, length);
+        EXPECT_EQ(Text(), AnsiString("x ") + c.after + " y") << c.before;
+    }
+}
+
+TEST_F(StyleTest, TheAttributeLogKeepsTheMostRecentFirstUpToTheMaximum)
+{
+    SetText("<A>");
+    auto set = [&](const char* name, const char* value) {
+        const auto [start, length] = Range('<');
+        html.SetTagAttribute(&editor, name, value, start, length);
+    };
+    set("HREF=", "a.htm");
+    set("TARGET=", "_top");
+    EXPECT_EQ(Items(*html.AttributeLog()), (Strings{"TARGET=,_top", "HREF=,a.htm"}));
+    Set("HTML", "InsertTagLogMax", 2);
+    set("NAME=", "n");
+    EXPECT_EQ(Items(*html.AttributeLog()), (Strings{"NAME=,n", "TARGET=,_top"}));
+    set("href=", "A.HTM");
+    EXPECT_EQ(Items(*html.AttributeLog()), (Strings{"href=,A.HTM", "NAME=,n"}));
+    EXPECT_EQ(Text(), "<A HREF=\"A.HTM\" TARGET=\"_top\" NAME=\"n\">");
+}
+
+TEST_F(StyleTest, PushRecentMovesAnEqualEntryAndCutsOnlyForANewOne)
+{
+    TStringList list;
+    for (const char* s : {"c", "b", "a"}) THtmlMethod::PushRecent(&list, s, 10);
+    THtmlMethod::PushRecent(&list, "B", 2);
+    EXPECT_EQ(Items(list), (Strings{"B", "a", "c"}));  // moved, spelled anew, not cut
+    THtmlMethod::PushRecent(&list, "d", 2);
+    EXPECT_EQ(Items(list), (Strings{"d", "B"}));
+    THtmlMethod::PushRecent(&list, "e", 0);
+    EXPECT_TRUE(Items(list).empty());
+}
+
+TEST_F(StyleTest, SetInlineStylePropertyEditsOrAddsTheStyleAttribute)
+{
+    struct Case {
+        const char* before;
+        int tagFormat;
+        const char* after;
+    } cases[] = {
+        {"<P>", 0, "<P STYLE=\"color:red;\">"},
+        {"<P>", 1, "<P style=\"color:red;\">"},
+        {"<P STYLE=\"color:blue; margin:0\">", 0, "<P STYLE=\"color:red;margin:0;\">"},
+        {"<P style=\"margin:0\" ID=\"x\">", 0, "<P style=\"margin:0;color:red;\" ID=\"x\">"},
+        {"<P STYLE=\"\">", 0, "<P STYLE=\"color:red;\">"},
+        {"<P STYLE=color:blue>", 0, "<P STYLE=color:red;>"},
+        {"<BR STYLE=\"a:b\"/>", 0, "<BR STYLE=\"a:b;color:red;\"/>"},
+    };
+    for (const Case& c : cases) {
+        Set("HTML", "TagFormat", c.tagFormat);
+        SetText(c.before);
+        const auto [start, length] = Range('<');
+        html.SetInlineStyleProperty(&editor, "color", "red", start, length);
+        EXPECT_EQ(Text(), c.after) << c.before;
+    }
+}
+
+TEST_F(StyleTest, SetRulePropertyLaysTheBodyOutByTheStyleSheetSettings)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> settings;
+        const char* rule;
+        const char* property;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"defaults", {}, "P {color:blue}", "font-size", "12px", "P {\r\n color:blue;\r\n font-size:12px;\r\n}"},
+        {"one line", {{"ModifyStyle", 0}}, "P {color:blue}", "font-size", "12px", "P {color:blue; font-size:12px;}"},
+        {"changed in place", {}, "P {color:blue;margin:0}", "color", "red", "P {\r\n color:red;\r\n margin:0;\r\n}"},
+        {"one declaration", {}, "P {}", "color", "red", "P {\r\n color:red;\r\n}"},
+        {"one declaration on one line", {{"OneLine", 1}}, "P {color:blue}", "color", "red", "P {color:red;}"},
+        {"tab indent", {{"IndentType", 4}}, "P {}", "color", "red", "P {\r\n\tcolor:red;\r\n}"},
+        {"four blanks", {{"IndentType", 3}}, "P {}", "color", "red", "P {\r\n    color:red;\r\n}"},
+        {"no indent", {{"IndentAttr", 0}, {"IndentType", 4}}, "P {}", "color", "red", "P {\r\ncolor:red;\r\n}"},
+        {"removed", {}, "P {color:blue}", "color", "", "P {\r\n}"},
+        {"removed, empty selector", {{"EmptySelector", 1}}, "P {color:blue}", "color", "", "P { }"},
+        {"removed, one line", {{"ModifyStyle", 0}}, "P {color:blue}", "color", "", "P { }"},
+        {"valueless dropped", {}, "P {margin:;color:blue}", "top", "0", "P {\r\n color:blue;\r\n top:0;\r\n}"},
+    };
+    for (const Case& c : cases) {
+        for (const char* key : {"ModifyStyle", "IndentAttr", "IndentType", "OneLine", "EmptySelector"})
+            TIniFile(dir.File("Kelvadore.ini")).DeleteKey("STYLESHEET", key);
+        for (const auto& [key, value] : c.settings) Set("STYLESHEET", key, value);
+        SetText(c.rule);
+        const auto [start, length] = Range('{');
+        html.SetRuleProperty(&editor, c.property, c.value, start, length);
+        EXPECT_EQ(Text(), c.after) << c.name;
+    }
+}
+
+TEST_F(StyleTest, SetRulePropertyIsOneUndoStepAndFlagsItsSelection)
+{
+    SetText("H1 {color:blue}\r\nP {margin:0}");
+    std::vector<bool> flagWhenSelected;
+    editor.OnSelectionChange = [&](TObject*, bool selected) {
+        if (selected) flagWhenSelected.push_back(html.UpdatingRule);
+    };
+    const auto [start, length] = Range('{', 5);
+    html.SetRuleProperty(&editor, "margin", "1px", start, length);
+    EXPECT_EQ(Text(), "H1 {color:blue}\r\nP {\r\n margin:1px;\r\n}");
+    EXPECT_EQ(flagWhenSelected, std::vector<bool>{true});
+    EXPECT_FALSE(html.UpdatingRule);
+    editor.Undo();
+    EXPECT_EQ(Text(), "H1 {color:blue}\r\nP {margin:0}");
+}
+
+TEST_F(StyleTest, ReadingAttributesAndRuleProperties)
+{
+    struct Case {
+        const char* tag;
+        const char* name;
+        const char* value;
+    } attrs[] = {
+        {"<IMG SRC=\"a.gif\" ALT=\"x y\">", "ALT=", "x y"},
+        {"<IMG WIDTH=100 SRC=\"a.gif\">", "WIDTH=", "100"},
+        {"<a href=\"Page.HTM\">", "HREF=", "Page.HTM"},
+        {"<IMG SRC=\"x.gif\"/>", "SRC=", "x.gif"},
+        {"<IMG SRC=x.gif/>", "src=", "x.gif"},
+        {"<IMG ALT=\" x\" SRC=\"a\">", "ALT=", " x"},
+        {"<IMG ALT=\"ソ表\">", "ALT=", "ソ表"},
+        {"<A NAME=\"\">", "NAME=", ""},
+        {"<A HREF=\"a\">", "NAME=", ""},
+        {"<A HREF=\"a", "HREF=", ""},  // the value does not end
+    };
+    for (const Case& c : attrs) EXPECT_EQ(THtmlMethod::GetAttributeValue(c.tag, c.name), c.value) << c.tag;
+
+    SetText("x <IMG WIDTH=100 SRC=\"a.gif\"> y");
+    const auto [ts, tl] = Range('<');
+    EXPECT_EQ(html.GetAttributeValueInEditor(&editor, "SRC=", ts, tl), "a.gif");
+
+    SetText("P {color: red; background-color:#FFF; COLOR : blue ;margin:}");
+    const auto [start, length] = Range('{');
+    EXPECT_EQ(html.GetRulePropertyValue(&editor, "background-color", start, length), "#FFF");
+    EXPECT_EQ(html.GetRulePropertyValue(&editor, "color", start, length), " blue");  // the last one wins
+    EXPECT_EQ(html.GetRulePropertyValue(&editor, "margin", start, length), "");
+    EXPECT_EQ(html.GetRulePropertyValue(&editor, "olor", start, length), "");
+}
+
+TEST_F(StyleTest, DeclarationHelpers)
+{
+    EXPECT_EQ(THtmlMethod::SetDeclaration("color:blue; margin:0", "color", "red"), "color:red;margin:0;");
+    EXPECT_EQ(THtmlMethod::SetDeclaration("", "color", "red"), "color:red;");
+    EXPECT_EQ(THtmlMethod::SetDeclaration(" color : blue;;", "color", "red"), "color:red;");
+    EXPECT_EQ(THtmlMethod::SetDeclaration("background-color:x", "color", "red"), "background-color:x;color:red;");
+    // A property written in capitals is another declaration to this plain-text editing.
+    EXPECT_EQ(THtmlMethod::SetDeclaration("COLOR:blue", "color", "red"), "COLOR:blue;color:red;");
+    EXPECT_EQ(THtmlMethod::SetDeclaration("color:blue", "color", ""), "color:;");
+
+    EXPECT_EQ(THtmlMethod::NormalizeDeclarations(" a : b ;;c:d "), "a: b; c:d;");
+    EXPECT_EQ(THtmlMethod::NormalizeDeclarations(""), "");
+    EXPECT_EQ(html.FormatDeclarationBlock("a:b;c:;d:e"), "\r\n a:b;\r\n d:e;\r\n");
+
+    TStringList list;
+    THtmlMethod::SplitDeclarations("a\t: b;;  c :d ; e", &list);
+    EXPECT_EQ(Items(list), (Strings{"a: b", "", "c:d", "e"}));
+    EXPECT_EQ(THtmlMethod::FindDeclaration(&list, "c:"), 2);
+    EXPECT_EQ(THtmlMethod::FindDeclaration(&list, "b"), -1);
+
+    THtmlMethod::SplitText("a, b", ",", &list, true);
+    EXPECT_EQ(Items(list), (Strings{"a", "b"}));
+    THtmlMethod::SplitText("a,b,", ",", &list, false);
+    EXPECT_EQ(Items(list), (Strings{"a", "b", ""}));
+    THtmlMethod::SplitText("ソ,x", "\\", &list, false);  // the second byte of ソ is no delimiter
+    EXPECT_EQ(Items(list), (Strings{"ソ,x"}));
+
+    EXPECT_EQ(THtmlMethod::FirstPosition(0, 7, 3), 3);
+    EXPECT_EQ(THtmlMethod::FirstPosition(5, 0, 0), 5);
+    EXPECT_EQ(THtmlMethod::FirstPosition(0, 0, 0), 0);
+}
+
+TEST_F(StyleTest, FindingValueAndTagEnds)
+{
+    int end = -1;
+    EXPECT_TRUE(THtmlMethod::FindPropertyValueEnd("color:red;x", "color", end));
+    EXPECT_EQ(end, 10);
+    EXPECT_TRUE(THtmlMethod::FindPropertyValueEnd("color:red}", "color", end));
+    EXPECT_EQ(end, 10);
+    EXPECT_FALSE(THtmlMethod::FindPropertyValueEnd("margin:0;", "color", end));
+    EXPECT_FALSE(THtmlMethod::FindPropertyValueEnd("color:red", "color", end));
+
+    EXPECT_TRUE(THtmlMethod::FindTagEnd("LINK HREF=\"a.css\">x", "LINK", end));
+    EXPECT_EQ(end, 18);
+    EXPECT_FALSE(THtmlMethod::FindTagEnd("LINK HREF=a", "LINK", end));
+    EXPECT_FALSE(THtmlMethod::FindTagEnd("LINK A <B>", "LINK", end));
+    EXPECT_FALSE(THtmlMethod::FindTagEnd("LINKS>", "LINK", end));
+
+    bool quoted = false;
+    EXPECT_TRUE(THtmlMethod::FindAttributeValueEnd("HREF=\"a b\" X>", "HREF=", end, quoted));
+    EXPECT_EQ(end, 9);
+    EXPECT_TRUE(quoted);
+    EXPECT_TRUE(THtmlMethod::FindAttributeValueEnd("HREF=ab>", "HREF=", end, quoted));
+    EXPECT_EQ(end, 7);
+    EXPECT_FALSE(quoted);
+    EXPECT_FALSE(THtmlMethod::FindAttributeValueEnd("HREF=ab", "HREF=", end, quoted));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The caret context: the tag or style rule around the caret of an editor and the token under the event point.
+#include "script/KvsTesting.h"
+
+namespace {
+
+TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
+{
+    const AnsiString longTag = "<A HREF=\"" + AnsiString(700, 'x') + "\">";
+    struct Case {
+        AnsiString Text;
+        int Caret;
+        bool InTag, InCss, InComment, InCloseTag;
+        AnsiString TagName, TagBody;
+        int32_t Tag1, Tag2, Css1, Css2;
+    } cases[] = {
+        {"<P><B>text", 4, true, false, false, false, "B", "<B>", 4, 3, -1, -1},
+        {"<P><B>text", 6, false, false, false, false, "", "", -1, -1, -1, -1},  // just after ">"
+        {"x</TD >", 3, true, false, false, true, "TD", "</TD >", 2, 6, -1, -1},
+        {"<!-- c -->", 5, true, false, true, false, " c", "<!-- c -->", 1, 10, -1, -1},
+        {"<a\r\nhref=\"x\" target=y>", 1, true, false, false, false, "a\r\nhref=\"x\"", "<a\r\nhref=\"x\" target=y>", 1, 22, -1, -1},
+        {"<style>\r\np { color: red }\r\n</style>", 14, false, true, false, false, "", "{ color: red }", -1, -1, 12, 14},
+        {"<p {a}>", 4, true, true, false, false, "", "{a}", 1, 7, 4, 3},
+        {longTag, 5, false, false, false, false, "", "", -1, -1, -1, -1},  // the ">" lies beyond the window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text.substr(0, 40));
+        Memo->Lines()->SetTextStr(c.Text);
+        Memo->SetSelection(c.Caret, 0);
+        TKvsScript::CaretInfo info;
+        Kvs->ReadCaretContext(Memo, info);
+        EXPECT_EQ(info.InTag, c.InTag);
+        EXPECT_EQ(info.InCss, c.InCss);
+        EXPECT_EQ(info.InComment, c.InComment);
+        EXPECT_EQ(info.InCloseTag, c.InCloseTag);
+        EXPECT_EQ(info.TagName, c.TagName);
+        EXPECT_EQ(info.TagBody, c.TagBody);
+        EXPECT_EQ(info.TagRange[0], c.Tag1);
+        EXPECT_EQ(info.TagRange[1], c.Tag2);
+        EXPECT_EQ(info.CssRange[0], c.Css1);
+        EXPECT_EQ(info.CssRange[1], c.Css2);
+        EXPECT_FALSE(info.Selected);
+    }
+}
+
+TEST_F(KvsTest, RenewCaretInfoPublishesTheCaretVariables)
+{
+    Memo->Lines()->SetTextStr("<A HREF=\"http://example.com/\">link</A>");
+    Memo->SetSelection(3, 4);
+    TKvsScript::EventInfo e;
+    e.X = 30;
+    e.Y = 5;
+    WriteScript("event Main.Memo.onMouseDown()\n{\n};\n");
+    Fire(Memo, 3, e);
+    Kvs->Services.TokenAt = [&](TEditor* editor, int x, int y, AnsiString& text) {
+        EXPECT_EQ(editor, Memo);
+        EXPECT_EQ(x, 30);
+        EXPECT_EQ(y, 5);
+        text = "http://example.com/";
+        return 21;
+    };
+    Kvs->RenewCaretInfo(Memo);
+    AnsiString table;
+    const auto& vars = Kvs->Variables();
+    for (size_t i = 25; i < vars.size(); ++i) table += vars[i].Name + " = " + vars[i].Value + "\n";
+    EXPECT_EQ(table,
+              "$caret.TagName = A\n$caret.TagBody = <A HREF=\"http://example.com/\">\n$caret.InTag = 1\n$caret.InCss = 0\n"
+              "$caret.InComment = 0\n$caret.InCloseTag = 0\n$caret.Selected = 1\n$caret.TagRange.x1 = 1\n$caret.TagRange.x2 = 30\n"
+              "$caret.CssRange.x1 = -1\n$caret.CssRange.x2 = -1\n$caret.OnMail = 0\n$caret.OnUrl = 1\n"
+              "$caret.UnderStr = http://example.com/\n");
+    EXPECT_TRUE(Kvs->Caret.OnUrl);
+}
+
+}  // namespace

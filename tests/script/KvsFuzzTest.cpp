@@ -1,0 +1,88 @@
+// Random statement soup (unbalanced brackets, quotes and blocks) run through the engine: it must neither crash nor hang.
+#include "script/KvsTesting.h"
+
+#include <ctime>
+#include <map>
+#include <random>
+
+namespace {
+
+// Monotonic milliseconds (the standard clock header holds text the code page cannot take).
+long long NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+const char* const Fragments[] = {
+    "$a", "$b", "$var0", "$var1", " = ", "=", "==", "!=", "(", ")", "\"", ",", "&&", "||", " ", "{", "}", ";",
+    "if(", "}if;", "}else{", "}else if(", "while(", "}while;", "switch(", "}switch;", "case \"1\":", "break;",
+    "Plus(", "Minus(", "Combine(", "SubString(", "Replace(", "ReplaceStr(", "GetPos(", "GetStrLen(", "Return(",
+    "UpperCase(", "Include(basic.kvs)", "F(", "G(", "F($a)", "G()", "Main.Memo.", "Main.", "Main.FileBar.", ".",
+    "inc", "exc", "include", ">", "<", "1", "0", "-999", "x", "#\"", "$evt.default", "//", "://",
+    "WriteIniFile(f.ini,S,K,", "ReadIniFile(f.ini,S,K,", "MessageBox(", "ShowStrDlg(", "ShowVarList(",
+    "\x83\x41", "\x83", "\x82\xa0", "\t",
+};
+
+AnsiString RandomLine(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> count(1, 7);
+    std::uniform_int_distribution<size_t> pick(0, std::size(Fragments) - 1);
+    AnsiString line;
+    for (int n = count(rng); n > 0; --n) line += Fragments[pick(rng)];
+    return line;
+}
+
+AnsiString RandomBlock(std::mt19937& rng, const AnsiString& Header)
+{
+    std::uniform_int_distribution<int> lines(0, 25);
+    std::uniform_int_distribution<int> coin(0, 9);
+    AnsiString text = Header + "\n";
+    if (coin(rng) != 0) text += "{\n";
+    for (int n = lines(rng); n > 0; --n) text += RandomLine(rng) + "\n";
+    if (coin(rng) != 0) text += "};\n";  // sometimes the block never ends
+    return text;
+}
+
+TEST_F(KvsTest, RandomStatementSoupNeitherCrashesNorHangs)
+{
+    Kvs->TimeBudgetMs = 20;
+    Kvs->MaxLoopIterations = 50;
+    Kvs->ErrorLogLimit = 16 * 1024;
+    auto* bar = new TComponent(Main);
+    bar->SetName("FileBar");
+    // A host object that fires a nested event, as the file bar does when it opens a document.
+    Kvs->RegisterHostObject("FileBar", [&](TComponent* obj, const AnsiString&, const std::vector<AnsiString>& args, AnsiString& value) {
+        TKvsScript::EventInfo e;
+        e.Path = args.empty() ? AnsiString() : args[0];
+        value = Kvs->FireEvent(obj, 6, e) ? "1" : "0";
+        return TKvsScript::hrValue;
+    });
+    std::map<int, int> kinds;
+    TKvsScript::TListener counter;
+    counter.Error = [&](int kind, const AnsiString&, const AnsiString&, const AnsiString&) { ++kinds[kind]; };
+    Kvs->AddListener(&counter);
+    std::mt19937 rng(20261212);
+    long long slowest = 0;
+    for (int round = 0; round < 1000; ++round) {
+        WriteScript(RandomBlock(rng, "event Main.onShow()") + RandomBlock(rng, "function F($var0)") +
+                    RandomBlock(rng, "function G()") + RandomBlock(rng, "event Main.FileBar.onOpened()") +
+                    RandomBlock(rng, "event Main.Memo.onMouseDown()"));
+        for (TObject* sender : {static_cast<TObject*>(Main), static_cast<TObject*>(Memo)}) {
+            const long long start = NowMs();
+            Fire(sender, sender == Main ? 0 : 3);
+            slowest = std::max(slowest, NowMs() - start);
+        }
+    }
+    // Every run is bounded by the time budget; the margin covers the sanitizers and a busy machine.
+    EXPECT_LT(slowest, 3000);
+    EXPECT_LE(Log().size(), 16u * 1024u + 4096u);
+    // The soup reaches the failure paths it is meant to shake.
+    for (int kind : {TKvsScript::ekCmpNoEnd, TKvsScript::ekSysFatalError, TKvsScript::ekMthdNotFound, TKvsScript::ekMthdVar,
+                     TKvsScript::ekKvsLine, TKvsScript::ekNoInt})
+        EXPECT_GT(kinds[kind], 0) << TKvsScript::ErrorCodeName(kind);
+    Kvs->RemoveListener(&counter);
+}
+
+}  // namespace
