@@ -319,6 +319,14 @@ struct TEditorStrInfo {
     int Char = -1;
 };
 
+// Cuts a row into plain words, numbers, double-byte runs, symbols and tabs by character class
+// alone: no tokenizer, so no brackets, strings, comments, URLs or reserved words.
+class TTokenParser : public TLexerParser {
+public:
+    TTokenParser();
+    TLexerColor* TokenToLexerColor() override { return nullptr; }
+};
+
 using TDrawLineEvent = std::function<void(TObject* Sender, const AnsiString& LineStr, int X, int Y, int Index,
                                           const TRect& ARect, bool Selected)>;
 using TSelectionChangeEvent = std::function<void(TObject* Sender, bool Selected)>;
@@ -763,6 +771,44 @@ private:
     bool FRowSelAtEnd = false;
     bool FHitCaretShown = false;  // the caret is widened over a search hit
     bool FCreatingWindow = false; // the window's name is being asked for
+
+    // Keyboard, character and input-method input (VEditorKeys.cpp); mouse input and the
+    // selection drag (VEditorMouse.cpp); token picking (VEditorPick.cpp) ----------------------
+public:
+    // The token under a client point: its text and kind (0 and empty off a token). Editor is
+    // this editor (its tokenizer and the line's stored state) or null (plain words); Bracket
+    // says whether bracket regions count.
+    virtual AnsiString PosTokenString(TPoint Pos, TEditor* Editor, uint8_t& Kind, bool Bracket);
+    // Selects that token; the selection stays as it is when there is none.
+    virtual void SelectPosToken(TPoint Pos, TEditor* Editor, bool Bracket);
+    uint8_t TokenFromPos(TPoint Pos);
+    uint8_t TokenBracketFromPos(TPoint Pos);
+    AnsiString TokenStringFromPos(TPoint Pos);
+    AnsiString TokenStringBracketFromPos(TPoint Pos);
+    AnsiString WordFromPos(TPoint Pos);
+    void SelectTokenFromPos(TPoint Pos);
+    void SelectTokenBracketFromPos(TPoint Pos);
+    void SelectWordFromPos(TPoint Pos);
+    // The Caret variants look at the character right of the caret.
+    uint8_t TokenFromCaret();
+    uint8_t TokenBracketFromCaret();
+    AnsiString TokenStringFromCaret();
+    AnsiString TokenStringBracketFromCaret();
+    AnsiString WordFromCaret();
+    void SelectTokenFromCaret();
+    void SelectTokenBracketFromCaret();
+    void SelectWordFromCaret();
+
+private:
+    struct TPosToken {
+        int Row = 0;  // first screen row of the token's logical line
+        int Pos = 0;  // byte index of the token in that line
+        uint8_t Kind = 0;
+        AnsiString Text;
+    };
+    bool FindPosToken(TPoint Pos, TEditor* Editor, bool Bracket, TPosToken& Token);
+    uint8_t PosTokenKind(TPoint Pos, bool WithEditor, bool Bracket);
+    TPoint CaretPoint() const;
 };
 
 using TCaretLock = TEditorLock<TEditor, &TEditor::CaretBeginUpdate, &TEditor::CaretEndUpdate>;
