@@ -526,7 +526,7 @@ void TEditor::Dispatch(TMessage& Message)
         return;
     }
     default:
-        if (!DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
+        if (!DispatchInputMessage(Message) && !DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
     }
 }
 

@@ -857,7 +857,70 @@ public:
     void SelectTokenBracketFromCaret();
     void SelectWordFromCaret();
 
+    // Mouse and selection drag. CursorState is the mouse cursor last chosen; the drag of the
+    // selection (SelDragState) runs from a press on the selection to the release.
+    void SetCursorState(TEditorMouseCursorState Value);
+    TEditorSelDragState SelDragState() const { return FSelDragState; }
+    TPoint DownPos() const { return FDownPos; }
+    // The selection can be dragged: a line selection of an editable editor, with Caret.SelMove.
+    virtual bool CanSelDrag();
+    bool IsSelectedArea(int ARow, int ACol) const;
+    void InitSelDrag();
+    void StartSelDrag();
+    void EndSelDrag();
+    void CancelSelDrag();
+    // Copy or move the selected text to (ARow, ACol), one undo step; a drop point inside the
+    // selection only removes the selection.
+    virtual void CopySelection(int ARow, int ACol);
+    void MoveSelection(int ARow, int ACol);
+
+    // Keyboard, characters and the input method.
+    int ImeSkipCount() const { return FImeSkipCount; }
+    void WndProc(TMessage& Message) override;
+
+protected:
+    // True when the message was one of the input messages handled here.
+    bool DispatchInputMessage(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void WMKeyUp(TMessage& Message);
+    void WMChar(TMessage& Message);
+    void WMImeStartComposition(TMessage& Message);
+    void WMImeComposition(TMessage& Message);
+    void WMImeNotify(TMessage& Message);
+    void WMLButtonDown(TMessage& Message);
+    void WMMouseMove(TMessage& Message);
+    void WMLButtonUp(TMessage& Message);
+
 private:
+    void TakeFocus();
+    bool PastThreshold(int X, int Y) const;
+    // The editing keys; each is one row replacement.
+    void KeyBackSpace();
+    void KeyReturn(bool Shift);
+    void KeyTab();
+    void KeyDelete();
+    void KeyMove(WORD Key, bool Shift, bool Ctrl);
+    void TypeChars(const AnsiString& S);
+    // The byte index of the caret in its row, not capped at the row's end.
+    int CaretByte() const;
+
+    // Stand-ins until the caret rules (column keeping, word starts, paging, the input method
+    // window) are merged; removed then.
+    // TEMPSTUB-BEGIN
+public:
+    bool FKeyRepeating = false; bool FImePending = false;
+    void SetImeComposition() { SetImeCompositionWindow(Font(), LeftMargin() + (FCol - FTopCol) * FColWidth, TopMargin() + (FRow - FTopRow) * GetRowHeight()); FImePending = false; }
+    void PageVScroll(int N) { SetTopRow(FTopRow + N); SetRow(FRow + N); }
+    bool FindNextWordStart(int&, int&, int) { return false; }
+    int PrevTopSpace(int) const { return 0; }
+private:
+    // TEMPSTUB-END
+    TPoint FDownPos;
+    TPoint FMousePos;           // where the mouse was last seen, for the drop
+    int FImeSkipCount = 0;      // echoed bytes of an inserted input-method result still to come
+    bool FImeEcho = false;      // the character being handled is such an echo
+    bool FEndingPress = false;  // the press that starts a drag ends the button-down state
+
     struct TPosToken {
         int Row = 0;  // first screen row of the token's logical line
         int Pos = 0;  // byte index of the token in that line

@@ -18,7 +18,7 @@ protected:
         Form->SetBounds(0, 0, 800, 400);
         Lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 760, 300);
         Editor->Font()->SetName("ＭＳ ゴシック");
         Editor->Font()->SetHeight(-16);
