@@ -80,6 +80,15 @@ protected:
         Release(X(Col2), Y(Row2));
     }
 
+    // Presses on (Row, Col), begins the drag towards ViaRow and lets go at (ToRow, ToCol).
+    void DragSelection(int Row, int Col, int ViaRow, int ToRow, int ToCol)
+    {
+        Press(X(Col), Y(Row));
+        Drag(X(Col), Y(ViaRow));
+        Drag(X(ToCol), Y(ToRow));
+        Release(X(ToCol), Y(ToRow));
+    }
+
     std::unique_ptr<TForm> Form;
     TEditor* E = nullptr;  // owned by the form
 };

@@ -25,6 +25,25 @@ protected:
         EXPECT_EQ(E->Row(), Row);
         EXPECT_EQ(E->Col(), Col);
     }
+    // Text with the caret at (Row, Col); the key gives Result with the caret at (CaretRow, CaretCol).
+    struct EditCase {
+        const char* Name;
+        const char* Text;
+        int Row, Col;
+        const char* Result;
+        int CaretRow, CaretCol;
+    };
+    void Run(std::initializer_list<EditCase> Cases, int VirtKey, const AnsiString& Typed = AnsiString())
+    {
+        for (const EditCase& c : Cases) {
+            SCOPED_TRACE(c.Name);
+            Load(c.Text);
+            Place(c.Row, c.Col);
+            Key(VirtKey, 0, Typed);
+            EXPECT_EQ(Text(), c.Result);
+            Expect(c.CaretRow, c.CaretCol);
+        }
+    }
 };
 
 TEST_F(KeysTest, ShiftExtendsTheSelectionAndAPlainMoveRemovesIt)
@@ -246,30 +265,17 @@ TEST_F(KeysTest, TabInsertsATabSpacesOrMovesInOverwriteMode)
 
 TEST_F(KeysTest, BackspaceDeletesTheCharacterLeftOfTheCaret)
 {
-    struct Case {
-        const char* Name;
-        const char* Text;
-        int Row, Col;
-        const char* Result;
-        int CaretRow, CaretCol;
-    } cases[] = {
-        {"a letter", "abc\r\n", 0, 2, "ac\r\n", 0, 1},
-        {"a double-byte character", "a漢b\r\n", 0, 3, "ab\r\n", 0, 1},
-        {"a tab with its filler", "a\tb\r\n", 0, 8, "ab\r\n", 0, 1},
-        {"beyond the end", "ab\r\n", 0, 5, "ab\r\n", 0, 4},
-        {"joining two lines", "ab\r\ncd\r\n", 1, 0, "abcd\r\n", 0, 2},
-        {"the final line end", "ab\r\n", 1, 0, "ab", 0, 2},
-        {"at the very start", "ab\r\n", 0, 0, "ab\r\n", 0, 0},
-    };
     E->Caret()->SetBackSpaceUnIndent(false);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Load(c.Text);
-        Place(c.Row, c.Col);
-        Key(VK_BACK, 0, "\b");
-        EXPECT_EQ(Text(), c.Result);
-        Expect(c.CaretRow, c.CaretCol);
-    }
+    Run({
+            {"a letter", "abc\r\n", 0, 2, "ac\r\n", 0, 1},
+            {"a double-byte character", "a漢b\r\n", 0, 3, "ab\r\n", 0, 1},
+            {"a tab with its filler", "a\tb\r\n", 0, 8, "ab\r\n", 0, 1},
+            {"beyond the end", "ab\r\n", 0, 5, "ab\r\n", 0, 4},
+            {"joining two lines", "ab\r\ncd\r\n", 1, 0, "abcd\r\n", 0, 2},
+            {"the final line end", "ab\r\n", 1, 0, "ab", 0, 2},
+            {"at the very start", "ab\r\n", 0, 0, "ab\r\n", 0, 0},
+        },
+        VK_BACK, "\b");
     // A selection goes whole.
     Load("abcdef\r\n");
     E->SetSelStart(1);
@@ -292,55 +298,28 @@ TEST_F(KeysTest, BackspaceAtTheStartOfAWrappedRowDeletesTheLastCharacterAbove)
 
 TEST_F(KeysTest, BackspaceInTheIndentGoesBackToTheIndentAbove)
 {
-    struct Case {
-        const char* Name;
-        const char* Text;
-        int Row, Col;
-        const char* Result;
-        int CaretCol;
-    } cases[] = {
-        {"at the end of the indent", "  a\r\n    b\r\n        c\r\n", 2, 8, "  a\r\n    b\r\n    c\r\n", 4},
-        {"on a blank row", "    a\r\n        \r\n", 1, 8, "    a\r\n    \r\n", 4},
-        {"on an empty row beyond its end", "    a\r\n\r\n", 1, 6, "    a\r\n\r\n", 4},
-        {"through a tab", "    a\r\n\t\tb\r\n", 1, 16, "    a\r\n    b\r\n", 4},
-        {"past blank lines", "  a\r\n\r\n      b\r\n", 2, 6, "  a\r\n\r\n  b\r\n", 2},
-        {"inside the text it does not", "    a\r\n        bc\r\n", 1, 9, "    a\r\n        c\r\n", 8},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Load(c.Text);
-        Place(c.Row, c.Col);
-        Key(VK_BACK, 0, "\b");
-        EXPECT_EQ(Text(), c.Result);
-        EXPECT_EQ(E->Row(), c.Row);
-        EXPECT_EQ(E->Col(), c.CaretCol);
-    }
+    Run({
+            {"at the end of the indent", "  a\r\n    b\r\n        c\r\n", 2, 8, "  a\r\n    b\r\n    c\r\n", 2, 4},
+            {"on a blank row", "    a\r\n        \r\n", 1, 8, "    a\r\n    \r\n", 1, 4},
+            {"on an empty row beyond its end", "    a\r\n\r\n", 1, 6, "    a\r\n\r\n", 1, 4},
+            {"through a tab", "    a\r\n\t\tb\r\n", 1, 16, "    a\r\n    b\r\n", 1, 4},
+            {"past blank lines", "  a\r\n\r\n      b\r\n", 2, 6, "  a\r\n\r\n  b\r\n", 2, 2},
+            {"inside the text it does not", "    a\r\n        bc\r\n", 1, 9, "    a\r\n        c\r\n", 1, 8},
+        },
+        VK_BACK, "\b");
 }
 
 TEST_F(KeysTest, DeleteTakesTheCharacterAtTheCaretOrJoinsTheNextLine)
 {
-    struct Case {
-        const char* Name;
-        const char* Text;
-        int Row, Col;
-        const char* Result;
-        int CaretCol;
-    } cases[] = {
-        {"a letter", "abc\r\n", 0, 1, "ac\r\n", 1},
-        {"a double-byte character", "a漢b\r\n", 0, 1, "ab\r\n", 1},
-        {"at the end", "ab\r\ncd\r\n", 0, 2, "abcd\r\n", 2},
-        {"beyond the end", "ab\r\ncd\r\n", 0, 4, "ab  cd\r\n", 4},
-        {"the final line end", "ab\r\n", 0, 2, "ab", 2},
-        {"nothing after the last row", "ab", 0, 2, "ab", 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Load(c.Text);
-        Place(c.Row, c.Col);
-        Key(VK_DELETE);
-        EXPECT_EQ(Text(), c.Result);
-        EXPECT_EQ(E->Col(), c.CaretCol);
-    }
+    Run({
+            {"a letter", "abc\r\n", 0, 1, "ac\r\n", 0, 1},
+            {"a double-byte character", "a漢b\r\n", 0, 1, "ab\r\n", 0, 1},
+            {"at the end", "ab\r\ncd\r\n", 0, 2, "abcd\r\n", 0, 2},
+            {"beyond the end", "ab\r\ncd\r\n", 0, 4, "ab  cd\r\n", 0, 4},
+            {"the final line end", "ab\r\n", 0, 2, "ab", 0, 2},
+            {"nothing after the last row", "ab", 0, 2, "ab", 0, 2},
+        },
+        VK_DELETE);
     Load("abcdef\r\n");
     E->SetSelStart(1);
     E->SetSelLength(3);

@@ -144,10 +144,7 @@ TEST_F(MouseTest, MoveTargetsOnEverySideOfTheSelection)
         Load("abcdef\r\nABCDEFGH\r\nwxyz\r\n");
         MouseSelect(1, 2, 1, 6);
         ASSERT_EQ(E->SelText(), "CDEF");
-        Press(X(3), Y(1));
-        Drag(X(3), Y(2));  // the drag begins
-        Drag(X(c.Col), Y(c.Row));
-        Release(X(c.Col), Y(c.Row));
+        DragSelection(1, 3, 2, c.Row, c.Col);
         EXPECT_EQ(Text(), c.Result);
         EXPECT_EQ(E->Row(), c.CaretRow);
         EXPECT_EQ(E->Col(), c.CaretCol);
@@ -158,20 +155,14 @@ TEST_F(MouseTest, MovingAcrossRowsKeepsTheRowsBetween)
 {
     Load("aaa\r\nbbb\r\nccc\r\nddd\r\neee\r\n");
     MouseSelect(3, 1, 4, 1);  // "dd\r\ne"
-    Press(X(2), Y(3));
-    Drag(X(2), Y(2));
-    Drag(X(1), Y(0));
-    Release(X(1), Y(0));
+    DragSelection(3, 2, 2, 0, 1);
     EXPECT_EQ(Text(), "add\r\neaa\r\nbbb\r\nccc\r\ndee\r\n");
     EXPECT_EQ(E->Row(), 1);
     EXPECT_EQ(E->Col(), 1);
     // And the other way.
     Load("aaa\r\nbbb\r\nccc\r\nddd\r\neee\r\n");
     MouseSelect(0, 1, 1, 1);  // "aa\r\nb"
-    Press(X(1), Y(0));
-    Drag(X(1), Y(2));
-    Drag(X(2), Y(3));
-    Release(X(2), Y(3));
+    DragSelection(0, 1, 2, 3, 2);
     EXPECT_EQ(Text(), "abb\r\nccc\r\nddaa\r\nbd\r\neee\r\n");
     EXPECT_EQ(E->Row(), 3);
     EXPECT_EQ(E->Col(), 1);
