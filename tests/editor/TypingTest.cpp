@@ -127,36 +127,53 @@ TEST_F(TypingTest, AReadOnlyEditorTakesNoCharacters)
     EXPECT_EQ(E->ImeSkipCount(), 0);
 }
 
-TEST_F(TypingTest, DISABLED_TheCompositionShowsAtTheCaret)
-{
-    Load("0123456789\r\n0123\r\n");
-    E->SetRowCol(1, 4);
-    TBitmap shot;
-    shot.SetSize(E->Width(), E->Height());
-    // The editor's frame lies around its client area.
-    const int fx = (E->Width() - E->ClientWidth()) / 2;
-    const int fy = (E->Height() - E->ClientHeight()) / 2;
-    // Dark pixels in the cell of Col on Row (the text is black on white).
-    auto dark = [&](int Row, int Col) {
+// A picture of the editor as shown, and the dark pixels of one cell in it.
+class CompositionTest : public TypingTest {
+protected:
+    void Shoot()
+    {
+        Shot.SetSize(E->Width(), E->Height());
+        E->PaintTo(Shot.Canvas(), 0, 0);
+    }
+    int Dark(int Row, int Col)
+    {
+        // The editor's frame lies around its client area.
+        const int fx = (E->Width() - E->ClientWidth()) / 2;
+        const int fy = (E->Height() - E->ClientHeight()) / 2;
         int n = 0;
         for (int y = Y(Row) - 2; y < Y(Row) - 2 + E->FontHeight(); ++y)
             for (int x = X(Col) + 1; x < X(Col) - 1 + E->ColWidth(); ++x)
-                if ((shot.Canvas()->Pixels(fx + x, fy + y) & 0x808080) == 0) ++n;
+                if ((Shot.Canvas()->Pixels(fx + x, fy + y) & 0x808080) == 0) ++n;
         return n;
-    };
-    E->PaintTo(shot.Canvas(), 0, 0);
-    for (int c = 4; c < 10; ++c) ASSERT_EQ(dark(1, c), 0) << c;
+    }
+    TBitmap Shot;
+};
+
+TEST_F(CompositionTest, TheCompositionShowsAtTheCaret)
+{
+    Load("0123456789\r\n0123\r\n");
+    E->SetRowCol(1, 4);
+    Shoot();
+    for (int c = 4; c < 10; ++c) ASSERT_EQ(Dark(1, c), 0) << c;
     SimulateImeComposition(E, "にほん");
     EXPECT_EQ(Text(), "0123456789\r\n0123\r\n");  // nothing is typed while composing
-    E->PaintTo(shot.Canvas(), 0, 0);
-    for (int c : {4, 6, 8}) EXPECT_GT(dark(1, c) + dark(1, c + 1), 0) << c;
-    EXPECT_EQ(dark(1, 11), 0);
-    EXPECT_EQ(dark(0, 5) > 0, true);  // the row above is untouched
-    // It follows the caret.
-    E->SetRowCol(0, 2);
+    Shoot();
+    for (int c : {4, 6, 8}) EXPECT_GT(Dark(1, c) + Dark(1, c + 1), 0) << c;
+    EXPECT_EQ(Dark(1, 11), 0);
+    EXPECT_GT(Dark(0, 5), 0);  // the row above is untouched
+    SimulateImeResult(E, "日本");
+    EXPECT_EQ(Text(), "0123456789\r\n0123日本\r\n");
+}
+
+TEST_F(CompositionTest, DISABLED_TheCompositionFollowsTheCaret)
+{
+    Load("0123456789\r\n0123\r\n");
+    E->SetRowCol(1, 4);
     SimulateImeComposition(E, "に");
-    E->PaintTo(shot.Canvas(), 0, 0);
-    EXPECT_EQ(dark(1, 4) + dark(1, 6), 0);
+    E->SetRowCol(0, 2);
+    SimulateImeComposition(E, "にほ");
+    Shoot();
+    EXPECT_EQ(Dark(1, 4) + Dark(1, 5), 0);
     SimulateImeResult(E, "日本");
     EXPECT_EQ(Text(), "01日本23456789\r\n0123\r\n");
 }
