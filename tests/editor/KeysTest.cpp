@@ -86,7 +86,7 @@ TEST_F(KeysTest, HomeEndAndTheirCtrlVariants)
     Expect(2, 0);
 }
 
-TEST_F(KeysTest, DISABLED_LeftAndRightAtTheRowEnds)
+TEST_F(KeysTest, LeftAndRightAtTheRowEnds)
 {
     Load("abc\r\ndef\r\n");
     E->Caret()->SetFreeCaret(false);
@@ -110,7 +110,7 @@ TEST_F(KeysTest, DISABLED_LeftAndRightAtTheRowEnds)
     Expect(0, 1);
 }
 
-TEST_F(KeysTest, DISABLED_CtrlLeftAndRightGoFromWordToWord)
+TEST_F(KeysTest, CtrlLeftAndRightGoFromWordToWord)
 {
     Load("alpha, beta gamma\r\nnext\r\n");
     Place(0, 0);
@@ -185,7 +185,7 @@ TEST_F(KeysTest, CtrlUpAndDownScrollTheView)
     EXPECT_EQ(E->Row(), 5);
 }
 
-TEST_F(KeysTest, DISABLED_EnterSplitsTheRowAndIndentsTheNewLine)
+TEST_F(KeysTest, EnterSplitsTheRowAndIndentsTheNewLine)
 {
     struct Case {
         const char* Name;

@@ -63,7 +63,7 @@ TEST_F(MouseTest, PressInTheLeftMarginSelectsWholeRowsBothWays)
     EXPECT_EQ(E->Row(), 3);
 }
 
-TEST_F(MouseTest, DISABLED_DraggingAboveTheTextScrollsUpARowPerMove)
+TEST_F(MouseTest, DraggingAboveTheTextScrollsUpARowPerMove)
 {
     AnsiString s;
     for (int i = 0; i < 60; ++i) s += "line\r\n";

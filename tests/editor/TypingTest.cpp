@@ -165,17 +165,18 @@ TEST_F(CompositionTest, TheCompositionShowsAtTheCaret)
     EXPECT_EQ(Text(), "0123456789\r\n0123日本\r\n");
 }
 
-TEST_F(CompositionTest, DISABLED_TheCompositionFollowsTheCaret)
+TEST_F(CompositionTest, TheCompositionFollowsTheCaret)
 {
     Load("0123456789\r\n0123\r\n");
     E->SetRowCol(1, 4);
     SimulateImeComposition(E, "に");
-    E->SetRowCol(0, 2);
+    E->SetRowCol(0, 6);
     SimulateImeComposition(E, "にほ");
     Shoot();
     EXPECT_EQ(Dark(1, 4) + Dark(1, 5), 0);
+    EXPECT_GT(Dark(0, 6) + Dark(0, 7), 0);
     SimulateImeResult(E, "日本");
-    EXPECT_EQ(Text(), "01日本23456789\r\n0123\r\n");
+    EXPECT_EQ(Text(), "012345日本6789\r\n0123\r\n");
 }
 
 }  // namespace
