@@ -885,6 +885,17 @@ void TWinControl::SetImeCompositionWindow(TFont* Font, int X, int Y)
     if (!FImpl->Preedit.isEmpty()) in->update();
 }
 
+void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y)
+{
+    if (!Canvas) return;
+    HandleNeeded();
+    QWidget* w = FImpl->Widget;
+    QImage image(w->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    w->render(&image);
+    CanvasDrawImage(Canvas, X, Y, image);
+}
+
 bool TWinControl::AcceptsDrops() const { return FImpl->InputWidget()->acceptDrops(); }
 
 void TWinControl::SetAcceptDrops(bool Value) { FImpl->InputWidget()->setAcceptDrops(Value); }

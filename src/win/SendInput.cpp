@@ -96,3 +96,16 @@ void SimulateImeResult(TWinControl* Control, const AnsiString& Text)
     e.setCommitString(ToQ(Text));
     QCoreApplication::sendEvent(InputOf(Control), &e);
 }
+
+void SimulateImeComposition(TWinControl* Control, const AnsiString& Text)
+{
+    QInputMethodEvent e(ToQ(Text), {});
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size())));
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}

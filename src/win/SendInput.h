@@ -1,6 +1,8 @@
 // Synthetic input: key, character, mouse, wheel and input-method events given to a window the way the window system gives them.
 #pragma once
 
+#include <string>
+
 #include "vcl/Controls.h"
 
 // The events go through the same forwarding as real input (key state, messages, characters),
@@ -18,3 +20,7 @@ void SimulateMouse(TWinControl* Control, UINT Msg, TShiftState Shift, int X, int
 void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, int Y);
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
+// The same with text in Unicode, which may hold characters the code page has no form for.
+void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text);
+// The input method shows Text as being composed (an empty text ends the composition).
+void SimulateImeComposition(TWinControl* Control, const AnsiString& Text);
