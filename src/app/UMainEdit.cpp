@@ -216,18 +216,24 @@ void TMain::OpenLink(const AnsiString&)
 
 // Token picking -----------------------------------------------------------------------------------
 
-int TMain::TokenKindAt(TEditor*, int, int, AnsiString*)
+int TMain::TokenKindAt(TEditor* Editor, int X, int Y, AnsiString* Text)
 {
-    // The editor's token picking (TokenFromPos, TokenStringBracketFromPos) answers here once it
-    // exists.
-    return 0;
+    const int kind = Editor->TokenFromPos(TPoint{X, Y});
+    if (Text && (kind == kTokenUrl || kind == kTokenMail)) *Text = Editor->TokenStringBracketFromPos(TPoint{X, Y});
+    return kind;
 }
 
-AnsiString TMain::TokenAtCaret(TEditor*)
+AnsiString TMain::TokenAtCaret(TEditor* Editor)
 {
-    // The editor's token at the caret (TokenStringFromCaret) with a quoted value's quotes taken
-    // off, once token picking exists.
-    return AnsiString();
+    AnsiString text = Editor->TokenStringFromCaret();
+    const uint8_t kind = Editor->TokenFromCaret();
+    // A quoted attribute value loses its quotes.
+    if (kind != kTokenUrl && kind != kTokenMail && std::count(text.begin(), text.end(), '"') >= 2 &&
+        htmltext::EndsWith(text, "\"")) {
+        text.pop_back();
+        text.erase(text.find('"'), 1);
+    }
+    return text;
 }
 
 // Smart selection ---------------------------------------------------------------------------------
@@ -245,7 +251,11 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
         Editor->SetSelection(S, L - 2);
         selected = true;
     };
-    // Step 1 (a URL or mail address under the caret selects that token) comes with token picking.
+    const uint8_t kind = Editor->TokenFromCaret();
+    if (kind == kTokenUrl || kind == kTokenMail) {
+        Editor->SelectTokenFromCaret();
+        return;
+    }
     if (THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "<", ">") &&
         ReadIniInteger(kIni, "CARET", "SmartTagSelect", 1) != 0) {
         int qs = 0, ql = 0;
@@ -300,7 +310,7 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
         selectInside(start, length);
     if (!selected && (Shift & ssCtrl) && THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, ">", "<"))
         selectInside(start, length);
-    // Otherwise the word under the caret is selected (SelectWordFromPos) once token picking exists.
+    if (!selected) Editor->SelectWordFromCaret();
 }
 
 // Editor services ---------------------------------------------------------------------------------

@@ -73,11 +73,20 @@ TEST_F(EditorHostTest, SmartSelectionOfValuesTagsAndElements)
     Caret(1);
     m->SmartSelect(m->Memo, ssCtrl);
     EXPECT_EQ(m->Memo->SelText(), "<P ID=\"x\">");
-    // With smart tag selection off nothing of the tag is selected.
+    // With smart tag selection off the word under the caret is selected.
     Set("CARET", "SmartTagSelect", 0);
     Caret(1);
     m->SmartSelect(m->Memo, 0);
-    EXPECT_EQ(m->Memo->SelText(), "");
+    EXPECT_EQ(m->Memo->SelText(), "P");
+    // A URL under the caret is selected whole.
+    SetText("see http://example.com/a.htm now");
+    Caret(8);
+    m->SmartSelect(m->Memo, 0);
+    EXPECT_EQ(m->Memo->SelText(), "http://example.com/a.htm");
+    // The preset text of the find dialogs: a quoted value without its quotes.
+    SetText("<A HREF=\"a.htm\">");
+    Caret(9);
+    EXPECT_EQ(m->TokenAtCaret(m->Memo), "a.htm");
     Set("CARET", "SmartTagSelect", 1);
     // A CSS value, and text between tags with Ctrl.
     Set("CARET", "SmartCssSelect", 1);
