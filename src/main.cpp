@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "editor/HTMLLexer.h"
-#include "editor/VEditor.h"
+#include "editor/EditorEx.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     main->SetBounds(100, 100, 900, 640);
     auto* lexer = new THTMLLexer(main);
     ConfigureMainHTMLLexer(lexer);
-    auto* memo = new TEditor(main);
+    auto* memo = NewObject<TEditorEx>(main);
     memo->SetName("Memo");
     memo->SetParent(main);
     memo->SetAlign(alClient);

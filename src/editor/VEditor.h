@@ -472,6 +472,11 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // Dragging the selection (VEditorSelDrag.cpp): whether it may be dragged, whether a display
+    // position lies in it, and moving it to a drop point as one row replacement.
+    virtual bool CanSelDrag() const;
+    bool IsSelectedArea(int ARow, int ACol) const;
+    void MoveSelection(int ARow, int ACol);
 
     // Text replacement, typing, box paste and block indentation (VEditorReplace.cpp); each
     // change is one row replacement, so one undo step.
@@ -666,9 +671,11 @@ protected:
     bool FCaretUpdateSuspended = false;
     bool FSelCleaning = false;
 
+    // A mark's lines from point to point in a solid one-pixel pen, the end pixel left out.
+    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
+
 private:
     void PaintRow(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser, bool Selected);
-    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;

@@ -26,9 +26,9 @@
 
 namespace {
 
-// The drag this program started, if any, so that its own windows recognise it.
+// The drag this program started, if any, so that its own windows recognise it by its data.
 const void* g_dragSource = nullptr;
-bool g_dragActive = false;
+const QMimeData* g_dragMime = nullptr;
 
 WPARAM MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods)
 {
@@ -58,7 +58,7 @@ Qt::DropAction ActionOf(int Effect)
     return Qt::IgnoreAction;
 }
 
-TDropData DropDataOf(const QMimeData* Mime, QObject* Source)
+TDropData DropDataOf(const QMimeData* Mime)
 {
     TDropData d;
     if (!Mime) return d;
@@ -71,11 +71,15 @@ TDropData DropDataOf(const QMimeData* Mime, QObject* Source)
         d.HasText = true;
         d.Text = FromQ(Mime->text());
     }
-    if (Source && g_dragActive) d.Source = g_dragSource;
+    if (Mime == g_dragMime) d.Source = g_dragSource;
     return d;
 }
 
 }  // namespace
+
+std::function<int(TWinControl* Origin, int AllowedEffects)> DragLoopHandler;
+
+const QMimeData* CurrentDragData() { return g_dragMime; }
 
 // Shift states ----------------------------------------------------------------------------------
 
@@ -117,6 +121,14 @@ QWidget* ClientWidgetOf(HWND Handle)
 }
 
 TWinControl* FindControl(HWND Handle) { return winimpl::WindowControl(Handle); }
+
+HWND SetFocus(HWND Wnd)
+{
+    const HWND before = GetFocus();
+    if (TWinControl* c = FindControl(Wnd)) c->SetFocus();
+    else if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    return before;
+}
 
 void TControlAccess::NotifySize(TWinControl* C)
 {
@@ -328,7 +340,7 @@ bool TEventForwarder::Forward(QObject* Watched, QEvent* Event)
     case QEvent::DragMove:
     case QEvent::Drop: {
         auto* de = static_cast<QDropEvent*>(Event);
-        const TDropData data = DropDataOf(de->mimeData(), de->source());
+        const TDropData data = DropDataOf(de->mimeData());
         const int keys = static_cast<int>(MouseKeys(de->buttons(), de->modifiers()));
         const QPoint g = d->InputWidget()->mapToGlobal(de->position().toPoint());
         int effect = EffectsOf(de->possibleActions());
@@ -862,6 +874,7 @@ void TWinControl::SetAcceptDrops(bool Value) { FImpl->InputWidget()->setAcceptDr
 
 int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int AllowedEffects)
 {
+    if (g_dragMime) return DROPEFFECT_NONE;  // one drag at a time
     auto* drag = new QDrag(FImpl->InputWidget());  // Qt deletes it when the drag ends
     auto* mime = new QMimeData;
     mime->setText(ToQ(Text));
@@ -871,11 +884,19 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
     if (AllowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
     if (AllowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
     g_dragSource = Source;
-    g_dragActive = true;
-    const Qt::DropAction result = drag->exec(actions, Qt::CopyAction);
-    g_dragActive = false;
-    g_dragSource = nullptr;
-    return EffectsOf(result);
+    g_dragMime = mime;
+    struct TDragEnd {
+        QDrag* Drag;
+        bool Owned;
+        ~TDragEnd()
+        {
+            g_dragSource = nullptr;
+            g_dragMime = nullptr;
+            if (Owned) delete Drag;
+        }
+    } end{drag, static_cast<bool>(DragLoopHandler)};
+    if (DragLoopHandler) return DragLoopHandler(this, AllowedEffects);
+    return EffectsOf(drag->exec(actions, Qt::CopyAction));
 }
 
 void TWinControl::OleDragEnter(const TDropData&, int, TPoint, int& Effect) { Effect = DROPEFFECT_NONE; }

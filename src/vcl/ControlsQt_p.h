@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
@@ -129,6 +130,8 @@ public:
 };
 
 QWidget* WidgetOf(const TControl* Control);
+// The data of the drag that TWinControl::DoDragDrop runs; null when none runs.
+const QMimeData* CurrentDragData();
 // The Qt cursor of a cursor id: a standard shape or one of the screen's registered cursors.
 QCursor QtCursor(TCursor Cursor);
 // The widget that shows a window's client area; null for an unknown window.

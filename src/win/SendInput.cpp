@@ -2,11 +2,16 @@
 #include "win/SendInput.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <memory>
 
 #include "vcl/ControlsQt_p.h"
 #include "win/WindowsQt_p.h"
@@ -95,4 +100,93 @@ void SimulateImeResult(TWinControl* Control, const AnsiString& Text)
     QInputMethodEvent e;
     e.setCommitString(ToQ(Text));
     QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+namespace {
+
+Qt::DropActions ActionsOf(int Effects)
+{
+    Qt::DropActions a;
+    if (Effects & DROPEFFECT_COPY) a |= Qt::CopyAction;
+    if (Effects & DROPEFFECT_MOVE) a |= Qt::MoveAction;
+    if (Effects & DROPEFFECT_LINK) a |= Qt::LinkAction;
+    return a;
+}
+
+int EffectOf(const QDropEvent& E)
+{
+    if (!E.isAccepted()) return DROPEFFECT_NONE;
+    switch (E.dropAction()) {
+    case Qt::CopyAction: return DROPEFFECT_COPY;
+    case Qt::MoveAction: return DROPEFFECT_MOVE;
+    case Qt::LinkAction: return DROPEFFECT_LINK;
+    default: return DROPEFFECT_NONE;
+    }
+}
+
+// Sends one drag event with the data as another program's drag would bring it (converted
+// here, at the platform boundary), or with this program's own drag data.
+int SendDrag(QEvent::Type Type, TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+             int AllowedEffects)
+{
+    QWidget* w = InputOf(Control);
+    std::unique_ptr<QMimeData> own;
+    const QMimeData* mime = Data.ThisDrag ? CurrentDragData() : nullptr;
+    if (!mime) {
+        own = std::make_unique<QMimeData>();
+        if (Data.HasText) own->setText(ToQ(Data.Text));
+        if (!Data.Files.empty()) {
+            QList<QUrl> urls;
+            for (const AnsiString& f : Data.Files) urls.push_back(QUrl::fromLocalFile(ToQ(f)));
+            own->setUrls(urls);
+        }
+        mime = own.get();
+    }
+    const QPointF pos(X, Y);
+    const Qt::DropActions actions = ActionsOf(AllowedEffects);
+    if (Type == QEvent::DragEnter) {
+        QDragEnterEvent e(pos.toPoint(), actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
+        QCoreApplication::sendEvent(w, &e);
+        return EffectOf(e);
+    }
+    if (Type == QEvent::DragMove) {
+        QDragMoveEvent e(pos.toPoint(), actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
+        QCoreApplication::sendEvent(w, &e);
+        return EffectOf(e);
+    }
+    QDropEvent e(pos, actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
+    QCoreApplication::sendEvent(w, &e);
+    return EffectOf(e);
+}
+
+}  // namespace
+
+int SimulateDragEnter(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                      int AllowedEffects)
+{
+    return SendDrag(QEvent::DragEnter, Control, Data, Shift, X, Y, AllowedEffects);
+}
+
+int SimulateDragMove(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                     int AllowedEffects)
+{
+    return SendDrag(QEvent::DragMove, Control, Data, Shift, X, Y, AllowedEffects);
+}
+
+void SimulateDragLeave(TWinControl* Control)
+{
+    QDragLeaveEvent e;
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+int SimulateDrop(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                 int AllowedEffects)
+{
+    return SendDrag(QEvent::Drop, Control, Data, Shift, X, Y, AllowedEffects);
+}
+
+std::string CurrentDragTextUtf8()
+{
+    const QMimeData* mime = CurrentDragData();
+    return mime ? mime->text().toStdString() : std::string();
 }
