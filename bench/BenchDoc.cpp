@@ -1,7 +1,9 @@
 // Builds the benchmarks' Shift-JIS HTML document from a fixed seed.
 #include "BenchDoc.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "vcl/Forms.h"
 
@@ -202,4 +204,25 @@ void EnsureBenchApplication()
         return a;
     }();
     (void)app;
+}
+
+long ReadStatusKb(const char* key)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long value = 0;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0) value = std::atol(line + n);
+    std::fclose(f);
+    return value;
+}
+
+void ResetPeakRss()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }

@@ -13,3 +13,8 @@ const std::string& BenchDocument();
 
 // Creates the offscreen application once for the whole run: editors are windows.
 void EnsureBenchApplication();
+
+// A value of the process's status in kB ("VmRSS:", "VmHWM:"); 0 when it cannot be read.
+long ReadStatusKb(const char* key);
+// Starts the peak resident size (VmHWM) again from the current size.
+void ResetPeakRss();

@@ -25,7 +25,7 @@ struct TPaintScene {
         Form->SetBounds(0, 0, 1000, 1000);
         Lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->Font()->SetName("ＭＳ ゴシック");
         Editor->Font()->SetHeight(-16);
         Editor->SetParent(Form.get());

@@ -19,7 +19,7 @@ struct Shown {
         EnsureBenchApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 900, 700);
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 880, 680);
         Editor->SetParent(Form.get());
         Editor->Lines()->SetTextStr(BenchDocument());

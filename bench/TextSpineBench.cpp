@@ -25,27 +25,6 @@ const std::string& DocumentFile()
     return path;
 }
 
-long ReadStatusKb(const char* key)
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    long value = 0;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) value = std::atol(line + n);
-    std::fclose(f);
-    return value;
-}
-
-void ResetPeakRss()
-{
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
 // Loading a file: throughput, and the peak memory the load adds relative to the file size.
 void BM_LoadFile(benchmark::State& state)
 {
@@ -54,7 +33,7 @@ void BM_LoadFile(benchmark::State& state)
     double peakRatio = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* editor = new TEditor(nullptr);
+        auto* editor = NewObject<TEditor>(nullptr);
         const long before = ReadStatusKb("VmRSS:");
         ResetPeakRss();
         state.ResumeTiming();
@@ -72,12 +51,14 @@ void BM_LoadFile(benchmark::State& state)
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Loaded {
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     Loaded() { editor.Lines()->LoadFromFile(DocumentFile()); }
 };
 
 Loaded& Doc()
 {
+    EnsureBenchApplication();  // before the editor window is made
     static Loaded* d = new Loaded;
     return *d;
 }
@@ -85,7 +66,8 @@ Loaded& Doc()
 void BM_TextRoundTrip(benchmark::State& state)
 {
     EnsureBenchApplication();
-    TEditor editor(nullptr);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     editor.Lines()->SetTextStr(BenchDocument());
     for (auto _ : state) {
         AnsiString text = editor.Lines()->GetTextStr();

@@ -12,7 +12,8 @@ namespace {
 void BM_WrapDocument(benchmark::State& state)
 {
     EnsureBenchApplication();
-    TEditor editor(nullptr);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     editor.Lines()->SetTextStr(BenchDocument());
     for (auto _ : state) {
         editor.SetWordWrap(true);
@@ -32,7 +33,8 @@ void BM_KeystrokeRescanInStyleBlock(benchmark::State& state)
     EnsureBenchApplication();
     THTMLLexer lexer(nullptr);
     ConfigureMainHTMLLexer(&lexer);
-    TEditor editor(nullptr);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     editor.SetLexer(&lexer);
     editor.Speed()->SetInitBracketsFull(true);
     AnsiString text = "<html><head>\r\n<style type=\"text/css\">\r\n";

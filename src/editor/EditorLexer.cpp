@@ -120,14 +120,8 @@ void TEditorLexer::LexerColorProc(TPersistent* Instance, const TPropInfo& PropIn
 
 void TEditorLexer::SameColors(TLexerColor* Value, TLexerColorOperation Operation)
 {
-    NotifyEventList()->BeginUpdate();
-    try {
-        SameLexerColor(FColors.get(), Value, {Operation});
-    } catch (...) {
-        NotifyEventList()->EndUpdate();
-        throw;
-    }
-    NotifyEventList()->EndUpdate();
+    TUpdateLock lock(NotifyEventList());
+    SameLexerColor(FColors.get(), Value, {Operation});
 }
 
 void TEditorLexer::SameBkColor(TColor Color)

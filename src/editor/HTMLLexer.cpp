@@ -81,8 +81,8 @@ void ConfigureMainHTMLLexer(THTMLLexer* Lexer)
     Lexer->SetFileExtList(&exts);
 
     TLexerBracketCollection* items = Lexer->Brackets();
-    items->BeginUpdate();
-    try {
+    {
+        TUpdateLock lock(items);
         items->Clear();
         for (const TBracket& b : brackets) {
             TLexerBracketItem* item = items->Add();
@@ -90,11 +90,7 @@ void ConfigureMainHTMLLexer(THTMLLexer* Lexer)
             item->SetRightBracket(b.Right);
             SetColors(item->ItemColor(), clNone, b.Color, 0);
         }
-    } catch (...) {
-        items->EndUpdate();
-        throw;
     }
-    items->EndUpdate();
 
     SetColors(Lexer->Ampersand(), clNone, clNone, 0);
     SetColors(Lexer->Mail(), clNone, clBlue, fsUnderline);

@@ -4,6 +4,9 @@
 #include "editor/VEditorLocks.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 #include "vcl/Forms.h"
@@ -21,6 +24,11 @@ TEditor::TEditor(TComponent* AOwner) : TCustomControl(AOwner)
     FWantReturns = true;
     FWantTabs = true;
     FCharDx.assign(MaxCol + 1, FColWidth);
+}
+
+void TEditor::AfterConstruction()
+{
+    TCustomControl::AfterConstruction();
     CreateDelimiters();
     FList = CreateScreenStrings();
     FList->Reference(this);
@@ -50,8 +58,8 @@ TEditor::~TEditor()
     SetLexer(nullptr);
     FEditorScreen.reset();
     FView.reset();
-    FList->Release(this);
-    FList = nullptr;
+    if (FList) FList->Release(this);  // null when AfterConstruction failed before making it
+    FList.reset();
     FLines.reset();
     FCaret.reset();
     FMarks.reset();
@@ -63,7 +71,7 @@ TEditor::~TEditor()
     Font()->OnChange = nullptr;
 }
 
-TEditorScreenStrings* TEditor::CreateScreenStrings() { return new TEditorScreenStrings(); }
+std::unique_ptr<TEditorScreenStrings> TEditor::CreateScreenStrings() { return MakeObject<TEditorScreenStrings>(); }
 std::unique_ptr<TEditorStrings> TEditor::CreateStrings() { return std::make_unique<TEditorStrings>(this); }
 std::unique_ptr<TEditorScreen> TEditor::CreateScreen() { return std::make_unique<TEditorScreen>(this); }
 std::unique_ptr<TEditorViewInfo> TEditor::CreateViewInfo() { return std::make_unique<TEditorViewInfo>(this); }
@@ -94,6 +102,8 @@ void TEditor::CreateParams(TCreateParams& Params)
         TFlagScope naming(FCreatingWindow);
         TCustomControl::CreateParams(Params);
     }
+    // A resize paints only the part it uncovers: the rows already drawn stay where they are.
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
     if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
@@ -140,9 +150,8 @@ void TEditor::Resize()
 void TEditor::ExchangeList(TEditor* Editor)
 {
     if (!Editor || Editor->FList == FList) return;
-    TEditorScreenStrings* other = Editor->FList;
     FList->Release(this);
-    FList = other;
+    FList = Editor->FList;  // the store this editor leaves goes when it has no client left
     FList->Reference(this);
     InitDrawInfo();
     InitScroll();
@@ -155,13 +164,7 @@ void TEditor::ExchangeList(TEditor* Editor)
 void TEditor::SetLines(TStrings* Value)
 {
     FLines->Assign(Value);
-    for (int i = 0; i < FList->ClientCount(); ++i) {
-        TEditor* e = FList->Client(i);
-        e->InitDrawInfo();
-        e->InitScroll();
-        e->InitOriginBase();
-        e->Invalidate();
-    }
+    FList->ClientsInitView();
 }
 
 void TEditor::SetView(TEditorViewInfo* Value)
@@ -219,6 +222,13 @@ void TEditor::SetScrollBars(TScrollStyle Value)
     ShowScrollBar(SB_HORZ, Value == ssHorizontal || Value == ssBoth);
     InitDrawInfo();
     InitScroll();
+}
+
+void TEditor::SetReadOnly(bool Value)
+{
+    if (Value == FReadOnly || GetSelDragging()) return;
+    FReadOnly = Value;
+    if (Value && FSelectionState == sstSelected) TCustomControl::SetCursor(FCaret->Cursors()->DefaultCursor());
 }
 
 void TEditor::SetOverWrite(bool Value)
@@ -361,16 +371,11 @@ void TEditor::SetRowCol(int ARow, int ACol)
 {
     if (ARow == FRow && ACol == FCol) return;
     const bool suspended = FCaretUpdateSuspended;
-    FCaretUpdateSuspended = true;
-    try {
+    {
+        TValueRestore hold(FCaretUpdateSuspended, true);  // one caret update for both moves
         SetRow(ARow);
         SetCol(ACol);
-    } catch (...) {
-        FCaretUpdateSuspended = suspended;
-        UpdateCaret();
-        throw;
     }
-    FCaretUpdateSuspended = suspended;
     if (!suspended) UpdateCaret();
 }
 
@@ -525,49 +530,49 @@ void TEditor::Dispatch(TMessage& Message)
     }
 }
 
+// A press of any mouse button on the text, or on the frame's client part, takes the focus.
+void TEditor::DefaultHandler(TMessage& Message)
+{
+    TCustomControl::DefaultHandler(Message);
+    if ((ComponentState() & csDesigning) || Focused()) return;
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (CanFocus()) SetFocus();
+        break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        if (Message.WParam == 1 && CanFocus()) SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
 void TEditor::SetSelIndex(int BaseRow, int Index)
 {
     const int count = FList->GetCount();
-    for (int r = std::max(BaseRow, 0); r < count; ++r) {
-        const std::string_view text = FList->GetView(r);
-        const TRowAttribute attr = FList->GetRows(r);
-        const int len = static_cast<int>(text.size()) + (attr == raCrlf ? 2 : 0);
-        if (Index < len || attr == raEof) {
-            const int bytes = std::clamp(Index, 0, static_cast<int>(text.size()));
-            SetRowCol(r, std::min(ExpandTabLength(text.substr(0, static_cast<size_t>(bytes))), ExpandTabLength(text)));
-            return;
-        }
-        Index -= len;
+    const int base = std::max(BaseRow, 0);
+    if (base >= count) {
+        SetRowCol(count, 0);
+        return;
     }
-    SetRowCol(count, 0);
+    int r = base, bytes = 0;
+    if (Index >= 0) FList->OffsetToRow(FList->RowOffset(base) + Index, r, bytes);
+    if (r >= count) {
+        SetRowCol(count, 0);
+        return;
+    }
+    SetRowCol(r, ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(bytes))));
 }
 
 // Selection ------------------------------------------------------------------------------------
 
-int TEditor::OffsetOf(int ARow, int Byte) const
-{
-    int offset = 0;
-    for (int r = 0; r < ARow && r < FList->GetCount(); ++r)
-        offset += static_cast<int>(FList->GetView(r).size()) + (FList->GetRows(r) == raCrlf ? 2 : 0);
-    return offset + Byte;
-}
+int TEditor::OffsetOf(int ARow, int Byte) const { return FList->RowOffset(std::max(ARow, 0)) + Byte; }
 
-void TEditor::OffsetToRowByte(int Offset, int& ARow, int& Byte) const
-{
-    const int count = FList->GetCount();
-    for (int r = 0; r < count; ++r) {
-        const int text = static_cast<int>(FList->GetView(r).size());
-        const int len = text + (FList->GetRows(r) == raCrlf ? 2 : 0);
-        if (Offset < len || FList->GetRows(r) == raEof) {
-            ARow = r;
-            Byte = std::min(Offset, text);
-            return;
-        }
-        Offset -= len;
-    }
-    ARow = count;
-    Byte = 0;
-}
+void TEditor::OffsetToRowByte(int Offset, int& ARow, int& Byte) const { FList->OffsetToRow(Offset, ARow, Byte); }
 
 // Rows -----------------------------------------------------------------------------------------
 
@@ -580,6 +585,10 @@ AnsiString TEditor::ListString(int ARow) const
 TRowAttributeData TEditor::GetListData(int ARow) const
 {
     TRowAttributeData d;
+    if (!ValidRow(ARow)) {
+        d.Row = raEof;
+        return d;
+    }
     d.Row = FList->GetRows(ARow);
     d.PrevRow = FList->GetPrevRows(ARow);
     d.Bracket = FList->GetBrackets(ARow);
@@ -615,10 +624,34 @@ void TEditor::SetListRowMarks(int ARow, TRowMarks Marks)
 
 void TEditor::ListToFile(const AnsiString& FileName)
 {
+    TFileStream stream(FileName, fmCreate);
+    ListToStream(&stream);
+}
+
+void TEditor::ListToStream(TStream* Stream)
+{
     // Every screen row as a line of its own, as the class library's string-list saving does.
-    TStringList l;
-    for (int r = 0; r < FList->GetCount(); ++r) l.Add(FList->Get(r));
-    l.SaveToFile(FileName);
+    const int n = FList->GetCount();
+    size_t size = 0;
+    for (int r = 0; r < n; ++r) size += FList->GetView(r).size() + 2;
+    AnsiString out;
+    out.reserve(size);
+    for (int r = 0; r < n; ++r) {
+        out += FList->GetView(r);
+        out += "\r\n";
+    }
+    Stream->WriteBuffer(out.data(), static_cast<long>(out.size()));
+}
+
+int TEditor::GetSelTextBuf(char* Buffer, int BufSize) const
+{
+    // No room even for the terminating zero: nothing is written.
+    if (!Buffer || BufSize <= 0) return 0;
+    const AnsiString s = SelText();
+    const int n = std::min(static_cast<int>(s.size()), BufSize - 1);
+    std::memcpy(Buffer, s.data(), static_cast<size_t>(n));
+    Buffer[n] = '\0';
+    return n;
 }
 
 void TEditor::PutRowMark(int Index, TRowMark Mark)
@@ -678,10 +711,11 @@ bool TEditor::ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const
     if (r < 0 || r > FList->GetCount()) return false;
     StrInfo.Line = r;
     if (r == FList->GetCount()) return false;
+    // Measured without an attribute string: a long line is not expanded at every mouse move.
     const std::string_view text = FList->GetView(r);
-    const AnsiString attr = StrToAttributes(text);
-    if (c < 0 || c >= static_cast<int>(attr.size())) return false;
-    StrInfo.Char = ColToByte(attr, c, static_cast<int>(text.size()));
+    const int width = FList->WordWrap() ? static_cast<int>(StrToAttributes(text).size()) : ExpandTabLength(text);
+    if (c < 0 || c >= width) return false;
+    StrInfo.Char = ColToByteIndex(text, c);
     return true;
 }
 
@@ -720,12 +754,16 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
     };
     auto caretByte = [&]() {
         if (FRow >= count) return 0;
+        // The caret column less the tab fillers up to it: on the second column of a double-byte
+        // character that is the character's second byte. Measured without attributes, so that a
+        // long line is not expanded.
         const std::string_view text = FList->GetView(FRow);
-        const AnsiString attr = StrToAttributes(text);
-        int fillers = 0;
-        for (int i = 0; i < std::min(FCol + 1, static_cast<int>(attr.size())); ++i)
-            if (attr[static_cast<size_t>(i)] == '3') ++fillers;
-        return std::clamp(FCol - fillers, 0, static_cast<int>(text.size()));
+        const int b = ColToByteIndex(text, FCol);
+        const int n = static_cast<int>(text.size());
+        if (b >= 0 && b + 1 < n && cp932::IsLeadByte(static_cast<unsigned char>(text[static_cast<size_t>(b)])) &&
+            ExpandTabLength(text.substr(0, static_cast<size_t>(b))) + 1 == FCol)
+            return b + 1;
+        return std::clamp(b, 0, n);
     };
     auto hit = [&](int firstRow, const TSearchInfo& info) {
         if (GetSelectedData()) CleanSelection();
@@ -743,11 +781,13 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             row = std::min(FRow, count - 1);
             offset = FRow < count ? caretByte() : static_cast<int>(FList->GetView(row).size());
         }
+        AnsiString chunk;  // one buffer for all chunks
         for (;;) {
-            AnsiString chunk;
+            chunk.clear();
             int last = row;
             for (; last < count; ++last) {
-                chunk += rowText(last);
+                chunk += FList->GetView(last);
+                FList->CheckCrlf(last, chunk);
                 if (chunk.size() >= kChunk) break;
             }
             if (last == count) --last;
@@ -802,42 +842,58 @@ int TEditor::TabDistance(int Col) const
 
 int TEditor::ExpandTabLength(std::string_view S) const
 {
+    // Every byte but a tab is one column (a double-byte character is two bytes and two
+    // columns), so only the tabs are looked at: a long line is measured at memchr speed. A tab
+    // that follows a lead byte is that byte's trail, which the column walk takes as one
+    // character; the lead bytes right before a tab tell, by their parity, whether it is one.
+    const char* const begin = S.data();
+    const char* const end = begin + S.size();
+    const char* p = begin;
     int width = 0;
-    const size_t n = S.size();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (c == '\t') {
-            width += TabDistance(width);
-        } else if (cp932::IsLeadByte(c) && i + 1 < n) {
-            width += 2;
-            ++i;
-        } else {
-            ++width;
+    while (p < end) {
+        const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+        if (!tab) {
+            width += static_cast<int>(end - p);
+            break;
         }
+        const char* q = tab;
+        while (q > p && cp932::IsLeadByte(static_cast<unsigned char>(q[-1]))) --q;
+        width += static_cast<int>(tab - p);
+        if ((tab - q) % 2 == 1) width += 1;  // the tab is a trail byte
+        else width += TabDistance(width);
+        p = tab + 1;
     }
     return width;
 }
 
 AnsiString TEditor::ExpandTab(std::string_view S) const
 {
-    if (S.find('\t') == std::string_view::npos) return AnsiString(S);
+    // Copied in runs from tab to tab; a tab that is a lead byte's trail is copied with it (see
+    // ExpandTabLength).
+    const char* const end = S.data() + S.size();
+    const char* p = S.data();
     AnsiString out;
     out.reserve(S.size() + 16);
     int width = 0;
-    for (size_t i = 0; i < S.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (c == '\t') {
+    while (p < end) {
+        const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+        if (!tab) {
+            out.append(p, static_cast<size_t>(end - p));
+            break;
+        }
+        const char* q = tab;
+        while (q > p && cp932::IsLeadByte(static_cast<unsigned char>(q[-1]))) --q;
+        out.append(p, static_cast<size_t>(tab - p));
+        width += static_cast<int>(tab - p);
+        if ((tab - q) % 2 == 1) {
+            out += '\t';
+            width += 1;
+        } else {
             const int d = TabDistance(width);
             out.append(static_cast<size_t>(d), ' ');
             width += d;
-        } else if (cp932::IsLeadByte(c) && i + 1 < S.size()) {
-            out += S.substr(i, 2);
-            width += 2;
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-            ++width;
         }
+        p = tab + 1;
     }
     return out;
 }
@@ -873,20 +929,28 @@ void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
 {
     // Only wrapping needs a limit. The drawing limit of MaxCol columns does not apply here:
     // caret, selection and offsets address exactly the bytes they name on rows of any length.
+    // The wrapping code asks for every row it cuts: the string is written through a pointer
+    // into room known in advance (the last character may pass the limit by a tab's width).
     const bool wrapping = FList->WordWrap();
-    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : S.size() * 8 + 1;
-    Out.clear();
-    for (size_t i = 0; i < S.size() && Out.size() < limit; ++i) {
+    const size_t n = S.size();
+    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : SIZE_MAX;
+    Out.resize(wrapping ? limit + 8 : static_cast<size_t>(ExpandTabLength(S)));
+    char* const begin = Out.data();
+    char* p = begin;
+    for (size_t i = 0; i < n && static_cast<size_t>(p - begin) < limit; ++i) {
         const unsigned char c = static_cast<unsigned char>(S[i]);
-        if (cp932::IsLeadByte(c) && i + 1 < S.size()) {
-            Out += "45";
+        if (cp932::IsLeadByte(c) && i + 1 < n) {
+            *p++ = '4';
+            *p++ = '5';
             ++i;
             continue;
         }
-        const int col = static_cast<int>(Out.size());
-        Out += FDelimiters.Contains(c) ? '2' : '1';
-        if (c == '\t') Out.append(static_cast<size_t>(TabDistance(col) - 1), '3');
+        const int col = static_cast<int>(p - begin);
+        *p++ = FDelimiters.Contains(c) ? '2' : '1';
+        if (c == '\t')
+            for (int k = TabDistance(col) - 1; k > 0; --k) *p++ = '3';
     }
+    Out.resize(static_cast<size_t>(p - begin));
 }
 
 TRowAttribute TEditor::ListRows(int Index) const
@@ -919,15 +983,31 @@ int TEditor::ColToByte(std::string_view Attr, int Col, int RowLength)
     return std::min(RowLength, Col - fillers);
 }
 
+int TEditor::ColToByteIndex(std::string_view S, int Col) const
+{
+    if (Col < 0) return Col;
+    const bool wrapping = FList->WordWrap();
+    const int limit = wrapping ? FList->WrapOption()->WrapByte() + 3 : INT_MAX;
+    const int n = static_cast<int>(S.size());
+    int width = 0, fillers = 0;
+    for (int i = 0; i < n && width < limit;) {
+        const unsigned char c = static_cast<unsigned char>(S[static_cast<size_t>(i)]);
+        const bool pair = cp932::IsLeadByte(c) && i + 1 < n;
+        const int span = pair ? 2 : (c == '\t' ? TabDistance(width) : 1);
+        if (Col < width + span) return i;
+        if (!pair) fillers += span - 1;
+        width += span;
+        i += pair ? 2 : 1;
+    }
+    return std::min(n, Col - fillers);
+}
+
 int TEditor::ColToChar(int Row, int Col) const
 {
     const int count = FList->GetCount();
     if (Row < 0 || Row > count || Col < 0) return -1;
     int result = 0;
-    if (Row < count) {
-        const std::string_view text = FList->GetView(Row);
-        result = ColToByte(StrToAttributes(text), Col, static_cast<int>(text.size()));
-    }
+    if (Row < count) result = ColToByteIndex(FList->GetView(Row), Col);
     for (int r = Row - 1; r >= 0 && FList->GetRows(r) == raWrapped; --r)
         result += static_cast<int>(FList->GetView(r).size());
     return result;
@@ -943,13 +1023,7 @@ int TEditor::RowToLines(int Row) const
     return lines;
 }
 
-int TEditor::GetTextLen() const
-{
-    int len = 0;
-    for (int r = 0; r < FList->GetCount(); ++r)
-        len += static_cast<int>(FList->GetView(r).size()) + (FList->GetRows(r) == raCrlf ? 2 : 0);
-    return len;
-}
+int TEditor::GetTextLen() const { return FList->TextLength(); }
 
 // TEditorScreen --------------------------------------------------------------------------------
 
@@ -959,7 +1033,10 @@ void TEditorScreen::Update()
     const TEditorDrawInfo& d = list->DrawInfo();
     if (!d.Valid) return;
     if (std::abs(d.NewRows - d.OldRows) > FEditor->RowCount()) {
-        FEditor->Invalidate();
+        // More rows moved than are shown: the text area is painted afresh, at once and without
+        // erasing it first (no flicker); the margins above it stay.
+        FEditor->InvalidateRect(TRect(0, FEditor->TopMargin(), FEditor->Width(), FEditor->Height()), false);
+        FEditor->Update();
         return;
     }
     const int below = d.First + d.NewRows + std::max(0, d.Rescanned - d.NewRows);

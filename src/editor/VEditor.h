@@ -15,6 +15,7 @@
 #include "editor/veRaStrings.h"
 #include "editor/veUtils.h"
 #include "editor/VEditorLocks.h"
+#include "editor/VEditorOffsets.h"
 #include "editor/vTSearch.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -22,6 +23,9 @@
 
 class TEditor;
 class TEditorScreenStrings;
+
+// A file whose text the editor's 32-bit offsets cannot address; %s is the file's name.
+extern const char* const SEditorFileTooLarge;
 
 // One undo or redo entry: a row replacement that can be turned around.
 struct TUndoData {
@@ -156,19 +160,28 @@ struct TEditorDrawInfo {
 };
 
 // The text as screen rows. Every change of the text goes through UpdateList, one undo step each.
-// The store belongs to its client editors: it frees itself when the last one releases it.
-class TEditorScreenStrings : public TEditorStringList {
+//
+// Ownership: the client editors own the store together (each holds a shared pointer to it); it
+// goes with the last of them. Made by MakeObject: its constructor calls the overridable
+// factories CreateUndoObj and CreateWrapOption from AfterConstruction.
+class TEditorScreenStrings : public TEditorStringList, public std::enable_shared_from_this<TEditorScreenStrings> {
 public:
-    TEditorScreenStrings();
     ~TEditorScreenStrings() override;
+    void AfterConstruction() override;
 
-    // Clients
+    // Clients, in registration order; the first is the owner whose settings the store follows.
     void Reference(TEditor* Editor);
-    void Release(TEditor* Editor);  // may delete this store
-    TEditor* GetClient() const { return FClients.empty() ? nullptr : FClients.front(); }
+    void Release(TEditor* Editor);
+    TEditor* GetClient() const { return FClients.Count() ? FClients.Items(0) : nullptr; }
     TEditor* GetActiveClient() const;
-    int ClientCount() const { return static_cast<int>(FClients.size()); }
-    TEditor* Client(int Index) const { return FClients.at(static_cast<size_t>(Index)); }
+    int ClientCount() const { return FClients.Count(); }
+    TEditor* Client(int Index) const { return FClients.Items(Index); }
+    // Calls Call for every client; safe when a call destroys clients or adds them.
+    template <class F>
+    void ForEachClient(F&& Call)
+    {
+        FClients.ForEach(Call);
+    }
     void ChangeLink(TObject* Sender);
     void ClientsAdjustRow();
     void ClientsCleanSelection();
@@ -181,8 +194,22 @@ public:
     int RowStart(int Row) const;
     int RowEnd(int Row) const;
     // The whole text: the rows joined, CR LF after every raCrlf row.
-    AnsiString ListToStr() const;
+    AnsiString ListToStr() const { return JoinRows(*this); }
+    // The same for any row list, built with one allocation.
+    static AnsiString JoinRows(const TRowAttributeStringList& List);
     TRowAttribute LastRowAttr() const { return GetCount() ? GetRows(GetCount() - 1) : raEof; }
+
+    // Text offsets (CR LF counts 2 after a raCrlf row, a wrap nothing), through an index of the
+    // rows' starts: a lookup or a binary search, never a walk over the rows.
+    // The offset at which Row starts; the text length for Row >= row count.
+    int RowOffset(int Row) const;
+    int TextLength() const;
+    // The row and byte index of Offset, as a walk from the top finds them: rows of no length are
+    // passed over; an offset inside a line end gives the row's end; past the text, the end of a
+    // last line without line end, else the row after the last with byte 0.
+    void OffsetToRow(int Offset, int& Row, int& Byte) const;
+    // Length bytes of the text from offset Start (clamped to the text), line ends included.
+    AnsiString TextRange(int Start, int Length) const;
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -193,7 +220,8 @@ public:
     void SetWholeText(std::string_view S);
     // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
     // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
-    // EReadError; Rows is then incomplete and the caller drops it.
+    // EReadError (SEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each
+    // line end counted as CR LF); Rows is then incomplete and the caller drops it.
     static void ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows);
     // Takes the rows of Rows as the whole text of this (empty) store.
     void TakeRows(TEditorStringList& Rows);
@@ -228,19 +256,25 @@ public:
     AnsiString ClassName() const override { return "TEditorScreenStrings"; }
 
 protected:
+    TEditorScreenStrings();
+    friend struct TCreation;
     virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
     virtual std::unique_ptr<TEditorWrapOption> CreateWrapOption();
     void SetUpdateState(bool Updating) override;
+    void RowsReplaced(int Index, int OldCount, int NewCount) override;
 
 private:
     friend class TEditorUndoObj;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
+    // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must
+    // re-wrap (LineEnd when the rows below cannot be kept).
+    int WrapSyncEnd(int First, int Row, int LastRow, std::string_view S, int LineEnd);
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();
 
-    std::vector<TEditor*> FClients;
+    TListenerList<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;
     TRowMarks FValidRowMarks;
     std::unique_ptr<TEditorUndoObj> FUndoObj;
@@ -251,6 +285,7 @@ private:
     int FScannedEnd = 0;
     // Reused by the wrapping code so that wrapping a document does not allocate per row.
     AnsiString FAttrBuffer;
+    TRowOffsetIndex FOffsets{*this};
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;
@@ -333,13 +368,15 @@ class TEditor : public TCustomControl {
 public:
     static constexpr int MaxCol = 1000;
 
-    explicit TEditor(TComponent* AOwner);
     ~TEditor() override;
+    // Makes the row store, Lines and the option objects through the Create* factories, so that
+    // a subclass's overrides supply them.
+    void AfterConstruction() override;
 
     // Text
     TEditorStrings* Lines() const { return FLines.get(); }
     void SetLines(TStrings* Value);
-    TEditorScreenStrings* ListStore() const { return FList; }
+    TEditorScreenStrings* ListStore() const { return FList.get(); }
     virtual void ExchangeList(TEditor* Editor);
     void Clear() { FLines->Clear(); }
 
@@ -380,7 +417,7 @@ public:
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value);
     bool OverWrite() const { return FOverWrite; }
     void SetOverWrite(bool Value);
     bool WantReturns() const { return FWantReturns; }
@@ -505,11 +542,25 @@ public:
     AnsiString ListString(int Row) const;
     AnsiString GetListString(int Row) const { return ListString(Row); }
     TRowAttribute GetListRow(int Row) const { return ListRows(Row); }
+    // Rows out of range answer the neutral values of a fresh record (raEof as their end).
     TRowAttributeData GetListData(int Row) const;
+    AnsiString GetListDataString(int Row) const { return ValidRow(Row) ? FList->GetDataStr(Row) : AnsiString(); }
+    int GetListBracket(int Row) const { return ValidRow(Row) ? FList->GetBrackets(Row) : TRowAttributeData().Bracket; }
+    int GetListElement(int Row) const { return ValidRow(Row) ? FList->GetElements(Row) : 0; }
+    TRowAttribute GetListPrevRow(int Row) const { return ValidRow(Row) ? FList->GetPrevRows(Row) : raCrlf; }
+    uint8_t GetListPrevToken(int Row) const { return ValidRow(Row) ? FList->GetPrevTokens(Row) : 0; }
+    int GetListRemain(int Row) const { return ValidRow(Row) ? FList->GetRemains(Row) : 0; }
+    uint8_t GetListToken(int Row) const { return ValidRow(Row) ? FList->GetTokens(Row) : 0; }
+    int GetListWrappedByte(int Row) const { return ValidRow(Row) ? FList->GetWrappedBytes(Row) : 0; }
     TRowMarks GetListRowMarks(int Row) const;
     void SetListRowMarks(int Row, TRowMarks Marks);
     AnsiString ListToStr() const { return FList->ListToStr(); }
+    AnsiString ListToStr(const TRowAttributeStringList* List) const { return TEditorScreenStrings::JoinRows(*List); }
+    // Every screen row as a line of its own with CR LF, wrapped rows included.
     void ListToFile(const AnsiString& FileName);
+    void ListToStream(TStream* Stream);
+    // Copies SelText with a terminating zero, at most BufSize bytes in all; the bytes copied.
+    int GetSelTextBuf(char* Buffer, int BufSize) const;
 
     // Columns. Tab stops every TabSpaceCount columns; with word wrap on a tab also stops at the
     // next multiple of WrapByte, so it never crosses a row boundary.
@@ -530,6 +581,8 @@ public:
     int ExpandListLength(int Index) const;
     // Byte index of display column Col within a row with attribute string Attr.
     static int ColToByte(std::string_view Attr, int Col, int RowLength);
+    // The same for a row's bytes S without building its attributes: it reads S only up to Col.
+    int ColToByteIndex(std::string_view S, int Col) const;
     // Byte index within its logical line of display column Col of screen row Row; -1 off text.
     int ColToChar(int Row, int Col) const;
     int RowToLines(int Row) const;
@@ -607,7 +660,10 @@ public:
     AnsiString ClassName() const override { return "TEditor"; }
 
 protected:
-    virtual TEditorScreenStrings* CreateScreenStrings();
+    // Made by NewObject / MakeObject (two-phase creation); a subclass does the same.
+    explicit TEditor(TComponent* AOwner);
+    friend struct TCreation;
+    virtual std::unique_ptr<TEditorScreenStrings> CreateScreenStrings();
     virtual std::unique_ptr<TEditorStrings> CreateStrings();
     virtual std::unique_ptr<TEditorScreen> CreateScreen();
     virtual std::unique_ptr<TEditorViewInfo> CreateViewInfo();
@@ -626,6 +682,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateHandle() override;
     void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
     void DoEnter() override;
     void DoExit() override;
 
@@ -679,6 +736,7 @@ private:
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
+    bool ValidRow(int Row) const { return Row >= 0 && Row < FList->GetCount(); }
     // Selection helpers (VEditorSelection.cpp).
     // Byte index of display column Col in a row with attribute string Attr: Col minus the
     // filler columns up to and including it; not capped, so a column past the end names the
@@ -702,7 +760,7 @@ private:
     // stops at the last row.
     void ReplaceRows(int StartRow, int EndRow, const AnsiString& S);
     // The rows of a list joined, CR LF after every raCrlf row.
-    static AnsiString JoinRows(const TEditorStringList& List);
+    static AnsiString JoinRows(const TEditorStringList& List) { return TEditorScreenStrings::JoinRows(List); }
     // Reference row for placing the caret behind a change that starts on ARow.
     int BaseRowOf(int ARow) const { return std::max(FList->RowStart(ARow), ARow - 1); }
     // Replaces the selection by T (T inserted where the selection began) and puts the caret
@@ -712,7 +770,7 @@ private:
     void BlockIndent(bool Tabs, bool Indent);
     void BoxIndent(bool Tabs, bool Indent);
 
-    TEditorScreenStrings* FList = nullptr;  // shared with other clients; frees itself
+    std::shared_ptr<TEditorScreenStrings> FList;  // owned together with the store's other clients
     std::unique_ptr<TEditorStrings> FLines;
     std::unique_ptr<TEditorScreen> FEditorScreen;
     std::unique_ptr<TEditorViewInfo> FView;

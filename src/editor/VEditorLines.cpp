@@ -146,17 +146,26 @@ void TEditorStrings::LoadFromFile(const AnsiString& FileName)
 void TEditorStrings::SetUpdateState(bool Updating)
 {
     TEditorScreenStrings* l = List();
+    // Nothing is drawn while the lines change; the view is measured again once, afterwards.
+    // A hidden editor is measured when it is shown.
     if (Updating) {
         l->BeginUpdate();
         FEditor->CaretBeginUpdate();
         FEditor->UnderlineBeginUpdate();
         FEditor->SetCaretUpdateSuspended(true);
-    } else {
-        l->EndUpdate();
+        if (FEditor->Visible() && FEditor->HandleAllocated()) FEditor->Perform(WM_SETREDRAW, 0, 0);
+        return;
+    }
+    // The editor's own brackets close, and drawing resumes, even when a handler throws while the
+    // store notifies.
+    TScopeExit finish([this, l] {
         FEditor->UnderlineEndUpdate();
         FEditor->CaretEndUpdate();
         FEditor->SetCaretUpdateSuspended(false);
         FEditor->UpdateCaret();
+        if (!FEditor->Visible()) return;
+        if (FEditor->HandleAllocated()) FEditor->Perform(WM_SETREDRAW, 1, 0);
         l->ClientsInitView();
-    }
+    });
+    l->EndUpdate();
 }

@@ -9,12 +9,17 @@ template <class E, void (E::*Begin)(), void (E::*End)()>
 class TEditorLock {
 public:
     explicit TEditorLock(E* Editor) : FE(Editor) { if (FE) (FE->*Begin)(); }
-    ~TEditorLock() { if (FE) (FE->*End)(); }
+    // Closing may move the caret and so call the application's handlers (CloseFromGuard).
+    ~TEditorLock() noexcept(false)
+    {
+        if (FE) CloseFromGuard(FUnwinding, [this] { (FE->*End)(); });
+    }
     TEditorLock(const TEditorLock&) = delete;
     TEditorLock& operator=(const TEditorLock&) = delete;
 
 private:
     E* FE;
+    int FUnwinding = std::uncaught_exceptions();
 };
 
 // Sets a flag for the life of a scope and clears it again on every path.

@@ -129,7 +129,7 @@ void TEditor::EMLineFromChar(TMessage& Message)
         return;
     }
     int row, index;
-    RowWalk(FList, std::max(offset, 0), row, index);
+    RowWalk(FList.get(), std::max(offset, 0), row, index);
     Message.Result = row;
 }
 
@@ -144,7 +144,7 @@ void TEditor::EMLineLength(TMessage& Message)
         return;
     }
     int row, index;
-    RowWalk(FList, std::max(offset, 0), row, index);
+    RowWalk(FList.get(), std::max(offset, 0), row, index);
     Message.Result = length(row);
 }
 
@@ -205,7 +205,7 @@ void TEditor::EMCharFromPos(TMessage& Message)
 void TEditor::EMPosFromChar(TMessage& Message)
 {
     int row, index;
-    RowWalk(FList, std::max(Signed(Message.WParam), 0), row, index);
+    RowWalk(FList.get(), std::max(Signed(Message.WParam), 0), row, index);
     const std::string_view text = row < FList->GetCount() ? FList->GetView(row) : std::string_view();
     const int width = ExpandTabLength(text.substr(0, std::min(text.size(), static_cast<size_t>(index))));
     const int x = LeftMargin() + (width - FTopCol) * FColWidth;

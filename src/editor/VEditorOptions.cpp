@@ -135,13 +135,12 @@ void TEditorMargin::Assign(TPersistent* Source)
 {
     auto* src = dynamic_cast<TEditorMargin*>(Source);
     if (!src) return TNotifyPersistent::Assign(Source);
-    BeginUpdate();
+    TUpdateLock lock(this);
     FCharacter = src->FCharacter;
     FLeft = src->FLeft;
     FLine = src->FLine;
     FTop = src->FTop;
     FUnderline = src->FUnderline;
-    EndUpdate();
 }
 
 const TPropList& TEditorMargin::Props()

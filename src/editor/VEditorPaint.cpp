@@ -162,7 +162,9 @@ void TEditor::PaintRect(const TRect& Rect)
             const bool selected = GetSelectedDraw();
             for (int i = first; i <= last; ++i, OffsetRect(r, 0, rh)) {
                 if (i < count) {
-                    const AnsiString s = ExpandListStr(i);
+                    // Nothing past the drawing limit is drawn: a long line is expanded only that
+                    // far and as far again, so that the tokens near the limit are read whole.
+                    const AnsiString s = ExpandTab(FList->GetView(i).substr(0, 2 * (MaxCol + 1)));
                     if (selected) PaintRectSelected(r, x0, r.Top, s, i, parser.get());
                     else PaintLine(r, x0, r.Top, s, i, parser.get());
                     continue;

@@ -29,19 +29,6 @@ AnsiString Blanks(int N) { return AnsiString(static_cast<size_t>(std::max(N, 0))
 
 // Shared steps --------------------------------------------------------------------------------
 
-AnsiString TEditor::JoinRows(const TEditorStringList& List)
-{
-    size_t n = 0;
-    for (int i = 0; i < List.GetCount(); ++i) n += List.GetView(i).size() + (List.GetRows(i) == raCrlf ? 2 : 0);
-    AnsiString out;
-    out.reserve(n);
-    for (int i = 0; i < List.GetCount(); ++i) {
-        out += List.GetView(i);
-        if (List.GetRows(i) == raCrlf) out += "\r\n";
-    }
-    return out;
-}
-
 void TEditor::ReplaceRows(int StartRow, int EndRow, const AnsiString& S)
 {
     const int last = FList->GetCount() - 1;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <exception>
 
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
@@ -17,9 +18,15 @@ bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n
 
 TEditorScreenStrings::TEditorScreenStrings()
 {
+    FItemWatch = 3u;  // a row's end attribute decides whether a line end follows it
+    OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
+}
+
+void TEditorScreenStrings::AfterConstruction()
+{
+    TEditorStringList::AfterConstruction();
     FUndoObj = CreateUndoObj();
     FWrapOption = CreateWrapOption();
-    OnChange = [this](TObject* Sender) { ChangeLink(Sender); };
 }
 
 TEditorScreenStrings::~TEditorScreenStrings() { OnChange = nullptr; }
@@ -31,58 +38,73 @@ std::unique_ptr<TEditorUndoObj> TEditorScreenStrings::CreateUndoObj()
 
 // Clients ------------------------------------------------------------------------------------
 
-void TEditorScreenStrings::Reference(TEditor* Editor) { FClients.push_back(Editor); }
+void TEditorScreenStrings::Reference(TEditor* Editor) { FClients.Add(Editor); }
 
 void TEditorScreenStrings::Release(TEditor* Editor)
 {
-    auto it = std::find(FClients.begin(), FClients.end(), Editor);
-    if (it != FClients.end()) FClients.erase(it);
-    if (FClients.empty()) delete this;
+    for (int i = 0; i < FClients.Count(); ++i) {
+        if (FClients.Items(i) == Editor) {
+            FClients.Delete(i);
+            return;
+        }
+    }
 }
 
 TEditor* TEditorScreenStrings::GetActiveClient() const
 {
-    for (TEditor* e : FClients)
-        if (e->Focused()) return e;
+    for (int i = 0; i < FClients.Count(); ++i)
+        if (FClients.Items(i)->Focused()) return FClients.Items(i);
     return GetClient();
 }
 
 void TEditorScreenStrings::ChangeLink(TObject* Sender)
 {
-    // A client may go away while being notified; walk a copy.
-    const std::vector<TEditor*> clients = FClients;
-    for (TEditor* e : clients) e->DoChange(Sender);
+    // A client's handler may destroy clients, the last one too: the store stays until the
+    // notification is over, and a destroyed client has left the list.
+    const auto keep = weak_from_this().lock();
+    // Every client hears of the change even when one's handler throws; the first exception
+    // goes on afterwards.
+    std::exception_ptr failure;
+    ForEachClient([Sender, &failure](TEditor* e) {
+        try {
+            e->DoChange(Sender);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TEditorScreenStrings::ClientsAdjustRow()
 {
     const int count = GetCount();
     const int target = LastRowAttr() == raEof ? count - 1 : count;
-    for (TEditor* e : FClients) {
+    ForEachClient([count, target](TEditor* e) {
         if (e->Row() > count - 1) e->SetRow(target);
         if (e->TopRow() > count - 1) e->SetTopRow(target);
-    }
+    });
 }
 
 void TEditorScreenStrings::ClientsCleanSelection()
 {
-    for (TEditor* e : FClients)
+    ForEachClient([](TEditor* e) {
         if (e->GetSelectedData()) e->CleanSelection();
+    });
 }
 
 void TEditorScreenStrings::ClientsInitCol()
 {
-    for (TEditor* e : FClients) e->SetCol(0);
+    ForEachClient([](TEditor* e) { e->SetCol(0); });
 }
 
 void TEditorScreenStrings::ClientsInitView()
 {
-    for (TEditor* e : FClients) {
+    ForEachClient([](TEditor* e) {
         e->InitDrawInfo();
         e->InitScroll();
         e->InitOriginBase();
         e->Invalidate();
-    }
+    });
 }
 
 // Reading ------------------------------------------------------------------------------------
@@ -131,23 +153,23 @@ int TEditorScreenStrings::RowEnd(int Row) const
     return Row;
 }
 
-AnsiString TEditorScreenStrings::ListToStr() const
+AnsiString TEditorScreenStrings::JoinRows(const TRowAttributeStringList& List)
 {
-    const int n = GetCount();
+    const int n = List.GetCount();
     size_t size = 0;
-    for (int r = 0; r < n; ++r) size += Entry(r).Length + ((Entry(r).Item & 3u) == raCrlf ? 2 : 0);
+    for (int r = 0; r < n; ++r) size += List.GetView(r).size() + (List.GetRows(r) == raCrlf ? 2 : 0);
     AnsiString out;
     out.reserve(size);
     PrefaultMemory(out.data(), size);
     out.resize(size);
     char* p = out.data();
     for (int r = 0; r < n; ++r) {
-        const TveStringItem& e = Entry(r);
-        if (e.Length) {
-            std::memcpy(p, e.Text, e.Length);
-            p += e.Length;
+        const std::string_view text = List.GetView(r);
+        if (!text.empty()) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
         }
-        if ((e.Item & 3u) == raCrlf) {
+        if (List.GetRows(r) == raCrlf) {
             *p++ = '\r';
             *p++ = '\n';
         }
@@ -227,7 +249,11 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
     } else {
         TRowAttribute e;
         if (lastRow < end) {
-            e = GetRows(end);
+            // Inside a long wrapped line the rows below the point where the new rows meet the
+            // old ones again stay as they are.
+            const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
+            e = sync < end ? raWrapped : GetRows(end);
+            end = sync;
         } else if (end != last) {
             // S may join the following logical line, so it is re-wrapped as well.
             end = RowEnd(end + 1);
@@ -251,6 +277,9 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         }
         TEditorStringList list;
         StrToWrapList(t, &list);
+        // Text that ends inside a wrapped line gains no empty row (as undo restores it).
+        if (e == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
+            list.Delete(list.GetCount() - 1);
         if (list.GetCount() > 0) list.SetRows(list.GetCount() - 1, e);
         newRows = list.GetCount();
         u->InsertedRows = newRows;
@@ -262,26 +291,34 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
 
 void TEditorScreenStrings::Clear()
 {
+    const auto keep = weak_from_this().lock();  // the clients' handlers run in between
     ClientsCleanSelection();
     FUndoObj->Clear();
     UpdateDrawInfo(0, GetCount(), 0, 0);
     TEditorStringList::Clear();
     FScannedEnd = 0;
     FDrawInfo = TEditorDrawInfo{};
-    for (TEditor* e : FClients) {
+    ForEachClient([](TEditor* e) {
         e->SetRow(0);
         e->SetCol(0);
-    }
+    });
     FValidRowMarks = TRowMarks();
 }
 
 void TEditorScreenStrings::SetUpdateState(bool Updating)
 {
-    TEditorStringList::SetUpdateState(Updating);
-    if (!Updating) {
+    const auto keep = weak_from_this().lock();  // the clients' handlers run in between
+    if (Updating) {
+        TEditorStringList::SetUpdateState(true);
+        return;
+    }
+    // The record is spent and the clients' rows are set right even when a client's handler
+    // throws while it is notified.
+    TScopeExit finish([this] {
         FDrawInfo = TEditorDrawInfo{};
         ClientsAdjustRow();
-    }
+    });
+    TEditorStringList::SetUpdateState(false);
 }
 
 void TEditorScreenStrings::UpdateDrawInfo(int First, int OldRows, int Rescanned, int NewRows)
@@ -295,6 +332,8 @@ void TEditorScreenStrings::UpdateDrawInfo(int First, int OldRows, int Rescanned,
 
 // Whole text ---------------------------------------------------------------------------------
 
+const char* const SEditorFileTooLarge = "ファイル %s は大きすぎるため開けません (開けるのは 2 GB 未満のテキストです)";
+
 void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows)
 {
     // Rows point into large blocks: the first one holds the whole file as its size was when it
@@ -302,6 +341,12 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
     // reads that are split into lines at once, while the bytes are still in the cache.
     constexpr long kPiece = 64 << 10;
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    // Text offsets are 32-bit: a text longer than that, counting each line end as CR LF, could
+    // not be addressed. Refused before anything is read when the size already says so.
+    constexpr long long kMaxText = INT32_MAX;
+    auto tooLarge = [&FileName]() { return EReadError(Format(SEditorFileTooLarge, FileName.c_str())); };
+    if (stream.Size() > kMaxText) throw tooLarge();
+    long long textLength = 0;
     long kBlock = static_cast<long>(std::clamp<long long>(stream.Size() + 1, kPiece, 1ll << 30));
     TLineSplitter splitter;
     bool eof = false;
@@ -317,6 +362,8 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
             const char* const begin = data + filled;
             const char* const end = begin + n;
             splitter.Feed(std::string_view(begin, static_cast<size_t>(n)), [&](std::string_view line) {
+                textLength += static_cast<long long>(line.size()) + 2;
+                if (textLength > kMaxText) throw tooLarge();
                 if (line.data() >= begin && line.data() + line.size() <= end) Rows.AddBlockRow(block, line);
                 else Rows.AddView(line);
             });
@@ -330,6 +377,7 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
         // text, so saving what was loaded can never cut a document short.
         if (!line.empty() && line.back() == '\x1A') line.remove_suffix(1);
         if (line.empty()) return;
+        if (textLength + static_cast<long long>(line.size()) > kMaxText) throw tooLarge();
         Rows.AddView(line);
         partial = true;
     });
@@ -452,8 +500,9 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
         FScannedEnd = std::max(FScannedEnd, r + 1);
         if (Invalidate) {
             ++count;
-            for (TEditor* e : FClients) e->InvalidateLine(r);
+            ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
         }
+        if (r == last) break;  // no row takes the last row's end state: a long last line is not read
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);
     }
@@ -479,6 +528,7 @@ void TEditorScreenStrings::InitBrackets()
     for (int r = 0; r <= limit; ++r) {
         d.Row = GetRows(r);
         StoreStart(*this, r, d);
+        if (r == last) break;
         parser->LastTokenBracket(r, this, d);
         d.PrevRow = GetRows(r);
     }

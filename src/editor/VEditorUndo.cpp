@@ -112,17 +112,11 @@ void TEditorUndoObj::Redo()
 {
     Replay(FRedoList, [this](TUndoData& E, AnsiString& Now, TRowAttribute NowAttr, int Restored) {
         // A redo leaves the redo list as it is; only a fresh edit empties it.
-        FRedoing = true;
-        try {
-            TUndoData* u = Add();
-            u->FirstRow = E.FirstRow;
-            u->InsertedRows = Restored;
-            u->EndAttr = NowAttr;
-            u->Text = std::move(Now);
-        } catch (...) {
-            FRedoing = false;
-            throw;
-        }
-        FRedoing = false;
+        TValueRestore redoing(FRedoing, true);
+        TUndoData* u = Add();
+        u->FirstRow = E.FirstRow;
+        u->InsertedRows = Restored;
+        u->EndAttr = NowAttr;
+        u->Text = std::move(Now);
     });
 }

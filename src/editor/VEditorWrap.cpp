@@ -257,9 +257,10 @@ void TEditorScreenStrings::WrapLines()
     const int wrap = FWrapOption->WrapByte();
     const bool followRet = FWrapOption->FollowRetMark();
     ClientsCleanSelection();
-    TNotifyEvent saved = std::move(OnChange);
-    OnChange = nullptr;
-    BeginUpdate();
+    // Re-wrapping tells nobody (the callers re-initialise the clients' views), and it closes
+    // its update before the handler is back.
+    TValueRestore<TNotifyEvent> quiet(OnChange, nullptr);
+    TUpdateLock lock(this);
     TEditorStringList rows;
     // Where each row moved over unchanged came from, so that a failure can put it back.
     std::vector<std::pair<int, int>> moved;
@@ -347,12 +348,8 @@ void TEditorScreenStrings::WrapLines()
         FScannedEnd = 0;
     } catch (...) {
         for (const auto& [to, from] : moved) rows.ReturnEntryTo(to, *this, from);
-        EndUpdate();
-        OnChange = std::move(saved);
         throw;
     }
-    EndUpdate();
-    OnChange = std::move(saved);
 }
 
 void TEditorScreenStrings::StretchLines()
@@ -361,37 +358,28 @@ void TEditorScreenStrings::StretchLines()
     if (n == 0) return;
     ClientsCleanSelection();
     const TRowAttribute lastAttr = GetRows(n - 1) == raWrapped ? raEof : GetRows(n - 1);
-    TNotifyEvent saved = std::move(OnChange);
-    OnChange = nullptr;
-    BeginUpdate();
-    try {
-        TEditorStringList rows;
-        int total = 0;
-        for (int r = 0; r < n; r = RowEnd(r) + 1) ++total;
-        rows.SetCapacity(total);
-        AnsiString joined;
-        for (int r = 0; r < n;) {
-            const int last = RowEnd(r);
-            TRowMarks marks;
-            joined.clear();
-            for (int k = r; k <= last; ++k) {
-                joined += GetView(k);
-                marks += GetRowMarks(k);
-            }
-            const int i = rows.AddView(joined);
-            rows.SetRowMarks(i, marks);
-            r = last + 1;
+    TValueRestore<TNotifyEvent> quiet(OnChange, nullptr);  // as in WrapLines
+    TUpdateLock lock(this);
+    TEditorStringList rows;
+    int total = 0;
+    for (int r = 0; r < n; r = RowEnd(r) + 1) ++total;
+    rows.SetCapacity(total);
+    AnsiString joined;
+    for (int r = 0; r < n;) {
+        const int last = RowEnd(r);
+        TRowMarks marks;
+        joined.clear();
+        for (int k = r; k <= last; ++k) {
+            joined += GetView(k);
+            marks += GetRowMarks(k);
         }
-        rows.SetRows(rows.GetCount() - 1, lastAttr);
-        SwapContents(rows);
-        FScannedEnd = 0;
-    } catch (...) {
-        EndUpdate();
-        OnChange = std::move(saved);
-        throw;
+        const int i = rows.AddView(joined);
+        rows.SetRowMarks(i, marks);
+        r = last + 1;
     }
-    EndUpdate();
-    OnChange = std::move(saved);
+    rows.SetRows(rows.GetCount() - 1, lastAttr);
+    SwapContents(rows);
+    FScannedEnd = 0;
 }
 
 void TEditorScreenStrings::Rewrapped()

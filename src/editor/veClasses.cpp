@@ -43,40 +43,30 @@ void TNotifyCollection::Update(TCollectionItem*)
 
 int TMethodList::Add(const TNotifyMethod& Method)
 {
-    FItems.push_back({Method, FNextId++});
+    FItems.Add(Method);
     return Count() - 1;
 }
 
 void TMethodList::Remove(const TNotifyMethod& Method)
 {
     for (int i = Count() - 1; i >= 0; --i) {
-        if (FItems[static_cast<size_t>(i)].Method.SameAs(Method)) {
-            FItems.erase(FItems.begin() + i);
+        if (FItems.Items(i).SameAs(Method)) {
+            FItems.Delete(i);
             return;
         }
     }
 }
 
-int TMethodList::IndexOfId(uint64_t Id) const
+void TMethodList::CallAll(TObject* Sender)
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[static_cast<size_t>(i)].Id == Id) return i;
-    return -1;
+    FItems.ForEach([Sender](const TNotifyMethod& M) {
+        if (M.Call) M.Call(Sender);
+    });
 }
 
 void TNotifyEventList::Changed()
 {
-    if (FUpdateCount != 0) return;
-    std::vector<uint64_t> ids;
-    ids.reserve(static_cast<size_t>(FMethodList->Count()));
-    for (int i = 0; i < FMethodList->Count(); ++i) ids.push_back(FMethodList->ItemId(i));
-    for (uint64_t id : ids) {
-        const int i = FMethodList->IndexOfId(id);
-        if (i < 0) continue;
-        // A copy: the call may change the list under the stored handler.
-        const TNotifyEvent call = FMethodList->Items(i).Call;
-        if (call) call(GetOwner());
-    }
+    if (FUpdateCount == 0) FMethodList->CallAll(GetOwner());
 }
 
 // TStoreComponent ------------------------------------------------------------------------------

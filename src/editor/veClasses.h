@@ -92,33 +92,28 @@ struct TNotifyMethod {
     }
 };
 
-// The stored handlers of a TNotifyEventList; it owns its copies. Each entry gets an id of its
-// own, so that a notification in progress can tell which entries are still registered.
+// The stored handlers of a TNotifyEventList; it owns its copies.
 class TMethodList {
 public:
     virtual ~TMethodList() { Clear(); }
     virtual int Add(const TNotifyMethod& Method);
     // Takes out the last entry that is the same handler; nothing when none is.
     virtual void Remove(const TNotifyMethod& Method);
-    virtual void Clear() { FItems.clear(); }
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const TNotifyMethod& Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).Method; }
-    uint64_t ItemId(int Index) const { return FItems.at(static_cast<size_t>(Index)).Id; }
-    int IndexOfId(uint64_t Id) const;
+    virtual void Clear() { FItems.Clear(); }
+    int Count() const { return FItems.Count(); }
+    const TNotifyMethod& Items(int Index) const { return FItems.Items(Index); }
+    // Calls every handler with Sender, safe against changes of the list during the calls.
+    void CallAll(TObject* Sender);
 
 private:
-    struct TEntry {
-        TNotifyMethod Method;
-        uint64_t Id;
-    };
-    std::vector<TEntry> FItems;
-    uint64_t FNextId = 0;
+    TListenerList<TNotifyMethod> FItems;
 };
 
 // A tokenizer's listeners. Changed calls each listener in registration order with the owner
 // as sender (OnChange is not used). A listener registered twice is called twice; it must be
 // removed before it is destroyed. A listener may register or remove listeners while it is
-// called: those removed are not called any more, those added are called from the next change.
+// called: those removed are not called any more, those added are called from the next change;
+// one that destroys the tokenizer ends the change.
 class TNotifyEventList : public TNotifyPersistent {
 public:
     explicit TNotifyEventList(TPersistent* AOwner) : FOwner(AOwner), FMethodList(std::make_unique<TMethodList>()) {}

@@ -234,16 +234,10 @@ void TLexer::ItalicFontStyleProc(TPersistent* Instance, const TPropInfo& PropInf
 
 void TLexer::SameLexerColor(TPersistent* Instance, TLexerColor* Color, TLexerColorOperations Operations)
 {
-    FSameLexerColor = Color;
+    TValueRestore<TLexerColor*> hold(FSameLexerColor, Color);
     FSameLexerColorOperations = Operations;
-    try {
-        EnumProperties(Instance, {tkClass},
-                       [this](TPersistent* Obj, const TPropInfo& Prop) { LexerColorProc(Obj, Prop); });
-    } catch (...) {
-        FSameLexerColor = nullptr;
-        throw;
-    }
-    FSameLexerColor = nullptr;
+    EnumProperties(Instance, {tkClass},
+                   [this](TPersistent* Obj, const TPropInfo& Prop) { LexerColorProc(Obj, Prop); });
 }
 
 void TLexer::LexerColorProc(TPersistent* Instance, const TPropInfo& PropInfo)

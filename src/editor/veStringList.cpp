@@ -63,11 +63,15 @@ void TveStringList::AddBlockRow(int Block, std::string_view S)
     if (FCount == FCapacity) Grow();
     TveStringItem& e = FList[FCount++];
     e = TveStringItem{};
-    if (S.empty()) return;
+    if (S.empty()) {
+        RowsReplaced(FCount - 1, 0, 1);
+        return;
+    }
     e.Text = const_cast<char*>(S.data());
     e.Length = static_cast<uint32_t>(S.size());
     e.Block = static_cast<uint32_t>(Block) + 1;
     ++FBlocks[static_cast<size_t>(Block)].Rows;
+    RowsReplaced(FCount - 1, 0, 1);
 }
 
 void TveStringList::ReleaseBlockIfUnused(int Block)
@@ -114,6 +118,7 @@ void TveStringList::Put(int Index, const AnsiString& S)
     CheckIndex(Index);
     Changing();
     SetText(FList[Index], S);
+    RowsReplaced(Index, 1, 1);
     Changed();
 }
 
@@ -174,6 +179,7 @@ void TveStringList::InsertItem(int Index, std::string_view S)
         std::memmove(FList + Index + 1, FList + Index, static_cast<size_t>(FCount - Index) * sizeof(TveStringItem));
     FList[Index] = item;
     ++FCount;
+    RowsReplaced(Index, 0, 1);
     Changed();
 }
 
@@ -190,8 +196,10 @@ void TveStringList::Clear()
     if (FCount == 0 && FCapacity == 0) return;
     const bool notify = FCount != 0;
     if (notify) Changing();
+    const int old = FCount;
     for (int i = 0; i < FCount; ++i) FreeEntry(FList[i]);
     FCount = 0;
+    RowsReplaced(0, old, 0);
     Reallocate(0);
     FBlocks.clear();
     if (notify) Changed();
@@ -203,6 +211,8 @@ void TveStringList::Exchange(int Index1, int Index2)
     CheckIndex(Index2);
     Changing();
     ExchangeItems(Index1, Index2);
+    RowsReplaced(Index1, 1, 1);
+    RowsReplaced(Index2, 1, 1);
     Changed();
 }
 
@@ -220,6 +230,7 @@ void TveStringList::OpenGap(int Index, int Count)
     std::memmove(FList + Index + Count, FList + Index, static_cast<size_t>(FCount - Index) * sizeof(TveStringItem));
     std::memset(static_cast<void*>(FList + Index), 0, static_cast<size_t>(Count) * sizeof(TveStringItem));
     FCount += Count;
+    RowsReplaced(Index, 0, Count);
 }
 
 void TveStringList::RemoveRange(int Index, int Count)
@@ -229,6 +240,7 @@ void TveStringList::RemoveRange(int Index, int Count)
     std::memmove(FList + Index, FList + Index + Count,
                  static_cast<size_t>(FCount - Index - Count) * sizeof(TveStringItem));
     FCount -= Count;
+    RowsReplaced(Index, Count, 0);
 }
 
 void TveStringList::TakeEntry(int Dest, TveStringList& Src, int Source)
@@ -244,10 +256,12 @@ void TveStringList::TakeEntry(int Dest, TveStringList& Src, int Source)
         SetText(FList[Dest], std::string_view(from.Text, from.Length));
         from.Extra = nullptr;
         Src.FreeEntry(from);
-        return;
+    } else {
+        FList[Dest] = from;
+        from = TveStringItem{};
     }
-    FList[Dest] = from;
-    from = TveStringItem{};
+    RowsReplaced(Dest, 1, 1);
+    Src.RowsReplaced(Source, 1, 1);
 }
 
 void TveStringList::SwapEntries(TveStringList& Other)
@@ -255,6 +269,8 @@ void TveStringList::SwapEntries(TveStringList& Other)
     std::swap(FList, Other.FList);
     std::swap(FCount, Other.FCount);
     std::swap(FCapacity, Other.FCapacity);
+    RowsReplaced(0, Other.FCount, FCount);
+    Other.RowsReplaced(0, FCount, Other.FCount);
 }
 
 void TveStringList::AppendEntryOf(TveStringList& Src, int Source)
@@ -262,12 +278,16 @@ void TveStringList::AppendEntryOf(TveStringList& Src, int Source)
     if (FCount == FCapacity) Grow();
     FList[FCount++] = Src.FList[Source];
     Src.FList[Source] = TveStringItem{};
+    RowsReplaced(FCount - 1, 0, 1);
+    Src.RowsReplaced(Source, 1, 1);
 }
 
 void TveStringList::ReturnEntryTo(int Source, TveStringList& Owner, int Dest)
 {
     Owner.FList[Dest] = FList[Source];
     FList[Source] = TveStringItem{};
+    Owner.RowsReplaced(Dest, 1, 1);
+    RowsReplaced(Source, 1, 1);
 }
 
 void TveStringList::SwapContents(TveStringList& Other)
@@ -276,6 +296,8 @@ void TveStringList::SwapContents(TveStringList& Other)
     std::swap(FCount, Other.FCount);
     std::swap(FCapacity, Other.FCapacity);
     FBlocks.swap(Other.FBlocks);
+    RowsReplaced(0, Other.FCount, FCount);
+    Other.RowsReplaced(0, FCount, Other.FCount);
 }
 
 void* TveStringList::GetData(int Index) const
@@ -329,7 +351,9 @@ uint32_t TveStringList::GetItem(int Index) const
 void TveStringList::PutItem(int Index, uint32_t W)
 {
     CheckIndex(Index);
+    const bool watched = ((FList[Index].Item ^ W) & FItemWatch) != 0;
     FList[Index].Item = W;
+    if (watched) RowsReplaced(Index, 1, 1);
 }
 
 uint32_t TveStringList::GetItem2(int Index) const

@@ -106,6 +106,12 @@ protected:
     void SetText(TveStringItem& E, std::string_view S);
 
 
+    // Told after every change of entries: entries Index .. Index + OldCount - 1 were replaced
+    // by NewCount entries whose text (or the bits FItemWatch of their Item) may differ. A
+    // derived list keeps its indexes over the entries up to date here.
+    virtual void RowsReplaced(int /*Index*/, int /*OldCount*/, int /*NewCount*/) {}
+    uint32_t FItemWatch = 0;
+
     int32_t FUpdateCount = 0;
 
 private:

@@ -1,7 +1,11 @@
 // The class library's core classes: persistent objects, lists, string lists, streams and components.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vcl/System.h"
@@ -45,18 +49,109 @@ private:
 
 class TStream;
 
+// Closes a bracket from a guard's destructor. Closing may notify, and a handler may throw: on
+// the normal path that exception goes on to the caller; while another exception unwinds the
+// bracket is still closed and the second exception dropped, since two cannot travel at once.
+template <class F>
+void CloseFromGuard(int UnwindingAtOpen, F&& Close)
+{
+    if (std::uncaught_exceptions() > UnwindingAtOpen) {
+        try {
+            Close();
+        } catch (...) {
+        }
+    } else {
+        Close();
+    }
+}
+
 // Opens an update bracket (BeginUpdate) and closes it (EndUpdate) on every path, exceptions
 // included: for string lists, collections and the editor's settings objects alike.
 template <class T>
 class TUpdateLock {
 public:
     explicit TUpdateLock(T* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-    ~TUpdateLock() { FObj->EndUpdate(); }
+    ~TUpdateLock() noexcept(false) { CloseFromGuard(FUnwinding, [this] { FObj->EndUpdate(); }); }
     TUpdateLock(const TUpdateLock&) = delete;
     TUpdateLock& operator=(const TUpdateLock&) = delete;
 
 private:
     T* FObj;
+    int FUnwinding = std::uncaught_exceptions();
+};
+
+// Runs an action when the scope ends, on every path; the action may throw (CloseFromGuard).
+template <class F>
+class TScopeExit {
+public:
+    explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
+    ~TScopeExit() noexcept(false) { CloseFromGuard(FUnwinding, FAction); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    F FAction;
+    int FUnwinding = std::uncaught_exceptions();
+};
+
+// Gives a variable (a flag that holds back some work) a value for the guard's scope and puts
+// the old value back on every path.
+template <class T>
+class TValueRestore {
+public:
+    TValueRestore(T& Var, T Value) : FVar(Var), FOld(std::exchange(Var, std::move(Value))) {}
+    ~TValueRestore() { FVar = std::move(FOld); }
+    TValueRestore(const TValueRestore&) = delete;
+    TValueRestore& operator=(const TValueRestore&) = delete;
+
+private:
+    T& FVar;
+    T FOld;
+};
+
+// A notifier's list of listeners that may change while it is walked. A walk calls the
+// listeners in the list's order; a listener removed during the walk (a destroyed listener
+// removes itself) is not called again, one added is called from the next walk on, and a
+// listener that destroys the notifier, list and all, ends the walk without harm.
+template <class T>
+class TListenerList {
+public:
+    TListenerList() = default;
+    ~TListenerList() { *FAlive = false; }
+    TListenerList(const TListenerList&) = delete;
+    TListenerList& operator=(const TListenerList&) = delete;
+
+    void Add(T Item) { FItems.push_back({std::move(Item), FNextId++}); }
+    void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+    void Clear() { FItems.clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const T& Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).Item; }
+
+    template <class F>
+    void ForEach(F&& Call)
+    {
+        const std::shared_ptr<bool> alive = FAlive;
+        const uint64_t end = FNextId;  // those added from here on wait for the next walk
+        uint64_t next = 0;
+        while (*alive) {
+            // Ids grow along the list, so the next listener is the first with an id not yet passed.
+            auto it = std::lower_bound(FItems.begin(), FItems.end(), next,
+                                       [](const TEntry& E, uint64_t Id) { return E.Id < Id; });
+            if (it == FItems.end() || it->Id >= end) return;
+            next = it->Id + 1;
+            T item = it->Item;  // the call may change the list under the stored entry
+            Call(item);
+        }
+    }
+
+private:
+    struct TEntry {
+        T Item;
+        uint64_t Id;
+    };
+    std::vector<TEntry> FItems;
+    uint64_t FNextId = 0;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The class library's abstract string list: each line a byte string with an associated object.

@@ -43,18 +43,14 @@ TCollection::~TCollection()
 TCollectionItem* TCollection::Insert(int Index)
 {
     if (Index < 0 || Index > Count()) TList::Error(vclmsg::SListIndexError, Index);
-    BeginUpdate();
     TCollectionItem* result = nullptr;
-    try {
+    {
+        TUpdateLock lock(this);
         std::unique_ptr<TCollectionItem> item = FItemClass(this);
         item->FID = FNextID++;
         result = item.get();
         FItems.insert(FItems.begin() + Index, std::move(item));
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
     return result;
 }
 
@@ -71,11 +67,10 @@ void TCollection::Delete(int Index)
 void TCollection::Clear()
 {
     if (FItems.empty()) return;
-    BeginUpdate();
+    TUpdateLock lock(this);
     std::vector<std::unique_ptr<TCollectionItem>> old;
     old.swap(FItems);
     old.clear();
-    EndUpdate();
 }
 
 TCollectionItem* TCollection::Items(int Index) const

@@ -141,6 +141,20 @@ void TControlAccess::NotifySize(TWinControl* C)
     C->Perform(WM_SIZE, 0, MAKELPARAM(s.width(), s.height()));
 }
 
+// Delivers one message of an input event to the window procedure. Each is an event boundary of
+// its own, as the system dispatches a key and each character it types one by one: false when
+// the handler threw (the exception is then handled).
+static bool DispatchGuarded(TWinControl* C, HWND H, TMessage& M)
+{
+    try {
+        C->WndProc(M);
+        return true;
+    } catch (...) {
+        HandleEventException(IsWindow(H) ? C : nullptr);
+        return false;
+    }
+}
+
 // Delivers the queued character messages; false when one was changed or kept from the
 // default handling.
 static bool PumpQueuedChars(TWinControl* C)
@@ -153,9 +167,9 @@ static bool PumpQueuedChars(TWinControl* C)
         d->CharQueue.pop_front();
         const WPARAM original = m.WParam;
         d->DefaultReached = false;
-        C->WndProc(m);
+        const bool handled = DispatchGuarded(C, h, m);
         if (!IsWindow(h)) return false;
-        allDefault = allDefault && d->DefaultReached && m.WParam == original;
+        allDefault = allDefault && handled && d->DefaultReached && m.WParam == original;
     }
     return allDefault;
 }
@@ -184,9 +198,9 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
         m.WParam = static_cast<WPARAM>(vk);
         m.LParam = winimpl::KeyDataOf(E, Down);
         d->DefaultReached = false;
-        c->WndProc(m);
+        const bool handled = DispatchGuarded(c, h, m);
         if (!IsWindow(h)) return true;
-        passOn = d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
+        passOn = handled && d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
     }
     if (Down) {
         const AnsiString bytes = FromQ(E->text());
@@ -382,8 +396,10 @@ TControl::~TControl()
     FParent = nullptr;
 }
 
-int TControl::Left() const { return FImpl->Widget->x(); }
-int TControl::Top() const { return FImpl->Widget->y(); }
+// A window's position is that of its client area, as SetBounds places it, so that a position
+// read back and set again does not move the window by its frame.
+int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }
+int TControl::Top() const { return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y(); }
 int TControl::Width() const { return FImpl->Widget->width(); }
 int TControl::Height() const { return FImpl->Widget->height(); }
 
@@ -396,6 +412,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FImpl->Layout();
     // A window learns its new size at once, also while it is hidden.
     if (auto* wc = dynamic_cast<TWinControl*>(this)) TControlAccess::NotifySize(wc);
+    // An aligned control that changes size moves its neighbours, unless its parent is the one
+    // placing it.
+    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->AlignControls();
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, Width(), Height()); }
@@ -624,6 +643,20 @@ void TControl::Dispatch(TMessage& Message)
     }
 }
 
+void AnswerGetText(TMessage& Message, const AnsiString& Text)
+{
+    char* buffer = reinterpret_cast<char*>(Message.LParam);
+    const size_t size = Message.WParam;
+    if (!buffer || size == 0) {
+        Message.Result = 0;
+        return;
+    }
+    const size_t n = std::min(Text.size(), size - 1);
+    std::copy_n(Text.data(), n, buffer);
+    buffer[n] = '\0';
+    Message.Result = static_cast<LRESULT>(n);
+}
+
 void TControl::DefaultHandler(TMessage& Message)
 {
     FImpl->DefaultReached = true;
@@ -638,20 +671,9 @@ void TControl::DefaultHandler(TMessage& Message)
     case WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(FromQ(w->windowTitle()).size());
         break;
-    case WM_GETTEXT: {
-        char* buffer = reinterpret_cast<char*>(Message.LParam);
-        const size_t size = Message.WParam;
-        if (!buffer || size == 0) {
-            Message.Result = 0;
-            break;
-        }
-        const AnsiString t = FromQ(w->windowTitle());
-        const size_t n = std::min(t.size(), size - 1);
-        std::copy_n(t.data(), n, buffer);
-        buffer[n] = '\0';
-        Message.Result = static_cast<LRESULT>(n);
+    case WM_GETTEXT:
+        AnswerGetText(Message, FromQ(w->windowTitle()));
         break;
-    }
     default:
         break;
     }
@@ -745,13 +767,16 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
 TWinControl::~TWinControl()
 {
     FImpl->Filter.reset();
-    for (TControl* c : FControls) {
+    // Each child leaves the list before its widget hides: hiding may run a child's handlers,
+    // which may destroy other children.
+    while (!FControls.empty()) {
+        TControl* c = FControls.back();
+        FControls.pop_back();
         c->FParent = nullptr;
         QWidget* w = c->FImpl->Widget;
         w->hide();
         w->setParent(nullptr);  // the child's widget goes with the child, not with this window
     }
-    FControls.clear();
     DestroyHandle();
 }
 
@@ -772,8 +797,9 @@ void TWinControl::CreateHandle()
 {
     if (FHandle) return;
     CreateWnd();
-    for (TControl* c : FControls) {
-        auto* wc = dynamic_cast<TWinControl*>(c);
+    // By index: a child's WM_CREATE handler may add or remove children.
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        auto* wc = dynamic_cast<TWinControl*>(FControls[i]);
         if (wc && wc->Visible()) wc->HandleNeeded();
     }
 }
@@ -810,8 +836,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
-    for (TControl* c : FControls)
-        if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DestroyHandle();
+    for (size_t i = 0; i < FControls.size(); ++i)  // WM_DESTROY handlers may change the list
+        if (auto* wc = dynamic_cast<TWinControl*>(FControls[i])) wc->DestroyHandle();
     Perform(WM_DESTROY, 0, 0);
     winimpl::UnregisterWindow(FHandle);
     FHandle = 0;
@@ -955,9 +981,16 @@ bool TWinControl::DoKeyPress(TMessage& Message)
 
 void TWinControl::AlignControls()
 {
+    FAligning = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FAligning};
     TRect r = ClientRect();
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* c : FControls) {
+        // By index: a child's resize handler may add or remove children.
+        for (size_t i = 0; i < FControls.size(); ++i) {
+            TControl* c = FControls[i];
             if (c->Align() != pass || !c->Visible()) continue;
             switch (pass) {
             case alTop:
@@ -1167,6 +1200,7 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         TCanvasImpl* ci = ImplOf(Canvas.get());
         ci->Painting = true;
         ci->PaintRegion = todo;
+        const HWND h = c->Handle();
         try {
             TMessage m;
             m.Msg = WM_PAINT;
@@ -1174,7 +1208,6 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         } catch (...) {
             // A message box inside a paint event would paint again; report it from the loop.
             const std::exception_ptr failure = std::current_exception();
-            const HWND h = c->Handle();
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [failure, h]() {

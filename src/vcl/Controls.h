@@ -242,6 +242,8 @@ public:
     bool HandleAllocated() const { return FHandle != 0; }
     void HandleNeeded();
     void RecreateWnd();
+    // Places the children again by their Align (after a child's size changed).
+    void Realign() { AlignControls(); }
 
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TControl* Controls(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
@@ -304,6 +306,7 @@ private:
 
     HWND FHandle = 0;
     bool FTabStop = false;
+    bool FAligning = false;  // placing the children by their Align
     std::vector<TControl*> FControls;
 };
 

@@ -132,6 +132,8 @@ public:
 QWidget* WidgetOf(const TControl* Control);
 // The data of the drag that TWinControl::DoDragDrop runs; null when none runs.
 const QMimeData* CurrentDragData();
+// Answers WM_GETTEXT with Text: as much as the caller's buffer holds, closed by a NUL.
+void AnswerGetText(TMessage& Message, const AnsiString& Text);
 // The Qt cursor of a cursor id: a standard shape or one of the screen's registered cursors.
 QCursor QtCursor(TCursor Cursor);
 // The widget that shows a window's client area; null for an unknown window.

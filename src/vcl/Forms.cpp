@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/FormsQt_p.h"
 #include "vcl/GraphicsQt_p.h"
 #include "win/cp932.h"
 #include "win/qtstr.h"
@@ -23,8 +24,8 @@
 TApplication* Application = nullptr;
 
 #if defined(__SANITIZE_ADDRESS__)
-// The font configuration library keeps caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The font configuration and D-Bus libraries keep caches for the life of the process and never free them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 namespace {
@@ -211,22 +212,18 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     Impl()->TopLevel = true;
     SetVisible(false);
     SetColor(clBtnFace);
+    FState = TFormState::Attach(this);
 }
 
 TForm::~TForm() = default;
 
 void TForm::Show()
 {
+    if (!Visible()) FState->PlaceForShow();
     SetVisible(true);
     QWidget* w = Impl()->Widget;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking
     w->activateWindow();
-}
-
-void TForm::Close()
-{
-    Impl()->Widget->close();
-    SetVisible(false);
 }
 
 // Screen ----------------------------------------------------------------------------------------

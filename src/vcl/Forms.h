@@ -50,8 +50,9 @@ public:
     // it is set, else to ShowException; then the program goes on. Exceptions of other types
     // arrive as an Exception with their text.
     void HandleException(TObject* Sender);
-    // The standard exception box: the message (a full stop added unless it ends in one) in a
-    // box with the stop icon, titled with Title (the program's name when that is empty).
+    // The standard exception box: the message in a box with the stop icon, titled with Title
+    // (the program's name when that is empty). As the class library does, a full stop is added
+    // when the message's last character sorts after '.' (a double-byte one always does).
     void ShowException(const Exception& E);
     TExceptionEvent OnException;
 
@@ -80,14 +81,64 @@ bool GuardEvent(TObject* Sender, F&& Handler)
     }
 }
 
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TMainMenu;
+struct TFormState;
+
 // A top-level window.
+//
+// Closing (Close, or the window's close button) asks OnCloseQuery, then OnClose chooses what
+// happens: caNone keeps the window, caHide hides it, caFree hides it and deletes it once the
+// event loop gets there; closing the application's main form ends the message loop. OnShow runs
+// each time the window is shown, before it is painted. With KeyPreview the form's OnKeyDown sees
+// every key of its controls before the focused control does (a key set to 0 goes no further).
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
     void Show();  // shows and raises the window
     void Close();
+    bool CloseQuery();
+    // Restores a minimised window and brings it to the front.
+    void BringToFront();
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState Value);
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+    // The smallest size the user can give the window (0: no limit).
+    void SetMinSize(int AWidth, int AHeight);
+    TRect ClientRect() const override;
+    bool Active() const;
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
     AnsiString ClassName() const override { return "TForm"; }
+
+private:
+    friend struct TFormState;
+    std::unique_ptr<TFormState> FState;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TFormStyle FFormStyle = fsNormal;
+    TPosition FPosition = poDesigned;
+    bool FKeyPreview = false;
+    TMainMenu* FMenu = nullptr;
 };
 
 // The screen: its size, the program's cursor table and the cursor shown over every window.

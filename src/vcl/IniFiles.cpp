@@ -54,6 +54,26 @@ bool KeyValue(const AnsiString& line, AnsiString* key, AnsiString* value)
 
 bool IsEmptyLine(const AnsiString& line) { return Trim(line).empty(); }
 
+// The platform's profile functions drop one pair of enclosing quotes and hand back at most
+// MaxValueLength bytes; the cut never splits a double-byte character.
+AnsiString ProfileValue(AnsiString value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (value.size() > TIniFile::MaxValueLength) {
+        size_t cut = 0;
+        while (cut < TIniFile::MaxValueLength) {
+            const size_t step = IsLeadByte(static_cast<unsigned char>(value[cut])) ? 2 : 1;
+            if (cut + step > TIniFile::MaxValueLength) break;
+            cut += step;
+        }
+        value.resize(cut);
+    }
+    return value;
+}
+
+bool HasLineBreak(const AnsiString& s) { return s.find_first_of("\r\n") != AnsiString::npos; }
+
 bool WriteAll(int fd, const AnsiString& data)
 {
     size_t done = 0;
@@ -185,11 +205,14 @@ AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ide
     if (k < 0) return Default;
     AnsiString value;
     KeyValue(FLines[static_cast<size_t>(k)], nullptr, &value);
-    return value;
+    return ProfileValue(value);
 }
 
 void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value)
 {
+    // A line break would start a line of its own and corrupt the file for every later read.
+    if (HasLineBreak(Section) || HasLineBreak(Ident) || HasLineBreak(Value))
+        throw EIniFileException(Format(SIniFileWriteError, FFileName.c_str()));
     Refresh();
     const AnsiString line = Trim(Ident) + "=" + Value;
     int end;

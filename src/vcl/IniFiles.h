@@ -14,8 +14,12 @@ class EIniFileException : public Exception { using Exception::Exception; };
 // A missing file reads as empty; the first write creates it (not its folder). A write that
 // cannot reach the disk raises EIniFileException naming the file. Lines the object does not
 // touch (comments, other sections, their order) are written back as they were, with CR LF.
+// A value read loses one pair of enclosing quotes and is cut to MaxValueLength bytes; a
+// section, key or value holding CR or LF is refused with the write error.
 class TIniFile : public TObject {
 public:
+    static constexpr size_t MaxValueLength = 2047;
+
     // FileName is a full path; it is never resolved against a folder.
     explicit TIniFile(const AnsiString& FileName);
     TIniFile(const TIniFile&) = delete;

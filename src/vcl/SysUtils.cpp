@@ -1,8 +1,12 @@
 // String and file helpers of the class library layer.
 #include "vcl/SysUtils.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "win/cp932.h"
 
@@ -51,4 +55,84 @@ AnsiString ExtractFileExt(const AnsiString& path)
     const AnsiString name = ExtractFileName(path);
     const size_t p = name.rfind('.');
     return p == AnsiString::npos ? AnsiString() : name.substr(p);
+}
+
+AnsiString ExpandFileName(const AnsiString& path)
+{
+    AnsiString full = path;
+    if (full.empty() || full[0] != PathDelim) {
+        char buf[4096];
+        const AnsiString cwd = ::getcwd(buf, sizeof buf) ? FromSystemPath(buf) : AnsiString("/");
+        full = cwd + (cwd.empty() || cwd.back() != PathDelim ? "/" : "") + full;
+    }
+    std::vector<AnsiString> parts;
+    size_t p = 0;
+    while (p <= full.size()) {
+        const size_t q = std::min(full.find(PathDelim, p), full.size());
+        const AnsiString part = full.substr(p, q - p);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        p = q + 1;
+    }
+    AnsiString out;
+    for (const AnsiString& part : parts) out += "/" + part;
+    if (out.empty() || (!full.empty() && full.back() == PathDelim && !parts.empty())) out += "/";
+    return out;
+}
+
+bool ForceDirectory(const AnsiString& path)
+{
+    if (DirectoryExists(path)) return true;
+    return ::mkdir(SysPath(path).c_str(), 0777) == 0 || DirectoryExists(path);
+}
+
+namespace {
+
+void FillStatus(const struct stat& St, TDirEntry& E)
+{
+    E.Directory = S_ISDIR(St.st_mode);
+    E.Size = St.st_size;
+    E.WriteTime = St.st_mtim.tv_sec;
+    E.Device = St.st_dev;
+    E.Inode = St.st_ino;
+}
+
+}  // namespace
+
+bool FileStatus(const AnsiString& Path, TDirEntry& Entry)
+{
+    struct stat st;
+    if (::stat(SysPath(Path).c_str(), &st) != 0) return false;
+    Entry.Name = ExtractFileName(Path);
+    FillStatus(st, Entry);
+    struct stat lst;
+    Entry.Link = ::lstat(SysPath(Path).c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    return true;
+}
+
+std::vector<TDirEntry> ListDirectory(const AnsiString& Folder)
+{
+    std::vector<TDirEntry> out;
+    const std::string sys = SysPath(Folder);
+    DIR* d = ::opendir(sys.c_str());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        TDirEntry entry;
+        entry.Name = FromSystemPath(name);
+        const std::string full = sys + "/" + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0) {
+            entry.Link = S_ISLNK(st.st_mode);
+            if (entry.Link && ::stat(full.c_str(), &st) != 0) st = {};  // a dangling link: a file of no size
+            FillStatus(st, entry);
+        }
+        out.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return out;
 }

@@ -1,6 +1,9 @@
 // String and file helpers of the class library layer, double-byte aware under code page 932.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "vcl/System.h"
 
 AnsiString AnsiUpperCase(const AnsiString& s);
@@ -20,6 +23,24 @@ bool DeleteFile(const AnsiString& path);
 AnsiString ExtractFilePath(const AnsiString& path);  // up to and including the last '/'
 AnsiString ExtractFileName(const AnsiString& path);
 AnsiString ExtractFileExt(const AnsiString& path);   // from the last '.' of the name, or empty
+// One entry of a folder, or the state of one path.
+struct TDirEntry {
+    AnsiString Name;
+    bool Directory = false;
+    bool Link = false;        // the entry itself is a symbolic link
+    int64_t Size = 0;         // bytes
+    int64_t WriteTime = 0;    // last write, seconds since 1970-01-01 UTC
+    uint64_t Device = 0, Inode = 0;  // the file's identity, links followed
+};
+// The entries of a folder ("." and ".." left out), in the file system's order, links followed
+// for Directory and Size; empty when the folder cannot be read.
+std::vector<TDirEntry> ListDirectory(const AnsiString& Folder);
+// The state of Path, links followed; false when it does not exist.
+bool FileStatus(const AnsiString& Path, TDirEntry& Entry);
+
+// Path made absolute against the working folder, with "." and ".." steps resolved.
+AnsiString ExpandFileName(const AnsiString& path);
+bool ForceDirectory(const AnsiString& path);  // creates one folder level; true when it exists afterwards
 // The system's encoding of a program path, for calls into the operating system.
 std::string SysPath(const AnsiString& path);
 // A path given by the system (command line, file dialogs) as a program path.

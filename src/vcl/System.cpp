@@ -49,10 +49,11 @@ static bool ParseInt(const AnsiString& s, int& out)
     char* end = nullptr;
     errno = 0;
     long long v;
-    if (*begin == '$') v = std::strtoll(begin + 1, &end, 16);
-    else if (begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) v = std::strtoll(begin + 2, &end, 16);
+    const char* digits = begin;
+    if (*begin == '$') v = std::strtoll(digits = begin + 1, &end, 16);
+    else if (begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) v = std::strtoll(digits = begin + 2, &end, 16);
     else v = std::strtoll(begin, &end, 10);
-    if (end == begin || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    if (end == digits || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
     while (*end == ' ' || *end == '\t') ++end;
     if (static_cast<size_t>(end - s.c_str()) != s.size()) return false;
     out = static_cast<int>(v);
@@ -68,6 +69,6 @@ int StrToIntDef(const AnsiString& s, int def)
 int StrToInt(const AnsiString& s)
 {
     int v;
-    if (!ParseInt(s, v)) throw EConvertError(Format("'%s' は整数値ではありません", s.c_str()));
+    if (!ParseInt(s, v)) throw EConvertError(Format("'%s' は整数ではありません", s.c_str()));
     return v;
 }

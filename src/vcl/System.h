@@ -22,7 +22,7 @@ public:
 };
 
 // Two-phase creation: constructs T, then calls its AfterConstruction. A class whose construction
-// calls overridable hooks keeps its constructor protected and befriends TCreation, so it is
+// calls overridable hooks keeps its constructor protected and befriends ::TCreation, so it is
 // made only this way.
 struct TCreation {
     template <class T, class... A>

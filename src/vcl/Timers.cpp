@@ -15,6 +15,7 @@ struct TTimer::Impl {
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>())
 {
     QObject::connect(&FImpl->Timer, &QTimer::timeout, [this]() { GuardEvent(this, [this] { Timer(); }); });
+    UpdateTimer();
 }
 
 TTimer::~TTimer() { FImpl->Timer.stop(); }
@@ -33,20 +34,15 @@ void TTimer::SetInterval(unsigned Value)
     UpdateTimer();
 }
 
-void TTimer::SetOnTimer(TNotifyEvent Value)
-{
-    FOnTimer = std::move(Value);
-    UpdateTimer();
-}
-
 void TTimer::UpdateTimer()
 {
     // Like the system timer it stands for: a change starts the interval afresh.
     FImpl->Timer.stop();
-    if (FEnabled && FInterval > 0 && FOnTimer && QCoreApplication::instance()) FImpl->Timer.start(static_cast<int>(std::min(FInterval, 0x7FFFFFFFu)));
+    if (FEnabled && FInterval > 0 && QCoreApplication::instance())
+        FImpl->Timer.start(static_cast<int>(std::min(FInterval, 0x7FFFFFFFu)));
 }
 
 void TTimer::Timer()
 {
-    if (FOnTimer) FOnTimer(this);
+    if (OnTimer) OnTimer(this);
 }

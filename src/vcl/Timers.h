@@ -5,8 +5,8 @@
 
 #include "vcl/Classes.h"
 
-// Runs while Enabled, Interval > 0 and OnTimer is set, from the event loop; an exception that
-// leaves OnTimer is shown by the application object and the timer goes on.
+// Runs while Enabled and Interval > 0, from the event loop; an exception that leaves OnTimer is
+// shown by the application object and the timer goes on.
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
@@ -16,9 +16,7 @@ public:
     void SetEnabled(bool Value);
     unsigned Interval() const { return FInterval; }  // milliseconds, default 1000
     void SetInterval(unsigned Value);
-    // Set through SetOnTimer, so that a timer without a handler does not run.
-    const TNotifyEvent& OnTimer() const { return FOnTimer; }
-    void SetOnTimer(TNotifyEvent Value);
+    TNotifyEvent OnTimer;
     AnsiString ClassName() const override { return "TTimer"; }
 
 protected:
@@ -30,5 +28,4 @@ private:
     std::unique_ptr<Impl> FImpl;
     bool FEnabled = true;
     unsigned FInterval = 1000;
-    TNotifyEvent FOnTimer;
 };

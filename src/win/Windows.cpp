@@ -246,7 +246,14 @@ bool CaretToDraw(HWND Wnd, QRect& Rect)
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TWinControl* c = winimpl::WindowControl(Wnd);
-    return c ? c->Perform(Msg, WParam, LParam) : 0;
+    if (!c) return 0;
+    // The window procedure is an event boundary, as for a message from the system.
+    try {
+        return c->Perform(Msg, WParam, LParam);
+    } catch (...) {
+        HandleEventException(winimpl::WindowControl(Wnd));
+        return 0;
+    }
 }
 
 bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)

@@ -144,7 +144,7 @@ TEST_F(EditMessagesTest, PositionsInPixels)
 {
     TForm form(nullptr);
     form.SetBounds(0, 0, 400, 300);
-    auto* e = new TEditor(&form);
+    auto* e = NewObject<TEditor>(&form);
     e->SetBounds(0, 0, 380, 280);
     e->SetParent(&form);
     e->Caret()->SetTabSpaceCount(8);

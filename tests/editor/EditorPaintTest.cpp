@@ -24,7 +24,7 @@ protected:
         Form->SetBounds(0, 0, 700, 400);
         Lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
-        Editor = new TEditor(Form.get());
+        Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 640, 300);
         Editor->SetColor(kBack);
         Editor->Font()->SetName("ＭＳ ゴシック");

@@ -13,7 +13,7 @@ struct EditorFixture : ::testing::Test {
     void SetUp() override
     {
         EnsureApplication();
-        E = std::make_unique<TEditor>(nullptr);
+        E = MakeObject<TEditor>(nullptr);
     }
     void Load(const AnsiString& Text) { E->Lines()->SetTextStr(Text); }
     AnsiString Text() const { return E->Lines()->GetTextStr(); }

@@ -1,6 +1,9 @@
 // The editor's Lines: loading files, the whole text and single-line edits.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
 
@@ -17,7 +20,8 @@ using V = std::vector<std::string>;
 
 struct LinesFixture : ::testing::Test {
     TempDir dir;
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     TEditorScreenStrings& store = *editor.ListStore();
     TEditorStrings& lines = *editor.Lines();
 };
@@ -90,6 +94,26 @@ TEST_F(LinesFixture, LoadingIsNotAnEditAndAFailedLoadChangesNothing)
     EXPECT_FALSE(editor.Modified());
     EXPECT_FALSE(editor.CanUndo());
     EXPECT_FALSE(editor.CanRedo());
+}
+
+TEST_F(LinesFixture, AFileBeyondTheOffsetsIsRefusedWithItsNameAndChangesNothing)
+{
+    lines.SetTextStr("keep\r\n");
+    store.UpdateList(0, 1, "kept\r\n");
+    // A sparse file: 2 GiB long without taking the disk space.
+    const AnsiString big = dir.Write("big.txt", "");
+    const int fd = open(big.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 1ll << 31), 0);
+    close(fd);
+    try {
+        lines.LoadFromFile(big);
+        FAIL() << "loaded";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), Format(SEditorFileTooLarge, big.c_str()));
+    }
+    EXPECT_EQ(lines.GetTextStr(), "kept\r\n");
+    EXPECT_TRUE(editor.CanUndo());
 }
 
 TEST_F(LinesFixture, SingleLineEditsAreOneUndoStepEach)

@@ -182,6 +182,37 @@ TEST(NotifyEventList, ListenersRemovedDuringACallAreNotCalledAndTheOthersAreNotS
     EXPECT_EQ(second.Calls, 2);
 }
 
+TEST(NotifyEventList, AListenerAddedDuringACallWaitsAndOneThatDestroysTheListEndsTheWalk)
+{
+    TComponent owner(nullptr);
+    auto* list = new TNotifyEventList(&owner);
+    Counter late, after;
+    struct Actor {
+        TNotifyEventList*& List;
+        Counter* Late;
+        int Calls = 0;
+        void Changed(TObject*)
+        {
+            if (++Calls == 1) {
+                List->Add(TNotifyMethod::Bind(Late, &Counter::Handler));
+            } else {
+                delete List;
+                List = nullptr;
+            }
+        }
+    };
+    Actor actor{list, &late};
+    list->Add(TNotifyMethod::Bind(&actor, &Actor::Changed));
+    list->Add(TNotifyMethod::Bind(&after, &Counter::Handler));
+    list->Changed();
+    EXPECT_EQ(late.Calls, 0);
+    EXPECT_EQ(after.Calls, 1);
+    list->Changed();  // the first listener destroys the list: nobody after it is called
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(after.Calls, 1);
+    EXPECT_EQ(late.Calls, 0);
+}
+
 TEST(FileExtComponent, FindsExtensionsWithoutLetterCaseAndCopiesAssignedLists)
 {
     TFileExtComponent c(nullptr);

@@ -12,7 +12,7 @@ struct RowOps : ::testing::Test {
     void SetUp() override
     {
         EnsureApplication();
-        editor = std::make_unique<TEditor>(nullptr);
+        editor = MakeObject<TEditor>(nullptr);
     }
     TRowMarks Only(TRowMark m)
     {

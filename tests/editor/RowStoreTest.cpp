@@ -17,7 +17,8 @@ std::vector<std::string> Rows(const TEditorScreenStrings& s)
 using V = std::vector<std::string>;
 
 struct Fixture : ::testing::Test {
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     TEditorScreenStrings& store = *editor.ListStore();
     int changes = 0;
     void SetUp() override
@@ -128,7 +129,8 @@ TEST_F(Fixture, ClearEmptiesEverything)
 
 TEST_F(Fixture, TwoEditorsOnOneStoreBothHearChanges)
 {
-    TEditor other(nullptr);
+    const std::unique_ptr<TEditor> otherHolder = MakeObject<TEditor>(nullptr);
+    TEditor& other = *otherHolder;
     int otherChanges = 0;
     other.OnChange = [&](TObject*) { ++otherChanges; };
     other.ExchangeList(&editor);
@@ -137,10 +139,53 @@ TEST_F(Fixture, TwoEditorsOnOneStoreBothHearChanges)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(otherChanges, 1);
     {
-        TEditor third(nullptr);
+        const std::unique_ptr<TEditor> thirdHolder = MakeObject<TEditor>(nullptr);
+        TEditor& third = *thirdHolder;
         third.ExchangeList(&editor);
     }
     EXPECT_EQ(editor.Lines()->GetTextStr(), "x");
+}
+
+TEST_F(Fixture, AnEditorDestroyedDuringTheNotificationIsNotReachedAgain)
+{
+    // Editors later in the client list than the one whose handler destroys them.
+    TEditor* second = NewObject<TEditor>(nullptr);
+    TEditor* third = NewObject<TEditor>(nullptr);
+    second->ExchangeList(&editor);
+    third->ExchangeList(&editor);
+    int late = 0;
+    second->OnChange = [&](TObject*) { ++late; };
+    third->OnChange = [&](TObject*) { ++late; };
+    editor.OnChange = [&](TObject*) {
+        ++changes;
+        delete second;
+        second = nullptr;
+        delete third;
+        third = nullptr;
+    };
+    editor.Lines()->Add("abc");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(store.ClientCount(), 1);
+    editor.Lines()->Add("def");
+    EXPECT_EQ(editor.Lines()->GetTextStr(), "abc\r\ndef\r\n");
+}
+
+TEST_F(Fixture, TheStoreOutlivesItsFirstClientAndGoesWithTheLast)
+{
+    TEditor* first = NewObject<TEditor>(nullptr);
+    first->Lines()->SetTextStr("shared\r\n");
+    editor.ExchangeList(first);
+    const std::weak_ptr<TEditorScreenStrings> watch = editor.ListStore()->weak_from_this();
+    delete first;
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(editor.Lines()->GetTextStr(), "shared\r\n");
+    editor.Lines()->Add("more");
+    EXPECT_EQ(editor.ListStore()->GetClient(), &editor);
+    // Leaving it for another store frees it.
+    const std::unique_ptr<TEditor> other = MakeObject<TEditor>(nullptr);
+    editor.ExchangeList(other.get());
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

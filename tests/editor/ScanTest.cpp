@@ -17,7 +17,7 @@ struct ScanFixture : ::testing::Test {
     void SetUp() override
     {
         EnsureApplication();
-        editor = std::make_unique<TEditor>(nullptr);
+        editor = MakeObject<TEditor>(nullptr);
         lexer = std::make_unique<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(lexer.get());
         editor->SetLexer(lexer.get());

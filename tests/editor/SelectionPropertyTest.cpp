@@ -97,7 +97,7 @@ struct Model {
     explicit Model(unsigned Seed) : Rng(Seed)
     {
         EnsureApplication();
-        E = std::make_unique<TEditor>(nullptr);
+        E = MakeObject<TEditor>(nullptr);
         E->SetUndoListMax(100000);
         E->Caret()->SetTabSpaceCount(kTab);
     }

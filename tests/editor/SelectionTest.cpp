@@ -215,7 +215,7 @@ struct SelectionPaintTest : ::testing::Test {
         EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 500, 400);
-        E = new TEditor(Form.get());
+        E = NewObject<TEditor>(Form.get());
         E->SetBounds(0, 0, 480, 380);
         E->Font()->SetName("ＭＳ ゴシック");
         E->Font()->SetHeight(-16);

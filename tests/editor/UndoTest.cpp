@@ -6,7 +6,8 @@
 namespace {
 
 struct UndoFixture : ::testing::Test {
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     TEditorScreenStrings& store = *editor.ListStore();
     AnsiString Text() { return editor.Lines()->GetTextStr(); }
     TRowAttribute LastAttr() { return store.GetRows(store.GetCount() - 1); }

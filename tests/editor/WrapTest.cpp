@@ -8,7 +8,8 @@ namespace {
 using V = std::vector<std::string>;
 
 struct WrapFixture : ::testing::Test {
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     TEditorScreenStrings& store = *editor.ListStore();
     TEditorWrapOption& opt = *editor.WrapOption();
 

@@ -11,7 +11,8 @@ namespace {
 
 TEST(EditorSelection, ReplacingInsertingAndDeleting)
 {
-    TEditor editor(nullptr);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     int changes = 0;
     editor.OnChange = [&](TObject*) { ++changes; };
     editor.Lines()->SetTextStr("abc\r\ndef\r\n");
@@ -51,7 +52,8 @@ TEST(EditorSelection, RandomEditsAgreeWithAString)
     std::mt19937 rng(1717);
     const std::vector<std::string> pieces = {"a", "bc", "\r\n", "表", "ソ", " ", "<p>", "", "xyzxyzxyzxyzxyzxyzxyzxyz"};
     for (bool wrap : {false, true}) {
-        TEditor editor(nullptr);
+        const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+        TEditor& editor = *editorHolder;
         editor.WrapOption()->SetWrapByte(20);
         editor.SetWordWrap(wrap);
         std::string model = "a first line that wraps more than once here\r\nsecond\r\n\r\nlast";

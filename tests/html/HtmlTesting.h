@@ -27,7 +27,8 @@ struct HtmlFixture : ::testing::Test {
     };
 
     TempDir dir;
-    TEditor editor{nullptr};
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
     AnsiString activePath;
     AnsiString currentDir;
     THtmlMethod html{THtmlMethod::THost{dir.File("Kelvadore.ini"), [this] { return activePath; },

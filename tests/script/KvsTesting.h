@@ -27,7 +27,7 @@ protected:
         std::filesystem::create_directories(Dir.Path() + "kvs");
         Main = new TForm(Application);
         Main->SetName("Main");
-        Memo = new TEditor(Main);
+        Memo = NewObject<TEditor>(Main);
         Memo->SetName("Memo");
         Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
             Boxes.push_back({Text, Caption, Flags});

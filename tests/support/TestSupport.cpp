@@ -23,6 +23,11 @@ void EnsureApplication()
     static char arg0[] = "kelvadore-test";
     static char* argv[] = {arg0, nullptr};
     app->Initialize(argc, argv);
+    // No test may wait on a real modal box: one that nobody expected fails the test instead.
+    app->MessageBoxHandler = [](const AnsiString& Text, const AnsiString& Caption, int) {
+        ADD_FAILURE() << "unexpected message box \"" << Caption << "\": " << Text;
+        return 2;  // IDCANCEL
+    };
 }
 
 namespace {

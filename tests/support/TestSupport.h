@@ -1,4 +1,4 @@
-// Shared test fixtures: an offscreen application and a temporary program folder.
+// Shared test fixtures: an offscreen application, a temporary program folder and the message-box recorder.
 #pragma once
 
 #include <functional>
@@ -7,7 +7,8 @@
 
 #include "vcl/System.h"
 
-// Makes sure the platform application exists (offscreen under the tests' environment).
+// Makes sure the platform application exists (offscreen under the tests' environment); a message
+// box that no recorder expects fails the running test.
 void EnsureApplication();
 
 // A fresh folder under /tmp, removed with everything in it when the object goes.

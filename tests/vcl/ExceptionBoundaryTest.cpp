@@ -77,18 +77,22 @@ TEST_F(ExceptionBoundary, KeyHandlerThrowsShowsBoxAndInputGoesOn)
     EXPECT_EQ(boxes.Boxes[0].Text, "キーの処理に失敗しました.");
     EXPECT_EQ(boxes.Boxes[0].Caption, "KELVA DORE");
     EXPECT_EQ(boxes.Boxes[0].Flags, MB_OK | MB_ICONSTOP);
-    EXPECT_EQ(presses, 0);  // the key's character went with the failed key
+    EXPECT_EQ(presses, 1);  // the character is a message of its own and still arrives
 
     SimulateKeyStroke(Control, 'B', 0, "b");
     EXPECT_EQ(downs, 2);
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(presses, 2);
     EXPECT_EQ(boxes.Boxes.size(), 1u);
 }
 
-TEST_F(ExceptionBoundary, PostedMessageThrowsShowsBoxAndLaterMessagesArrive)
+TEST_F(ExceptionBoundary, PostedOrSentMessageThrowsShowsBoxAndLaterMessagesArrive)
 {
     TMessageBoxRecorder boxes;
     const HWND h = Control->Handle();
+    EXPECT_EQ(SendMessage(h, WM_FAIL, 0, 0), 0);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_THROW(Control->Perform(WM_FAIL, 0, 0), Exception);
+    boxes.Boxes.clear();
     ASSERT_TRUE(PostMessage(h, WM_FAIL, 0, 0));
     ASSERT_TRUE(PostMessage(h, WM_FINE, 0, 0));
     ASSERT_TRUE(ProcessUntil([&] { return Control->Fine == 1; }));
@@ -160,10 +164,10 @@ TEST_F(ExceptionBoundary, TimerThrowsShowsBoxAndKeepsRunning)
     TMessageBoxRecorder boxes;
     TTimer timer(nullptr);
     int ticks = 0;
-    timer.SetInterval(1);
-    timer.SetOnTimer([&](TObject*) {
+    timer.OnTimer = [&](TObject*) {
         if (++ticks == 1) throw Exception("タイマーの処理に失敗しました");
-    });
+    };
+    timer.SetInterval(1);
     ASSERT_TRUE(ProcessUntil([&] { return ticks >= 3; }));
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, "タイマーの処理に失敗しました.");

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
+
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
 
@@ -101,6 +103,55 @@ TEST(IniFile, FileThatCannotBeReadIsNotOverwritten)
     EXPECT_THROW(locked.WriteString("S", "a", "1"), EIniFileException);
     ::chmod(file.c_str(), 0644);
     EXPECT_EQ(dir.Read("locked.ini"), "[S]\r\nkeep=1\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IniFile, ValuesFollowTheProfileRules)
+{
+    TempDir dir;
+    const std::string longValue(3000, 'x');
+    // 2046 single bytes and then a double-byte character: the cut keeps whole characters.
+    const std::string dbcsValue = std::string(2046, 'y') + "あ";
+    const AnsiString file = dir.Write("v.ini", "[S]\r\ndq=\"a b\"\r\nsq='c'\r\nodd=\"d\r\ninner=e\"f\"\r\nlong=" +
+                                                   longValue + "\r\ndbcs=" + dbcsValue + "\r\n");
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("S", "dq", ""), "a b");
+    EXPECT_EQ(ini.ReadString("S", "sq", ""), "c");
+    EXPECT_EQ(ini.ReadString("S", "odd", ""), "\"d");
+    EXPECT_EQ(ini.ReadString("S", "inner", ""), "e\"f\"");
+    EXPECT_EQ(ini.ReadString("S", "long", ""), std::string(2047, 'x'));
+    EXPECT_EQ(ini.ReadString("S", "dbcs", ""), std::string(2046, 'y'));
+
+    struct {
+        const char* Value;
+        int Expected;
+    } const integers[] = {{"0x1F", 31}, {"$1F", 31}, {"0X10", 16}, {" 7 ", 7}, {"-12", -12}, {"12abc", -1},
+                          {"0x", -1},   {"", -1},    {"abc", -1},  {"\"5\"", 5}};
+    for (const auto& c : integers) {
+        ini.WriteString("I", "k", c.Value);
+        EXPECT_EQ(ini.ReadInteger("I", "k", -1), c.Expected) << c.Value;
+    }
+}
+
+TEST(IniFile, LineBreaksAreRefusedWithTheWriteError)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("w.ini", "[S]\r\na=1\r\n");
+    TIniFile ini(file);
+    for (const auto& [section, key, value] : {std::tuple<AnsiString, AnsiString, AnsiString>{"S", "a", "x\r\n[T]"},
+                                              {"S", "b\n", "1"},
+                                              {"S\r", "c", "1"}}) {
+        try {
+            ini.WriteString(section, key, value);
+            ADD_FAILURE() << "a line break was written";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message(), file + " に書き込めません");
+        }
+    }
+    EXPECT_EQ(dir.Read("w.ini"), "[S]\r\na=1\r\n");
 }
 
 }  // namespace

@@ -39,6 +39,31 @@ TEST(Strings, OnlyTheOutermostUpdatePairReachesSetUpdateState)
     EXPECT_EQ(changed, 2);
 }
 
+TEST(Strings, AChangeHandlerThatThrowsAtTheEndOfAnUpdateReachesTheCaller)
+{
+    TStringList list;
+    int calls = 0;
+    list.OnChange = [&](TObject*) {
+        ++calls;
+        throw Exception("handler");
+    };
+    TStringList source;
+    source.Add("a");
+    // The update closes in the guard's destructor; the handler's exception goes on from there.
+    EXPECT_THROW(list.Assign(&source), Exception);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(list.UpdateCount(), 0);
+    // While another exception unwinds, the bracket still closes and that one wins.
+    try {
+        TUpdateLock lock(&list);
+        throw EListError("first");
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "first");
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(list.UpdateCount(), 0);
+}
+
 TEST(Strings, BadIndexRaisesTheListErrorWithTheIndex)
 {
     TStringList l;

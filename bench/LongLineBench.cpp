@@ -1,0 +1,140 @@
+// A minified page: typing, undoing and searching in a document that is one line of 10 MB.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchDoc.h"
+#include "editor/HTMLLexer.h"
+#include "editor/VEditor.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+// The benchmark document's first 10 MB with every line end turned into a blank.
+const std::string& LongLine()
+{
+    static const std::string line = [] {
+        std::string s = MakeBenchDocument(10u << 20);
+        std::string out;
+        out.reserve(s.size());
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+                out += ' ';
+                ++i;
+            } else {
+                out += s[i];
+            }
+        }
+        return out;
+    }();
+    return line;
+}
+
+// The same line with every byte above 0x7F made a letter: a page in plain ASCII, where a
+// character typed into a wrapped line moves every cut after it.
+const std::string& AsciiLine()
+{
+    static const std::string line = [] {
+        std::string s = LongLine();
+        for (char& c : s)
+            if (static_cast<unsigned char>(c) > 0x7F) c = 'x';
+        return s;
+    }();
+    return line;
+}
+
+// Range 0: wrap off, 1: wrap on at 80; 2: wrap on, plain ASCII.
+TEditor& Editor(int Kind)
+{
+    static TEditor* editors[3] = {nullptr, nullptr, nullptr};
+    TEditor*& e = editors[Kind];
+    if (!e) {
+        EnsureBenchApplication();
+        e = NewObject<TEditor>(nullptr);  // lives for the whole run
+        e->WrapOption()->SetWrapByte(80);
+        e->SetWordWrap(Kind != 0);
+        e->Lines()->SetTextStr(Kind == 2 ? AsciiLine() : LongLine());
+        e->GetTextLen();
+    }
+    return *e;
+}
+
+// Types "x" at the middle of the text as the editor does: the row holding that offset gets its
+// new text, the caret goes behind the character.
+void TypeInMiddle(TEditor& E)
+{
+    TEditorScreenStrings& s = *E.ListStore();
+    int row, byte;
+    s.OffsetToRow(s.TextLength() / 2, row, byte);
+    AnsiString text = s.Get(row);
+    text.insert(static_cast<size_t>(byte), "x");
+    if (s.GetRows(row) == raCrlf) text += "\r\n";
+    s.UpdateList(row, 1, text);
+    E.SetSelIndex(row, byte + 1);
+}
+
+void BM_LongLineType(benchmark::State& state)
+{
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TypeInMiddle(e);
+        state.PauseTiming();
+        e.Undo();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = e.ListCount();
+}
+BENCHMARK(BM_LongLineType)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_LongLineUndo(benchmark::State& state)
+{
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TypeInMiddle(e);
+        state.ResumeTiming();
+        e.Undo();
+    }
+}
+BENCHMARK(BM_LongLineUndo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A pattern that does not occur, from the top: the whole line is searched.
+void BM_LongLineSearch(benchmark::State& state)
+{
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.SetRowCol(0, 0);
+        state.ResumeTiming();
+        if (e.Search("</nosuchtag>", TSearchOptions{sfrDown, sfrNoMatchZenkaku})) state.SkipWithError("found");
+    }
+}
+BENCHMARK(BM_LongLineSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Repainting the screen over the long line after a keystroke in it: only what shows is drawn.
+void BM_LongLineRepaint(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    static TForm* form = nullptr;
+    static TEditor* e = nullptr;
+    if (!form) {
+        form = new TForm(nullptr);  // lives for the whole run
+        form->SetBounds(0, 0, 900, 700);
+        auto* lexer = new THTMLLexer(form);
+        ConfigureMainHTMLLexer(lexer);
+        e = NewObject<TEditor>(form);
+        e->SetBounds(0, 0, 880, 680);
+        e->SetParent(form);
+        e->SetLexer(lexer);
+        form->Show();
+        e->Lines()->SetTextStr(LongLine());
+        e->Update();
+    }
+    for (auto _ : state) {
+        e->InvalidateRow(0, 0);
+        e->Update();
+    }
+}
+BENCHMARK(BM_LongLineRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

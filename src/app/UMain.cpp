@@ -1,0 +1,700 @@
+// The main window: building its controls, creation, start-up, closing, destruction and its window messages.
+#include "app/UMain.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/UAbout.h"
+#include "app/USplash.h"
+#include "editor/HTMLLexer.h"
+#include "editor/EditorEx.h"
+#include "editor/veUtils.h"
+#include "vcl/Mouse.h"
+#include "vcl/SysUtils.h"
+
+TMain* Main = nullptr;
+bool VersionCheckRunning = false;
+
+namespace {
+
+AnsiString g_programFolder;
+
+const char* const kTitle = "KELVA DORE";
+const char* const kIni = "Kelvadore.ini";
+const char* const kTabs = "tabs.dat";
+
+const char* const kStartupWarning =
+    "ケルヴァドールのパフォーマンスをフルに発揮するために必要なファイルが見つかりませんでした。\r\n\r\n"
+    "＊コアスクリプトファイル（basic.kvs）\r\n＊スタイルインスペクタ定義ファイル\r\n\r\n"
+    "詳しくはホームページの Q&A をご覧ください。";
+const char* const kVersionCheckNotice =
+    "ただいま最新バージョンの問い合わせ中です。正常にネットワークが閉じられるまでしばらくお待ちください。";
+const char* const kWriteError = "%s に書き込めません";
+
+// The folders of the program folder, as the document manager names them.
+AnsiString Folder(const char* Name) { return ProgramFolder() + "/" + Name; }
+
+// The ids of the cool bar's bands in design order.
+const char* const kBandTags[] = {"0", "1", "2", "3"};
+
+}  // namespace
+
+AnsiString ProgramFolder()
+{
+    if (g_programFolder.empty() && Application) {
+        AnsiString f = ExtractFilePath(Application->ExeName());
+        if (f.size() > 1 && f.back() == PathDelim) f.pop_back();
+        return f;
+    }
+    return g_programFolder;
+}
+
+void SetProgramFolder(const AnsiString& Folder)
+{
+    g_programFolder = Folder;
+    if (g_programFolder.size() > 1 && g_programFolder.back() == PathDelim) g_programFolder.pop_back();
+}
+
+// Construction ------------------------------------------------------------------------------------
+
+TMain::TMain(TComponent* AOwner) : TForm(AOwner), PreviewBitmap(std::make_unique<TBitmap>())
+{
+    // Code that runs while the window is being created reaches it through Main already.
+    Main = this;
+    SetName("Main");
+    BuildForm();
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnResize = [this](TObject* s) { FormResize(s); };
+    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    FormCreate(this);
+}
+
+TMain::~TMain()
+{
+    FormDestroy(this);
+    if (Main == this) Main = nullptr;
+}
+
+void TMain::BuildForm()
+{
+    SetCaption("KELVA DORE - 新規");
+    SetBounds(100, 100, 600, 600);
+    SetKeyPreview(true);
+
+    MainMenu = new TMainMenu(this);
+    MainMenu->SetName("MainMenu");
+    auto item = [this](TMenuItem* Parent, const char* Name, const char* Caption) {
+        auto* m = new TMenuItem(this);
+        m->SetName(Name);
+        m->SetCaption(Caption);
+        Parent->Add(m);
+        return m;
+    };
+    FileMenu = item(MainMenu->Items(), "FileMenu", "ファイル(&F)");
+    Exit1 = item(FileMenu, "Exit1", "終了(&X)");
+    Exit1->OnClick = [this](TObject* s) { Exit1Click(s); };
+    HelpMenu = item(MainMenu->Items(), "HelpMenu", "ヘルプ(&H)");
+    About1 = item(HelpMenu, "About1", "バージョン情報(&A)...");
+    About1->OnClick = [this](TObject* s) { About1Click(s); };
+    SetMenu(MainMenu);
+
+    // Bottom first: the status bar is the lowest of the bottom-aligned controls.
+    StatusBar = new TStatusBar(this);
+    StatusBar->SetName("StatusBar");
+    StatusBar->SetParent(this);
+    StatusBar->Font()->SetName("MS UI Gothic");
+    static const struct {
+        const char* Text;
+        int Width;
+    } panels[] = {{"", 111}, {"プロファイル", 100}, {"センサ", 60}, {"NUM", 40}, {"CAPS", 40},
+                  {"上書", 40}, {"編集", 40}, {"行 桁", 120}, {"DOCTYPE", 22}, {"", 26}};
+    for (const auto& p : panels) {
+        TStatusPanel* sp = StatusBar->AddPanel();
+        sp->SetText(p.Text);
+        sp->SetWidth(p.Width);
+    }
+    StatusBar->OnResize = [this](TObject*) {
+        int rest = 0;
+        for (int i = 1; i < StatusBar->PanelCount(); ++i) rest += StatusBar->Panels(i)->Width();
+        StatusBar->Panels(0)->SetWidth(Width() - rest - 1);
+    };
+
+    MainCoolBar = new TCoolBar(this);
+    MainCoolBar->SetName("MainCoolBar");
+    MainCoolBar->SetParent(this);
+    MainCoolBar->SetAlign(alTop);
+    auto bar = [this](const char* Name) {
+        auto* t = new TToolBar(this);
+        t->SetName(Name);
+        t->SetParent(MainCoolBar);
+        TCoolBand* b = MainCoolBar->AddBand(t);
+        b->SetWidth(894);
+        return t;
+    };
+    MainToolBar = bar("MainToolBar");
+    HtmlToolBar = bar("HtmlToolBar");
+    ScriptToolBar = bar("ScriptToolBar");
+    SearchToolBar = bar("SearchToolBar");
+    SearchBox = new TEdit(this);
+    SearchBox->SetName("SearchBox");
+    SearchBox->SetParent(SearchToolBar);
+    SearchBox->SetBounds(2, 2, 200, 22);
+
+    FileBarPanel = new TPanel(this);
+    FileBarPanel->SetName("FileBarPanel");
+    FileBarPanel->SetParent(this);
+    FileBarPanel->SetBevelOuter(bvNone);
+    FileBarPanel->SetHeight(26);
+    FileBarPanel->SetAlign(alTop);
+    FileBarSideToolBar = new TToolBar(this);
+    FileBarSideToolBar->SetName("FileBarSideToolBar");
+    FileBarSideToolBar->SetParent(FileBarPanel);
+    FileBarSideToolBar->SetWidth(48);
+    FileBarSideToolBar->SetAlign(alRight);
+    FileBar = new TToolBar(this);
+    FileBar->SetName("FileBar");
+    FileBar->SetParent(FileBarPanel);
+    FileBar->SetAlign(alClient);
+
+    SensorPanel = new TPanel(this);
+    SensorPanel->SetName("SensorPanel");
+    SensorPanel->SetParent(this);
+    SensorPanel->SetBevelOuter(bvNone);
+    SensorPanel->SetHeight(122);
+    SensorPanel->SetAlign(alBottom);
+    SensorPanel->Hide();
+    SensorView = new TListView(this);
+    SensorView->SetName("SensorView");
+    SensorView->SetParent(SensorPanel);
+    SensorView->SetAlign(alClient);
+    BottomSplitter = new TSplitter(this);
+    BottomSplitter->SetName("BottomSplitter");
+    BottomSplitter->SetAlign(alBottom);
+    BottomSplitter->SetHeight(3);
+    BottomSplitter->SetParent(this);
+    BottomSplitter->Hide();
+
+    LeftPanel = new TPageControl(this);
+    LeftPanel->SetName("LeftPanel");
+    LeftPanel->SetParent(this);
+    LeftPanel->SetWidth(201);
+    LeftPanel->SetAlign(alLeft);
+    FileSelectorSheet = new TTabSheet(this);
+    FileSelectorSheet->SetName("FileSelectorSheet");
+    FileSelectorSheet->SetCaption("ファイル");
+    FileSelectorSheet->SetPageControl(LeftPanel);
+    FileSelector = new TListView(this);
+    FileSelector->SetName("FileSelector");
+    FileSelector->SetParent(FileSelectorSheet);
+    FileSelector->SetAlign(alClient);
+    UserTagSheet = new TTabSheet(this);
+    UserTagSheet->SetName("UserTagSheet");
+    UserTagSheet->SetCaption("ユーザータグ");
+    UserTagSheet->SetPageControl(LeftPanel);
+    UserTagPanel = new TPanel(this);
+    UserTagPanel->SetName("UserTagPanel");
+    UserTagPanel->SetParent(UserTagSheet);
+    UserTagPanel->SetBevelOuter(bvNone);
+    UserTagPanel->SetAlign(alClient);
+    LeftSplitter = new TSplitter(this);
+    LeftSplitter->SetName("LeftSplitter");
+    LeftSplitter->SetParent(this);
+    LeftSplitter->SetAlign(alLeft);
+
+    ExpansionPanel = new TPanel(this);
+    ExpansionPanel->SetName("ExpansionPanel");
+    ExpansionPanel->SetParent(this);
+    ExpansionPanel->SetBevelOuter(bvNone);
+    ExpansionPanel->SetWidth(178);
+    ExpansionPanel->SetAlign(alRight);
+    ExpansionPanel->Hide();
+    ExpansionToolBar = new TToolBar(this);
+    ExpansionToolBar->SetName("ExpansionToolBar");
+    ExpansionToolBar->SetParent(ExpansionPanel);
+    ExpansionToolBar->SetAlign(alTop);
+    auto button = [this](const char* Name, const char* Caption) {
+        auto* b = new TToolButton(this);
+        b->SetName(Name);
+        b->SetCaption(Caption);
+        b->SetParent(ExpansionToolBar);
+        return b;
+    };
+    StyleInspectorSwitch = button("StyleInspectorSwitch", "インスペクタ");
+    ClassFinderSwitch = button("ClassFinderSwitch", "クラス");
+    ExpansionPanelOff = button("ExpansionPanelOff", "×");
+    auto page = [this](const char* Name, TWinControl* Parent) {
+        auto* p = new TPanel(this);
+        p->SetName(Name);
+        p->SetParent(Parent);
+        p->SetBevelOuter(bvNone);
+        p->SetAlign(alClient);
+        return p;
+    };
+    StyleInspectorPanel = page("StyleInspectorPanel", ExpansionPanel);
+    InspectorPanel = page("InspectorPanel", StyleInspectorPanel);
+    ClassFinderBasePanel = page("ClassFinderBasePanel", ExpansionPanel);
+    ClassFinderBasePanel->Hide();
+    ClassFinderPanel = page("ClassFinderPanel", ClassFinderBasePanel);
+    RightSplitter = new TSplitter(this);
+    RightSplitter->SetName("RightSplitter");
+    RightSplitter->SetParent(this);
+    RightSplitter->SetAlign(alRight);
+    RightSplitter->Hide();
+
+    HTMLLexer = new THTMLLexer(this);
+    HTMLLexer->SetName("HTMLLexer");
+    ConfigureMainHTMLLexer(HTMLLexer);
+    Memo = NewObject<TEditorEx>(this);
+    Memo->SetName("Memo");
+    Memo->SetParent(this);
+    Memo->SetAlign(alClient);
+    Memo->SetScrollBars(ssBoth);
+    Memo->SetLexer(HTMLLexer);
+    Memo->OnDropFiles = [this](TObject* Sender, HDROP Drop, int KeyState, TPoint Point) {
+        MemoDropFiles(Sender, Drop, KeyState, Point);
+    };
+}
+
+// Creation ----------------------------------------------------------------------------------------
+
+void TMain::FormCreate(TObject*)
+{
+    auto popup = [this](const char* Name) {
+        auto* m = new TPopupMenu(this);
+        m->SetName(Name);
+        return m;
+    };
+    SubFolderMenu = popup("SubFolderMenu");
+    FavoriteMenu = popup("FavoriteMenu");
+    InspectorFileMenu = popup("InspectorFileMenu");
+    EditorProfileMenu = popup("EditorProfileMenu");
+    SubFolderMenu->SetAutoLineReduction(maAutomatic);
+    EditorProfileMenu->SetAutoPopup(false);
+    InspectorFileMenu->SetAutoLineReduction(maManual);
+    InspectorFileMenu->SetAutoPopup(false);
+    // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
+    // favourites, the style-inspector files and the editor colour profiles.
+
+    // The companions are created here, in this order, once their subsystems exist:
+    // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
+    // Memo and SensorView), SmartEdit, KeyAssist and TextNavi (each given this window and
+    // Memo), UserTag (TUserTag, given UserTagPanel), Script (TKvsScript, given this window),
+    // ClassFinder (TClassFinder, given this window and ClassFinderPanel), Inspector
+    // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
+    // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
+    // drawing is TAppInfo::DrawTab).
+
+    SetAcceptDrops(true);
+    UrlChars.Include('@');
+
+    const AnsiString scripts = Folder("kvs");
+    if (!DirectoryExists(scripts) || !DirectoryExists(Folder("Inspector")) || !FileExists(scripts + "/basic.kvs"))
+        Application->MessageBox(kStartupWarning, kTitle, MB_ICONWARNING | MB_OK);
+
+    // Failures show up later where the folder is used; the palette below reports an unwritable
+    // program folder once.
+    for (const char* name : {"Temp", "kvs", "kvs/user", "Sdb", "UserTag", "Favorite", "Template", "Inspector",
+                             "Colors", "newsbox"})
+        ForceDirectory(Folder(name));
+    const AnsiString palette = Folder("Colors") + "/default.clr";
+    if (!FileExists(palette)) {
+        try {
+            TFileStream f(palette, fmCreate);
+        } catch (const EStreamError&) {
+            Application->MessageBox(Format(kWriteError, palette.c_str()), kTitle, MB_ICONWARNING | MB_OK);
+        }
+    }
+
+    Mouse->SetDragImmediate(false);
+    Mouse->SetDragThreshold(5);
+}
+
+// Showing -----------------------------------------------------------------------------------------
+
+template <class F>
+void TMain::StartupStep(F&& Step)
+{
+    try {
+        Step();
+    } catch (const Exception& e) {
+        Application->MessageBox(e.Message(), kTitle, MB_ICONWARNING | MB_OK);
+    }
+}
+
+void TMain::FormShow(TObject*)
+{
+    if (FShown) return;
+    FShown = true;
+    StartupStep([this]() {
+        TIniFile ini(ResolveIniFile(kIni));
+        ReadSettings(ini);
+    });
+    // The main and HTML tool bars and the keyboard shortcuts are built here once the menu and
+    // tool-bar builders exist (BuildToolBar, LoadShortCuts). The blank document NewFile <0>
+    // opens here through the document manager, followed by its crash-restore check.
+    StartupStep([this]() { RestoreTabs(); });
+    for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { ActivatePath(path); });
+    // The file selector lists its folder, the tool buttons follow the state, the file bar
+    // loads its design and the script's onShow event runs here once those exist.
+    StartupStep([this]() {
+        if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
+    });
+    // The update check ([NetWork] VersionCheck) starts here once it exists; until then
+    // VersionCheckRunning stays false.
+    // The editor is the window's active control: typing goes to the document at once.
+    StartupStep([this]() {
+        if (Memo->CanFocus()) Memo->SetFocus();
+    });
+}
+
+void TMain::ReadSettings(TIniFile& Ini)
+{
+    SetBounds(Ini.ReadInteger("MAIN", "Left", 100), Ini.ReadInteger("MAIN", "Top", 100),
+              Ini.ReadInteger("MAIN", "Width", 600), Ini.ReadInteger("MAIN", "Height", 600));
+    if (Ini.ReadInteger("MAIN", "Maximized", 0) != 0) SetWindowState(wsMaximized);
+
+    TEditorCaret* caret = Memo->Caret();
+    caret->SetStyle(Ini.ReadInteger("CARET", "CursorStyle", 0) == 0 ? csDefault : csBrief);
+    caret->SetInTab(Ini.ReadBool("CARET", "InTab", false));
+    caret->SetFreeRow(Ini.ReadBool("CARET", "FreeRow", false));
+    caret->SetFreeCaret(Ini.ReadBool("CARET", "FreeCaret", false));
+    caret->SetKeepCaret(Ini.ReadBool("CARET", "KeepCaret", true));
+    caret->SetTabSpaceCount(Ini.ReadInteger("CARET", "TabSpaceCount", 4));
+    caret->SetAutoIndent(Ini.ReadBool("CARET", "AutoIndent", false));
+    caret->SetPrevSpaceIndent(Ini.ReadBool("CARET", "PrebSpaceIndent", false));
+    caret->SetBackSpaceUnIndent(Ini.ReadBool("CARET", "BackSpaceUnindent", false));
+    caret->SetSoftTab(Ini.ReadBool("CARET", "SoftTab", false));
+    caret->SetLockScroll(Ini.ReadBool("CARET", "LockScroll", false));
+    caret->SetTabIndent(Ini.ReadBool("CARET", "TabIndent", false));
+    Memo->SetSelectionMode(Ini.ReadInteger("CARET", "SelectionMode", 0) == 1 ? smBox : smLine);
+    Memo->Font()->SetName(Ini.ReadString("EDITOR", "FontName", "ＭＳ ゴシック"));
+    Memo->Font()->SetSize(Ini.ReadInteger("EDITOR", "FontSize", 10));
+    Memo->SetUndoListMax(Ini.ReadInteger("EDITOR", "UndoListMax", 64));
+    TEditorLeftbar* leftbar = Memo->Leftbar();
+    leftbar->SetVisible(Ini.ReadBool("LEFTBAR", "Visible", true));
+    leftbar->SetZeroLead(Ini.ReadBool("LEFTBAR", "ZeroLead", false));
+    leftbar->SetShowNumberMode(Ini.ReadInteger("LEFTBAR", "NumberStyle", 0) == 0 ? nmRow : nmLine);
+    leftbar->SetEdge(Ini.ReadBool("LEFTBAR", "Edge", true));
+    Memo->Ruler()->SetVisible(Ini.ReadBool("RULER", "Visible", false));
+    Memo->Ruler()->SetEdge(Ini.ReadBool("RULER", "Edge", false));
+    TEditorMarks* marks = Memo->Marks();
+    marks->EofMark()->SetVisible(Ini.ReadBool("MARKS", "Eof", true));
+    marks->RetMark()->SetVisible(Ini.ReadBool("MARKS", "Return", false));
+    marks->Underline()->SetVisible(Ini.ReadBool("MARKS", "Underline", false));
+    TEditorExMarks* exMarks = Memo->ExMarks();
+    exMarks->DBSpaceMark()->SetVisible(Ini.ReadBool("MARKS", "DBSpace", false));
+    exMarks->SpaceMark()->SetVisible(Ini.ReadBool("MARKS", "Space", false));
+    exMarks->TabMark()->SetVisible(Ini.ReadBool("MARKS", "Tab", false));
+    Memo->Margin()->SetLine(Ini.ReadInteger("MARGIN", "Line", 0));
+    Memo->Margin()->SetCharacter(Ini.ReadInteger("MARGIN", "Character", 0));
+    Memo->SetWordWrap(Ini.ReadBool("WRAP", "AutoWrap", false));
+    TEditorWrapOption* wrap = Memo->WrapOption();
+    wrap->SetWrapByte(Ini.ReadInteger("WRAP", "WordCount", 80));
+    wrap->SetWordBreak(Ini.ReadBool("WRAP", "WordBreak", false));
+    wrap->SetFollowRetMark(Ini.ReadBool("WRAP", "FollowRetMark", false));
+    wrap->SetLeading(Ini.ReadBool("WRAP", "Leading", false));
+    wrap->SetFollowStr(Ini.ReadString("WRAP", "FollowStr", TEditorWrapOption::DefaultFollowStr));
+    wrap->SetLeadStr(Ini.ReadString("WRAP", "LeadStr", TEditorWrapOption::DefaultLeadStr));
+    wrap->SetFollowPunctuation(Ini.ReadBool("WRAP", "FollowPunctuation", false));
+    wrap->SetPunctuationStr(Ini.ReadString("WRAP", "PunctuationStr", TEditorWrapOption::DefaultPunctuationStr));
+    // [EDITOR] ActiveFile ("標準.editor") names the colour profile the document manager loads
+    // here; the script tool bar is built after it.
+
+    MainToolBar->SetVisible(Ini.ReadBool("MAINTOOLBAR", "Visible", true));
+    HtmlToolBar->SetVisible(Ini.ReadBool("HTMLTOOLBAR", "Visible", true));
+    ScriptToolBar->SetVisible(Ini.ReadBool("SCRIPTTOOLBAR", "Visible", false));
+    SearchToolBar->SetVisible(Ini.ReadBool("SEARCHTOOLBAR", "Visible", false));
+    SearchBox->SetText(Ini.ReadString("SEARCHTOOLBAR", "LastKeyWord", ""));
+    // Every band goes to its stored position at once: moving them one by one, each past
+    // bands not yet placed, does not bring back every order that was stored.
+    std::vector<std::pair<int, TCoolBand*>> places;
+    for (int i = 0; i < MainCoolBar->BandCount(); ++i) {
+        TCoolBand* band = MainCoolBar->Bands(i);
+        places.push_back({Ini.ReadInteger("COOLBAR", IntToStr(band->ID()) + "index", i), band});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < static_cast<int>(places.size()); ++i) places[static_cast<size_t>(i)].second->SetIndex(i);
+    for (int i = 0; i < MainCoolBar->BandCount(); ++i) {
+        TCoolBand* band = MainCoolBar->Bands(i);
+        const AnsiString id = IntToStr(band->ID());
+        band->SetBreak(Ini.ReadInteger("COOLBAR", id + "break", i == 0 ? 0 : 1) != 0);
+        band->SetWidth(Ini.ReadInteger("COOLBAR", id + "width", band->Width()));
+    }
+    MainCoolBar->SetVisible(MainCoolBar->Height() >= 10);
+
+    // The sensors load their options here (TSensor::LoadOptions) once they exist.
+    const bool sensors = Ini.ReadBool("SENSORPANEL", "Visible", false);
+    SensorPanel->SetVisible(sensors);
+    BottomSplitter->SetVisible(sensors);
+    const int mode = Ini.ReadInteger("SENSORPANEL", "Mode", 0);
+    FSensorMode = sensors ? mode : 0;  // TSensor::SetMode applies a kind only to a visible panel
+    SensorPanel->SetHeight(Ini.ReadInteger("SENSORPANEL", "Height", SensorPanel->Height()));
+    LeftPanel->SetWidth(Ini.ReadInteger("LEFTPANEL", "Width", LeftPanel->Width()));
+    const int lastPage = Ini.ReadInteger("LEFTPANEL", "LastPage", 0);
+    if (lastPage >= 0 && lastPage < LeftPanel->PageCount()) LeftPanel->SetActivePageIndex(lastPage);
+    LeftSplitter->SetVisible(Ini.ReadBool("LEFTPANEL", "Visible", true));
+    LeftPanel->SetVisible(LeftSplitter->Visible());
+    FCurrentFolder = Ini.ReadString("FILESELECTOR", "LastDir", ProgramFolder());
+    ExpansionPanel->SetWidth(Ini.ReadInteger("EXPANSIONPANEL", "Width", ExpansionPanel->Width()));
+    const bool expansion = Ini.ReadBool("EXPANSIONPANEL", "Visible", false);
+    ExpansionPanel->SetVisible(expansion);
+    RightSplitter->SetVisible(expansion);
+    switch (Ini.ReadInteger("EXPANSIONPANEL", "LastPage", 0)) {
+    case 0:
+        StyleInspectorSwitch->SetDown(true);
+        ClassFinderBasePanel->Hide();
+        StyleInspectorPanel->Show();
+        break;
+    case 1:
+        ClassFinderSwitch->SetDown(true);
+        StyleInspectorPanel->Hide();
+        ClassFinderBasePanel->Show();
+        break;
+    default:
+        ExpansionPanel->Hide();
+        break;
+    }
+    FileBarPanel->SetAlign(Ini.ReadInteger("FILEBAR", "LayoutType", 0) == 0 ? alTop : alBottom);
+    FileBar->Tag = Ini.ReadInteger("FILEBAR", "ButtonRound", 0);
+    FileBarSideToolBar->SetVisible(Ini.ReadBool("FILEBAR", "SideToolBar", true));
+    // [DIRECTORY] Susie (default: the program folder) goes to the document manager's image
+    // plug-in folder here.
+}
+
+// Documents ---------------------------------------------------------------------------------------
+
+void TMain::ActivatePath(const AnsiString& Path)
+{
+    ActivatedPaths.push_back(Path);
+    // The document manager (TAppInfo::Activate) opens the path in a tab of its own; until it
+    // exists the one editor shows the file.
+    Memo->Lines()->LoadFromFile(Path);
+    Memo->SetModified(false);
+    FActivePath = Path;
+    SetCaption(AnsiString(kTitle) + " - " + ExtractFileName(Path));
+}
+
+AnsiString TMain::ActivePath() const { return FActivePath; }
+
+std::vector<AnsiString> TMain::OpenDocumentPaths() const
+{
+    std::vector<AnsiString> paths;
+    if (!FActivePath.empty()) paths.push_back(FActivePath);
+    return paths;
+}
+
+void TMain::WriteTabList()
+{
+    if (ReadIniInteger(kIni, "BOOT", "RestoreTabs", 0) == 0) return;
+    if (ReadIniInteger(kIni, "BOOT", "RestoreLastTab", 0) != 0) {
+        const AnsiString active = ActivePath();
+        WriteIniString(kTabs, "LAST", "LastTab", active.find("NewFile <") != AnsiString::npos ? "" : active);
+        return;
+    }
+    TStringList order;
+    for (const AnsiString& path : OpenDocumentPaths())
+        if (path.find("NewFile <") == AnsiString::npos && FileExists(path)) order.Add(path);
+    WriteIniList(kTabs, "ORDER", &order, order.Count());
+}
+
+void TMain::RestoreTabs()
+{
+    if (ReadIniInteger(kIni, "BOOT", "RestoreTabs", 0) == 0) return;
+    if (ReadIniInteger(kIni, "BOOT", "RestoreLastTab", 0) != 0) {
+        const AnsiString last = ReadIniString(kTabs, "LAST", "LastTab", "");
+        if (!last.empty()) ActivatePath(last);
+        return;
+    }
+    TStringList order;
+    try {
+        ReadIniList(kTabs, "ORDER", &order);
+    } catch (const EConvertError&) {
+        // A broken total restores nothing rather than stopping start-up.
+        order.Clear();
+    }
+    FileBar->Hide();
+    TUpdateLock<TStrings> lock(Memo->Lines());
+    // Items 1 and on open in the background through the document manager (TAppInfo::OpenFile).
+    if (order.Count() > 0) ActivatePath(order[0]);
+    FileBar->Show();
+}
+
+// Closing -----------------------------------------------------------------------------------------
+
+void TMain::ReportWriteError(const Exception& E)
+{
+    if (FWriteErrorShown) return;
+    FWriteErrorShown = true;
+    Application->MessageBox(E.Message(), kTitle, MB_ICONWARNING | MB_OK);
+}
+
+void TMain::FormCloseQuery(TObject*, bool& CanClose)
+{
+    try {
+        WriteTabList();
+    } catch (const Exception& e) {
+        ReportWriteError(e);
+    }
+    if (VersionCheckRunning) {
+        Application->MessageBox(kVersionCheckNotice, kTitle, MB_ICONINFORMATION | MB_OK);
+        CanClose = false;
+        return;
+    }
+    // Every document closes here through the document manager (TAppInfo::CloseAllTabs), each
+    // asking whether to save it; the window closes only when none is left open.
+    CanClose = true;
+}
+
+void TMain::FormClose(TObject*, TCloseAction&)
+{
+    // The script's onHide event runs here once the script engine exists.
+    try {
+        WriteSettings();
+    } catch (const Exception& e) {
+        ReportWriteError(e);
+    }
+    DeleteFile(ProgramFolder() + "/cursor.dat");
+    // The file selector's entries and the class finder's tree are emptied here once they exist.
+}
+
+void TMain::WriteSettings()
+{
+    const bool maximized = WindowState() == wsMaximized;
+    WriteIniInteger(kIni, "MAIN", "maximized", maximized ? 1 : 0);
+    if (!maximized) {
+        WriteIniInteger(kIni, "MAIN", "Top", Top());
+        WriteIniInteger(kIni, "MAIN", "Left", Left());
+        WriteIniInteger(kIni, "MAIN", "Width", Width());
+        WriteIniInteger(kIni, "MAIN", "Height", Height());
+    }
+    WriteIniString(kIni, "FILESELECTOR", "LastDir", FCurrentFolder);
+    WriteIniInteger(kIni, "LEFTPANEL", "Width", LeftPanel->Width());
+    WriteIniInteger(kIni, "LEFTPANEL", "Visible", LeftPanel->Visible() ? 1 : 0);
+    WriteIniInteger(kIni, "LEFTPANEL", "LastPage", LeftPanel->ActivePageIndex());
+    WriteIniInteger(kIni, "EXPANSIONPANEL", "Width", ExpansionPanel->Width());
+    WriteIniInteger(kIni, "EXPANSIONPANEL", "Visible", ExpansionPanel->Visible() ? 1 : 0);
+    WriteIniInteger(kIni, "EXPANSIONPANEL", "LastPage", ExpansionPage());
+    WriteIniInteger(kIni, "SENSORPANEL", "Height", SensorPanel->Height());
+    WriteIniInteger(kIni, "SENSORPANEL", "Visible", SensorPanel->Visible() ? 1 : 0);
+    WriteIniInteger(kIni, "SENSORPANEL", "Mode", FSensorMode);
+    WriteIniInteger(kIni, "MAINTOOLBAR", "Visible", MainToolBar->Visible() ? 1 : 0);
+    WriteIniInteger(kIni, "HTMLTOOLBAR", "Visible", HtmlToolBar->Visible() ? 1 : 0);
+    WriteIniInteger(kIni, "SCRIPTTOOLBAR", "Visible", ScriptToolBar->Visible() ? 1 : 0);
+    WriteIniInteger(kIni, "SEARCHTOOLBAR", "Visible", SearchToolBar->Visible() ? 1 : 0);
+    WriteIniString(kIni, "SEARCHTOOLBAR", "LastKeyWord", SearchBox->Text());
+    WriteIniInteger(kIni, "COOLBAR", "FixedSize", MainCoolBar->FixedSize() ? 1 : 0);
+    for (int i = 0; i < MainCoolBar->BandCount(); ++i) {
+        TCoolBand* band = MainCoolBar->Bands(i);
+        const AnsiString id = IntToStr(band->ID());
+        WriteIniInteger(kIni, "COOLBAR", id + "break", band->Break() ? 1 : 0);
+        WriteIniInteger(kIni, "COOLBAR", id + "width", band->Width());
+        WriteIniInteger(kIni, "COOLBAR", id + "index", i);
+    }
+    // [CLIPLOG] and [FavoriteColor] keep the geometry of the clip-log and favourite-colour
+    // windows, written here once those windows exist.
+}
+
+void TMain::FormDestroy(TObject*)
+{
+    // The companions are deleted here, in this order, once they exist: Search, Inspector,
+    // Script, UserTag, ClassFinder, KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo.
+    for (TPopupMenu** menu : {&EditorProfileMenu, &SubFolderMenu, &FavoriteMenu, &InspectorFileMenu}) {
+        delete *menu;
+        *menu = nullptr;
+    }
+}
+
+void TMain::FormResize(TObject*)
+{
+    SetMinSize(LeftPanel->Width() + ExpansionPanel->Width() + 14, 200);
+}
+
+void TMain::FormKeyDown(TObject*, WORD&, TShiftState)
+{
+    // Escape stops a running search or replace here once the search service exists.
+}
+
+void TMain::Exit1Click(TObject*) { Close(); }
+
+void TMain::About1Click(TObject*)
+{
+    AboutForm = new TAboutForm(this);
+    AboutForm->Show();
+}
+
+int TMain::ExpansionPage() const
+{
+    if (StyleInspectorPanel->Visible()) return 0;
+    if (ClassFinderBasePanel->Visible()) return 1;
+    return 99;
+}
+
+// Window messages ---------------------------------------------------------------------------------
+
+void TMain::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_DROPFILES: WMDropFiles(Message); break;
+    case WM_CLOSEACTIVEDOCUMENT: WMCloseActiveDocument(Message); break;
+    case WM_OPENPARAMLIST: WMOpenParamList(Message); break;
+    default: TForm::Dispatch(Message); return;
+    }
+    Message.Result = 0;
+}
+
+void TMain::WMDropFiles(TMessage& Message)
+{
+    const auto* names = reinterpret_cast<const std::vector<AnsiString>*>(Message.WParam);
+    if (!names || names->empty()) return;
+    TUpdateLock<TStrings> lock(Memo->Lines());
+    FileBar->Hide();
+    SetFocus();
+    BringToFront();
+    // Names before the last open in the background through the document manager
+    // (TAppInfo::OpenFile), each only when the file exists.
+    const AnsiString& last = names->back();
+    if (FileExists(last)) StartupStep([&]() { ActivatePath(last); });
+    FileSelector->Invalidate();
+    // The script's onOpened event (sender: this window, empty path) runs here once it exists.
+    FileBar->Show();
+}
+
+void TMain::WMCloseActiveDocument(TMessage&)
+{
+    // The active document closes through the document manager (TAppInfo::CloseTab, asking to
+    // save a modified one) once it exists.
+}
+
+void TMain::WMOpenParamList(TMessage&)
+{
+    TStringList list;
+    ReadIniList(kIni, "ParamList", &list);
+    for (int i = 0; i < list.Count(); ++i) {
+        const AnsiString path = list[i];
+        StartupStep([&]() { ActivatePath(path); });
+    }
+    WriteIniInteger(kIni, "ParamList", "total", 0);
+}
+
+void TMain::OleDragEnter(const TDropData& Data, int, TPoint, int& Effect)
+{
+    Effect = Data.HasFiles ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+void TMain::OleDragOver(const TDropData& Data, int, TPoint, int& Effect)
+{
+    Effect = Data.HasFiles ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+void TMain::OleDrop(const TDropData& Data, int, TPoint, int& Effect)
+{
+    Effect = Data.HasFiles ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    if (Data.HasFiles) Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(&Data.Files), 0);
+}
+
+void TMain::MemoDropFiles(TObject*, HDROP Drop, int, TPoint)
+{
+    Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(Drop), 0);
+}

@@ -1,0 +1,208 @@
+// The main window: its controls, its life from creation to destruction, its settings and its window messages, and the services every window of the program reaches through Main.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+class TEditorEx;
+class THTMLLexer;
+
+// Companions of subsystems that are wired in as they are built; until then their members stay
+// null and the calls into them are skipped.
+class TAppInfo;
+class THtmlMethod;
+class TKvsScript;
+class TSensor;
+class TStyleInspector;
+class TUserTag;
+class TSearch;
+class TClassFinder;
+class TSmartEdit;
+class TKeyAssist;
+class TTextNavi;
+
+// The program folder: where the executable lies, without a trailing '/'. Settings files, the
+// Temp folder and the data folders live in it. Tests point it at a folder of their own.
+AnsiString ProgramFolder();
+void SetProgramFolder(const AnsiString& Folder);
+
+// Window messages the main window takes from other programs and from a second instance.
+constexpr UINT WM_CLOSEACTIVEDOCUMENT = WM_USER + 100;
+constexpr UINT WM_OPENPARAMLIST = WM_USER + 101;
+
+// True from the start of the update check until its result has arrived; the main window does
+// not close meanwhile.
+extern bool VersionCheckRunning;
+
+class TMain : public TForm {
+public:
+    explicit TMain(TComponent* AOwner);
+    ~TMain() override;
+
+    // Form components -----------------------------------------------------------------------
+    TMainMenu* MainMenu = nullptr;
+    TMenuItem* FileMenu = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    TMenuItem* HelpMenu = nullptr;
+    TMenuItem* About1 = nullptr;
+    TCoolBar* MainCoolBar = nullptr;
+    TToolBar* MainToolBar = nullptr;
+    TToolBar* HtmlToolBar = nullptr;
+    TToolBar* ScriptToolBar = nullptr;
+    TToolBar* SearchToolBar = nullptr;
+    TEdit* SearchBox = nullptr;
+    TPanel* FileBarPanel = nullptr;
+    TToolBar* FileBar = nullptr;
+    TToolBar* FileBarSideToolBar = nullptr;
+    TPageControl* LeftPanel = nullptr;
+    TTabSheet* FileSelectorSheet = nullptr;
+    TListView* FileSelector = nullptr;
+    TTabSheet* UserTagSheet = nullptr;
+    TPanel* UserTagPanel = nullptr;
+    TSplitter* LeftSplitter = nullptr;
+    TPanel* ExpansionPanel = nullptr;
+    TToolBar* ExpansionToolBar = nullptr;
+    TToolButton* StyleInspectorSwitch = nullptr;
+    TToolButton* ClassFinderSwitch = nullptr;
+    TToolButton* ExpansionPanelOff = nullptr;
+    TPanel* StyleInspectorPanel = nullptr;
+    TPanel* InspectorPanel = nullptr;
+    TPanel* ClassFinderBasePanel = nullptr;
+    TPanel* ClassFinderPanel = nullptr;
+    TSplitter* RightSplitter = nullptr;
+    TPanel* SensorPanel = nullptr;
+    TListView* SensorView = nullptr;
+    TSplitter* BottomSplitter = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    TEditorEx* Memo = nullptr;
+    THTMLLexer* HTMLLexer = nullptr;
+
+    // Members ---------------------------------------------------------------------------------
+    TPopupMenu* SubFolderMenu = nullptr;
+    TPopupMenu* FavoriteMenu = nullptr;
+    TPopupMenu* InspectorFileMenu = nullptr;
+    TPopupMenu* EditorProfileMenu = nullptr;
+    TSmartEdit* SmartEdit = nullptr;
+    TKeyAssist* KeyAssist = nullptr;
+    TTextNavi* TextNavi = nullptr;
+    TShiftState LastKeyShift = 0;
+    std::unique_ptr<TBitmap> PreviewBitmap;
+    TAppInfo* AppInfo = nullptr;
+    THtmlMethod* HtmlMethod = nullptr;
+    TKvsScript* Script = nullptr;
+    TSensor* Sensor = nullptr;
+    TStyleInspector* Inspector = nullptr;
+    TUserTag* UserTag = nullptr;
+    TSearch* Search = nullptr;
+    TClassFinder* ClassFinder = nullptr;
+    AnsiString HtmlExtensions = "*.htm;*.html;*.shtml;*.shtm;";
+    AnsiString PictureExtensions = "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*.wmf;*.tif;";
+
+    // The files named on the command line, opened at the end of start-up.
+    std::vector<AnsiString> CommandLinePaths;
+    // The paths activated so far, in order (the document manager's tabs take them over).
+    std::vector<AnsiString> ActivatedPaths;
+
+    // Settings-file service -------------------------------------------------------------------
+    // A file name that does not start with '/' lies in the program folder. Each call reads or
+    // writes the file itself. Writes raise EIniFileException ("%s に書き込めません").
+    static AnsiString ResolveIniFile(const AnsiString& FileName);
+    static AnsiString ReadIniString(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                                    const AnsiString& Default);
+    static int ReadIniInteger(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                              int Default);
+    static void WriteIniString(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                               const AnsiString& Value);
+    static void WriteIniInteger(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
+                                int Value);
+    // Appends the numbered list of Section to List; true when its total is not 0. A total that
+    // is not a decimal integer raises EConvertError.
+    static bool ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List);
+    // Cuts List to MaxCount items (the caller's list too), then writes total and the items.
+    static void WriteIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List, int MaxCount);
+    // Replaces List by the parts of Text between the delimiters (double-byte aware).
+    static void SplitText(const AnsiString& Text, const AnsiString& Delimiter, TStrings* List);
+
+    // Dialog and file services ----------------------------------------------------------------
+    static void CloseOnEscape(TForm* Form, int Key);
+    static void PlaceUnderCaret(TControl* Dialog, TControl* Reference);
+    static bool BrowseForFolder(HWND Owner, AnsiString& Folder, const AnsiString& Initial);
+    bool ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiString& AttributeName,
+                              const AnsiString& ElementName);
+    bool ShowStyleSheetBuilder(TComponent* Owner, AnsiString& StyleText);
+    bool PickColor(TComponent* Owner, TColor& Color);
+    bool PickColorFromCode(TComponent* Owner, const AnsiString& Code, TColor& Color);
+    static AnsiString TreeNodePath(TTreeView* Tree, TTreeNode* Node, const AnsiString& Separator);
+    static void AddSubFolderNodes(TTreeView* Tree, TTreeNode* Parent, const AnsiString& Folder, int ImageIndex,
+                                  int SelectedIndex);
+    static void EnumFonts(TStrings* List, int Filter);
+    static AnsiString GetSpecialFolder(int Index);
+    static bool IsValidFileName(const AnsiString& Name);
+    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size);
+    static AnsiString FormatFileSize(int Size);
+    static void ListSubFolders(TStrings* List, const AnsiString& Folder);
+    static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
+    static bool HasSubFolders(const AnsiString& Folder);
+
+    // Events ----------------------------------------------------------------------------------
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void Exit1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    // Files dropped on the editor are opened as files dropped on the window are.
+    void MemoDropFiles(TObject* Sender, HDROP Drop, int KeyState, TPoint Point);
+
+    // Window messages -------------------------------------------------------------------------
+    // WM_DROPFILES carries in WParam the address of the dropped paths (a
+    // std::vector<AnsiString>), the drop handle of this platform.
+    void Dispatch(TMessage& Message) override;
+    void WMDropFiles(TMessage& Message);
+    void WMCloseActiveDocument(TMessage& Message);
+    void WMOpenParamList(TMessage& Message);
+
+    // 0 while the style inspector's page is visible, else 1 while the class finder's is, else 99.
+    int ExpansionPage() const;
+    // Opens a document in a tab of its own, or shows its tab when it is open.
+    void ActivatePath(const AnsiString& Path);
+    AnsiString ClassName() const override { return "TMain"; }
+
+protected:
+    void OleDragEnter(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
+    void OleDragOver(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
+    void OleDrop(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
+
+private:
+    void BuildForm();
+    void ReadSettings(TIniFile& Ini);
+    void WriteSettings();
+    // The full paths of the open documents, from the rightmost tab to the leftmost, and the
+    // active one.
+    std::vector<AnsiString> OpenDocumentPaths() const;
+    AnsiString ActivePath() const;
+    void WriteTabList();
+    void RestoreTabs();
+    // Runs one step of start-up; an error is shown and start-up goes on.
+    template <class F>
+    void StartupStep(F&& Step);
+    // Reports the first failed settings write of a close; the rest of the close goes on.
+    void ReportWriteError(const Exception& E);
+    bool FShown = false;
+    bool FWriteErrorShown = false;
+    int FSensorMode = 0;          // the sensors' current kind until they exist
+    AnsiString FCurrentFolder;    // the file selector's folder until the document manager holds it
+    AnsiString FActivePath;       // the document the editor shows until the document manager exists
+};
+
+extern TMain* Main;

@@ -1,0 +1,176 @@
+// The main window's dialog and file services: dialog placement, Escape-to-close, folder choice, folder trees, fonts, special folders and file listings.
+#include <algorithm>
+#include <ctime>
+#include <set>
+#include <utility>
+
+#include "app/UMain.h"
+#include "editor/EditorEx.h"
+#include "vcl/Dialogs.h"
+#include "vcl/SysUtils.h"
+#include "win/Shell.h"
+
+void TMain::CloseOnEscape(TForm* Form, int Key)
+{
+    if (Key == VK_ESCAPE && Form) Form->Close();
+}
+
+void TMain::PlaceUnderCaret(TControl* Dialog, TControl* Reference)
+{
+    if (!Dialog || !Reference) return;
+    if (auto* editor = dynamic_cast<TEditor*>(Reference)) {
+        TPoint caret{0, 0};
+        GetCaretPos(caret);
+        const TPoint p = editor->ClientToScreen(caret);
+        int top = p.y + editor->Font()->Size() + 5;
+        int left = p.x - 20;
+        if (top + Dialog->Height() > Screen->Height() - 30) top = Screen->Height() - Dialog->Height() - 30;
+        if (left + Dialog->Width() > Screen->Width()) left = Screen->Width() - Dialog->Width();
+        Dialog->SetBounds(left, top, Dialog->Width(), Dialog->Height());
+        return;
+    }
+    Dialog->SetBounds(Reference->Left() + 50, Reference->Top() + 50, Dialog->Width(), Dialog->Height());
+}
+
+bool TMain::BrowseForFolder(HWND, AnsiString& Folder, const AnsiString& Initial)
+{
+    AnsiString chosen;
+    if (!SelectDirectory("フォルダを選択して下さい。", Initial, chosen)) chosen.clear();
+    // A trailing separator goes, but the root keeps its one: an empty path would mean Cancel.
+    if (chosen.size() > 1 && chosen.back() == PathDelim) chosen.pop_back();
+    Folder = chosen;
+    return !Folder.empty();
+}
+
+bool TMain::ShowStyleApplyDialog(TComponent*, AnsiString&, AnsiString&, const AnsiString&)
+{
+    // Runs the style-apply dialog (TStyleApplyForm) once the tag dialogs exist.
+    return false;
+}
+
+bool TMain::ShowStyleSheetBuilder(TComponent*, AnsiString&)
+{
+    // Runs the style-sheet builder (TBuildStyleSheetForm) once the builders exist.
+    return false;
+}
+
+bool TMain::PickColor(TComponent*, TColor&)
+{
+    // Runs the colour picker (TCommonColorDlgForm) once the value dialogs exist.
+    return false;
+}
+
+bool TMain::PickColorFromCode(TComponent*, const AnsiString&, TColor&)
+{
+    // Reads the colour text with the text services (THtmlMethod) and runs the colour picker
+    // once both exist.
+    return false;
+}
+
+AnsiString TMain::TreeNodePath(TTreeView*, TTreeNode* Node, const AnsiString& Separator)
+{
+    // The root level never contributes: its nodes stand for the tree's base folder.
+    if (!Node || Node->Level() == 0) return AnsiString();
+    AnsiString path = Node->Text();
+    for (TTreeNode* p = Node->Parent(); p && p->Level() > 0; p = p->Parent()) path = p->Text() + Separator + path;
+    return path;
+}
+
+namespace {
+
+using TIdentity = std::pair<uint64_t, uint64_t>;
+
+void AddFolders(TTreeView* Tree, TTreeNode* Parent, const AnsiString& Folder, int ImageIndex, int SelectedIndex,
+                std::set<TIdentity>& Ancestors)
+{
+    for (const TDirEntry& e : ListDirectory(Folder)) {
+        if (!e.Directory) continue;
+        TTreeNode* node = Tree->AddChild(Parent, e.Name);
+        node->SetImageIndex(ImageIndex);
+        node->SetSelectedIndex(SelectedIndex);
+        // A link back to a folder above would recurse for ever.
+        const TIdentity id{e.Device, e.Inode};
+        if (!Ancestors.insert(id).second) continue;
+        AddFolders(Tree, node, Folder + PathDelim + e.Name, ImageIndex, SelectedIndex, Ancestors);
+        Ancestors.erase(id);
+    }
+}
+
+}  // namespace
+
+void TMain::AddSubFolderNodes(TTreeView* Tree, TTreeNode* Parent, const AnsiString& Folder, int ImageIndex,
+                              int SelectedIndex)
+{
+    if (!Tree) return;
+    std::set<TIdentity> ancestors;
+    TDirEntry self;
+    if (FileStatus(Folder, self)) ancestors.insert({self.Device, self.Inode});
+    AddFolders(Tree, Parent, Folder, ImageIndex, SelectedIndex, ancestors);
+}
+
+void TMain::EnumFonts(TStrings* List, int Filter)
+{
+    if (!List || Filter < 0 || Filter > 3) return;
+    for (const TFontFamilyInfo& f : FontFamilies()) {
+        if (f.Name.find('@') != AnsiString::npos || !f.Scalable) continue;
+        const bool take = Filter == 0   ? f.Japanese && f.FixedPitch
+                          : Filter == 1 ? f.Japanese
+                          : Filter == 2 ? !f.Japanese
+                                        : true;
+        if (take) List->Add(f.Name);
+    }
+}
+
+AnsiString TMain::GetSpecialFolder(int Index)
+{
+    return Index >= 0 && Index <= 7 ? SpecialFolderPath(Index) : AnsiString();
+}
+
+bool TMain::IsValidFileName(const AnsiString& Name)
+{
+    return Name.find_first_of("\\/:,;*?\"<>|") == AnsiString::npos;
+}
+
+void TMain::GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size)
+{
+    Size = -1;
+    TypeName.clear();
+    DateText.clear();
+    TDirEntry e;
+    if (!FileStatus(Path, e)) return;
+    if (!e.Directory) Size = static_cast<int>(static_cast<uint32_t>(e.Size));
+    const std::time_t t = static_cast<std::time_t>(e.WriteTime);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    DateText = Format("%d/%d/%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    TypeName = FileTypeName(Path);
+}
+
+AnsiString TMain::FormatFileSize(int Size)
+{
+    if (Size >= 1024) return IntToStr(Size / 1024) + " KB";
+    return IntToStr(Size) + " バイト";
+}
+
+void TMain::ListSubFolders(TStrings* List, const AnsiString& Folder)
+{
+    for (const TDirEntry& e : ListDirectory(Folder))
+        if (e.Directory) List->Add(e.Name);
+}
+
+void TMain::ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks)
+{
+    const AnsiString masks = AnsiUpperCase(Masks);
+    const bool all = masks.find("*.*;") != AnsiString::npos;
+    for (const TDirEntry& e : ListDirectory(Folder)) {
+        if (e.Directory) continue;
+        const AnsiString ext = AnsiUpperCase(ExtractFileExt(e.Name));
+        if (all || (!ext.empty() && masks.find(ext + ";") != AnsiString::npos)) List->Add(e.Name);
+    }
+}
+
+bool TMain::HasSubFolders(const AnsiString& Folder)
+{
+    const auto entries = ListDirectory(Folder);
+    return std::any_of(entries.begin(), entries.end(), [](const TDirEntry& e) { return e.Directory; });
+}

@@ -1,0 +1,95 @@
+// The splash window: its picture, the system's version and its closing.
+#include "app/USplash.h"
+
+#include "app/UMain.h"
+#include "app/Version.h"
+#include "vcl/SysUtils.h"
+#include "win/Shell.h"
+
+TSplashForm* SplashForm = nullptr;
+
+void DrawDefaultPicture(TBitmap* Picture, int Width, int Height, const AnsiString& Subtitle)
+{
+    Picture->SetSize(Width, Height);
+    TCanvas* c = Picture->Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, Width, Height));
+    c->Brush()->SetColor(static_cast<TColor>(0xC08040));
+    c->FillRect(Rect(0, 0, Width, 8));
+    c->Brush()->SetColor(clWhite);
+    c->Font()->SetName("ＭＳ ゴシック");
+    c->Font()->SetSize(28);
+    c->Font()->SetColor(static_cast<TColor>(0x804000));
+    c->TextOut(24, 40, "KELVA DORE");
+    c->Font()->SetSize(11);
+    c->Font()->SetColor(clGray);
+    c->TextOut(28, 40 + c->TextHeight("Kg") * 3, Subtitle);
+}
+
+TLabel* AddLabel(TForm* Form, const char* Name, const char* Caption, int X, int Y)
+{
+    auto* l = new TLabel(Form);
+    l->SetName(Name);
+    l->SetCaption(Caption);
+    l->SetParent(Form);
+    l->SetLeft(X);
+    l->SetTop(Y);
+    return l;
+}
+
+TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
+{
+    SetName("SplashForm");
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poScreenCenter);
+    SetColor(clWhite);
+    Image = new TImage(this);
+    Image->SetName("Image");
+    Image->SetParent(this);
+    Image->SetBounds(0, 0, 500, 300);
+    DrawDefaultPicture(Image->Picture(), 500, 300, AnsiString("HTML エディタ  Ver ") + kvversion::Version);
+    auto label = [this](const char* Name, const char* Caption, int X, int Y) {
+        return AddLabel(this, Name, Caption, X, Y);
+    };
+    Label1 = label("Label1", "OS:", 24, 232);
+    Label2 = label("Label2", "Version:", 24, 250);
+    Label3 = label("Label3", "Build:", 24, 268);
+    LabelOS = label("LabelOS", "", 90, 232);
+    LabelVersion = label("LabelVersion", "", 90, 250);
+    LabelBuild = label("LabelBuild", "", 90, 268);
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    FormCreate(this);
+}
+
+TSplashForm::~TSplashForm()
+{
+    if (SplashForm == this) SplashForm = nullptr;
+}
+
+void TSplashForm::FormCreate(TObject*)
+{
+    const AnsiString file = TMain::ReadIniString("Kelvadore.ini", "BOOT", "SplashImage", "");
+    if (!file.empty() && FileExists(TMain::ResolveIniFile(file))) {
+        // A picture that cannot be read leaves the default one, but the labels still go.
+        try {
+            Image->Picture()->LoadFromFile(TMain::ResolveIniFile(file));
+        } catch (const Exception&) {
+        }
+        for (TLabel* l : {Label1, Label2, Label3, LabelOS, LabelVersion, LabelBuild}) l->Hide();
+    }
+    Image->SetBounds(0, 0, Image->Picture()->Width(), Image->Picture()->Height());
+    SetBounds(Left(), Top(), Image->Width(), Image->Height());
+}
+
+void TSplashForm::FormShow(TObject*)
+{
+    const TOsVersion v = OsVersion();
+    // The names the program knows are those of another platform's versions.
+    LabelOS->SetCaption(v.Name);
+    LabelVersion->SetCaption(IntToStr(v.Major) + "." + IntToStr(v.Minor) + " " + v.Extra);
+    LabelBuild->SetCaption(IntToStr(v.Build & 0xFFFF));
+}
+
+void TSplashForm::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }

@@ -1,0 +1,81 @@
+// The program entry: a second instance hands its command line to the first; the first shows its splash window, creates the main window and runs the message loop.
+#include "app/WinMain.h"
+
+#include <vector>
+
+#include "app/UMain.h"
+#include "app/USplash.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win/Instance.h"
+
+namespace {
+
+// Asks the first instance to open Paths (through [ParamList] of our settings file) and to
+// raise its window. Whatever the answer, this process ends with 1: without a main window to
+// take them, the paths are dropped.
+int HandOver(const AnsiString& Channel, const std::vector<AnsiString>& Paths)
+{
+    SendToFirstInstance(Channel, Paths.empty() ? 0 : WM_OPENPARAMLIST, true, [&]() {
+        if (Paths.empty()) return;
+        TStringList list;
+        for (const AnsiString& p : Paths) list.Add(p);
+        try {
+            TMain::WriteIniList("Kelvadore.ini", "ParamList", &list, list.Count());
+        } catch (const Exception& e) {
+            Application->MessageBox(e.Message(), "KELVA DORE", MB_ICONWARNING | MB_OK);
+        }
+    });
+    return 1;
+}
+
+}  // namespace
+
+int WinMain(int argc, char** argv)
+{
+    TApplication app;
+    app.Initialize(argc, argv);
+    // Paths are taken against the folder the user started us in: the first instance runs
+    // elsewhere.
+    std::vector<AnsiString> paths;
+    for (int i = 1; i < argc; ++i) paths.push_back(ExpandFileName(FromSystemPath(argv[i])));
+
+    const AnsiString channel = InstanceChannelName(kInstanceMutexName, ProgramFolder());
+    std::unique_ptr<TInstanceServer> instance = TInstanceServer::Claim(channel);
+    if (!instance) return HandOver(channel, paths);
+
+    try {
+        if (TMain::ReadIniInteger("Kelvadore.ini", "BOOT", "Splash", 1) != 0) {
+            SplashForm = new TSplashForm(&app);
+            SplashForm->Show();
+            SplashForm->Repaint();
+            app.ProcessMessages();
+        }
+        app.SetTitle("Kelvadore4");
+        try {
+            new TMain(&app);
+        } catch (...) {
+            Main = nullptr;
+            throw;
+        }
+        Main->CommandLinePaths = paths;
+        // The clip-log window (ClipLogForm) and the favourite-colour window
+        // (FavoriteColorForm) are created here, in that order, once they exist.
+        app.SetMainForm(Main);
+        instance->HasWindow = []() { return Main != nullptr; };
+        instance->OnRequest = [](UINT Msg, bool Raise) {
+            if (!Main) return;
+            // Only the two requests the main window takes from other programs pass.
+            if (Msg == WM_OPENPARAMLIST || Msg == WM_CLOSEACTIVEDOCUMENT) Main->Perform(Msg, 0, 0);
+            if (Raise) Main->BringToFront();
+        };
+        Main->Show();
+        app.Run();
+    } catch (const Exception& e) {
+        app.MessageBox(e.Message(), "Kelvadore4", MB_ICONSTOP | MB_OK);
+    } catch (const std::exception& e) {
+        app.MessageBox(e.what(), "Kelvadore4", MB_ICONSTOP | MB_OK);
+    }
+    instance.reset();
+    return 0;
+}

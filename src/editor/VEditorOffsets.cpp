@@ -1,0 +1,204 @@
+// The row-start offset index and the row store's offset operations built on it.
+#include "editor/VEditorOffsets.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "editor/VEditor.h"
+
+namespace {
+
+// Two changes closer than this are settled together; a change further down settles the
+// pending one first, so that the rows between them are not read.
+constexpr int kNearRows = 256;
+
+int ClampInt(int64_t V) { return static_cast<int>(std::clamp<int64_t>(V, 0, INT_MAX)); }
+
+}  // namespace
+
+// TRowOffsetIndex ------------------------------------------------------------------------------
+
+int64_t TRowOffsetIndex::Contribution(int Row) const
+{
+    return static_cast<int64_t>(FRows.GetView(Row).size()) + (FRows.GetRows(Row) == raCrlf ? 2 : 0);
+}
+
+void TRowOffsetIndex::Invalidate()
+{
+    FBuilt = false;
+    FDirtyFirst = FDirtyEnd = 0;
+    if (FRows.GetCount() == 0) std::vector<int64_t>().swap(FStarts);
+}
+
+void TRowOffsetIndex::RowsReplaced(int Index, int OldCount, int NewCount)
+{
+    if (!FBuilt) return;
+    const int oldRows = IndexedRows();
+    const int newRows = oldRows - OldCount + NewCount;
+    if (Index < 0 || OldCount < 0 || NewCount < 0 || Index + OldCount > oldRows || newRows != FRows.GetCount()) {
+        Invalidate();
+        return;
+    }
+    // A change well below the pending one settles that first. (One above it cannot: the rows
+    // have moved already, so the two are settled together.)
+    if (FDirtyFirst < FDirtyEnd && Index > FDirtyEnd + kNearRows) Settle();
+
+    // Where the pending dirty range lies after this change.
+    auto moved = [&](int Row, bool End) {
+        if (Row <= Index) return Row;
+        if (Row >= Index + OldCount) return Row + NewCount - OldCount;
+        return End ? Index + NewCount : Index;
+    };
+    int first = Index;
+    int end = std::min(Index + std::max(NewCount, 1), newRows);
+    if (FDirtyFirst < FDirtyEnd) {
+        first = std::min(first, moved(FDirtyFirst, false));
+        end = std::max(end, moved(FDirtyEnd, true));
+    }
+    // Reading the rows once more is cheaper than moving a large part of the index.
+    if (end - first > std::max(4096, newRows / 4)) {
+        Invalidate();
+        return;
+    }
+
+    // The rows after the range keep their share of the step.
+    if (FStepRow >= Index + OldCount) FStepRow += NewCount - OldCount;
+    else if (FStepRow >= Index) FStepRow = Index;
+    // Starts inside the range are meaningless; the start of the row after it moves along with
+    // its stale value. Rows put in before row Index start where it started.
+    const auto at = FStarts.begin() + Index + 1;
+    const int64_t start = FStarts[static_cast<size_t>(Index)];
+    if (OldCount == 0) FStarts.insert(at, static_cast<size_t>(NewCount), start);
+    else if (NewCount == 0) FStarts.erase(at, at + OldCount);
+    else if (NewCount > OldCount) FStarts.insert(at, static_cast<size_t>(NewCount - OldCount), 0);
+    else FStarts.erase(at, at + (OldCount - NewCount));
+    FDirtyFirst = first;
+    FDirtyEnd = end;
+}
+
+void TRowOffsetIndex::MoveStep(int Row) const
+{
+    if (FStepDelta == 0 || Row == FStepRow) {
+        FStepRow = Row;
+        return;
+    }
+    const int last = IndexedRows();
+    if (FStepRow < Row) {
+        for (int i = FStepRow + 1; i <= Row; ++i) FStarts[static_cast<size_t>(i)] += FStepDelta;
+    } else if (FStepRow - Row <= last - FStepRow) {
+        for (int i = Row + 1; i <= FStepRow; ++i) FStarts[static_cast<size_t>(i)] -= FStepDelta;
+    } else {
+        // The step is closer to the end: apply it there and start afresh.
+        for (int i = FStepRow + 1; i <= last; ++i) FStarts[static_cast<size_t>(i)] += FStepDelta;
+        FStepDelta = 0;
+    }
+    FStepRow = Row;
+}
+
+void TRowOffsetIndex::Settle() const
+{
+    const int a = FDirtyFirst, b = FDirtyEnd;
+    FDirtyFirst = FDirtyEnd = 0;
+    if (a >= b) return;
+    int64_t t = Start(a);
+    MoveStep(b - 1);
+    for (int r = a; r < b; ++r) {
+        t += Contribution(r);
+        if (r + 1 < b) FStarts[static_cast<size_t>(r + 1)] = t;
+    }
+    // Row b and every row below it move by what the dirty rows changed.
+    FStepDelta = t - FStarts[static_cast<size_t>(b)];
+}
+
+void TRowOffsetIndex::Rebuild() const
+{
+    const int n = FRows.GetCount();
+    FStarts.resize(static_cast<size_t>(n) + 1);
+    int64_t t = 0;
+    FStarts[0] = 0;
+    for (int r = 0; r < n; ++r) {
+        t += Contribution(r);
+        FStarts[static_cast<size_t>(r) + 1] = t;
+    }
+    FStepRow = n;
+    FStepDelta = 0;
+    FDirtyFirst = FDirtyEnd = 0;
+    FBuilt = true;
+}
+
+void TRowOffsetIndex::Ensure() const
+{
+    if (!FBuilt) Rebuild();
+    else Settle();
+}
+
+int64_t TRowOffsetIndex::RowStart(int Row) const
+{
+    Ensure();
+    return Start(std::clamp(Row, 0, IndexedRows()));
+}
+
+int64_t TRowOffsetIndex::TextLength() const
+{
+    Ensure();
+    return Start(IndexedRows());
+}
+
+int TRowOffsetIndex::FindRow(int64_t Offset) const
+{
+    Ensure();
+    int lo = 0, hi = IndexedRows();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (Start(mid) <= Offset) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+// Row store offsets ----------------------------------------------------------------------------
+
+void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
+{
+    FOffsets.RowsReplaced(Index, OldCount, NewCount);
+}
+
+int TEditorScreenStrings::RowOffset(int Row) const { return ClampInt(FOffsets.RowStart(Row)); }
+
+int TEditorScreenStrings::TextLength() const { return ClampInt(FOffsets.TextLength()); }
+
+void TEditorScreenStrings::OffsetToRow(int Offset, int& Row, int& Byte) const
+{
+    const int count = GetCount();
+    int r = FOffsets.FindRow(std::max(Offset, 0));
+    // Past the end: the end of a last line without line end, else the row after the last.
+    if (r == count && count > 0 && GetRows(count - 1) == raEof) r = count - 1;
+    Row = r;
+    Byte = r < count ? std::min(std::max(Offset, 0) - RowOffset(r), static_cast<int>(GetView(r).size())) : 0;
+}
+
+AnsiString TEditorScreenStrings::TextRange(int Start, int Length) const
+{
+    const int64_t total = FOffsets.TextLength();
+    const int64_t from = std::clamp<int64_t>(Start, 0, total);
+    const int64_t to = std::clamp<int64_t>(from + std::max(Length, 0), from, total);
+    AnsiString out;
+    if (from == to) return out;
+    const size_t need = static_cast<size_t>(to - from);
+    out.reserve(need);
+    int r = FOffsets.FindRow(from);
+    size_t pos = static_cast<size_t>(from - FOffsets.RowStart(r));  // within the row's text and line end
+    for (; out.size() < need && r < GetCount(); ++r) {
+        const std::string_view crlf = GetRows(r) == raCrlf ? std::string_view("\r\n") : std::string_view();
+        for (const std::string_view part : {GetView(r), crlf}) {
+            if (pos >= part.size()) {
+                pos -= part.size();
+                continue;
+            }
+            out.append(part.substr(pos, std::min(part.size() - pos, need - out.size())));
+            pos = 0;
+        }
+    }
+    return out;
+}

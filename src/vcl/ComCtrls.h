@@ -1,0 +1,322 @@
+// Common controls of the class library: status bar, tool bars, cool bar, page control, list view and tree view.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
+
+class TImageList;
+class TPopupMenu;
+
+// Status bar ---------------------------------------------------------------------------------------
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+
+class TStatusBar;
+
+class TStatusPanel : public TObject {
+public:
+    explicit TStatusPanel(TStatusBar* Owner) : FOwner(Owner) {}
+    const AnsiString& Text() const { return FText; }
+    void SetText(const AnsiString& Value);
+    int Width() const { return FWidth; }
+    void SetWidth(int Value);
+    TStatusPanelStyle Style() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle Value);
+    TStatusPanelBevel Bevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    int Index() const;
+
+private:
+    TStatusBar* FOwner;
+    AnsiString FText;
+    int FWidth = 50;
+    TStatusPanelStyle FStyle = psText;
+    TStatusPanelBevel FBevel = pbLowered;
+    TAlignment FAlignment = taLeftJustify;
+};
+
+using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+// A bar of panels along the window's bottom, each drawn with its text or by OnDrawPanel.
+class TStatusBar : public TCustomControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+    ~TStatusBar() override;
+    int PanelCount() const { return static_cast<int>(FPanels.size()); }
+    TStatusPanel* Panels(int Index) const { return FPanels.at(static_cast<size_t>(Index)).get(); }
+    TStatusPanel* AddPanel();
+    // The panel's rectangle in client coordinates (the last panel reaches the right edge).
+    TRect PanelRect(int Index) const;
+    TDrawPanelEvent OnDrawPanel;
+    AnsiString ClassName() const override { return "TStatusBar"; }
+
+protected:
+    void Paint() override;
+
+private:
+    std::vector<std::unique_ptr<TStatusPanel>> FPanels;
+};
+
+// Tool bars ----------------------------------------------------------------------------------------
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+class TToolBar;
+
+// One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive.
+class TToolButton : public TControl {
+public:
+    explicit TToolButton(TComponent* AOwner);
+    void SetParent(TWinControl* AParent) override;
+    TToolButtonStyle Style() const { return FStyle; }
+    void SetStyle(TToolButtonStyle Value);
+    bool Down() const;
+    void SetDown(bool Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    void SetHint(const AnsiString& Value);
+    AnsiString Hint() const { return FHint; }
+    TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+    void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
+    bool Grouped() const { return FGrouped; }
+    void SetGrouped(bool Value) { FGrouped = Value; }
+    void Click() override;
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TToolButton"; }
+
+private:
+    friend class TToolBar;
+    void UpdateButton();
+    TToolButtonStyle FStyle = tbsButton;
+    int FImageIndex = -1;
+    AnsiString FHint;
+    TPopupMenu* FDropdownMenu = nullptr;
+    bool FGrouped = false;
+};
+
+// A row of tool buttons.
+class TToolBar : public TWinControl {
+public:
+    explicit TToolBar(TComponent* AOwner);
+    int ButtonCount() const;
+    TToolButton* Buttons(int Index) const;
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value);
+    bool ShowCaptions() const { return FShowCaptions; }
+    void SetShowCaptions(bool Value);
+    AnsiString ClassName() const override { return "TToolBar"; }
+
+private:
+    friend class TToolButton;
+    TImageList* FImages = nullptr;
+    bool FShowCaptions = false;
+};
+
+// Cool bar ------------------------------------------------------------------------------------------
+
+class TCoolBar;
+
+// One band of a cool bar: it holds one control; a band with Break starts a new row.
+class TCoolBand : public TObject {
+public:
+    TCoolBand(TCoolBar* Owner, int Id, TControl* Control) : FOwner(Owner), FId(Id), FControl(Control) {}
+    int ID() const { return FId; }
+    int Index() const;
+    void SetIndex(int Value);
+    TControl* Control() const { return FControl; }
+    bool Break() const { return FBreak; }
+    void SetBreak(bool Value);
+    int Width() const { return FWidth; }
+    void SetWidth(int Value);
+    bool Visible() const;
+
+private:
+    TCoolBar* FOwner;
+    int FId;
+    TControl* FControl;
+    bool FBreak = true;
+    int FWidth = 150;
+};
+
+// Bands of tool bars in rows; its height follows the rows of the visible bands (0 when none
+// is visible).
+class TCoolBar : public TWinControl {
+public:
+    explicit TCoolBar(TComponent* AOwner);
+    ~TCoolBar() override;
+    // Puts Control (a child of the bar) into a new band at the end; the band's id is its
+    // position at creation.
+    TCoolBand* AddBand(TControl* Control);
+    int BandCount() const { return static_cast<int>(FBands.size()); }
+    TCoolBand* Bands(int Index) const { return FBands.at(static_cast<size_t>(Index)).get(); }
+    bool FixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool Value) { FFixedSize = Value; }
+    AnsiString ClassName() const override { return "TCoolBar"; }
+
+protected:
+    void AlignControls() override;
+
+private:
+    friend class TCoolBand;
+    void MoveBand(int From, int To);
+    std::vector<std::unique_ptr<TCoolBand>> FBands;
+    bool FFixedSize = false;
+    bool FAligning = false;
+};
+
+// Page control -------------------------------------------------------------------------------------
+
+class TPageControl;
+
+// One page of a page control; its caption is the tab's text.
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+    TPageControl* PageControl() const { return FPageControl; }
+    void SetPageControl(TPageControl* Value);
+    int PageIndex() const;
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TTabSheet"; }
+
+private:
+    TPageControl* FPageControl = nullptr;
+};
+
+// Pages with a row of tabs; only the active page shows.
+class TPageControl : public TWinControl {
+public:
+    explicit TPageControl(TComponent* AOwner);
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet* Pages(int Index) const { return FPages.at(static_cast<size_t>(Index)); }
+    int ActivePageIndex() const { return FActive; }
+    // Shows the page; an index outside the pages shows none. OnChange does not fire.
+    void SetActivePageIndex(int Value);
+    TTabSheet* ActivePage() const { return FActive >= 0 && FActive < PageCount() ? Pages(FActive) : nullptr; }
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TPageControl"; }
+
+protected:
+    void AlignControls() override;
+
+private:
+    friend class TTabSheet;
+    void InsertPage(TTabSheet* Page);
+    void RemovePage(TTabSheet* Page);
+    void UpdateTab(TTabSheet* Page);
+    std::vector<TTabSheet*> FPages;
+    int FActive = -1;
+};
+
+// List view ----------------------------------------------------------------------------------------
+
+class TListView;
+
+class TListItem : public TObject {
+public:
+    explicit TListItem(TListView* Owner);
+    ~TListItem() override;
+    const AnsiString& Caption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value);
+    TStringList* SubItems() const { return FSubItems.get(); }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void* Data = nullptr;
+    int Index() const;
+
+private:
+    friend class TListView;
+    void Changed();
+    TListView* FOwner;
+    AnsiString FCaption;
+    std::unique_ptr<TStringList> FSubItems;
+    int FImageIndex = -1;
+};
+
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// Rows of items with sub-item columns (the report view).
+class TListView : public TWinControl {
+public:
+    explicit TListView(TComponent* AOwner);
+    ~TListView() override;
+    void AddColumn(const AnsiString& Caption, int Width);
+    int ColumnCount() const;
+    TListItem* AddItem();
+    int ItemCount() const { return static_cast<int>(FItems.size()); }
+    TListItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
+    void DeleteItem(int Index);
+    void ClearItems();
+    TListItem* Selected() const;
+    void SetSelected(TListItem* Item);
+    TViewStyle ViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TListView"; }
+
+private:
+    friend class TListItem;
+    void UpdateRow(int Index);
+    std::vector<std::unique_ptr<TListItem>> FItems;
+    TViewStyle FViewStyle = vsReport;
+};
+
+// Tree view ----------------------------------------------------------------------------------------
+
+class TTreeView;
+
+// A node of a tree view. Level 0 is the root level.
+class TTreeNode : public TObject {
+public:
+    ~TTreeNode() override;
+    const AnsiString& Text() const { return FText; }
+    void SetText(const AnsiString& Value);
+    TTreeNode* Parent() const { return FParent; }
+    int Level() const;
+    int Count() const { return static_cast<int>(FChildren.size()); }
+    TTreeNode* Item(int Index) const { return FChildren.at(static_cast<size_t>(Index)).get(); }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { FImageIndex = Value; }
+    int SelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int Value) { FSelectedIndex = Value; }
+    bool Expanded() const;
+    void SetExpanded(bool Value);
+    void* Data = nullptr;
+
+private:
+    friend class TTreeView;
+    TTreeNode(TTreeView* Owner, TTreeNode* Parent);
+    TTreeView* FOwner;
+    TTreeNode* FParent;
+    AnsiString FText;
+    int FImageIndex = -1;
+    int FSelectedIndex = -1;
+    std::vector<std::unique_ptr<TTreeNode>> FChildren;
+    void* FItem = nullptr;  // the platform's row
+};
+
+class TTreeView : public TWinControl {
+public:
+    explicit TTreeView(TComponent* AOwner);
+    ~TTreeView() override;
+    // Appends a node under Parent (a root-level node when Parent is null).
+    TTreeNode* AddChild(TTreeNode* Parent, const AnsiString& Text);
+    void DeleteNode(TTreeNode* Node);
+    void ClearNodes();
+    int RootCount() const { return static_cast<int>(FRoots.size()); }
+    TTreeNode* Roots(int Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
+    TTreeNode* Selected() const;
+    void SetSelected(TTreeNode* Node);
+    AnsiString ClassName() const override { return "TTreeView"; }
+
+private:
+    friend class TTreeNode;
+    std::vector<std::unique_ptr<TTreeNode>> FRoots;
+};

@@ -1,0 +1,247 @@
+// Form events over Qt: closing with its query, showing, activation, key preview, window state, menu bar and placement.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include "vcl/ControlsQt_p.h"
+#include "vcl/Forms.h"
+#include "vcl/FormsQt_p.h"
+#include "vcl/Menus.h"
+#include "vcl/MenusQt_p.h"
+#include "win/WindowsQt_p.h"
+
+namespace {
+
+// Key preview: one filter on the application sees each key before the focused widget does.
+class TKeyPreviewFilter : public QObject {
+public:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(Watched);
+        QWidget* window = w->window();
+        const QVariant v = window ? window->property("kv_form_state") : QVariant();
+        auto* state = static_cast<TFormState*>(v.value<void*>());
+        if (!state || !state->FForm->KeyPreview()) return false;
+        auto* ke = static_cast<QKeyEvent*>(Event);
+        // The form's own window forwards its keys to the form already; a key a control left
+        // unhandled travels on to the form's window, but the form has seen it.
+        if (w == TControlAccess::Impl(state->FForm)->InputWidget()) {
+            const bool seen = ke == FLast && ke->timestamp() == FLastTime && ke->key() == FLastKey;
+            FLast = nullptr;
+            return seen;
+        }
+        FLast = ke;
+        FLastTime = ke->timestamp();
+        FLastKey = ke->key();
+        WORD key = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
+        if (key == 0) return false;
+        const TShiftState shift = KeyDataToShiftState(winimpl::KeyDataOf(ke, true));
+        QPointer<QWidget> guard(w);
+        GuardEvent(state->FForm, [&]() {
+            if (state->FForm->OnKeyDown) state->FForm->OnKeyDown(state->FForm, key, shift);
+        });
+        return key == 0 || !guard;
+    }
+
+private:
+    const QKeyEvent* FLast = nullptr;
+    quint64 FLastTime = 0;
+    int FLastKey = 0;
+};
+
+void InstallKeyPreview()
+{
+    static TKeyPreviewFilter* filter = nullptr;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new TKeyPreviewFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+}  // namespace
+
+std::unique_ptr<TFormState> TFormState::Attach(TForm* Form)
+{
+    auto s = std::make_unique<TFormState>(Form);
+    QWidget* w = TControlAccess::Impl(Form)->Widget;
+    w->setProperty("kv_form_state", QVariant::fromValue(static_cast<void*>(s.get())));
+    w->installEventFilter(s.get());
+    InstallKeyPreview();
+    return s;
+}
+
+TFormState::~TFormState()
+{
+    TControlAccess::Impl(FForm)->Widget->setProperty("kv_form_state", QVariant());
+    if (MenuBar) {
+        MenuBar->hide();
+        MenuBar->setParent(nullptr);
+    }
+}
+
+int TFormState::MenuHeight() const { return MenuBar ? MenuBar->sizeHint().height() : 0; }
+
+bool TFormState::eventFilter(QObject*, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::Close:
+        // The window's close button: the form decides, as Close does.
+        Event->ignore();
+        if (!FClosing) GuardEvent(FForm, [this]() { FForm->Close(); });
+        return true;
+    case QEvent::Show:
+        GuardEvent(FForm, [this]() {
+            if (FForm->OnShow) FForm->OnShow(FForm);
+        });
+        return false;
+    case QEvent::WindowActivate:
+        GuardEvent(FForm, [this]() {
+            if (FForm->OnActivate) FForm->OnActivate(FForm);
+        });
+        return false;
+    case QEvent::WindowDeactivate:
+        GuardEvent(FForm, [this]() {
+            if (FForm->OnDeactivate) FForm->OnDeactivate(FForm);
+        });
+        return false;
+    case QEvent::Resize:
+        if (QWidget* bar = MenuBar) {
+            QWidget* w = TControlAccess::Impl(FForm)->Widget;
+            bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TFormState::PlaceForShow()
+{
+    QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    QRect area;
+    if (FForm->Position() == poScreenCenter) {
+        area = QRect(0, 0, Screen->Width(), Screen->Height());
+    } else if (FForm->Position() == poOwnerFormCenter) {
+        auto* owner = dynamic_cast<TForm*>(FForm->Owner());
+        area = owner ? QRect(owner->Left(), owner->Top(), owner->Width(), owner->Height())
+                     : QRect(0, 0, Screen->Width(), Screen->Height());
+    } else {
+        return;
+    }
+    FForm->SetBounds(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2,
+                     w->width(), w->height());
+}
+
+bool TForm::CloseQuery()
+{
+    bool can = true;
+    if (OnCloseQuery) OnCloseQuery(this, can);
+    return can;
+}
+
+void TForm::Close()
+{
+    if (FState->FClosing) return;
+    FState->FClosing = true;
+    struct Reset {
+        TFormState* S;
+        ~Reset() { S->FClosing = false; }
+    } reset{FState.get()};
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    if (action == caMinimize) {
+        SetWindowState(wsMinimized);
+        return;
+    }
+    SetVisible(false);
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+    } else if (action == caFree) {
+        // Deleted from the event loop, after the handler that closed it has returned; a form
+        // its owner deletes first takes the pending deletion with its window.
+        QMetaObject::invokeMethod(
+            Impl()->Widget, [this]() { delete this; }, Qt::QueuedConnection);
+    }
+}
+
+void TForm::BringToFront()
+{
+    QWidget* w = Impl()->Widget;
+    if (w->windowState() & Qt::WindowMinimized) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    Show();
+}
+
+bool TForm::Active() const { return Impl()->Widget->isActiveWindow(); }
+
+TWindowState TForm::WindowState() const
+{
+    const Qt::WindowStates s = Impl()->Widget->windowState();
+    return s & Qt::WindowMinimized ? wsMinimized : s & Qt::WindowMaximized ? wsMaximized : wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState Value)
+{
+    QWidget* w = Impl()->Widget;
+    Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (Value == wsMaximized) s |= Qt::WindowMaximized;
+    if (Value == wsMinimized) s |= Qt::WindowMinimized;
+    w->setWindowState(s);
+}
+
+namespace {
+
+void ApplyWindowFlags(TForm* Form, QWidget* W)
+{
+    const bool wasVisible = W->isVisible();
+    Qt::WindowFlags f = Qt::Window;
+    if (Form->BorderStyle() == bsNone) f |= Qt::FramelessWindowHint;
+    if (Form->BorderStyle() == bsToolWindow || Form->BorderStyle() == bsSizeToolWin) f |= Qt::Tool;
+    if (Form->FormStyle() == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    W->setWindowFlags(f);
+    if (wasVisible) W->show();
+}
+
+}  // namespace
+
+void TForm::SetBorderStyle(TFormBorderStyle Value)
+{
+    FBorderStyle = Value;
+    ApplyWindowFlags(this, Impl()->Widget);
+}
+
+void TForm::SetFormStyle(TFormStyle Value)
+{
+    FFormStyle = Value;
+    ApplyWindowFlags(this, Impl()->Widget);
+}
+
+void TForm::SetMenu(TMainMenu* Value)
+{
+    if (QWidget* old = FState->MenuBar) {
+        old->hide();
+        old->setParent(nullptr);
+    }
+    FMenu = Value;
+    FState->MenuBar = MenuBarWidget(Value);
+    QWidget* w = Impl()->Widget;
+    if (QWidget* bar = FState->MenuBar) {
+        bar->setParent(w);
+        bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
+        bar->show();
+    }
+    AlignControls();
+}
+
+void TForm::SetMinSize(int AWidth, int AHeight) { Impl()->Widget->setMinimumSize(AWidth, AHeight); }
+
+TRect TForm::ClientRect() const
+{
+    const int menu = FState ? FState->MenuHeight() : 0;
+    return Rect(0, menu, Width(), Height());
+}

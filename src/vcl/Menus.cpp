@@ -1,0 +1,172 @@
+// Menus over Qt actions: an item is an action, a sub-menu a Qt menu, the main menu a menu bar.
+#include "vcl/Menus.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <algorithm>
+
+#include "vcl/Forms.h"
+#include "vcl/GraphicsQt_p.h"
+#include "vcl/ImgList.h"
+#include "vcl/Impl_p.h"
+#include "vcl/MenusQt_p.h"
+#include "win/qtstr.h"
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TMenuItemImpl>())
+{
+    FImpl->Action = new QAction();
+    QObject::connect(FImpl->Action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
+}
+
+TMenuItem::~TMenuItem()
+{
+    if (FParent) FParent->Remove(this);
+    // Sub-items go with their item, each leaving the list as it is deleted.
+    while (!FItems.empty()) delete FItems.back();
+    delete FImpl->Action;
+    delete FImpl->Menu;
+    delete FImpl->Root;
+}
+
+QWidget* TMenuItemImpl::Container(QAction* Own)
+{
+    if (Root) return Root;
+    if (!Menu) {
+        Menu = new QMenu();
+        Own->setMenu(Menu);
+    }
+    return Menu;
+}
+
+void TMenuItem::SetCaption(const AnsiString& Value)
+{
+    FCaption = Value;
+    UpdateAction();
+}
+
+void TMenuItem::SetChecked(bool Value)
+{
+    FChecked = Value;
+    UpdateAction();
+}
+
+void TMenuItem::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    UpdateAction();
+}
+
+void TMenuItem::SetVisible(bool Value)
+{
+    FVisible = Value;
+    UpdateAction();
+}
+
+void TMenuItem::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    UpdateAction();
+}
+
+void TMenuItem::SetBitmap(TBitmap* Value)
+{
+    FImpl->Picture = Value && !Value->Empty() ? TransparentImage(*Value, Value->TransparentColor()) : QImage();
+    UpdateAction();
+}
+
+void TMenuItem::UpdateAction()
+{
+    QAction* a = FImpl->Action;
+    a->setSeparator(IsLine());
+    a->setText(ToQ(FCaption));
+    a->setCheckable(FChecked || a->isCheckable());
+    a->setChecked(FChecked);
+    a->setEnabled(FEnabled);
+    a->setVisible(FVisible);
+    QImage picture = FImpl->Picture;
+    if (picture.isNull() && FImageIndex >= 0) {
+        const TMenuItem* root = this;
+        while (root->FParent) root = root->FParent;
+        TImageList* images = root->FImpl->OwnerMenu ? root->FImpl->OwnerMenu->Images() : nullptr;
+        if (images && FImageIndex < images->Count()) {
+            TBitmap b;
+            images->GetBitmap(FImageIndex, &b);
+            picture = ImplOf(&b)->Image;
+        }
+    }
+    a->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+}
+
+int TMenuItem::IndexOf(TMenuItem* Item) const
+{
+    auto it = std::find(FItems.begin(), FItems.end(), Item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+
+void TMenuItem::Insert(int Index, TMenuItem* Item)
+{
+    if (!Item || Item == this) return;
+    if (Item->FParent) Item->FParent->Remove(Item);
+    Attach(std::clamp(Index, 0, Count()), Item);
+}
+
+void TMenuItem::Attach(int Index, TMenuItem* Item)
+{
+    Item->FParent = this;
+    FItems.insert(FItems.begin() + Index, Item);
+    QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
+    FImpl->Container(FImpl->Action)->insertAction(before, Item->FImpl->Action);
+    Item->UpdateAction();
+}
+
+void TMenuItem::Remove(TMenuItem* Item)
+{
+    const int i = IndexOf(Item);
+    if (i >= 0) Delete(i);
+}
+
+void TMenuItem::Delete(int Index)
+{
+    if (Index < 0 || Index >= Count()) return;
+    TMenuItem* item = FItems[static_cast<size_t>(Index)];
+    FItems.erase(FItems.begin() + Index);
+    item->FParent = nullptr;
+    FImpl->Container(FImpl->Action)->removeAction(item->FImpl->Action);
+}
+
+void TMenuItem::Clear()
+{
+    while (!FItems.empty()) delete FItems.back();
+}
+
+void TMenuItem::Click()
+{
+    if (OnClick) OnClick(this);
+}
+
+// Menus -------------------------------------------------------------------------------------------
+
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr))
+{
+    FItems->FImpl->OwnerMenu = this;
+}
+
+TMenu::~TMenu() = default;
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenuBar(); }
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenu(); }
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    if (OnPopup) OnPopup(this);
+    static_cast<QMenu*>(FItems->FImpl->Root)->popup(QPoint(X, Y));
+}
+
+QWidget* MenuBarWidget(TMainMenu* Menu) { return Menu ? Menu->Items()->Impl()->Root : nullptr; }

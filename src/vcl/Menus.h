@@ -1,0 +1,120 @@
+// Menus of the class library: menu items, the main menu of a form and pop-up menus.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/Types.h"
+
+class TImageList;
+class TBitmap;
+class TForm;
+struct TMenuItemImpl;
+
+// One command of a menu, or a sub-menu when it has items of its own. A caption of "-" makes a
+// separator. Items are owned through the owner tree; an item deleted leaves its parent's list
+// and deletes its own sub-items.
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
+
+    AnsiString Caption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value);
+    AnsiString Hint() const { return FHint; }
+    void SetHint(const AnsiString& Value) { FHint = Value; }
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    // A picture of its own, shown in place of the menu's image list entry.
+    void SetBitmap(TBitmap* Value);
+    bool IsLine() const { return FCaption == "-"; }
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMenuItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TMenuItem* Parent() const { return FParent; }
+    int IndexOf(TMenuItem* Item) const;
+    void Add(TMenuItem* Item);
+    void Insert(int Index, TMenuItem* Item);
+    void Remove(TMenuItem* Item);
+    void Delete(int Index);  // takes the item out without deleting it
+    void Clear();            // deletes every sub-item
+
+    // Runs OnClick, as choosing the item does.
+    virtual void Click();
+    TNotifyEvent OnClick;
+    AnsiString ClassName() const override { return "TMenuItem"; }
+    TMenuItemImpl* Impl() const { return FImpl.get(); }
+
+private:
+    friend class TMenu;
+    friend class TPopupMenu;
+    friend class TMainMenu;
+    void UpdateAction();
+    void Attach(int Index, TMenuItem* Item);
+    std::unique_ptr<TMenuItemImpl> FImpl;
+    std::vector<TMenuItem*> FItems;
+    TMenuItem* FParent = nullptr;
+    AnsiString FCaption;
+    AnsiString FHint;
+    bool FChecked = false;
+    bool FEnabled = true;
+    bool FVisible = true;
+    int FImageIndex = -1;
+};
+
+enum TMenuAutoFlag { maAutomatic, maManual, maParent };
+
+// A menu with a root item whose sub-items are its entries.
+class TMenu : public TComponent {
+public:
+    explicit TMenu(TComponent* AOwner);
+    ~TMenu() override;
+    TMenuItem* Items() const { return FItems.get(); }
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value) { FImages = Value; }
+    TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
+    void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
+    TMenuAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
+    void SetAutoLineReduction(TMenuAutoFlag Value) { FAutoLineReduction = Value; }
+    AnsiString ClassName() const override { return "TMenu"; }
+
+protected:
+    std::unique_ptr<TMenuItem> FItems;
+
+private:
+    TImageList* FImages = nullptr;
+    TMenuAutoFlag FAutoHotkeys = maAutomatic;
+    TMenuAutoFlag FAutoLineReduction = maAutomatic;
+};
+
+// The menu bar of a form (TForm::SetMenu places it).
+class TMainMenu : public TMenu {
+public:
+    explicit TMainMenu(TComponent* AOwner);
+    AnsiString ClassName() const override { return "TMainMenu"; }
+};
+
+// A menu that pops up at a screen point. OnPopup runs first, so the menu can be filled then.
+// The menu shows without waiting for the choice; the chosen item's OnClick runs later.
+class TPopupMenu : public TMenu {
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+    void Popup(int X, int Y);
+    bool AutoPopup() const { return FAutoPopup; }
+    void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+    TComponent* PopupComponent() const { return FPopupComponent; }
+    void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
+    TNotifyEvent OnPopup;
+    AnsiString ClassName() const override { return "TPopupMenu"; }
+
+private:
+    bool FAutoPopup = true;
+    TComponent* FPopupComponent = nullptr;
+};

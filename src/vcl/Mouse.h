@@ -1,0 +1,15 @@
+// The mouse settings of the class library: how far the pointer moves before a drag starts.
+#pragma once
+
+class TMouse {
+public:
+    int DragThreshold() const;
+    void SetDragThreshold(int Value);  // pixels
+    bool DragImmediate() const { return FDragImmediate; }
+    void SetDragImmediate(bool Value) { FDragImmediate = Value; }
+
+private:
+    bool FDragImmediate = true;
+};
+
+extern TMouse* Mouse;

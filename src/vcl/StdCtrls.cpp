@@ -1,0 +1,100 @@
+// Labels over Qt labels and edit boxes over Qt line edits.
+#include "vcl/StdCtrls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "vcl/ControlsQt_p.h"
+#include "vcl/Forms.h"
+#include "vcl/GraphicsQt_p.h"
+#include "win/qtstr.h"
+
+// TLabel ------------------------------------------------------------------------------------------
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, std::make_unique<TControlImpl>(new QLabel))
+{
+    Changed();
+}
+
+void TLabel::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    Changed();
+}
+
+void TLabel::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    Changed();
+}
+
+void TLabel::Changed()
+{
+    auto* l = static_cast<QLabel*>(Impl()->Widget);
+    l->setText(l->windowTitle());
+    l->setFont(FontData(*Font()).Font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(Font()->Color()));
+    l->setPalette(pal);
+    l->setAlignment((FAlignment == taCenter ? Qt::AlignHCenter : FAlignment == taRightJustify ? Qt::AlignRight
+                                                                                              : Qt::AlignLeft) |
+                    Qt::AlignTop);
+    if (FAutoSize) {
+        const QSize s = l->sizeHint();
+        SetBounds(Left(), Top(), s.width(), s.height());
+    }
+}
+
+void TLabel::Dispatch(TMessage& Message)
+{
+    TControl::Dispatch(Message);
+    if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) Changed();
+}
+
+// TEdit -------------------------------------------------------------------------------------------
+
+namespace {
+
+class TEditImpl : public TControlImpl {
+public:
+    TEditImpl() : TControlImpl(new QLineEdit) {}
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(Widget); }
+};
+
+}  // namespace
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TEditImpl>())
+{
+    SetBounds(0, 0, 121, 21);
+    SetTabStop(true);
+    QObject::connect(static_cast<TEditImpl*>(Impl())->Edit(), &QLineEdit::textChanged, [this]() {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this);
+        });
+    });
+}
+
+bool TEdit::ReadOnly() const { return static_cast<TEditImpl*>(Impl())->Edit()->isReadOnly(); }
+
+void TEdit::SetReadOnly(bool Value) { static_cast<TEditImpl*>(Impl())->Edit()->setReadOnly(Value); }
+
+void TEdit::Dispatch(TMessage& Message)
+{
+    QLineEdit* e = static_cast<TEditImpl*>(Impl())->Edit();
+    switch (Message.Msg) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(Message.LParam);
+        e->setText(ToQ(text ? AnsiString(text) : AnsiString()));
+        Message.Result = 1;
+        return;
+    }
+    case WM_GETTEXTLENGTH:
+        Message.Result = static_cast<LRESULT>(FromQ(e->text()).size());
+        return;
+    case WM_GETTEXT:
+        AnswerGetText(Message, FromQ(e->text()));
+        return;
+    default:
+        TWinControl::Dispatch(Message);
+    }
+}

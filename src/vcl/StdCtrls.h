@@ -1,0 +1,40 @@
+// Standard controls of the class library: text labels and one-line edit boxes.
+#pragma once
+
+#include "vcl/Controls.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A caption drawn over its parent (no window of its own); it sizes itself to its text while
+// AutoSize is on.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TLabel"; }
+
+private:
+    void Changed();
+    bool FAutoSize = true;
+    TAlignment FAlignment = taLeftJustify;
+};
+
+// A one-line edit box. Setting Text from code fires OnChange, as typing does.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* AOwner);
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value) { FMaxLength = Value; }
+    void Dispatch(TMessage& Message) override;
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TEdit"; }
+
+private:
+    int FMaxLength = 0;
+};

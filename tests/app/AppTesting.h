@@ -1,0 +1,54 @@
+// Fixtures of the application tests: a temporary program folder and a main window driven offscreen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/UMain.h"
+#include "support/TestSupport.h"
+
+// Points the program folder at a fresh temporary folder for the test.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = Dir.Path();
+        Folder.pop_back();
+        SetProgramFolder(Folder);
+    }
+    void TearDown() override { SetProgramFolder(""); }
+
+    AnsiString Ini() const { return Dir.Read("Kelvadore.ini"); }
+
+    TempDir Dir;
+    AnsiString Folder;  // without the trailing '/'
+};
+
+// A main window over the temporary program folder; message boxes are recorded.
+class MainWindowTest : public ProgramFolderTest {
+protected:
+    // Creates and shows the window (its creation and start-up run).
+    TMain* Start()
+    {
+        Window.reset(new TMain(nullptr));
+        Window->Show();
+        return Window.get();
+    }
+    // Closes the window as the user does and deletes it; true when it closed.
+    bool Finish()
+    {
+        Window->Close();
+        const bool closed = !Window->Visible();
+        Window.reset();
+        return closed;
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        ProgramFolderTest::TearDown();
+    }
+
+    TMessageBoxRecorder Boxes;
+    std::unique_ptr<TMain> Window;
+};

@@ -1,0 +1,277 @@
+// The main window's life: first start in an empty program folder, settings restored and stored, closing, dropped files and the hand-over list.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "AppTesting.h"
+#include "editor/EditorEx.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win/SendInput.h"
+
+namespace {
+
+const char* const kWarning =
+    "ケルヴァドールのパフォーマンスをフルに発揮するために必要なファイルが見つかりませんでした。\r\n\r\n"
+    "＊コアスクリプトファイル（basic.kvs）\r\n＊スタイルインスペクタ定義ファイル\r\n\r\n"
+    "詳しくはホームページの Q&A をご覧ください。";
+
+TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
+{
+    TMain* m = Start();
+    EXPECT_EQ(Main, m);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, kWarning);
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "KELVA DORE");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    for (const char* f : {"Temp", "kvs", "kvs/user", "Sdb", "UserTag", "Favorite", "Template", "Inspector", "Colors",
+                          "newsbox"})
+        EXPECT_TRUE(DirectoryExists(Folder + "/" + f)) << f;
+    EXPECT_TRUE(FileExists(Folder + "/Colors/default.clr"));
+    EXPECT_EQ(Dir.Read("Colors/default.clr"), "");
+
+    EXPECT_EQ(m->BoundsRect(), Bounds(100, 100, 600, 600));
+    EXPECT_EQ(m->Caption(), "KELVA DORE - 新規");
+    EXPECT_TRUE(m->LeftPanel->Visible());
+    EXPECT_TRUE(m->LeftSplitter->Visible());
+    EXPECT_TRUE(m->Memo->Leftbar()->Visible());
+    EXPECT_TRUE(m->Memo->Marks()->EofMark()->Visible());
+    EXPECT_TRUE(m->MainToolBar->Visible());
+    EXPECT_TRUE(m->HtmlToolBar->Visible());
+    EXPECT_FALSE(m->Memo->Ruler()->Visible());
+    EXPECT_FALSE(m->SensorPanel->Visible());
+    EXPECT_FALSE(m->ExpansionPanel->Visible());
+    EXPECT_FALSE(m->ScriptToolBar->Visible());
+    EXPECT_FALSE(m->SearchToolBar->Visible());
+    EXPECT_TRUE(m->MainCoolBar->Visible());
+    EXPECT_EQ(m->Memo->Caret()->TabSpaceCount(), 4);
+    EXPECT_EQ(m->Memo->WrapOption()->WrapByte(), 80);
+
+    // With the script and the inspector folder in place the next start warns no more.
+    Window.reset();
+    Dir.Write("kvs/basic.kvs", "");
+    Start();
+    EXPECT_EQ(Boxes.Boxes.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ClosingStoresTheLayoutAndTheNextStartRestoresIt)
+{
+    TMain* m = Start();
+    m->SetBounds(40, 30, 700, 500);
+    m->SensorPanel->Show();
+    m->SensorPanel->SetHeight(90);
+    m->LeftPanel->SetWidth(150);
+    m->LeftPanel->SetActivePageIndex(1);
+    m->SearchToolBar->Show();
+    m->SearchBox->SetText("検索語");
+    m->MainCoolBar->Bands(3)->SetIndex(0);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(Main, nullptr);
+
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("MAIN", "maximized", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("MAIN", "Width", 0), 700);
+    EXPECT_EQ(ini.ReadString("SEARCHTOOLBAR", "LastKeyWord", ""), "検索語");
+    EXPECT_EQ(ini.ReadInteger("COOLBAR", "3index", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("COOLBAR", "0index", -1), 1);
+    EXPECT_EQ(ini.ReadString("FILESELECTOR", "LastDir", ""), Folder);
+
+    m = Start();
+    EXPECT_EQ(m->BoundsRect(), Bounds(40, 30, 700, 500));
+    EXPECT_TRUE(m->SensorPanel->Visible());
+    EXPECT_TRUE(m->BottomSplitter->Visible());
+    EXPECT_EQ(m->SensorPanel->Height(), 90);
+    EXPECT_EQ(m->LeftPanel->Width(), 150);
+    // The neighbours make room for the restored sizes.
+    EXPECT_EQ(m->LeftSplitter->Left(), 150);
+    EXPECT_EQ(m->Memo->Left(), m->LeftSplitter->Left() + m->LeftSplitter->Width());
+    EXPECT_EQ(m->BottomSplitter->Top() + m->BottomSplitter->Height(), m->SensorPanel->Top());
+    EXPECT_EQ(m->BottomSplitter->Height(), 3);
+    EXPECT_EQ(m->Memo->Top() + m->Memo->Height(), m->BottomSplitter->Top());
+    EXPECT_EQ(m->LeftPanel->Height(), m->Memo->Height());
+    EXPECT_EQ(m->LeftPanel->ActivePageIndex(), 1);
+    EXPECT_TRUE(m->SearchToolBar->Visible());
+    EXPECT_EQ(m->SearchBox->Text(), "検索語");
+    // The bands come back in the order they were left in.
+    const std::vector<TControl*> order{m->SearchToolBar, m->MainToolBar, m->HtmlToolBar, m->ScriptToolBar};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m->MainCoolBar->Bands(i)->Control(), order[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(m->SearchToolBar->Top(), 0);
+}
+
+TEST_F(MainWindowTest, MaximisedWindowKeepsItsNormalBounds)
+{
+    Dir.Write("Kelvadore.ini", "[MAIN]\r\nTop=20\r\nLeft=10\r\nWidth=640\r\nHeight=480\r\n");
+    TMain* m = Start();
+    EXPECT_EQ(m->BoundsRect(), Bounds(10, 20, 640, 480));
+    m->SetWindowState(wsMaximized);
+    ASSERT_EQ(m->WindowState(), wsMaximized);
+    Finish();
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("MAIN", "Maximized", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("MAIN", "Width", 0), 640);
+    EXPECT_EQ(ini.ReadInteger("MAIN", "Left", 0), 10);
+}
+
+TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
+{
+    Dir.Write("Kelvadore.ini",
+              "[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=99\r\n[MAINTOOLBAR]\r\nVisible=0\r\n[HTMLTOOLBAR]\r\nVisible=0\r\n"
+              "[FILEBAR]\r\nLayoutType=1\r\nButtonRound=3\r\nSideToolBar=0\r\n[LEFTPANEL]\r\nVisible=0\r\n"
+              "[SENSORPANEL]\r\nVisible=0\r\nMode=2\r\n[CARET]\r\nTabSpaceCount=8\r\nSelectionMode=1\r\n"
+              "[WRAP]\r\nAutoWrap=1\r\nWordCount=60\r\n[RULER]\r\nVisible=1\r\n[MARKS]\r\nDBSpace=1\r\nTab=1\r\n");
+    TMain* m = Start();
+    EXPECT_FALSE(m->ExpansionPanel->Visible());
+    EXPECT_TRUE(m->RightSplitter->Visible());
+    EXPECT_EQ(m->ExpansionPage(), 0);
+    // With every tool bar hidden the cool bar is too low to show.
+    EXPECT_FALSE(m->MainCoolBar->Visible());
+    EXPECT_EQ(m->FileBarPanel->Align(), alBottom);
+    EXPECT_EQ(m->FileBar->Tag, 3);
+    EXPECT_FALSE(m->FileBarSideToolBar->Visible());
+    EXPECT_FALSE(m->LeftPanel->Visible());
+    EXPECT_FALSE(m->LeftSplitter->Visible());
+    EXPECT_EQ(m->Memo->Caret()->TabSpaceCount(), 8);
+    EXPECT_EQ(m->Memo->SelectionMode(), smBox);
+    EXPECT_TRUE(m->Memo->WordWrap());
+    EXPECT_EQ(m->Memo->WrapOption()->WrapByte(), 60);
+    EXPECT_TRUE(m->Memo->Ruler()->Visible());
+    EXPECT_TRUE(m->Memo->ExMarks()->DBSpaceMark()->Visible());
+    EXPECT_FALSE(m->Memo->ExMarks()->SpaceMark()->Visible());
+    EXPECT_TRUE(m->Memo->ExMarks()->TabMark()->Visible());
+    Finish();
+    // A mode stored while the sensor panel was hidden is not taken: the first kind goes back.
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("SENSORPANEL", "Mode", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("EXPANSIONPANEL", "LastPage", -1), 0);
+}
+
+TEST_F(MainWindowTest, MinimumSizeFollowsTheSidePanels)
+{
+    TMain* m = Start();
+    m->LeftPanel->SetWidth(200);
+    m->ExpansionPanel->SetWidth(180);
+    m->SetBounds(m->Left(), m->Top(), 500, 400);
+    m->SetBounds(m->Left(), m->Top(), 100, 100);
+    EXPECT_EQ(m->Width(), 394);
+    EXPECT_EQ(m->Height(), 200);
+}
+
+TEST_F(MainWindowTest, UnwritableProgramFolderGivesOneMessageAtStartAndOneAtClose)
+{
+    // Names taken by things that cannot be written: a file where the palette folder goes and a
+    // folder where the settings file goes (permissions would not bind the superuser).
+    Dir.Write("Colors", "");
+    ::mkdir((Folder + "/Kelvadore.ini").c_str(), 0755);
+    Start();
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);  // the missing script, and the palette it could not write
+    EXPECT_EQ(Boxes.Boxes[1].Text, Folder + "/Colors/default.clr に書き込めません");
+    EXPECT_TRUE(Window->Visible());
+    ASSERT_TRUE(Finish());
+    ASSERT_EQ(Boxes.Boxes.size(), 3u);
+    EXPECT_EQ(Boxes.Boxes[2].Text, Folder + "/Kelvadore.ini に書き込めません");
+}
+
+TEST_F(MainWindowTest, TabListRestoresTheLastActiveDocument)
+{
+    const AnsiString page = Dir.Write("page.htm", "<p>\r\n");
+    Dir.Write("Kelvadore.ini", "[BOOT]\r\nRestoreTabs=1\r\nRestoreLastTab=1\r\n");
+    TMain* m = Start();
+    m->ActivatePath(page);
+    Finish();
+    EXPECT_EQ(TMain::ReadIniString("tabs.dat", "LAST", "LastTab", ""), page);
+    m = Start();
+    EXPECT_EQ(m->Memo->Lines()->Text(), "<p>\r\n");
+    EXPECT_EQ(m->Caption(), "KELVA DORE - page.htm");
+}
+
+TEST_F(MainWindowTest, TabOrderIsWrittenAtCloseAndABrokenListStartsEmpty)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    Dir.Write("Kelvadore.ini", "[BOOT]\r\nRestoreTabs=1\r\n");
+    Dir.Write("tabs.dat", "[ORDER]\r\ntotal=2\r\n0=" + a + "\r\n1=" + Folder + "/gone.htm\r\n");
+    TMain* m = Start();
+    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a}));
+    Finish();
+    TIniFile tabs(Folder + "/tabs.dat");
+    EXPECT_EQ(tabs.ReadInteger("ORDER", "total", -1), 1);
+    EXPECT_EQ(tabs.ReadString("ORDER", "0", ""), a);
+
+    tabs.WriteString("ORDER", "total", "two");
+    Start();
+    EXPECT_TRUE(Window->ActivatedPaths.empty());
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);  // the start-up warning of each start, nothing more
+}
+
+TEST_F(MainWindowTest, HandedOverPathsOpenInOrderAndTheListIsReset)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    const AnsiString b = Dir.Write("b.htm", "b\r\n");
+    TMain* m = Start();
+    TStringList list;
+    list.Add(a);
+    list.Add(b);
+    TMain::WriteIniList("Kelvadore.ini", "ParamList", &list, 2);
+    m->Perform(WM_OPENPARAMLIST, 0, 0);
+    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a, b}));
+    EXPECT_EQ(m->Memo->Lines()->Text(), "b\r\n");
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("ParamList", "total", -1), 0);
+    EXPECT_EQ(ini.ReadString("ParamList", "1", ""), b);
+}
+
+TEST_F(MainWindowTest, DroppedFilesActivateTheLastThatExists)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    const AnsiString c = Dir.Write("c.htm", "c\r\n");
+    TMain* m = Start();
+    const std::vector<AnsiString> dropped{a, Folder + "/Temp", c};
+    m->Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
+    EXPECT_EQ(m->Memo->Lines()->Text(), "c\r\n");
+    EXPECT_TRUE(m->FileBar->Visible());
+    const std::vector<AnsiString> folderLast{a, Folder + "/Temp"};
+    m->Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(&folderLast), 0);
+    EXPECT_EQ(m->Memo->Lines()->Text(), "c\r\n");
+}
+
+TEST_F(MainWindowTest, FilesDroppedOnTheEditorOpenAsOnTheWindow)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    TMain* m = Start();
+    TSimulatedDragData drag;
+    drag.Files = {a};
+    EXPECT_EQ(SimulateDragEnter(m->Memo, drag, ssLeft, 30, 10), DROPEFFECT_COPY);
+    EXPECT_EQ(SimulateDrop(m->Memo, drag, ssLeft, 30, 10), DROPEFFECT_COPY);
+    EXPECT_EQ(m->Memo->DroppedFiles()->Count(), 1);
+    EXPECT_EQ(m->Memo->Lines()->Text(), "a\r\n");
+}
+
+TEST_F(MainWindowTest, CommandLineFileThatCannotBeReadIsReportedAndStartUpGoesOn)
+{
+    Window.reset(new TMain(nullptr));
+    Window->CommandLinePaths = {Folder + "/missing.htm"};
+    Window->Show();
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_NE(Boxes.Boxes[1].Text.find("missing.htm"), AnsiString::npos);
+    EXPECT_TRUE(Window->Visible());
+}
+
+TEST_F(MainWindowTest, CloseIsRefusedWhileTheUpdateCheckRuns)
+{
+    Start();
+    VersionCheckRunning = true;
+    Window->Close();
+    VersionCheckRunning = false;
+    EXPECT_TRUE(Window->Visible());
+    EXPECT_EQ(Boxes.Boxes.back().Flags, MB_ICONINFORMATION | MB_OK);
+    EXPECT_FALSE(FileExists(Folder + "/Kelvadore.ini"));
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(MainWindowTest, ExitCommandClosesTheWindow)
+{
+    Start();
+    Window->Exit1->Click();
+    EXPECT_FALSE(Window->Visible());
+    EXPECT_TRUE(FileExists(Folder + "/Kelvadore.ini"));
+}
+
+}  // namespace

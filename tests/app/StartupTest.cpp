@@ -1,0 +1,149 @@
+// Program start: the single-instance channel, the splash window and the About box.
+#include <unistd.h>
+
+#include <future>
+
+#include "AppTesting.h"
+#include "app/UAbout.h"
+#include "app/USplash.h"
+#include "app/WinMain.h"
+#include "vcl/Graphics.h"
+#include "win/Instance.h"
+
+namespace {
+
+// Runs the second instance's side on a thread while this thread serves the first instance.
+TInstanceAnswer AskFirstInstance(const AnsiString& Name, UINT Msg, const std::function<void()>& BeforeSend = {})
+{
+    auto answer = std::async(std::launch::async, [&]() { return SendToFirstInstance(Name, Msg, true, BeforeSend, 5000); });
+    while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Application->ProcessMessages();
+    return answer.get();
+}
+
+TEST(SingleInstance, TheFirstHoldsTheNameAndHandlesTheSecondsMessage)
+{
+    EnsureApplication();
+    const AnsiString name = InstanceChannelName("kelvadore-test", "/tmp/" + IntToStr(::getpid()));
+    EXPECT_EQ(SendToFirstInstance(name, 0, true, {}), TInstanceAnswer::NoInstance);
+    auto first = TInstanceServer::Claim(name);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(TInstanceServer::Claim(name));
+
+    bool window = false;
+    std::vector<std::pair<UINT, bool>> requests;
+    std::vector<AnsiString> order;
+    first->HasWindow = [&]() { return window; };
+    first->OnRequest = [&](UINT Msg, bool Raise) {
+        order.push_back("request");
+        requests.push_back({Msg, Raise});
+    };
+    // Still starting: no window to take the paths, and nothing is written.
+    EXPECT_EQ(AskFirstInstance(name, WM_OPENPARAMLIST, [&]() { order.push_back("list"); }), TInstanceAnswer::NoWindow);
+    EXPECT_TRUE(order.empty());
+
+    window = true;
+    EXPECT_EQ(AskFirstInstance(name, WM_OPENPARAMLIST, [&]() { order.push_back("list"); }), TInstanceAnswer::Done);
+    EXPECT_EQ(order, (std::vector<AnsiString>{"list", "request"}));
+    EXPECT_EQ(AskFirstInstance(name, 0), TInstanceAnswer::Done);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], (std::pair<UINT, bool>{WM_OPENPARAMLIST, true}));
+    EXPECT_EQ(requests[1], (std::pair<UINT, bool>{0, true}));
+
+    // The name goes with its holder.
+    first.reset();
+    EXPECT_TRUE(TInstanceServer::Claim(name));
+}
+
+TEST_F(MainWindowTest, SecondInstanceOpensItsPathsInTheFirst)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    const AnsiString b = Dir.Write("b.htm", "b\r\n");
+    TMain* m = Start();
+    const AnsiString name = InstanceChannelName("kelvadore-test", Folder);
+    auto first = TInstanceServer::Claim(name);
+    ASSERT_TRUE(first);
+    first->HasWindow = []() { return Main != nullptr; };
+    first->OnRequest = [](UINT Msg, bool Raise) {
+        if (Msg) Main->Perform(Msg, 0, 0);
+        if (Raise) Main->BringToFront();
+    };
+    const TInstanceAnswer answer = AskFirstInstance(name, WM_OPENPARAMLIST, [&]() {
+        TStringList list;
+        list.Add(a);
+        list.Add(b);
+        TMain::WriteIniList("Kelvadore.ini", "ParamList", &list, list.Count());
+    });
+    EXPECT_EQ(answer, TInstanceAnswer::Done);
+    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a, b}));
+    EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "ParamList", "total", -1), 0);
+}
+
+TEST_F(ProgramFolderTest, SplashShowsTheSystemUnlessAPictureIsNamed)
+{
+    {
+        Dir.Write("Kelvadore.ini", "[BOOT]\r\nSplashImage=missing.bmp\r\n");
+        TSplashForm splash(nullptr);
+        splash.Show();
+        EXPECT_EQ(splash.Width(), 500);
+        EXPECT_EQ(splash.Height(), 300);
+        EXPECT_TRUE(splash.LabelBuild->Visible());
+        EXPECT_EQ(splash.LabelOS->Caption(), "");
+        EXPECT_EQ(splash.Label2->Caption(), "Version:");
+        EXPECT_FALSE(splash.LabelVersion->Caption().empty());
+    }
+    {
+        // A picture that cannot be read still hides the labels.
+        Dir.Write("broken.bmp", "not a picture");
+        Dir.Write("Kelvadore.ini", "[BOOT]\r\nSplashImage=broken.bmp\r\n");
+        TSplashForm splash(nullptr);
+        EXPECT_FALSE(splash.LabelOS->Visible());
+        EXPECT_FALSE(splash.Label1->Visible());
+    }
+    {
+        TBitmap picture;
+        picture.SetSize(320, 200);
+        picture.SaveToFile(Folder + "/splash.bmp");
+        Dir.Write("Kelvadore.ini", "[BOOT]\r\nSplashImage=splash.bmp\r\n");
+        SplashForm = new TSplashForm(nullptr);
+        EXPECT_EQ(SplashForm->Width(), 320);
+        EXPECT_EQ(SplashForm->Height(), 200);
+        SplashForm->Show();
+        SplashForm->Close();  // it deletes itself
+        EXPECT_TRUE(ProcessUntil([]() { return SplashForm == nullptr; }));
+    }
+}
+
+TEST(AboutBox, ShowsTheVersionsAndClosesOnClickEscapeOrDeactivation)
+{
+    EnsureApplication();
+    TForm owner(nullptr);
+    owner.SetBounds(100, 100, 600, 500);
+    auto open = [&]() {
+        AboutForm = new TAboutForm(&owner);
+        AboutForm->Show();
+        return AboutForm;
+    };
+    auto gone = []() { return ProcessUntil([]() { return AboutForm == nullptr; }); };
+    TAboutForm* about = open();
+    EXPECT_EQ(about->KvVersion->Caption(), "4.14");
+    EXPECT_EQ(about->TeVersion->Caption(), "2.42");
+    EXPECT_EQ(about->ExtraVersion->Caption(), "");
+    EXPECT_EQ(about->BoundsRect(), Bounds(100 + (600 - 370) / 2, 100 + (500 - 300) / 2, 370, 300));
+    about->Image1->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    about->Image1->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_TRUE(gone());
+
+    about = open();
+    WORD key = VK_RETURN;
+    about->OnKeyDown(about, key, 0);
+    EXPECT_TRUE(about->Visible());
+    key = VK_ESCAPE;
+    about->OnKeyDown(about, key, 0);
+    EXPECT_TRUE(gone());
+
+    about = open();
+    about->OnDeactivate(about);
+    EXPECT_TRUE(gone());
+}
+
+}  // namespace

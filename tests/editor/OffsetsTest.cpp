@@ -1,0 +1,293 @@
+// Text offsets of the row store against a walk over the rows, after every kind of change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "editor/VEditor.h"
+#include "support/TestSupport.h"
+#include "win/cp932.h"
+
+namespace {
+
+// The row starts and the offset-to-row answer as a walk from the top finds them.
+struct Walk {
+    std::vector<int> Starts;
+    explicit Walk(const TEditorScreenStrings& S)
+    {
+        int t = 0;
+        Starts.push_back(0);
+        for (int r = 0; r < S.GetCount(); ++r) {
+            t += static_cast<int>(S.GetView(r).size()) + (S.GetRows(r) == raCrlf ? 2 : 0);
+            Starts.push_back(t);
+        }
+    }
+    static void OffsetToRow(const TEditorScreenStrings& S, int Offset, int& Row, int& Byte)
+    {
+        Offset = std::max(Offset, 0);
+        for (int r = 0; r < S.GetCount(); ++r) {
+            const int text = static_cast<int>(S.GetView(r).size());
+            const int len = text + (S.GetRows(r) == raCrlf ? 2 : 0);
+            if (Offset < len || S.GetRows(r) == raEof) {
+                Row = r;
+                Byte = std::min(Offset, text);
+                return;
+            }
+            Offset -= len;
+        }
+        Row = S.GetCount();
+        Byte = 0;
+    }
+};
+
+struct OffsetsFixture : ::testing::Test {
+    std::unique_ptr<TEditor> editorObj = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorObj;
+    TEditorScreenStrings& store = *editor.ListStore();
+    std::mt19937 rng{20261212};
+    std::mt19937 probe{7};  // the questions' own numbers: asking more often changes no edit
+
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); }
+    int ProbeBelow(int n) { return n <= 0 ? 0 : static_cast<int>(probe() % static_cast<unsigned>(n)); }
+
+    std::string RandomText(int MaxLines)
+    {
+        static const char* const pieces[] = {"a", "bc", "def ", "\t", "\x82\xA0", "\x88\x9F", "<p>", "\r\n", "\r\n", "\n", "\r"};
+        const int lines = Below(MaxLines + 1);
+        std::string s;
+        for (int l = 0; l < lines; ++l) {
+            const int n = Below(4) == 0 ? 30 + Below(60) : Below(8);  // some lines wrap
+            for (int i = 0; i < n; ++i) s += pieces[Below(7)];
+            if (l + 1 < lines || Below(2)) s += pieces[7 + Below(4)];
+        }
+        return s;
+    }
+
+    void Check(const char* What)
+    {
+        SCOPED_TRACE(What);
+        const Walk w(store);
+        const int n = store.GetCount();
+        for (int r = 0; r <= n; ++r) ASSERT_EQ(store.RowOffset(r), w.Starts[static_cast<size_t>(r)]) << "row " << r;
+        ASSERT_EQ(store.TextLength(), w.Starts.back());
+        ASSERT_EQ(editor.GetTextLen(), w.Starts.back());
+        const std::string text = store.ListToStr();
+        for (int i = 0; i < 12; ++i) {
+            const int offset = ProbeBelow(static_cast<int>(text.size()) + 4) - 1;
+            int row, byte, refRow, refByte;
+            store.OffsetToRow(offset, row, byte);
+            Walk::OffsetToRow(store, offset, refRow, refByte);
+            ASSERT_EQ(row, refRow) << "offset " << offset;
+            ASSERT_EQ(byte, refByte) << "offset " << offset;
+            const int start = ProbeBelow(static_cast<int>(text.size()) + 1), length = ProbeBelow(40);
+            ASSERT_EQ(store.TextRange(start, length), text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+        }
+        if (!text.empty()) {
+            const int start = ProbeBelow(static_cast<int>(text.size()));
+            const int length = 1 + ProbeBelow(static_cast<int>(text.size()) - start);
+            // The selection snaps to characters and whole line ends; its offsets and its text
+            // must still name the same bytes of the text.
+            editor.SetSelection(start, length);
+            ASSERT_EQ(editor.SelText(), text.substr(static_cast<size_t>(editor.SelStart()),
+                                                    static_cast<size_t>(editor.SelLength())));
+            editor.CleanSelection();
+        }
+    }
+
+    void RandomEdit(const TempDir& Dir)
+    {
+        const int n = store.GetCount();
+        TEditorStrings& lines = *editor.Lines();
+        switch (Below(16)) {
+        case 0: lines.SetTextStr(RandomText(Below(3) == 0 ? 700 : 40)); break;
+        case 1: {
+            const AnsiString file = Dir.Write("doc.txt", RandomText(60));
+            lines.LoadFromFile(file);
+            break;
+        }
+        case 2: editor.SetWordWrap(!editor.WordWrap()); break;
+        case 3: editor.WrapOption()->SetWrapByte(20 + Below(3) * 5); break;
+        case 4: editor.WrapOption()->SetFollowRetMark(!editor.WrapOption()->FollowRetMark()); break;
+        case 5: editor.Undo(); break;
+        case 6: editor.Redo(); break;
+        case 7:
+            if (lines.GetCount() > 0) lines.Put(Below(lines.GetCount()), RandomText(1));
+            break;
+        case 8: lines.Insert(Below(lines.GetCount() + 1), AnsiString(static_cast<size_t>(Below(50)), 'x')); break;
+        case 9:
+            if (lines.GetCount() > 0) lines.Delete(Below(lines.GetCount()));
+            break;
+        case 10: lines.Add(RandomText(1)); break;
+        case 11:
+            if (n > 0) store.Put(Below(n), AnsiString(static_cast<size_t>(Below(9)), 'y'));  // a bare row write
+            break;
+        case 12:
+            if (Below(8) == 0) lines.Clear();
+            else if (n > 2) store.Exchange(Below(n - 1), Below(n - 1));  // rows trading places (not the last)
+            break;
+        default: {
+            // Typing, deleting and pasting over a range of rows, the way the editing commands do.
+            if (n == 0) {
+                store.UpdateList(0, 0, RandomText(3));
+                break;
+            }
+            const int row = Below(n);
+            const int count = std::min(Below(4), n - row);
+            std::string s = RandomText(2);
+            if (row + count == n && store.GetRows(n - 1) == raCrlf && count > 0) s += "\r\n";
+            store.UpdateList(row, count, s);
+            break;
+        }
+        }
+    }
+};
+
+// Every edit path keeps the index right: one random sequence with wrapping on and off, with
+// questions sometimes after every change and sometimes only after several, so that both the
+// pending changes and the step are settled from every kind of state.
+TEST_F(OffsetsFixture, OffsetsAgreeWithAWalkAfterRandomEdits)
+{
+    TempDir dir;
+    editor.Lines()->SetTextStr(RandomText(300));
+    Check("start");
+    for (int step = 0; step < 1500; ++step) {
+        RandomEdit(dir);
+        if (Below(3) == 0) Check(("step " + std::to_string(step)).c_str());
+        if (HasFatalFailure()) return;
+    }
+    Check("end");
+}
+
+TEST_F(OffsetsFixture, OffsetsOfLineEndsAndWrappedRows)
+{
+    // CR LF counts two after a line, a wrap nothing; the row after a final line end starts at
+    // the text's end.
+    editor.Lines()->SetTextStr("ab\r\n\r\ncd");
+    EXPECT_EQ(store.RowOffset(1), 4);
+    EXPECT_EQ(store.RowOffset(2), 6);
+    EXPECT_EQ(store.TextLength(), 8);
+    int row, byte;
+    store.OffsetToRow(3, row, byte);  // between CR and LF: the end of the row
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(byte, 2);
+    store.OffsetToRow(99, row, byte);  // past the end of a last line without line end
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(byte, 2);
+    EXPECT_EQ(store.TextRange(1, 4), "b\r\n\r");
+
+    editor.SetWordWrap(true);
+    editor.WrapOption()->SetWrapByte(20);
+    editor.Lines()->SetTextStr(std::string(45, 'x') + "\r\n");
+    ASSERT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(store.RowOffset(1), 20);
+    EXPECT_EQ(store.RowOffset(3), 47);
+    store.OffsetToRow(20, row, byte);  // the end of a wrapped row is the start of the next
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(byte, 0);
+    store.OffsetToRow(47, row, byte);  // past a final line end: the row after the last
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(byte, 0);
+}
+
+// Long lines are measured and expanded by jumping from tab to tab; the answers must be the
+// column walk's, also where a tab follows a lead byte (it is then that byte's trail) and with
+// wrapping on.
+TEST_F(OffsetsFixture, ColumnMeasuresAgreeWithTheColumnWalk)
+{
+    auto walkWidth = [&](std::string_view S) {
+        int width = 0;
+        for (size_t i = 0; i < S.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(S[i]);
+            if (c == '\t') width += editor.TabDistance(width);
+            else if (cp932::IsLeadByte(c) && i + 1 < S.size()) width += 2, ++i;
+            else ++width;
+        }
+        return width;
+    };
+    auto walkExpand = [&](std::string_view S) {
+        std::string out;
+        for (size_t i = 0; i < S.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(S[i]);
+            if (c == '\t') out.append(static_cast<size_t>(editor.TabDistance(static_cast<int>(out.size()))), ' ');
+            else if (cp932::IsLeadByte(c) && i + 1 < S.size()) out += S.substr(i++, 2);
+            else out += static_cast<char>(c);
+        }
+        return out;
+    };
+    static const char* const pieces[] = {"a", "\t", "\x82", "\xA0", "\x81\t", "\x88\x9F", " ", "\xE0"};
+    editor.WrapOption()->SetWrapByte(20);  // rows longer than a wrapped row's attributes
+    for (int wrap = 0; wrap < 2; ++wrap) {
+        editor.SetWordWrap(wrap == 1);
+        for (int i = 0; i < 400; ++i) {
+            std::string s;
+            for (int n = Below(24); n > 0; --n) s += pieces[Below(8)];
+            ASSERT_EQ(editor.ExpandTabLength(s), walkWidth(s)) << s;
+            ASSERT_EQ(editor.ExpandTab(s), walkExpand(s)) << s;
+            const AnsiString attr = editor.StrToAttributes(s);
+            for (int col = -1; col < static_cast<int>(attr.size()) + 3; ++col)
+                ASSERT_EQ(editor.ColToByteIndex(s, col), TEditor::ColToByte(attr, col, static_cast<int>(s.size())))
+                    << s << " col " << col;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> RowsOf(const TEditorScreenStrings& s)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < s.GetCount(); ++r) out.push_back(s.Get(r) + "|" + "cwe?"[s.GetRows(r)]);
+    return out;
+}
+
+// Typing inside a long wrapped line re-wraps only up to where the new rows meet the old ones;
+// the rows must still be those of a fresh wrap, and undo and redo must give back the rows
+// exactly.
+TEST(WrapSync, EditsInsideLongWrappedLinesKeepAFreshWrap)
+{
+    std::mt19937 rng(424242);
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    static const char* const pieces[] = {"a", "bc ", "\x82\xA0", "\x81\x42", "\x81\x75", "\t", "xyz", " "};
+    for (int round = 0; round < 12; ++round) {
+        const auto editorObj = MakeObject<TEditor>(nullptr), freshObj = MakeObject<TEditor>(nullptr);
+        TEditor& editor = *editorObj;
+        TEditor& fresh = *freshObj;
+        for (TEditor* e : {&editor, &fresh}) {
+            e->WrapOption()->SetWrapByte(20 + below(3) * 10);
+            e->WrapOption()->SetFollowRetMark(round % 2 == 0);
+            e->WrapOption()->SetLeading(round % 3 == 0);
+            e->WrapOption()->SetFollowPunctuation(round % 4 == 1);
+            e->SetWordWrap(true);
+        }
+        fresh.WrapOption()->Assign(editor.WrapOption());
+        std::string text;
+        for (int line = 0; line < 3; ++line) {
+            for (int i = 0; i < 300 + below(300); ++i) text += pieces[below(8)];
+            text += "\r\n";
+        }
+        editor.Lines()->SetTextStr(text);
+        TEditorScreenStrings& s = *editor.ListStore();
+        const std::vector<std::string> original = RowsOf(s);
+        std::vector<std::vector<std::string>> after;
+        for (int edit = 0; edit < 20; ++edit) {
+            const int row = below(s.GetCount());
+            std::string t = s.Get(row);
+            const size_t at = static_cast<size_t>(below(static_cast<int>(t.size()) + 1));
+            if (below(3) == 0 && at < t.size()) t.erase(at, 1);
+            else t.insert(at, pieces[below(8)]);
+            if (s.GetRows(row) == raCrlf) t += "\r\n";
+            s.UpdateList(row, 1, t);
+            fresh.Lines()->SetTextStr(s.ListToStr());
+            ASSERT_EQ(RowsOf(s), RowsOf(*fresh.ListStore())) << "round " << round << " edit " << edit;
+            after.push_back(RowsOf(s));
+        }
+        for (int i = 0; i < 20; ++i) editor.Undo();
+        ASSERT_EQ(RowsOf(s), original) << "round " << round;
+        for (int i = 0; i < 20; ++i) editor.Redo();
+        ASSERT_EQ(RowsOf(s), after.back()) << "round " << round;
+    }
+}
+
+}  // namespace
