@@ -41,15 +41,6 @@ WPARAM MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods)
     return k;
 }
 
-int EffectsOf(Qt::DropActions A)
-{
-    int e = DROPEFFECT_NONE;
-    if (A & Qt::CopyAction) e |= DROPEFFECT_COPY;
-    if (A & Qt::MoveAction) e |= DROPEFFECT_MOVE;
-    if (A & Qt::LinkAction) e |= DROPEFFECT_LINK;
-    return e;
-}
-
 Qt::DropAction ActionOf(int Effect)
 {
     if (Effect & DROPEFFECT_MOVE) return Qt::MoveAction;
@@ -78,6 +69,24 @@ TDropData DropDataOf(const QMimeData* Mime)
 }  // namespace
 
 std::function<int(TWinControl* Origin, int AllowedEffects)> DragLoopHandler;
+
+int DropEffectsOf(Qt::DropActions A)
+{
+    int e = DROPEFFECT_NONE;
+    if (A & Qt::CopyAction) e |= DROPEFFECT_COPY;
+    if (A & Qt::MoveAction) e |= DROPEFFECT_MOVE;
+    if (A & Qt::LinkAction) e |= DROPEFFECT_LINK;
+    return e;
+}
+
+Qt::DropActions DropActionsOf(int Effects)
+{
+    Qt::DropActions a;
+    if (Effects & DROPEFFECT_COPY) a |= Qt::CopyAction;
+    if (Effects & DROPEFFECT_MOVE) a |= Qt::MoveAction;
+    if (Effects & DROPEFFECT_LINK) a |= Qt::LinkAction;
+    return a;
+}
 
 const QMimeData* CurrentDragData() { return g_dragMime; }
 
@@ -357,7 +366,7 @@ bool TEventForwarder::Forward(QObject* Watched, QEvent* Event)
         const TDropData data = DropDataOf(de->mimeData());
         const int keys = static_cast<int>(MouseKeys(de->buttons(), de->modifiers()));
         const QPoint g = d->InputWidget()->mapToGlobal(de->position().toPoint());
-        int effect = EffectsOf(de->possibleActions());
+        int effect = DropEffectsOf(de->possibleActions());
         if (Event->type() == QEvent::DragEnter) TControlAccess::DragEnter(c, data, keys, {g.x(), g.y()}, effect);
         else if (Event->type() == QEvent::DragMove) TControlAccess::DragOver(c, data, keys, {g.x(), g.y()}, effect);
         else TControlAccess::Drop(c, data, keys, {g.x(), g.y()}, effect);
@@ -905,10 +914,6 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
     auto* mime = new QMimeData;
     mime->setText(ToQ(Text));
     drag->setMimeData(mime);
-    Qt::DropActions actions;
-    if (AllowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
-    if (AllowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
-    if (AllowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
     g_dragSource = Source;
     g_dragMime = mime;
     struct TDragEnd {
@@ -922,7 +927,7 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
         }
     } end{drag, static_cast<bool>(DragLoopHandler)};
     if (DragLoopHandler) return DragLoopHandler(this, AllowedEffects);
-    return EffectsOf(drag->exec(actions, Qt::CopyAction));
+    return DropEffectsOf(drag->exec(DropActionsOf(AllowedEffects), Qt::CopyAction));
 }
 
 void TWinControl::OleDragEnter(const TDropData&, int, TPoint, int& Effect) { Effect = DROPEFFECT_NONE; }

@@ -104,25 +104,7 @@ void SimulateImeResult(TWinControl* Control, const AnsiString& Text)
 
 namespace {
 
-Qt::DropActions ActionsOf(int Effects)
-{
-    Qt::DropActions a;
-    if (Effects & DROPEFFECT_COPY) a |= Qt::CopyAction;
-    if (Effects & DROPEFFECT_MOVE) a |= Qt::MoveAction;
-    if (Effects & DROPEFFECT_LINK) a |= Qt::LinkAction;
-    return a;
-}
-
-int EffectOf(const QDropEvent& E)
-{
-    if (!E.isAccepted()) return DROPEFFECT_NONE;
-    switch (E.dropAction()) {
-    case Qt::CopyAction: return DROPEFFECT_COPY;
-    case Qt::MoveAction: return DROPEFFECT_MOVE;
-    case Qt::LinkAction: return DROPEFFECT_LINK;
-    default: return DROPEFFECT_NONE;
-    }
-}
+int EffectOf(const QDropEvent& E) { return E.isAccepted() ? DropEffectsOf(E.dropAction()) : DROPEFFECT_NONE; }
 
 // Sends one drag event with the data as another program's drag would bring it (converted
 // here, at the platform boundary), or with this program's own drag data.
@@ -143,7 +125,7 @@ int SendDrag(QEvent::Type Type, TWinControl* Control, const TSimulatedDragData& 
         mime = own.get();
     }
     const QPointF pos(X, Y);
-    const Qt::DropActions actions = ActionsOf(AllowedEffects);
+    const Qt::DropActions actions = DropActionsOf(AllowedEffects);
     if (Type == QEvent::DragEnter) {
         QDragEnterEvent e(pos.toPoint(), actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
         QCoreApplication::sendEvent(w, &e);
