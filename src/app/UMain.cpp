@@ -6,9 +6,12 @@
 
 #include "app/UAbout.h"
 #include "app/USplash.h"
+#include "app/Version.h"
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
 #include "editor/veUtils.h"
+#include "html/Thtmlmethod.h"
+#include "script/Tkvsscript.h"
 #include "vcl/Mouse.h"
 #include "vcl/SysUtils.h"
 
@@ -285,6 +288,25 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
+                                  [this] { return FCurrentFolder; }, [this] { return Memo; }});
+    Script = new TKvsScript(this, ProgramFolder());
+    Script->MajorVersion = kvversion::MajorVersion;
+    Script->MinorVersion = kvversion::MinorVersion;
+    Script->Version = kvversion::Version;
+    Script->ExtraVersion = kvversion::ExtraVersion;
+    Script->Services.ActivePath = [this] { return ActivePath(); };
+    Script->Services.SpecialFolder = [](int Index) { return GetSpecialFolder(Index); };
+    Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
+        if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
+        else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);
+        else if (Name == "HiraToKata") Result = THtmlMethod::ToKatakana(Text);
+        else if (Name == "KataToHira") Result = THtmlMethod::ToHiragana(Text);
+        else if (Name == "NormalToSpecial") Result = HtmlMethod->EncodeSpecialWords(Text);
+        else if (Name == "SpecialToNormal") Result = HtmlMethod->DecodeSpecialWords(Text);
+        else return false;  // the tag letter case is not built yet
+        return true;
+    };
 
     SetAcceptDrops(true);
     UrlChars.Include('@');
@@ -336,8 +358,9 @@ void TMain::FormShow(TObject*)
     // opens here through the document manager, followed by its crash-restore check.
     StartupStep([this]() { RestoreTabs(); });
     for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { ActivatePath(path); });
-    // The file selector lists its folder, the tool buttons follow the state, the file bar
-    // loads its design and the script's onShow event runs here once those exist.
+    // The file selector lists its folder, the tool buttons follow the state and the file bar
+    // loads its design here once those exist.
+    StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
     });
@@ -549,7 +572,7 @@ void TMain::FormCloseQuery(TObject*, bool& CanClose)
 
 void TMain::FormClose(TObject*, TCloseAction&)
 {
-    // The script's onHide event runs here once the script engine exists.
+    if (Script) Script->FireEvent(this, 1, TKvsScript::EventInfo());
     try {
         WriteSettings();
     } catch (const Exception& e) {
@@ -598,8 +621,12 @@ void TMain::WriteSettings()
 
 void TMain::FormDestroy(TObject*)
 {
-    // The companions are deleted here, in this order, once they exist: Search, Inspector,
-    // Script, UserTag, ClassFinder, KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo.
+    // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
+    // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
+    delete Script;
+    Script = nullptr;
+    delete HtmlMethod;
+    HtmlMethod = nullptr;
     for (TPopupMenu** menu : {&EditorProfileMenu, &SubFolderMenu, &FavoriteMenu, &InspectorFileMenu}) {
         delete *menu;
         *menu = nullptr;
@@ -657,7 +684,7 @@ void TMain::WMDropFiles(TMessage& Message)
     const AnsiString& last = names->back();
     if (FileExists(last)) StartupStep([&]() { ActivatePath(last); });
     FileSelector->Invalidate();
-    // The script's onOpened event (sender: this window, empty path) runs here once it exists.
+    Script->FireEvent(this, 6, TKvsScript::EventInfo());
     FileBar->Show();
 }
 

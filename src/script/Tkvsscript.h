@@ -81,8 +81,9 @@ public:
         std::function<void(const AnsiString& Server, const AnsiString& File)> Newsbox;
         std::function<void(TComponent* Target, const AnsiString& File, const AnsiString& Section)> CreateMenu;
         // Text services by built-in name ("ZenToHan", "HanToZen", "HiraToKata", "KataToHira",
-        // "NormalToSpecial", "SpecialToNormal", "RefreshTagFormat").
-        std::function<AnsiString(const AnsiString& Name, const AnsiString& Text)> TextService;
+        // "NormalToSpecial", "SpecialToNormal", "RefreshTagFormat"); false when the service behind
+        // that name does not exist yet.
+        std::function<bool(const AnsiString& Name, const AnsiString& Text, AnsiString& Result)> TextService;
         // The kind of the editor's token under a client point (21 URL, 22 mail address) and its text.
         std::function<int(TEditor* Editor, int X, int Y, AnsiString& Text)> TokenAt;
         // Puts an entry "tag|closing tag" at the top of the inserted-tag log, cut to Max entries.

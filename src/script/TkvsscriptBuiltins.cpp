@@ -257,7 +257,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     case biNormalToSpecial:
     case biSpecialToNormal:
     case biRefreshTagFormat:
-        if (Services.TextService) put(Services.TextService(name, arg(0)));
+        if (AnsiString out; Services.TextService && Services.TextService(name, arg(0), out)) put(out);
         else ReportUnwired(name, CallText, true);
         break;
     case biAddToInsertedLogList: {

@@ -40,7 +40,10 @@ protected:
             Calls.push_back(name + " " + exp + " " + cap);
             return DialogAnswer;
         };
-        Kvs->Services.TextService = [](const AnsiString& name, const AnsiString& text) { return name + ":" + text; };
+        Kvs->Services.TextService = [](const AnsiString& name, const AnsiString& text, AnsiString& out) {
+            out = name + ":" + text;
+            return true;
+        };
     }
 
     std::vector<std::pair<AnsiString, AnsiString>> CaretVars = {

@@ -364,7 +364,10 @@ TEST_F(KvsTest, MessageBoxesAndServicesThatAreNotThere)
         EXPECT_EQ(anchor, Memo);
         return name + ":" + e + ":" + c + ":" + i;
     };
-    Kvs->Services.TextService = [](const AnsiString& name, const AnsiString& t) { return name + "(" + t + ")"; };
+    Kvs->Services.TextService = [](const AnsiString& name, const AnsiString& t, AnsiString& out) {
+        out = name + "(" + t + ")";
+        return true;
+    };
     AnsiString tagLog;
     Kvs->Services.PushInsertedTag = [&](const AnsiString& entry, int max) { tagLog += entry + ";" + IntToText(max); };
     Run("$s = ShowStrDlg(main.memo, exp, cap, init)\n$h = HanToZen(abc)\n"
