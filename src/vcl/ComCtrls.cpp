@@ -2,6 +2,7 @@
 #include "vcl/ComCtrls.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTabBar>
 #include <QToolBar>
@@ -130,6 +131,32 @@ public:
 
 TToolButtonImpl* ButtonImpl(const TToolButton* B) { return static_cast<TToolButtonImpl*>(ImplOf(B)); }
 
+// Hands a tool button's presses and releases to its mouse events; the button still clicks.
+class TButtonMouseForwarder : public QObject {
+public:
+    explicit TButtonMouseForwarder(TToolButton* Button) : FButton(Button) {}
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        const auto type = Event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+        auto* me = static_cast<QMouseEvent*>(Event);
+        const bool right = me->button() == Qt::RightButton;
+        if (!right && me->button() != Qt::LeftButton) return false;
+        const bool down = type == QEvent::MouseButtonPress;
+        const UINT msg = right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+        WPARAM keys = 0;
+        if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+        if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+        const QPoint p = me->position().toPoint();
+        TToolButton* b = FButton;
+        GuardEvent(b, [&]() { b->Perform(msg, keys, MAKELPARAM(p.x(), p.y())); });
+        return false;
+    }
+
+private:
+    TToolButton* FButton;
+};
+
 class TToolBarImpl : public TControlImpl {
 public:
     TToolBarImpl() : TControlImpl(new QToolBar) {}
@@ -142,11 +169,26 @@ TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique
 {
     QToolButton* b = ButtonImpl(this)->Button();
     b->setAutoRaise(true);
+    auto* forwarder = new TButtonMouseForwarder(this);
+    forwarder->setParent(b);
+    b->installEventFilter(forwarder);
     QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
     SetBounds(0, 0, 23, 22);
 }
 
-void TToolButton::SetParent(TWinControl* AParent)
+TToolButton::~TToolButton()
+{
+    // The bar forgets the button's place, so that its order holds only buttons that exist.
+    TToolButtonImpl* d = ButtonImpl(this);
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent()); bar && d->BarAction) {
+        static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->removeAction(d->BarAction);
+        d->BarAction = nullptr;
+    }
+}
+
+void TToolButton::SetParent(TWinControl* AParent) { PlaceOn(AParent, -1); }
+
+void TToolButton::PlaceOn(TWinControl* AParent, int Index)
 {
     if (AParent == Parent()) return;
     TToolButtonImpl* d = ButtonImpl(this);
@@ -156,10 +198,20 @@ void TToolButton::SetParent(TWinControl* AParent)
     }
     TControl::SetParent(AParent);
     if (auto* bar = dynamic_cast<TToolBar*>(AParent)) {
-        d->BarAction = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->addWidget(d->Button());
+        QToolBar* q = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar();
+        TToolButton* before = Index >= 0 ? bar->Buttons(Index) : nullptr;
+        QAction* at = before ? ButtonImpl(before)->BarAction : nullptr;
+        d->BarAction = at ? q->insertWidget(at, d->Button()) : q->addWidget(d->Button());
         d->BarAction->setVisible(Visible());
     }
     UpdateButton();
+}
+
+void TToolButton::SetMarked(bool Value)
+{
+    if (FMarked == Value) return;
+    FMarked = Value;
+    ButtonImpl(this)->Button()->update();
 }
 
 void TToolButton::SetStyle(TToolButtonStyle Value)
@@ -251,12 +303,19 @@ int TToolBar::ButtonCount() const
     return n;
 }
 
+// The bar's own order of its actions is the order of the buttons, wherever they were inserted.
 TToolButton* TToolBar::Buttons(int Index) const
 {
+    if (Index < 0) return nullptr;
+    const QList<QAction*> actions = static_cast<TToolBarImpl*>(Impl())->Bar()->actions();
+    if (Index >= actions.size()) return nullptr;
+    QAction* a = actions[Index];
     for (int i = 0; i < ControlCount(); ++i)
-        if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && Index-- == 0) return b;
+        if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && ButtonImpl(b)->BarAction == a) return b;
     return nullptr;
 }
+
+void TToolBar::InsertButton(TToolButton* Button, int Index) { Button->PlaceOn(this, Index); }
 
 void TToolBar::SetImages(TImageList* Value)
 {

@@ -74,6 +74,7 @@ class TToolBar;
 class TToolButton : public TControl {
 public:
     explicit TToolButton(TComponent* AOwner);
+    ~TToolButton() override;
     void SetParent(TWinControl* AParent) override;
     TToolButtonStyle Style() const { return FStyle; }
     void SetStyle(TToolButtonStyle Value);
@@ -87,6 +88,9 @@ public:
     void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool Value) { FGrouped = Value; }
+    // Marked: drawn as the marked one of its bar (the file bar's tab mark).
+    bool Marked() const { return FMarked; }
+    void SetMarked(bool Value);
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TToolButton"; }
@@ -94,6 +98,9 @@ public:
 private:
     friend class TToolBar;
     void UpdateButton();
+    // Places the button on a bar before its button at Index (at the end for -1).
+    void PlaceOn(TWinControl* AParent, int Index);
+    bool FMarked = false;
     TToolButtonStyle FStyle = tbsButton;
     int FImageIndex = -1;
     AnsiString FHint;
@@ -106,7 +113,10 @@ class TToolBar : public TWinControl {
 public:
     explicit TToolBar(TComponent* AOwner);
     int ButtonCount() const;
+    // The button at Index in the bar's order, null outside it.
     TToolButton* Buttons(int Index) const;
+    // Puts Button on the bar before the button now at Index (Index 0: the left end).
+    void InsertButton(TToolButton* Button, int Index);
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
