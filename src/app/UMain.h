@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/EditorEx.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -14,7 +15,6 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
 
-class TEditorEx;
 class THTMLLexer;
 
 // Companions of subsystems that are wired in as they are built; until then their members stay
