@@ -255,6 +255,9 @@ public:
     void SetTabStop(bool Value);
     // Where the input method shows what is being composed: client coordinates of the caret.
     void SetImeCompositionWindow(TFont* Font, int X, int Y);
+    // Draws the window as it shows on the screen (frame, client area, caret, the input
+    // method's composition) onto Canvas with its top-left corner at (X, Y).
+    void PaintTo(TCanvas* Canvas, int X, int Y);
 
     // Drag and drop across programs: a window that accepts drops gets the Ole* calls below.
     bool AcceptsDrops() const;

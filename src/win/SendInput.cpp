@@ -172,3 +172,16 @@ std::string CurrentDragTextUtf8()
     const QMimeData* mime = CurrentDragData();
     return mime ? mime->text().toStdString() : std::string();
 }
+
+void SimulateImeComposition(TWinControl* Control, const AnsiString& Text)
+{
+    QInputMethodEvent e(ToQ(Text), {});
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size())));
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}

@@ -43,3 +43,7 @@ int SimulateDrop(TWinControl* Control, const TSimulatedDragData& Data, TShiftSta
 // The text of the drag that this program runs, as another program receives it: UTF-8; empty
 // when none runs.
 std::string CurrentDragTextUtf8();
+// The same with text in Unicode, which may hold characters the code page has no form for.
+void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text);
+// The input method shows Text as being composed (an empty text ends the composition).
+void SimulateImeComposition(TWinControl* Control, const AnsiString& Text);
