@@ -255,6 +255,7 @@ void TMain::BuildForm()
     Memo->SetAlign(alClient);
     Memo->SetScrollBars(ssBoth);
     Memo->SetLexer(HTMLLexer);
+    BuildShellCommands();
 }
 
 // Creation ----------------------------------------------------------------------------------------

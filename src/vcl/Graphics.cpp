@@ -415,22 +415,36 @@ private:
 // A painter on the canvas surface, clipped to the canvas clip; reports what it drew.
 class Painter {
 public:
-    explicit Painter(TCanvasImpl& C) : FC(C), FImage(C.Image())
+    explicit Painter(TCanvasImpl& C)
+        : P(C.Device ? *C.Device : FOwn), FC(C), FImage(C.Device ? nullptr : C.Image())
     {
+        if (C.Device) {
+            P.save();
+            return;
+        }
         if (!FImage) return;
         P.begin(FImage);
         if (C.Painting) P.setClipRegion(C.PaintRegion);
     }
-    explicit operator bool() const { return FImage != nullptr; }
+    explicit operator bool() const { return FImage != nullptr || FC.Device != nullptr; }
     void Touch(const QRect& R) { FArea |= R; }
     ~Painter()
     {
+        if (FC.Device) {
+            P.restore();
+            return;
+        }
         if (!FImage) return;
         P.end();
         const QRect r = FArea.intersected(FImage->rect());
         if (!r.isEmpty() && FC.Drawn) FC.Drawn(r);
     }
-    QPainter P;
+
+private:
+    QPainter FOwn;
+
+public:
+    QPainter& P;
 
 private:
     TCanvasImpl& FC;
