@@ -2,6 +2,9 @@
 #include "vcl/ComCtrls.h"
 
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QTabBar>
 #include <QToolBar>
@@ -121,9 +124,24 @@ void TStatusBar::Paint()
 
 namespace {
 
+// A tool button that its bar's owner may draw, and whose mouse presses reach the control.
+class TBarButton : public QToolButton {
+public:
+    TToolButton* Owner = nullptr;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    void Forward(QMouseEvent* Event, bool Down);
+};
+
 class TToolButtonImpl : public TControlImpl {
 public:
-    TToolButtonImpl() : TControlImpl(new QToolButton) {}
+    TToolButtonImpl() : TControlImpl(new TBarButton) {}
     QToolButton* Button() const { return static_cast<QToolButton*>(Widget); }
     QAction* BarAction = nullptr;  // the tool bar's action for the button, while on a bar
 };
@@ -138,9 +156,78 @@ public:
 
 }  // namespace
 
+namespace {
+
+TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(Button->Parent()) : nullptr; }
+
+}  // namespace
+
+QSize TBarButton::sizeHint() const
+{
+    TToolBar* bar = BarOf(Owner);
+    if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
+    // The owner draws an icon before the caption: room for both.
+    return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
+}
+
+void TBarButton::paintEvent(QPaintEvent* Event)
+{
+    TToolBar* bar = BarOf(Owner);
+    if (!bar || !bar->OnCustomDrawButton) return QToolButton::paintEvent(Event);
+    TCustomDrawState state = 0;
+    if (isDown()) state |= cdsSelected;
+    if (isChecked()) state |= cdsChecked;
+    if (!isEnabled()) state |= cdsDisabled;
+    if (underMouse()) state |= cdsHot;
+    if (Owner->Marked()) state |= cdsMarked;
+    bool defaultDraw = true;
+    {
+        QPainter painter(this);
+        painter.translate(-x(), -y());
+        TCanvasImpl* canvas = ImplOf(bar->Canvas());
+        canvas->Device = &painter;
+        TToolButton* owner = Owner;
+        GuardEvent(bar, [&] { bar->OnCustomDrawButton(bar, owner, state, defaultDraw); });
+        canvas->Device = nullptr;
+    }
+    if (defaultDraw) QToolButton::paintEvent(Event);
+}
+
+void TBarButton::Forward(QMouseEvent* Event, bool Down)
+{
+    const QPoint p = Event->position().toPoint();
+    UINT msg = 0;
+    switch (Event->button()) {
+    case Qt::LeftButton: msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case Qt::RightButton: msg = Down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case Qt::MiddleButton: msg = Down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    default: return;
+    }
+    TToolButton* owner = Owner;
+    GuardEvent(owner, [&] { owner->Perform(msg, 0, MAKELPARAM(p.x(), p.y())); });
+}
+
+void TBarButton::mousePressEvent(QMouseEvent* Event)
+{
+    QPointer<TBarButton> self(this);
+    Forward(Event, true);
+    // A handler may have removed the button (a tab closed from its menu).
+    if (self) QToolButton::mousePressEvent(Event);
+}
+
+void TBarButton::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QPointer<TBarButton> self(this);
+    if (self) QToolButton::mouseReleaseEvent(Event);
+    if (self) Forward(Event, false);
+}
+
 TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique<TToolButtonImpl>())
 {
+    // The button's own click makes Click; the forwarded presses only report the mouse.
+    SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse));
     QToolButton* b = ButtonImpl(this)->Button();
+    static_cast<TBarButton*>(b)->Owner = this;
     b->setAutoRaise(true);
     QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
     SetBounds(0, 0, 23, 22);
@@ -212,6 +299,28 @@ void TToolButton::UpdateButton()
         b->setMenu(static_cast<QMenu*>(FDropdownMenu->Items()->Impl()->Root));
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+}
+
+void TToolButton::SetMarked(bool Value)
+{
+    if (FMarked == Value) return;
+    FMarked = Value;
+    ButtonImpl(this)->Button()->update();
+}
+
+void TToolButton::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    ButtonImpl(this)->Button()->updateGeometry();
+}
+
+int TToolButton::Index() const
+{
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    if (!bar) return -1;
+    for (int i = 0; i < bar->ButtonCount(); ++i)
+        if (bar->Buttons(i) == this) return i;
+    return -1;
 }
 
 void TToolButton::Click()

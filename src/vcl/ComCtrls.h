@@ -68,7 +68,20 @@ private:
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
+// The state of an item being drawn by its owner.
+using TCustomDrawState = unsigned;
+constexpr TCustomDrawState cdsSelected = 0x01;  // pressed
+constexpr TCustomDrawState cdsDisabled = 0x04;
+constexpr TCustomDrawState cdsChecked = 0x08;
+constexpr TCustomDrawState cdsHot = 0x40;       // under the mouse
+constexpr TCustomDrawState cdsMarked = 0x80;    // the button's Marked
+
 class TToolBar;
+class TToolButton;
+// Draws one button on the bar's Canvas, whose coordinates are the bar's (the button's
+// BoundsRect); DefaultDraw comes in true and lets the bar draw the button itself when left so.
+using TTBCustomDrawBtnEvent =
+    std::function<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)>;
 
 // One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive.
 class TToolButton : public TControl {
@@ -87,6 +100,14 @@ public:
     void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool Value) { FGrouped = Value; }
+    // Drawn highlighted (cdsMarked) while set.
+    bool Marked() const { return FMarked; }
+    void SetMarked(bool Value);
+    // The button's width follows its caption.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    // Its position among the bar's buttons, -1 off a bar.
+    int Index() const;
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TToolButton"; }
@@ -99,6 +120,8 @@ private:
     AnsiString FHint;
     TPopupMenu* FDropdownMenu = nullptr;
     bool FGrouped = false;
+    bool FMarked = false;
+    bool FAutoSize = false;
 };
 
 // A row of tool buttons.
@@ -111,10 +134,14 @@ public:
     void SetImages(TImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value);
+    // The canvas of OnCustomDrawButton; it draws only while that event runs.
+    TCanvas* Canvas() const { return FCanvas.get(); }
+    TTBCustomDrawBtnEvent OnCustomDrawButton;
     AnsiString ClassName() const override { return "TToolBar"; }
 
 private:
     friend class TToolButton;
+    std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
     TImageList* FImages = nullptr;
     bool FShowCaptions = false;
 };

@@ -490,7 +490,8 @@ void DrawLine(TCanvasImpl& C, int X1, int Y1, int X2, int Y2)
 {
     const TPen& pen = *C.Pen;
     if (pen.Style() == psClear || pen.Mode() == pmNop) return;
-    if (pen.Width() <= 1 && (pen.Style() == psSolid || pen.Style() == psInsideFrame)) {
+    // A device (a printer's page, a button being drawn) has no pixels to write one by one.
+    if (pen.Width() <= 1 && (pen.Style() == psSolid || pen.Style() == psInsideFrame) && !C.Device) {
         PixelWriter w(C);
         if (!w) return;
         const uint32_t color = ToPixel(pen.Color());
@@ -627,7 +628,7 @@ TCopyMode TCanvas::CopyMode() const { return FImpl->CopyMode; }
 void TCanvas::SetCopyMode(TCopyMode Value) { FImpl->CopyMode = Value; }
 TPoint TCanvas::PenPos() const { return FImpl->PenPos; }
 void TCanvas::SetPenPos(TPoint Value) { FImpl->PenPos = Value; }
-bool TCanvas::HandleAllocated() const { return FImpl->Image() != nullptr; }
+bool TCanvas::HandleAllocated() const { return FImpl->Device != nullptr || FImpl->Image() != nullptr; }
 
 TRect TCanvas::ClipRect() const
 {
@@ -682,6 +683,24 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     const TPoint keep = FImpl->PenPos;
     Polyline({{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}});
     FImpl->PenPos = keep;
+}
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
+{
+    const QRect r(QPoint(std::min(X1, X2), std::min(Y1, Y2)), QPoint(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1));
+    if (r.isEmpty()) return;
+    Painter p(*FImpl);
+    if (!p) return;
+    const TPen& pen = *FImpl->Pen;
+    if (pen.Style() == psClear) p.P.setPen(Qt::NoPen);
+    else p.P.setPen(QPen(ToQColor(pen.Color()), std::max(1, pen.Width())));
+    if (FImpl->Brush->Style() == bsClear) p.P.setBrush(Qt::NoBrush);
+    else p.P.setBrush(ToQColor(FImpl->Brush->Color()));
+    // The pen's one-pixel line runs inside the rectangle, as the system draws it.
+    const QRectF inner = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (X3 <= 0 && Y3 <= 0) p.P.drawRect(inner);
+    else p.P.drawRoundedRect(inner, X3 / 2.0, Y3 / 2.0);
+    p.Touch(r);
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text)
