@@ -1,6 +1,7 @@
 // Common controls: the status bar drawn on its canvas, tool bars over Qt tool bars, the cool bar's band rows, pages over a Qt tab bar, list and tree views over Qt tree widgets.
 #include "vcl/ComCtrls.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -566,10 +567,18 @@ void TPageControl::SetActivePageIndex(int Value)
     AlignControls();
 }
 
+void TTabSheet::SetTabVisible(bool Value)
+{
+    FTabVisible = Value;
+    if (FPageControl) FPageControl->AlignControls();
+}
+
 void TPageControl::AlignControls()
 {
     QTabBar* tabs = PagesImpl(this)->Tabs;
-    const int tabHeight = tabs->sizeHint().height();
+    const bool anyTab = std::any_of(FPages.begin(), FPages.end(), [](TTabSheet* P) { return P->TabVisible(); });
+    tabs->setVisible(anyTab || FPages.empty());
+    const int tabHeight = anyTab || FPages.empty() ? tabs->sizeHint().height() : 0;
     tabs->setGeometry(0, 0, Width(), tabHeight);
     for (int i = 0; i < PageCount(); ++i) {
         TTabSheet* p = Pages(i);
@@ -633,7 +642,35 @@ TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
             if (OnChange) OnChange(this);
         });
     });
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, [this]() {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this);
+        });
+    });
 }
+
+bool TListItem::Selected() const
+{
+    const int i = Index();
+    QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr;
+    return row && row->isSelected();
+}
+
+void TListItem::SetSelected(bool Value)
+{
+    const int i = Index();
+    if (QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr) row->setSelected(Value);
+}
+
+void TListView::SetMultiSelect(bool Value)
+{
+    TreeOf(this)->setSelectionMode(Value ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+}
+
+int TListView::SelCount() const { return static_cast<int>(TreeOf(this)->selectedItems().size()); }
+
+void TListView::SetColumnClick(bool Value) { TreeOf(this)->header()->setSectionsClickable(Value); }
 
 TListView::~TListView()
 {

@@ -209,12 +209,16 @@ public:
     ~TTabSheet() override;
     TPageControl* PageControl() const { return FPageControl; }
     void SetPageControl(TPageControl* Value);
+    // The page control shows its row of tabs only while some page's tab is visible.
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool Value);
     int PageIndex() const;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TTabSheet"; }
 
 private:
     TPageControl* FPageControl = nullptr;
+    bool FTabVisible = true;
 };
 
 // Pages with a row of tabs; only the active page shows.
@@ -257,6 +261,8 @@ public:
     void SetImageIndex(int Value) { FImageIndex = Value; }
     void* Data = nullptr;
     int Index() const;
+    bool Selected() const;
+    void SetSelected(bool Value);
 
 private:
     friend class TListView;
@@ -285,6 +291,11 @@ public:
     void SetSelected(TListItem* Item);
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
+    // Several rows selectable at once (Ctrl and Shift), and how many are.
+    void SetMultiSelect(bool Value);
+    int SelCount() const;
+    void SetColumnClick(bool Value);  // the headers answer clicks
+    // Fires when the current row or the selection changes.
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TListView"; }
 

@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -57,6 +59,51 @@ TEST(ToolButton, OwnerDrawnWithItsStateAndPressesReported)
     EXPECT_EQ(downs[1].first, mbRight);
     EXPECT_EQ(ups.size(), 2u);
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModalForm, ButtonsAndClosingAnswerTheModalResult)
+{
+    EnsureApplication();
+    TForm form(nullptr);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    EXPECT_EQ(ok->Caption(), "OK");
+    int shown = 0;
+    form.OnShow = [&](TObject*) { ++shown; };
+    ShowModalHandler = [&](TForm* F) {
+        EXPECT_TRUE(F->Visible());
+        EXPECT_TRUE(F->Modal());
+        ok->Click();
+        return mrNone;
+    };
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(shown, 1);
+    ShowModalHandler = [&](TForm* F) {
+        F->Close();
+        return mrNone;
+    };
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    ShowModalHandler = [](TForm*) { return mrYes; };
+    EXPECT_EQ(form.ShowModal(), mrYes);
+    EXPECT_FALSE(form.Modal());
+    ShowModalHandler = nullptr;
+
+    // Without a handler the window waits in its own loop until its result is set.
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        ok->Click();
+    };
+    timer.SetEnabled(true);
+    EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
 }  // namespace
