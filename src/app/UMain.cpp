@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/Tappinfo.h"
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "app/Version.h"
@@ -12,6 +13,7 @@
 #include "editor/veUtils.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/Mouse.h"
 #include "vcl/SysUtils.h"
 
@@ -156,10 +158,21 @@ void TMain::BuildForm()
     FileBarSideToolBar->SetParent(FileBarPanel);
     FileBarSideToolBar->SetWidth(48);
     FileBarSideToolBar->SetAlign(alRight);
+    auto side = [this](const char* Name, const char* Caption) {
+        auto* b = new TToolButton(this);
+        b->SetName(Name);
+        b->SetCaption(Caption);
+        b->SetParent(FileBarSideToolBar);
+        return b;
+    };
+    ActiveLeftSideTab2 = side("ActiveLeftSideTab2", "<");
+    ActiveRightSideTab2 = side("ActiveRightSideTab2", ">");
+    // The side buttons switch to the neighbouring tabs once the file bar's moves exist.
     FileBar = new TToolBar(this);
     FileBar->SetName("FileBar");
     FileBar->SetParent(FileBarPanel);
     FileBar->SetAlign(alClient);
+    FileBar->SetShowCaptions(true);
 
     SensorPanel = new TPanel(this);
     SensorPanel->SetName("SensorPanel");
@@ -286,8 +299,12 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    AppInfo = new TAppInfo(this);
+    FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
+        AppInfo->DrawTab(Bar, Button, State, Default);
+    };
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
-                                  [this] { return FCurrentFolder; }, [this] { return Memo; }});
+                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; }});
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;
@@ -329,6 +346,23 @@ void TMain::FormCreate(TObject*)
 
     Mouse->SetDragImmediate(false);
     Mouse->SetDragThreshold(5);
+
+    // The active document's temporary copy is written every three minutes, changed or not.
+    BackUpTimer = new TTimer(this);
+    BackUpTimer->SetName("BackUpTimer");
+    BackUpTimer->SetInterval(180000);
+    BackUpTimer->OnTimer = [this](TObject*) { AppInfo->BackupActiveToTemp(); };
+    // The editor host takes these events over; until then a change marks the active document.
+    Memo->OnChange = [this](TObject*) { MarkActiveModified(); };
+    Memo->OnSelectionChange = [this](TObject*, bool) { UpdateToolButtons(); };
+    SetUpStatusBar();
+    WatchClipboard();
+    StyleInspectorSwitch->OnClick = [this](TObject* s) { StyleInspectorSwitchClick(s); };
+    ClassFinderSwitch->OnClick = [this](TObject* s) { ClassFinderSwitchClick(s); };
+    ExpansionPanelOff->OnClick = [this](TObject* s) { ExpansionPanelOffClick(s); };
+    ExpansionPanel->OnResize = [this](TObject* s) { ExpansionPanelResize(s); };
+    LeftPanel->OnResize = [this](TObject* s) { LeftPanelResize(s); };
+    LeftPanel->OnChange = [this](TObject* s) { LeftPanelChange(s); };
 }
 
 // Showing -----------------------------------------------------------------------------------------
@@ -352,12 +386,16 @@ void TMain::FormShow(TObject*)
         ReadSettings(ini);
     });
     // The main and HTML tool bars and the keyboard shortcuts are built here once the menu and
-    // tool-bar builders exist (BuildToolBar, LoadShortCuts). The blank document NewFile <0>
-    // opens here through the document manager, followed by its crash-restore check.
+    // tool-bar builders exist (BuildToolBar, LoadShortCuts).
+    StartupStep([this]() {
+        if (!FileSelector->Selected()) AppInfo->Activate("/fc/");
+    });
+    StartupStep([this]() { AppInfo->CheckRestore(); });
     StartupStep([this]() { RestoreTabs(); });
-    for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { ActivatePath(path); });
-    // The file selector lists its folder, the tool buttons follow the state and the file bar
-    // loads its design here once those exist.
+    for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { AppInfo->Activate(path); });
+    // The file selector lists its folder here once it exists.
+    StartupStep([this]() { UpdateToolButtons(); });
+    StartupStep([this]() { AppInfo->LoadFileBarDesign(); });
     StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
@@ -454,7 +492,7 @@ void TMain::ReadSettings(TIniFile& Ini)
     if (lastPage >= 0 && lastPage < LeftPanel->PageCount()) LeftPanel->SetActivePageIndex(lastPage);
     LeftSplitter->SetVisible(Ini.ReadBool("LEFTPANEL", "Visible", true));
     LeftPanel->SetVisible(LeftSplitter->Visible());
-    FCurrentFolder = Ini.ReadString("FILESELECTOR", "LastDir", ProgramFolder());
+    AppInfo->SetCurrentDir(Ini.ReadString("FILESELECTOR", "LastDir", ProgramFolder()), true);
     ExpansionPanel->SetWidth(Ini.ReadInteger("EXPANSIONPANEL", "Width", ExpansionPanel->Width()));
     const bool expansion = Ini.ReadBool("EXPANSIONPANEL", "Visible", false);
     ExpansionPanel->SetVisible(expansion);
@@ -477,29 +515,18 @@ void TMain::ReadSettings(TIniFile& Ini)
     FileBarPanel->SetAlign(Ini.ReadInteger("FILEBAR", "LayoutType", 0) == 0 ? alTop : alBottom);
     FileBar->Tag = Ini.ReadInteger("FILEBAR", "ButtonRound", 0);
     FileBarSideToolBar->SetVisible(Ini.ReadBool("FILEBAR", "SideToolBar", true));
-    // [DIRECTORY] Susie (default: the program folder) goes to the document manager's image
-    // plug-in folder here.
+    AppInfo->SetSusieFolder(Ini.ReadString("DIRECTORY", "Susie", ProgramFolder()));
 }
 
 // Documents ---------------------------------------------------------------------------------------
 
-void TMain::ActivatePath(const AnsiString& Path)
-{
-    ActivatedPaths.push_back(Path);
-    // The document manager (TAppInfo::Activate) opens the path in a tab of its own; until it
-    // exists the one editor shows the file.
-    Memo->Lines()->LoadFromFile(Path);
-    Memo->SetModified(false);
-    FActivePath = Path;
-    SetCaption(AnsiString(kTitle) + " - " + ExtractFileName(Path));
-}
-
-AnsiString TMain::ActivePath() const { return FActivePath; }
+AnsiString TMain::ActivePath() const { return AppInfo ? AppInfo->GetActivePath() : AnsiString(); }
 
 std::vector<AnsiString> TMain::OpenDocumentPaths() const
 {
     std::vector<AnsiString> paths;
-    if (!FActivePath.empty()) paths.push_back(FActivePath);
+    for (int i = FileBar->ButtonCount() - 1; i >= 0; --i)
+        if (const TAppInfo::TTabItem* item = AppInfo->GetItem(i)) paths.push_back(item->FullPath);
     return paths;
 }
 
@@ -508,12 +535,12 @@ void TMain::WriteTabList()
     if (ReadIniInteger(kIni, "BOOT", "RestoreTabs", 0) == 0) return;
     if (ReadIniInteger(kIni, "BOOT", "RestoreLastTab", 0) != 0) {
         const AnsiString active = ActivePath();
-        WriteIniString(kTabs, "LAST", "LastTab", active.find("NewFile <") != AnsiString::npos ? "" : active);
+        WriteIniString(kTabs, "LAST", "LastTab", TAppInfo::IsNewFileName(active) ? "" : active);
         return;
     }
     TStringList order;
     for (const AnsiString& path : OpenDocumentPaths())
-        if (path.find("NewFile <") == AnsiString::npos && FileExists(path)) order.Add(path);
+        if (!TAppInfo::IsNewFileName(path) && FileExists(path)) order.Add(path);
     WriteIniList(kTabs, "ORDER", &order, order.Count());
 }
 
@@ -522,7 +549,7 @@ void TMain::RestoreTabs()
     if (ReadIniInteger(kIni, "BOOT", "RestoreTabs", 0) == 0) return;
     if (ReadIniInteger(kIni, "BOOT", "RestoreLastTab", 0) != 0) {
         const AnsiString last = ReadIniString(kTabs, "LAST", "LastTab", "");
-        if (!last.empty()) ActivatePath(last);
+        if (!last.empty()) AppInfo->Activate(last);
         return;
     }
     TStringList order;
@@ -533,10 +560,13 @@ void TMain::RestoreTabs()
         order.Clear();
     }
     FileBar->Hide();
+    TScopeExit show([this] { FileBar->Show(); });
     TUpdateLock<TStrings> lock(Memo->Lines());
-    // Items 1 and on open in the background through the document manager (TAppInfo::OpenFile).
-    if (order.Count() > 0) ActivatePath(order[0]);
-    FileBar->Show();
+    if (order.Count() > 0) {
+        AppInfo->Activate(order[0]);
+        for (int i = 1; i < order.Count(); ++i) AppInfo->OpenFile(order[i], false);
+        FileSelector->Invalidate();
+    }
 }
 
 // Closing -----------------------------------------------------------------------------------------
@@ -560,9 +590,8 @@ void TMain::FormCloseQuery(TObject*, bool& CanClose)
         CanClose = false;
         return;
     }
-    // Every document closes here through the document manager (TAppInfo::CloseAllTabs), each
-    // asking whether to save it; the window closes only when none is left open.
-    CanClose = true;
+    // Each document may ask whether to save it; the window closes only when none is left open.
+    CanClose = AppInfo->CloseAllTabs(false, false) == 0;
 }
 
 void TMain::FormClose(TObject*, TCloseAction&)
@@ -587,7 +616,7 @@ void TMain::WriteSettings()
         WriteIniInteger(kIni, "MAIN", "Width", Width());
         WriteIniInteger(kIni, "MAIN", "Height", Height());
     }
-    WriteIniString(kIni, "FILESELECTOR", "LastDir", FCurrentFolder);
+    WriteIniString(kIni, "FILESELECTOR", "LastDir", AppInfo->CurrentFolder);
     WriteIniInteger(kIni, "LEFTPANEL", "Width", LeftPanel->Width());
     WriteIniInteger(kIni, "LEFTPANEL", "Visible", LeftPanel->Visible() ? 1 : 0);
     WriteIniInteger(kIni, "LEFTPANEL", "LastPage", LeftPanel->ActivePageIndex());
@@ -622,6 +651,9 @@ void TMain::FormDestroy(TObject*)
     Script = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
+    delete AppInfo;
+    AppInfo = nullptr;
+    Clipboard()->RemoveChangeHandler(this);
     for (TPopupMenu** menu : {&EditorProfileMenu, &SubFolderMenu, &FavoriteMenu, &InspectorFileMenu}) {
         delete *menu;
         *menu = nullptr;
@@ -672,21 +704,24 @@ void TMain::WMDropFiles(TMessage& Message)
     if (!names || names->empty()) return;
     TUpdateLock<TStrings> lock(Memo->Lines());
     FileBar->Hide();
+    TScopeExit show([this] { FileBar->Show(); });
     SetFocus();
     BringToFront();
-    // Names before the last open in the background through the document manager
-    // (TAppInfo::OpenFile), each only when the file exists.
+    for (size_t i = 0; i + 1 < names->size(); ++i)
+        if (FileExists((*names)[i])) StartupStep([&]() { AppInfo->OpenFile((*names)[i], false); });
     const AnsiString& last = names->back();
-    if (FileExists(last)) StartupStep([&]() { ActivatePath(last); });
+    if (FileExists(last)) StartupStep([&]() { AppInfo->Activate(last); });
     FileSelector->Invalidate();
     Script->FireEvent(this, 6, TKvsScript::EventInfo());
-    FileBar->Show();
 }
 
 void TMain::WMCloseActiveDocument(TMessage&)
 {
-    // The active document closes through the document manager (TAppInfo::CloseTab, asking to
-    // save a modified one) once it exists.
+    TAppInfo::TTabItem* active = AppInfo->GetActiveItem();
+    if (!active) return;
+    const int index = AppInfo->IndexOf(active);
+    // Another program asked: no tab is left without a document shown.
+    if (AppInfo->CloseTab(active->Id, false, false)) AppInfo->ActivateSuccessor(index);
 }
 
 void TMain::WMOpenParamList(TMessage&)
@@ -695,7 +730,7 @@ void TMain::WMOpenParamList(TMessage&)
     ReadIniList(kIni, "ParamList", &list);
     for (int i = 0; i < list.Count(); ++i) {
         const AnsiString path = list[i];
-        StartupStep([&]() { ActivatePath(path); });
+        StartupStep([&]() { AppInfo->Activate(path); });
     }
     WriteIniInteger(kIni, "ParamList", "total", 0);
 }

@@ -1,6 +1,8 @@
 // The main window: its controls, its life from creation to destruction, its settings and its window messages, and the services every window of the program reaches through Main.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,11 +12,13 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
 
 class TEditor;
 class THTMLLexer;
 class TPrintDialog;
 class TPrinterSetupDialog;
+class TSaveDialog;
 
 // Companions of subsystems that are wired in as they are built; until then their members stay
 // null and the calls into them are skipped.
@@ -63,6 +67,8 @@ public:
     TPanel* FileBarPanel = nullptr;
     TToolBar* FileBar = nullptr;
     TToolBar* FileBarSideToolBar = nullptr;
+    TToolButton* ActiveLeftSideTab2 = nullptr;
+    TToolButton* ActiveRightSideTab2 = nullptr;
     TPageControl* LeftPanel = nullptr;
     TTabSheet* FileSelectorSheet = nullptr;
     TListView* FileSelector = nullptr;
@@ -85,9 +91,19 @@ public:
     TStatusBar* StatusBar = nullptr;
     TEditor* Memo = nullptr;
     THTMLLexer* HTMLLexer = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
+    // The file bar's menus: of a tab's right button, and of a click on a tab's icon; Tag holds
+    // the index of the tab they were opened on.
+    TPopupMenu* FileBarMenu = nullptr;
+    TPopupMenu* FileTabMenu = nullptr;
     TPrintDialog* PrintDialog = nullptr;
     TPrinterSetupDialog* PrinterSetupDialog = nullptr;
-    // Printing, browsing and help commands (the File, Browse and Help menus).
+    // Saving, closing, printing, browsing and help commands (the File, Browse and Help menus).
+    TMenuItem* AddSave1 = nullptr;
+    TMenuItem* SaveAs1 = nullptr;
+    TMenuItem* SaveAll1 = nullptr;
+    TMenuItem* CloseCurrentFile1 = nullptr;
+    TMenuItem* CloseAllFiles1 = nullptr;
     TMenuItem* PrintOut1 = nullptr;
     TMenuItem* PrintOption1 = nullptr;
     TMenuItem* BrowseMenu = nullptr;
@@ -98,6 +114,7 @@ public:
     TMenuItem* OpenInfoText1 = nullptr;
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
+    TTimer* BackUpTimer = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -122,8 +139,9 @@ public:
 
     // The files named on the command line, opened at the end of start-up.
     std::vector<AnsiString> CommandLinePaths;
-    // The paths activated so far, in order (the document manager's tabs take them over).
-    std::vector<AnsiString> ActivatedPaths;
+    // Picks one of several start-up templates (names in the template folder); empty for none.
+    // Until the template chooser exists the first one is taken.
+    std::function<AnsiString(TStrings* Names)> ChooseTemplate;
 
     // Settings-file service -------------------------------------------------------------------
     // A file name that does not start with '/' lies in the program folder. Each call reads or
@@ -225,8 +243,32 @@ public:
 
     // 0 while the style inspector's page is visible, else 1 while the class finder's is, else 99.
     int ExpansionPage() const;
-    // Opens a document in a tab of its own, or shows its tab when it is open.
-    void ActivatePath(const AnsiString& Path);
+
+    // Tool buttons, menus, status bar and expansion panel (UMainStatus.cpp) -------------------
+    void UpdateToolButtons();
+    // The command a button of MainToolBar runs, by the name of its handler ("EditUndoClick",
+    // "ToggleLeftPanel", ...): the tool-bar builder records it, the state refresh reads it.
+    void SetButtonCommand(TToolButton* Button, const AnsiString& Command);
+    AnsiString ButtonCommand(const TToolButton* Button) const;
+    // The editor's change while the document manager is ready: the active tab is modified
+    // and the caption carries the mark once.
+    void MarkActiveModified();
+    static void ClearMenuItems(TMenuItem* Item);
+    void BuildHelpListMenu(TMenuItem* Item);
+    void StatusBarResize(TObject* Sender);
+    void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
+    void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The panel under x (client coordinates), -1 on a border or right of the last panel.
+    static int StatusBarPanelAt(TStatusBar* Bar, int X);
+    // 0 the style inspector, 1 the class finder, any other value hides the panel.
+    void ShowExpansionPage(int Page);
+    void StyleInspectorSwitchClick(TObject* Sender);
+    void ClassFinderSwitchClick(TObject* Sender);
+    void ExpansionPanelOffClick(TObject* Sender);
+    void ExpansionPanelResize(TObject* Sender);
+    void RightSplitterPaint(TObject* Sender);
+    void LeftPanelResize(TObject* Sender);
+    void LeftPanelChange(TObject* Sender);
     AnsiString ClassName() const override { return "TMain"; }
 
 protected:
@@ -235,6 +277,7 @@ protected:
     void OleDrop(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
 
 private:
+    friend class TAppInfo;  // reports its own write error at close through ReportWriteError
     void BuildForm();
     // The menu items and dialogs of printing, browsing and help.
     void BuildShellCommands();
@@ -256,8 +299,12 @@ private:
     bool FShown = false;
     bool FWriteErrorShown = false;
     int FSensorMode = 0;          // the sensors' current kind until they exist
-    AnsiString FCurrentFolder;    // the file selector's folder until the document manager holds it
-    AnsiString FActivePath;       // the document the editor shows until the document manager exists
+    void SetUpStatusBar();
+    void WatchClipboard();
+    std::map<const TToolButton*, AnsiString> FButtonCommands;
+    bool FClipboardHasText = false;  // kept from the clipboard's change notifications
+    AnsiString FSubFolderOf = "\x01";  // the folder FHasSubFolders was read for
+    bool FHasSubFolders = false;
 };
 
 extern TMain* Main;

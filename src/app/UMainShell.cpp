@@ -2,10 +2,12 @@
 #include <memory>
 
 #include "app/DocumentFile.h"
+#include "app/Tappinfo.h"
 #include "app/UFileProperty.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
 #include "win/ShellRun.h"
@@ -44,10 +46,22 @@ void TMain::BuildShellCommands()
         else Parent->Insert(Index, m);
         return m;
     };
-    const int exitAt = FileMenu->IndexOf(Exit1);
-    PrintOut1 = item(FileMenu, exitAt, "PrintOut1", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
-    PrintOption1 =
-        item(FileMenu, exitAt + 1, "PrintOption1", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
+    int at = FileMenu->IndexOf(Exit1);
+    AddSave1 = item(FileMenu, at++, "AddSave1", "上書き保存(&A)", [this](TObject*) { SaveActiveDocument(); });
+    SaveAs1 = item(FileMenu, at++, "SaveAs1", "名前を付けて保存(&R)", [this](TObject*) {
+        if (AppInfo) AppInfo->SaveAs(AppInfo->GetActiveItem());
+    });
+    SaveAll1 = item(FileMenu, at++, "SaveAll1", "すべて保存(&V)", [this](TObject*) {
+        if (AppInfo) AppInfo->SaveAll();
+    });
+    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)", [this](TObject*) {
+        if (AppInfo) AppInfo->CloseTab(AppInfo->ActiveId, false, true);
+    });
+    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)", [this](TObject*) {
+        if (AppInfo) AppInfo->CloseAllTabs(false, true);
+    });
+    PrintOut1 = item(FileMenu, at++, "PrintOut1", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
+    PrintOption1 = item(FileMenu, at++, "PrintOption1", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
     BrowseMenu = item(MainMenu->Items(), MainMenu->Items()->IndexOf(HelpMenu), "BrowseMenu", "ブラウズ(&B)", nullptr);
     BrowseCurrentFile1 = item(BrowseMenu, -1, "BrowseCurrentFile1", "デフォルトブラウザで閲覧(&D)",
                               [this](TObject* s) { BrowseCurrentFileClick(s); });
@@ -65,6 +79,19 @@ void TMain::BuildShellCommands()
     SendMail1 = item(HelpMenu, aboutAt + 4, "SendMail1", "作者にメールを送る(&M)",
                      [this](TObject* s) { SendMailClick(s); });
 
+    SaveDialog = new TSaveDialog(this);
+    SaveDialog->SetName("SaveDialog");
+    SaveDialog->Title = "KELVA DORE";
+    SaveDialog->Filter =
+        "関連ファイル(*.htm;*.html;*.shtm;*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini)|"
+        "*.htm;*.html;*.shtm;*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini|全て(*.*)|*.*";
+    auto popup = [this](const char* Name) {
+        auto* m = new TPopupMenu(this);
+        m->SetName(Name);
+        return m;
+    };
+    FileBarMenu = popup("FileBarMenu");
+    FileTabMenu = popup("FileTabMenu");
     PrintDialog = new TPrintDialog(this);
     PrintDialog->SetName("PrintDialog");
     PrinterSetupDialog = new TPrinterSetupDialog(this);

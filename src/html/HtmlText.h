@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "vcl/SysUtils.h"
 #include "vcl/System.h"
 
 namespace htmltext {
@@ -17,7 +18,7 @@ size_t CharLen(std::string_view S, size_t I);
 // 0-based index of the first occurrence of Sub in S at or after From that begins on a character
 // start, or npos. S must begin on a character start and From must be one; an empty Sub is never
 // found.
-size_t Find(std::string_view S, std::string_view Sub, size_t From = 0);
+inline size_t Find(std::string_view S, std::string_view Sub, size_t From = 0) { return AnsiFind(S, Sub, From); }
 // The 1-based position of the first such occurrence in the whole of S, 0 when there is none.
 inline int Pos(std::string_view Sub, std::string_view S)
 {
@@ -36,8 +37,7 @@ inline bool EndsWith(std::string_view S, std::string_view Suffix)
 // empty Find changes nothing.
 AnsiString ReplaceAll(std::string_view S, std::string_view Find, std::string_view Replacement);
 
-// S without its leading and trailing bytes up to 0x20.
-AnsiString Trim(std::string_view S);
+using ::Trim;
 
 // The folder of a path: up to its last '/', without that '/' unless it is the root; empty for a
 // name without a folder.

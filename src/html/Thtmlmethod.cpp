@@ -16,18 +16,6 @@ size_t CharLen(std::string_view S, size_t I)
     return cp932::IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size() ? 2 : 1;
 }
 
-size_t Find(std::string_view S, std::string_view Sub, size_t From)
-{
-    if (Sub.empty()) return npos;
-    size_t start = From;  // a character start at or before every candidate still to check
-    for (;;) {
-        const size_t p = S.find(Sub, start);
-        if (p == npos) return npos;
-        while (start < p) start += CharLen(S, start);
-        if (start == p) return p;
-        // p was the second byte of a character; start is the character after it.
-    }
-}
 
 AnsiString ReplaceAll(std::string_view S, std::string_view FindText, std::string_view Replacement)
 {
@@ -42,13 +30,6 @@ AnsiString ReplaceAll(std::string_view S, std::string_view FindText, std::string
     return out;
 }
 
-AnsiString Trim(std::string_view S)
-{
-    size_t b = 0, e = S.size();
-    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-    return AnsiString(S.substr(b, e - b));
-}
 
 AnsiString ExtractFileDir(std::string_view Path)
 {

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+#include <vector>
+
 #include "win/Memory.h"
 #include "win/qtstr.h"
 
@@ -73,6 +76,8 @@ const TProgramMimeData* ProgramData(const QClipboard* C)
 }  // namespace
 
 struct TClipboard::Impl {
+    std::vector<std::pair<const void*, std::function<void()>>> Handlers;
+    QMetaObject::Connection Watch;
     int OpenCount = 0;
     std::unique_ptr<TProgramMimeData> Pending;  // what Close hands over
     bool Emptied = false;
@@ -97,7 +102,30 @@ struct TClipboard::Impl {
 
 TClipboard::TClipboard() : FImpl(std::make_unique<Impl>()) {}
 
-TClipboard::~TClipboard() = default;
+TClipboard::~TClipboard() { QObject::disconnect(FImpl->Watch); }
+
+void TClipboard::AddChangeHandler(const void* Key, std::function<void()> Handler)
+{
+    RemoveChangeHandler(Key);
+    FImpl->Handlers.push_back({Key, std::move(Handler)});
+    if (FImpl->Watch) return;
+    if (QClipboard* c = SystemClipboard())
+        FImpl->Watch = QObject::connect(c, &QClipboard::dataChanged, [this]() {
+            // A handler may remove itself (or another) while the list is walked.
+            auto handlers = FImpl->Handlers;
+            for (auto& [key, call] : handlers) {
+                const bool still = std::any_of(FImpl->Handlers.begin(), FImpl->Handlers.end(),
+                                               [k = key](const auto& h) { return h.first == k; });
+                if (still && call) call();
+            }
+        });
+}
+
+void TClipboard::RemoveChangeHandler(const void* Key)
+{
+    auto& h = FImpl->Handlers;
+    h.erase(std::remove_if(h.begin(), h.end(), [Key](const auto& e) { return e.first == Key; }), h.end());
+}
 
 void TClipboard::Open()
 {

@@ -1,6 +1,8 @@
 // The clipboard object of the class library layer: text in code page 932 and the program's own formats.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -32,6 +34,11 @@ public:
     // The bytes of a registered format (or CF_TEXT), as they were put.
     void SetBuffer(UINT Format, const AnsiString& Data);
     AnsiString GetBuffer(UINT Format) const;
+    // Calls Handler after every change of the clipboard's content, by this program or another,
+    // until RemoveChangeHandler with the same Key; watchers keep their own state from it rather
+    // than reading the clipboard each time they need to know.
+    void AddChangeHandler(const void* Key, std::function<void()> Handler);
+    void RemoveChangeHandler(const void* Key);
     AnsiString ClassName() const override { return "TClipboard"; }
 
 private:

@@ -204,8 +204,11 @@ void TBarButton::Forward(QMouseEvent* Event, bool Down)
     case Qt::MiddleButton: msg = Down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     default: return;
     }
+    WPARAM keys = 0;
+    if (Event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (Event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
     TToolButton* owner = Owner;
-    GuardEvent(owner, [&] { owner->Perform(msg, 0, MAKELPARAM(p.x(), p.y())); });
+    GuardEvent(owner, [&] { owner->Perform(msg, keys, MAKELPARAM(p.x(), p.y())); });
 }
 
 void TBarButton::mousePressEvent(QMouseEvent* Event)
@@ -234,7 +237,19 @@ TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique
     SetBounds(0, 0, 23, 22);
 }
 
-void TToolButton::SetParent(TWinControl* AParent)
+TToolButton::~TToolButton()
+{
+    // The bar forgets the button's place, so that its order holds only buttons that exist.
+    TToolButtonImpl* d = ButtonImpl(this);
+    if (auto* bar = dynamic_cast<TToolBar*>(Parent()); bar && d->BarAction) {
+        static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->removeAction(d->BarAction);
+        d->BarAction = nullptr;
+    }
+}
+
+void TToolButton::SetParent(TWinControl* AParent) { PlaceOn(AParent, -1); }
+
+void TToolButton::PlaceOn(TWinControl* AParent, int Index)
 {
     if (AParent == Parent()) return;
     TToolButtonImpl* d = ButtonImpl(this);
@@ -244,10 +259,20 @@ void TToolButton::SetParent(TWinControl* AParent)
     }
     TControl::SetParent(AParent);
     if (auto* bar = dynamic_cast<TToolBar*>(AParent)) {
-        d->BarAction = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->addWidget(d->Button());
+        QToolBar* q = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar();
+        TToolButton* before = Index >= 0 ? bar->Buttons(Index) : nullptr;
+        QAction* at = before ? ButtonImpl(before)->BarAction : nullptr;
+        d->BarAction = at ? q->insertWidget(at, d->Button()) : q->addWidget(d->Button());
         d->BarAction->setVisible(Visible());
     }
     UpdateButton();
+}
+
+void TToolButton::SetMarked(bool Value)
+{
+    if (FMarked == Value) return;
+    FMarked = Value;
+    ButtonImpl(this)->Button()->update();
 }
 
 void TToolButton::SetStyle(TToolButtonStyle Value)
@@ -302,13 +327,6 @@ void TToolButton::UpdateButton()
     }
 }
 
-void TToolButton::SetMarked(bool Value)
-{
-    if (FMarked == Value) return;
-    FMarked = Value;
-    ButtonImpl(this)->Button()->update();
-}
-
 void TToolButton::SetAutoSize(bool Value)
 {
     FAutoSize = Value;
@@ -361,12 +379,19 @@ int TToolBar::ButtonCount() const
     return n;
 }
 
+// The bar's own order of its actions is the order of the buttons, wherever they were inserted.
 TToolButton* TToolBar::Buttons(int Index) const
 {
+    if (Index < 0) return nullptr;
+    const QList<QAction*> actions = static_cast<TToolBarImpl*>(Impl())->Bar()->actions();
+    if (Index >= actions.size()) return nullptr;
+    QAction* a = actions[Index];
     for (int i = 0; i < ControlCount(); ++i)
-        if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && Index-- == 0) return b;
+        if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && ButtonImpl(b)->BarAction == a) return b;
     return nullptr;
 }
+
+void TToolBar::InsertButton(TToolButton* Button, int Index) { Button->PlaceOn(this, Index); }
 
 void TToolBar::SetImages(TImageList* Value)
 {

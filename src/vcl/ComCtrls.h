@@ -87,6 +87,7 @@ using TTBCustomDrawBtnEvent =
 class TToolButton : public TControl {
 public:
     explicit TToolButton(TComponent* AOwner);
+    ~TToolButton() override;
     void SetParent(TWinControl* AParent) override;
     TToolButtonStyle Style() const { return FStyle; }
     void SetStyle(TToolButtonStyle Value);
@@ -115,12 +116,14 @@ public:
 private:
     friend class TToolBar;
     void UpdateButton();
+    // Places the button on a bar before its button at Index (at the end for -1).
+    void PlaceOn(TWinControl* AParent, int Index);
+    bool FMarked = false;
     TToolButtonStyle FStyle = tbsButton;
     int FImageIndex = -1;
     AnsiString FHint;
     TPopupMenu* FDropdownMenu = nullptr;
     bool FGrouped = false;
-    bool FMarked = false;
     bool FAutoSize = false;
 };
 
@@ -129,7 +132,10 @@ class TToolBar : public TWinControl {
 public:
     explicit TToolBar(TComponent* AOwner);
     int ButtonCount() const;
+    // The button at Index in the bar's order, null outside it.
     TToolButton* Buttons(int Index) const;
+    // Puts Button on the bar before the button now at Index (Index 0: the left end).
+    void InsertButton(TToolButton* Button, int Index);
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }

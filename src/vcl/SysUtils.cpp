@@ -22,6 +22,28 @@ int AnsiCompareStr(const AnsiString& a, const AnsiString& b)
 bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return cp932::CompareText(a, b) == 0; }
 bool IsLeadByte(unsigned char c) { return cp932::IsLeadByte(c); }
 
+AnsiString Trim(std::string_view S)
+{
+    size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
+    return AnsiString(S.substr(b, e - b));
+}
+
+size_t AnsiFind(std::string_view S, std::string_view Sub, size_t From)
+{
+    constexpr size_t npos = std::string_view::npos;
+    if (Sub.empty()) return npos;
+    size_t start = From;  // a character start at or before every candidate still to check
+    for (;;) {
+        const size_t p = S.find(Sub, start);
+        if (p == npos) return npos;
+        while (start < p) start += (cp932::IsLeadByte(static_cast<unsigned char>(S[start])) && start + 1 < S.size()) ? 2 : 1;
+        if (start == p) return p;
+        // p was the second byte of a character; start is the character after it.
+    }
+}
+
 std::string SysPath(const AnsiString& path) { return cp932::ToUtf8(path); }
 AnsiString FromSystemPath(const std::string& path) { return cp932::FromUtf8(path); }
 

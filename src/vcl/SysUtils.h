@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "vcl/System.h"
@@ -14,6 +15,12 @@ bool AnsiSameText(const AnsiString& a, const AnsiString& b);
 
 // The class library's lead-byte set of the system code page.
 bool IsLeadByte(unsigned char c);
+// S without its leading and trailing bytes up to 0x20 (blanks and control characters).
+AnsiString Trim(std::string_view S);
+// 0-based index of the first occurrence of Sub in S at or after From that begins on a character
+// start (never on a trail byte), or npos; From must be a character start. An empty Sub is never
+// found.
+size_t AnsiFind(std::string_view S, std::string_view Sub, size_t From = 0);
 
 // Paths are code page 932 byte strings with '/' as the separator.
 constexpr char PathDelim = '/';

@@ -5,8 +5,17 @@
 
 #include <memory>
 
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "support/TestSupport.h"
+
+// The full paths of the open documents, leftmost tab first.
+inline std::vector<AnsiString> TabPaths(const TMain* M)
+{
+    std::vector<AnsiString> paths;
+    for (const TAppInfo::TTabItem* item : M->AppInfo->Tabs) paths.push_back(item->FullPath);
+    return paths;
+}
 
 // Points the program folder at a fresh temporary folder for the test.
 class ProgramFolderTest : public ::testing::Test {

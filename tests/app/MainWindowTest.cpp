@@ -29,7 +29,7 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(Dir.Read("Colors/default.clr"), "");
 
     EXPECT_EQ(m->BoundsRect(), Bounds(100, 100, 600, 600));
-    EXPECT_EQ(m->Caption(), "KELVA DORE - 新規");
+    EXPECT_EQ(m->Caption(), "KELVA DORE - NewFile <0>");
     EXPECT_TRUE(m->LeftPanel->Visible());
     EXPECT_TRUE(m->LeftSplitter->Visible());
     EXPECT_TRUE(m->Memo->Leftbar()->Visible());
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, TabListRestoresTheLastActiveDocument)
     const AnsiString page = Dir.Write("page.htm", "<p>\r\n");
     Dir.Write("Kelvadore.ini", "[BOOT]\r\nRestoreTabs=1\r\nRestoreLastTab=1\r\n");
     TMain* m = Start();
-    m->ActivatePath(page);
+    m->AppInfo->Activate(page);
     Finish();
     EXPECT_EQ(TMain::ReadIniString("tabs.dat", "LAST", "LastTab", ""), page);
     m = Start();
@@ -185,7 +185,10 @@ TEST_F(MainWindowTest, TabOrderIsWrittenAtCloseAndABrokenListStartsEmpty)
     Dir.Write("Kelvadore.ini", "[BOOT]\r\nRestoreTabs=1\r\n");
     Dir.Write("tabs.dat", "[ORDER]\r\ntotal=2\r\n0=" + a + "\r\n1=" + Folder + "/gone.htm\r\n");
     TMain* m = Start();
-    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a}));
+    // The missing one is reported; the file that exists replaces the blank start-up document.
+    EXPECT_EQ(TabPaths(m), (std::vector<AnsiString>{a}));
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_NE(Boxes.Boxes[1].Text.find("gone.htm"), AnsiString::npos);
     Finish();
     TIniFile tabs(Folder + "/tabs.dat");
     EXPECT_EQ(tabs.ReadInteger("ORDER", "total", -1), 1);
@@ -193,8 +196,8 @@ TEST_F(MainWindowTest, TabOrderIsWrittenAtCloseAndABrokenListStartsEmpty)
 
     tabs.WriteString("ORDER", "total", "two");
     Start();
-    EXPECT_TRUE(Window->ActivatedPaths.empty());
-    EXPECT_EQ(Boxes.Boxes.size(), 2u);  // the start-up warning of each start, nothing more
+    EXPECT_EQ(TabPaths(Window.get()), (std::vector<AnsiString>{"NewFile <0>"}));
+    EXPECT_EQ(Boxes.Boxes.size(), 3u);  // the start-up warning of each start and the missing file
 }
 
 TEST_F(MainWindowTest, HandedOverPathsOpenInOrderAndTheListIsReset)
@@ -207,7 +210,7 @@ TEST_F(MainWindowTest, HandedOverPathsOpenInOrderAndTheListIsReset)
     list.Add(b);
     TMain::WriteIniList("Kelvadore.ini", "ParamList", &list, 2);
     m->Perform(WM_OPENPARAMLIST, 0, 0);
-    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a, b}));
+    EXPECT_EQ(TabPaths(m), (std::vector<AnsiString>{b, a}));
     EXPECT_EQ(m->Memo->Lines()->Text(), "b\r\n");
     TIniFile ini(Folder + "/Kelvadore.ini");
     EXPECT_EQ(ini.ReadInteger("ParamList", "total", -1), 0);

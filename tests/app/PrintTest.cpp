@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AppTesting.h"
+#include "app/Tappinfo.h"
 #include "editor/VEditor.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
@@ -83,7 +84,7 @@ std::string Line(int N) { return Format("L%03d", N); }
 
 TEST_F(PrintTest, PagesHoldAsManyLinesAsFit)
 {
-    Window->ActivatePath(Dir.Write("index.htm", "x"));
+    Window->AppInfo->Activate(Dir.Write("index.htm", "x"));
     SetLines(2 * PerPage + 20);
     Answer(1, false);
     Window->PrintOutClick(nullptr);

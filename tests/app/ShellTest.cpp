@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AppTesting.h"
+#include "app/Tappinfo.h"
 #include "app/UFileProperty.h"
 #include "editor/VEditor.h"
 #include "vcl/IniFiles.h"
@@ -53,7 +54,7 @@ TEST_F(ShellTest, PreviewStyles)
     Dir.Write("site/style.css", "");
     Dir.Write("site/pic.gif", "");
     const AnsiString page = Dir.Write("site/index.htm", "<a href=\"style.css\">\r\n");
-    Window->ActivatePath(page);
+    Window->AppInfo->Activate(page);
     Window->Memo->Lines()->SetText("<link href=\"style.css\"><img src=\"pic.gif\"><a href=\"http://x/\">\r\n");
     Window->Memo->SetModified(true);
 

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, SecondInstanceOpensItsPathsInTheFirst)
         TMain::WriteIniList("Kelvadore.ini", "ParamList", &list, list.Count());
     });
     EXPECT_EQ(answer, TInstanceAnswer::Done);
-    EXPECT_EQ(m->ActivatedPaths, (std::vector<AnsiString>{a, b}));
+    EXPECT_EQ(TabPaths(m), (std::vector<AnsiString>{b, a}));
     EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "ParamList", "total", -1), 0);
 }
 

@@ -35,14 +35,16 @@ struct HtmlFixture : ::testing::Test {
                                          [this] { return currentDir; }, [this] { return &editor; }}};
     std::vector<Box> boxes;
 
-    HtmlFixture()
+    HtmlFixture() : previousBoxHandler(Application->MessageBoxHandler)
     {
         Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
             boxes.push_back({Text, Caption, Flags});
             return 1;
         };
     }
-    ~HtmlFixture() override { Application->MessageBoxHandler = nullptr; }
+    // The test support's handler comes back, so a box no test expects fails the next test.
+    ~HtmlFixture() override { Application->MessageBoxHandler = previousBoxHandler; }
+    std::function<int(const AnsiString&, const AnsiString&, int)> previousBoxHandler;
 
     void Set(const AnsiString& Section, const AnsiString& Key, int Value)
     {

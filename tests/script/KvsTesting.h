@@ -29,6 +29,7 @@ protected:
         Main->SetName("Main");
         Memo = NewObject<TEditor>(Main);
         Memo->SetName("Memo");
+        PreviousBoxHandler = Application->MessageBoxHandler;
         Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
             Boxes.push_back({Text, Caption, Flags});
             return BoxAnswer;
@@ -41,8 +42,9 @@ protected:
     {
         Kvs.reset();
         delete Main;
-        Application->MessageBoxHandler = nullptr;
+        Application->MessageBoxHandler = PreviousBoxHandler;
     }
+    std::function<int(const AnsiString&, const AnsiString&, int)> PreviousBoxHandler;
 
     AnsiString Folder() const { return Dir.Path().substr(0, Dir.Path().size() - 1); }
 

@@ -1,0 +1,501 @@
+// The document and tab manager: construction, lookups, opening, switching, reloading and removing tabs.
+#include "app/Tappinfo.h"
+
+#include <ctime>
+
+#include "app/UMain.h"
+#include "app/Version.h"
+#include "editor/VEditor.h"
+#include "script/Tkvsscript.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+const char* const kTitle = "KELVA DORE";
+const char* const kIni = "Kelvadore.ini";
+const char* const kCaptionPrefix = "KELVA DORE - ";
+const char* const kModifiedMark = " （更新）";
+const char* const kNotSavedHint = "このファイルはまだ保存されていません";
+const char* const kNotFound = "ファイル %s が見つかりませんでした。ファイルセレクタを最新の情報に更新してください。";
+const char* const kReadFailed = "%s の読込が正常に終了しませんでした。読み込もうとしたファイルに問題がないかご確認ください。";
+const char* const kReplaceMissing =
+    "%s の読込に失敗しました。\r\nこのファイルはすでに存在しない可能性があります。ファイルセレクタを最新の情報に更新してください。";
+const char* const kAlreadyOpen = "%s は既にタブに開かれています。対象のタブをアクティブにしますか？";
+const char* const kNoName =
+    "%s\r\nこのファイル名には表示できない文字が含まれているため、開くことができません。";
+
+int Warn(const AnsiString& Text) { return Application->MessageBox(Text, kTitle, MB_ICONWARNING | MB_OK); }
+
+// A name that came from the system with characters that have no code page 932 form carries the
+// replacement byte; such a path names no file the program could ever write back.
+bool HasUnmappableName(const AnsiString& Path) { return Path.find('?') != AnsiString::npos && !FileExists(Path); }
+
+}  // namespace
+
+// Construction ------------------------------------------------------------------------------------
+
+TAppInfo::TAppInfo(TMain* AOwner) : FOwner(AOwner)
+{
+    ProgramFolder = ::ProgramFolder();
+    HelpFolder = ProgramFolder;
+    TIniFile ini(ProgramFolder + "/" + kIni);
+    auto menu = [this](const char* Name, bool Back) {
+        auto* m = new TPopupMenu(FOwner);
+        m->SetName(Name);
+        m->SetAutoHotkeys(maManual);
+        m->SetAutoLineReduction(maManual);
+        m->OnPopup = [this, Back](TObject* s) { Back ? BackMenuPopup(s) : ForwardMenuPopup(s); };
+        return m;
+    };
+    BackMenu = menu("BackMenu", true);
+    ForwardMenu = menu("ForwardMenu", false);
+    SetVersion(kvversion::Version);
+    SetExtraVersion(kvversion::ExtraVersion);
+    SetEditorVersion(kvversion::EditorVersion);
+    SetMajorVersion(kvversion::MajorVersion);
+    SetMinorVersion(kvversion::MinorVersion);
+    SetSusieFolder(ini.ReadString("DIRECTORY", "Susie", ProgramFolder));
+    SetScriptFolder(ProgramFolder + "/kvs");
+    SetSdbFolder(ProgramFolder + "/Sdb");
+    SetUserTagFolder(ProgramFolder + "/UserTag");
+    SetInspectorFolder(ProgramFolder + "/Inspector");
+    SetFavoriteFolder(ProgramFolder + "/Favorite");
+    SetColorsFolder(ProgramFolder + "/Colors");
+    SetTemplateFolder(ProgramFolder + "/Template");
+    // A total that is not a number reads as an empty list rather than stopping the start.
+    const int total = StrToIntDef(ini.ReadString("ClosedFileList", "total", "0"), 0);
+    for (int i = 0; i < total; ++i) ClosedFiles->Add(ini.ReadString("ClosedFileList", IntToStr(i), ""));
+}
+
+TAppInfo::~TAppInfo()
+{
+    try {
+        ClearTempFolder();
+        TMain::WriteIniList(kIni, "ClosedFileList", ClosedFiles.get(), ClosedFiles->Count());
+    } catch (const Exception& e) {
+        // One message for every write that fails while the window closes.
+        FOwner->ReportWriteError(e);
+    }
+    for (TTabItem* item : Tabs) delete item;
+    Tabs.clear();
+}
+
+// Lookups ----------------------------------------------------------------------------------------
+
+AnsiString TAppInfo::GetActivePath() const
+{
+    const TTabItem* item = GetActiveItem();
+    return item ? item->FullPath : AnsiString();
+}
+
+TAppInfo::TTabItem* TAppInfo::GetActiveItem() const { return ActiveId.empty() ? nullptr : FindById(ActiveId); }
+
+TAppInfo::TTabItem* TAppInfo::FindByPath(const AnsiString& Path) const
+{
+    for (TTabItem* item : Tabs)
+        if (item->FullPath == Path) return item;
+    return nullptr;
+}
+
+TAppInfo::TTabItem* TAppInfo::FindById(const AnsiString& Id) const
+{
+    for (TTabItem* item : Tabs)
+        if (item->Id == Id) return item;
+    return nullptr;
+}
+
+bool TAppInfo::IsOpen(const AnsiString& Path) const { return FindByPath(Path) != nullptr; }
+
+int TAppInfo::IndexOf(const TTabItem* Item) const
+{
+    if (!Item) return -1;
+    for (size_t i = 0; i < Tabs.size(); ++i)
+        if (Tabs[i]->Id == Item->Id) return static_cast<int>(i);
+    return -1;
+}
+
+TAppInfo::TTabItem* TAppInfo::GetItem(int Index) const
+{
+    return Index >= 0 && Index < static_cast<int>(Tabs.size()) ? Tabs[static_cast<size_t>(Index)] : nullptr;
+}
+
+TToolButton* TAppInfo::FindButton(const TTabItem* Item) const
+{
+    const int i = IndexOf(Item);
+    return i < 0 ? nullptr : ButtonAt(i);
+}
+
+TToolButton* TAppInfo::FindButtonByPath(const AnsiString& Path) const { return FindButton(FindByPath(Path)); }
+
+TToolButton* TAppInfo::ButtonAt(int Index) const
+{
+    return Index < FOwner->FileBar->ButtonCount() ? FOwner->FileBar->Buttons(Index) : nullptr;
+}
+
+AnsiString TAppInfo::FolderOf(const AnsiString& Path)
+{
+    const size_t p = Path.rfind(PathDelim);
+    if (p == AnsiString::npos) return AnsiString();
+    return p == 0 ? AnsiString(1, PathDelim) : Path.substr(0, p);
+}
+
+AnsiString TAppInfo::NameOf(const AnsiString& Path)
+{
+    const size_t p = Path.rfind(PathDelim);
+    return p == AnsiString::npos ? Path : Path.substr(p + 1);
+}
+
+// Ids and captions -------------------------------------------------------------------------------
+
+AnsiString TAppInfo::TimeStamp()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Format("%02d%02d%02d%02d%02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec);
+}
+
+AnsiString TAppInfo::NewId() { return TimeStamp() + IntToStr(NextNumber); }
+
+void TAppInfo::ShowCaption(const TTabItem* Item, bool Modified)
+{
+    FOwner->SetCaption(kCaptionPrefix + Item->Caption + (Modified ? kModifiedMark : ""));
+}
+
+void TAppInfo::FillFromPath(TTabItem* Item, const AnsiString& Path)
+{
+    Item->FileName = NameOf(Path);
+    Item->Folder = FolderOf(Path);
+    Item->FullPath = Path;
+    Item->Caption = Item->FileName;
+    Item->Hint = Item->Folder;
+    LoadTabIcon(Item->Icon.get(), Path);
+}
+
+void TAppInfo::LoadTabIcon(TBitmap* Icon, const AnsiString&)
+{
+    // The file bar draws its neutral document image for every file until the shell's icons
+    // exist; the tab keeps an empty picture.
+    if (Icon) Icon->SetSize(0, 0);
+}
+
+// Opening and switching --------------------------------------------------------------------------
+
+void TAppInfo::EnableSideButtons()
+{
+    const TTabItem* active = GetActiveItem();
+    if (FOwner->ActiveLeftSideTab2) FOwner->ActiveLeftSideTab2->SetEnabled(active && HasLeftTab(active));
+    if (FOwner->ActiveRightSideTab2) FOwner->ActiveRightSideTab2->SetEnabled(active && HasRightTab(active));
+}
+
+void TAppInfo::Activate(const AnsiString& Path)
+{
+    {
+        TEditor* memo = FOwner->Memo;
+        const TEditorSelectionMode mode = memo->SelectionMode();
+        TUpdateLock<TStrings> lock(memo->Lines());
+        TScopeExit restoreMode([memo, mode] { memo->SetSelectionMode(mode); });
+        if (Path == "/fc/") NewBlankFile();
+        else if (!Path.empty()) OpenFile(Path, true);
+        else NewFile();
+        EnableSideButtons();
+    }
+    AfterShow(Path);
+}
+
+// The checks and the folder following after a document is shown.
+void TAppInfo::AfterShow(const AnsiString& Path)
+{
+    // The current sensor's automatic check and the class finder's refresh ([CLASSFINDER]
+    // AutoRecheck) run here once they exist.
+    const bool document = !Path.empty() && Path != "/fc/";
+    if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0) {
+        SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
+    } else {
+        FOwner->UpdateToolButtons();
+    }
+    ApplyFileBarAutoHide();
+}
+
+void TAppInfo::AddTabButton(TTabItem* Item)
+{
+    Tabs.insert(Tabs.begin(), Item);
+    // Owned by the main window: made after the file bar, a button goes before the bar does.
+    auto* b = new TToolButton(FOwner);
+    b->SetImageIndex(0);
+    b->SetCaption(Item->Caption);
+    b->SetHint(Item->Hint);
+    b->SetCursor(crHandPoint);
+    b->SetAutoSize(true);
+    b->OnMouseDown = [this](TObject* s, TMouseButton mb, TShiftState sh, int x, int y) {
+        TabButtonMouseDown(s, mb, sh, x, y);
+    };
+    b->OnMouseUp = [this](TObject* s, TMouseButton mb, TShiftState sh, int x, int y) {
+        TabButtonMouseUp(s, mb, sh, x, y);
+    };
+    b->OnClick = [this](TObject* s) { TabButtonClick(s); };
+    FOwner->FileBar->InsertButton(b, 0);
+}
+
+void TAppInfo::NewFile()
+{
+    TValueRestore<uint8_t> notReady(Ready, 0);
+    SaveToTemp(GetActiveItem());
+    auto item = std::make_unique<TTabItem>();
+    item->Id = NewId();
+    item->FullPath = item->Caption = "NewFile <" + IntToStr(NextNumber) + ">";
+    item->Hint = kNotSavedHint;
+    LoadTabIcon(item->Icon.get(), item->FullPath);
+    TTabItem* raw = item.release();
+    AddTabButton(raw);
+    ++NextNumber;
+    ActiveId = raw->Id;
+    TEditor* memo = FOwner->Memo;
+    memo->Lines()->Clear();
+    InsertStartupTemplate();
+    ShowCaption(raw, false);
+    memo->SetModified(false);
+    if (memo->CanFocus()) memo->SetFocus();
+    FOwner->FileBar->Invalidate();
+}
+
+void TAppInfo::NewBlankFile()
+{
+    TValueRestore<uint8_t> notReady(Ready, 0);
+    auto item = std::make_unique<TTabItem>();
+    item->Id = TimeStamp() + "0";
+    item->FullPath = item->Caption = "NewFile <0>";
+    item->Hint = kNotSavedHint;
+    LoadTabIcon(item->Icon.get(), item->FullPath);
+    TTabItem* raw = item.release();
+    AddTabButton(raw);
+    ActiveId = raw->Id;
+    TEditor* memo = FOwner->Memo;
+    memo->Lines()->Clear();
+    InsertStartupTemplate();
+    ShowCaption(raw, false);
+    memo->SetModified(false);
+    if (memo->CanFocus()) memo->SetFocus();
+    FOwner->FileBar->Invalidate();
+}
+
+void TAppInfo::FireOpened(const AnsiString& Path)
+{
+    if (!FOwner->Script) return;
+    TKvsScript::EventInfo info;
+    info.Button = mbLeft;
+    info.Path = Path;
+    FOwner->Script->FireEvent(FOwner->FileBar, 6, info);
+}
+
+void TAppInfo::LoadFileIntoEditor(const AnsiString& Path)
+{
+    // The file is read whole before the editor changes: a failed read leaves the editor as it was.
+    FOwner->Memo->Lines()->LoadFromFile(Path);
+}
+
+void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
+{
+    if (HasUnmappableName(Path)) {
+        Warn(Format(kNoName, Path.c_str()));
+        return;
+    }
+    if (!Activate) {
+        if (IsOpen(Path)) return;
+        if (!FileExists(Path)) {
+            Warn(Format(kNotFound, NameOf(Path).c_str()));
+            return;
+        }
+        auto item = std::make_unique<TTabItem>();
+        item->Id = NewId();
+        FillFromPath(item.get(), Path);
+        AddTabButton(item.release());
+        ++NextNumber;
+        return;
+    }
+
+    TValueRestore<uint8_t> notReady(Ready, 0);
+    TEditor* memo = FOwner->Memo;
+    if (TTabItem* active = GetActiveItem()) {
+        if (memo->Modified() || IsNewFileName(active->FullPath)) SaveToTemp(active);
+        active->SelStart = memo->SelStart();
+        active->SelLength = memo->SelLength();
+    }
+    if (TTabItem* open = FindByPath(Path)) {
+        if (open->Id != ActiveId) {
+            LoadIntoEditor(open);
+            ActiveId = open->Id;
+            ScrollTabIntoView(open);
+            FOwner->FileBar->Invalidate();
+        }
+        return;
+    }
+    if (!FileExists(Path)) {
+        Warn(Format(kNotFound, NameOf(Path).c_str()));
+        return;
+    }
+    try {
+        LoadFileIntoEditor(Path);
+    } catch (const Exception&) {
+        // No tab is made for a file that could not be read: the document that was shown stays.
+        Warn(Format(kReadFailed, NameOf(Path).c_str()));
+        return;
+    } catch (const std::bad_alloc&) {
+        Warn(Format(kReadFailed, NameOf(Path).c_str()));
+        return;
+    }
+    if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0 && !memo->Modified())
+        if (TTabItem* blank = FindByPath("NewFile <0>")) RemoveTab(blank, false);
+    auto item = std::make_unique<TTabItem>();
+    item->Id = NewId();
+    FillFromPath(item.get(), Path);
+    TTabItem* raw = item.release();
+    AddTabButton(raw);
+    ShowCaption(raw, false);
+    memo->SetModified(false);
+    if (memo->CanFocus()) memo->SetFocus();
+    ++NextNumber;
+    ActiveId = raw->Id;
+    ScrollTabIntoView(raw);
+    FOwner->FileBar->Invalidate();
+    Ready = 1;
+    FireOpened(Path);
+}
+
+void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
+{
+    TTabItem* active = GetActiveItem();
+    if (!active || active->FullPath == Path) return;
+    if (IsOpen(Path)) {
+        if (Application->MessageBox(Format(kAlreadyOpen, NameOf(Path).c_str()), kTitle,
+                                    MB_YESNO | MB_ICONINFORMATION) == IDYES)
+            Activate(Path);
+        return;
+    }
+    if (!QuerySave(active)) return;
+    if (!FileExists(Path)) {
+        Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
+        return;
+    }
+    {
+        TValueRestore<uint8_t> notReady(Ready, 0);
+        try {
+            LoadFileIntoEditor(Path);
+        } catch (const Exception&) {
+            Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
+            return;
+        }
+        RetargetTab(active, Path);
+        FOwner->Memo->SetModified(false);
+        if (FOwner->Memo->CanFocus()) FOwner->Memo->SetFocus();
+    }
+    FireOpened(Path);
+    // The current sensor's check and the class finder's refresh run here once they exist.
+}
+
+void TAppInfo::OpenInCurrentTab(const AnsiString& Path)
+{
+    TEditor* memo = FOwner->Memo;
+    const TEditorSelectionMode mode = memo->SelectionMode();
+    TScopeExit restoreMode([memo, mode] { memo->SetSelectionMode(mode); });
+    ReplaceActiveFile(Path);
+    if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0) SetCurrentDir(FolderOf(Path), true);
+    else FOwner->UpdateToolButtons();
+    EnableSideButtons();
+    ApplyFileBarAutoHide();
+}
+
+void TAppInfo::OpenFileInBackground(const AnsiString& Path)
+{
+    if (GetActivePath() == Path) return;
+    OpenFile(Path, false);
+    EnableSideButtons();
+    ApplyFileBarAutoHide();
+}
+
+void TAppInfo::ReloadFile(const AnsiString& Path)
+{
+    TTabItem* item = FindByPath(Path);
+    if (!item || !FileExists(Path) || !QuerySave(item)) return;
+    if (item->Id == ActiveId) {
+        TValueRestore<uint8_t> notReady(Ready, 0);
+        TEditor* memo = FOwner->Memo;
+        TUpdateLock<TStrings> lock(memo->Lines());
+        LoadFileIntoEditor(Path);
+        RetargetTab(item, Path);
+        memo->SetModified(false);
+        if (memo->CanFocus()) memo->SetFocus();
+        // The file selector repaints its status marks here once it exists.
+        FOwner->FileBar->Invalidate();
+        return;
+    }
+    // A background tab gets its new text in its temporary copy; the editor is left alone.
+    TStringList lines;
+    lines.LoadFromFile(Path);
+    lines.SaveToFile(TempPath(item));
+    item->Modified = 0;
+    WriteRestoreRecord(item, false);
+    FOwner->FileBar->Invalidate();
+}
+
+void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)
+{
+    if (!Item) return;
+    TToolButton* button = FindButton(Item);
+    const bool active = Item->Id == ActiveId;
+    if (active && ActivateNeighbour) {
+        TToolBar* bar = FOwner->FileBar;
+        bar->Hide();
+        TScopeExit show([bar] { bar->Show(); });
+        const int i = IndexOf(Item);
+        if (bar->ButtonCount() == 1) Activate("");
+        else if (i == bar->ButtonCount() - 1) Activate(Tabs[static_cast<size_t>(i - 1)]->FullPath);
+        else Activate(Tabs[static_cast<size_t>(i + 1)]->FullPath);
+    } else if (active) {
+        ActiveId.clear();
+    }
+    Tabs.erase(std::remove(Tabs.begin(), Tabs.end(), Item), Tabs.end());
+    delete button;
+    delete Item;
+}
+
+void TAppInfo::RetargetTab(TTabItem* Item, const AnsiString& Path)
+{
+    if (!Item) return;
+    // A background tab saved under a new name leaves the active document alone.
+    const bool active = Item->Id == ActiveId;
+    TToolButton* button = FindButton(Item);
+    Item->Id = NewId();
+    Item->SelStart = Item->SelLength = 0;
+    Item->Modified = 0;
+    FillFromPath(Item, Path);
+    if (active) ShowCaption(Item, false);
+    if (button) {
+        button->SetCaption(Item->Caption);
+        button->SetHint(Item->Hint);
+    }
+    FOwner->FileBar->Invalidate();
+    ++NextNumber;
+    if (active) ActiveId = Item->Id;
+}
+
+// File bar ---------------------------------------------------------------------------------------
+
+bool TAppInfo::HasLeftTab(const TTabItem* Item) const { return IndexOf(Item) != 0; }
+
+bool TAppInfo::HasRightTab(const TTabItem* Item) const { return IndexOf(Item) + 1 < FOwner->FileBar->ButtonCount(); }
+
+void TAppInfo::ApplyFileBarAutoHide()
+{
+    if (TMain::ReadIniInteger(kIni, "FILEBAR", "AutoHide", 0) == 0) {
+        FOwner->FileBarPanel->Show();
+        return;
+    }
+    const bool show = FOwner->FileBar->ButtonCount() > 1;
+    FOwner->FileBarPanel->SetVisible(show);
+}
+
+void TAppInfo::TabButtonClick(TObject*) {}

@@ -1,0 +1,229 @@
+// The document and tab manager: open documents in file-bar order, their temporary copies, opening and switching, the folder registry, the folder history and the closed-file list.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/FileBarDesign.h"
+#include "vcl/Classes.h"
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+
+class TMain;
+class TMenuItem;
+class TPopupMenu;
+class TToolBar;
+class TToolButton;
+class TIniFile;
+
+// Paths, ids and folders are byte strings compared byte for byte (case included). Only the active
+// document's text is in the main editor; every other one lives in its temporary copy
+// Temp/<Id>.tmp or, until its tab is first entered, in its file.
+class TAppInfo {
+public:
+    // One open document.
+    class TTabItem {
+    public:
+        TTabItem() = default;
+        ~TTabItem() = default;
+        TTabItem(const TTabItem&) = delete;
+        TTabItem& operator=(const TTabItem&) = delete;
+
+        int32_t SelStart = 0;   // selection saved when the tab was left (text offset, bytes)
+        int32_t SelLength = 0;
+        uint8_t Modified = 0;   // unsaved changes
+        AnsiString Id;          // time yymmddhhnnss + running number; names the temporary copy
+        AnsiString FileName;    // without folder; empty for a new document
+        AnsiString Folder;      // without trailing '/'; empty for a new document
+        AnsiString FullPath;    // as given when opened; "NewFile <n>" for a new document
+        AnsiString Caption;     // the tab's text
+        AnsiString Hint;        // the tab's hint: Folder, or the never-saved notice
+        std::unique_ptr<TBitmap> Icon = std::make_unique<TBitmap>();
+    };
+
+    explicit TAppInfo(TMain* AOwner);
+    ~TAppInfo();
+    TAppInfo(const TAppInfo&) = delete;
+    TAppInfo& operator=(const TAppInfo&) = delete;
+
+    // State ------------------------------------------------------------------------------------
+    uint8_t Ready = 1;       // 0 while a document is being built, opened or switched
+    uint8_t Closing = 0;     // re-entry guard of closing a tab
+    int32_t NextNumber = 1;  // running number of new ids and new document names
+    int32_t HistoryPos = 0;  // steps back in FolderHistory from its newest entry
+    AnsiString ActiveId;
+    AnsiString Version;
+    AnsiString ExtraVersion;
+    AnsiString EditorVersion;
+    int32_t MajorVersion = 0;
+    int32_t MinorVersion = 0;
+    AnsiString ProgramFolder;
+    AnsiString HelpFolder;
+    AnsiString TemplateFolder;
+    AnsiString UserTagFolder;
+    AnsiString FavoriteFolder;
+    AnsiString SdbFolder;
+    AnsiString ScriptFolder;
+    AnsiString SusieFolder;
+    AnsiString InspectorFolder;
+    AnsiString ColorsFolder;
+    AnsiString CurrentFolder = " ";  // one blank: the first real folder always counts as a change
+    std::unique_ptr<TStringList> FolderHistory = std::make_unique<TStringList>();  // newest first
+    std::unique_ptr<TStringList> ClosedFiles = std::make_unique<TStringList>();    // newest first, at most 10
+    std::vector<TTabItem*> Tabs;  // owned; file-bar order, index 0 at the left end
+    TPopupMenu* BackMenu = nullptr;     // owned by the main window
+    TPopupMenu* ForwardMenu = nullptr;
+
+    void SetProgramFolder(const AnsiString& Value) { ProgramFolder = Value; }
+    void SetHelpFolder(const AnsiString& Value) { HelpFolder = Value; }
+    void SetTemplateFolder(const AnsiString& Value) { TemplateFolder = Value; }
+    void SetUserTagFolder(const AnsiString& Value) { UserTagFolder = Value; }
+    void SetFavoriteFolder(const AnsiString& Value) { FavoriteFolder = Value; }
+    void SetSdbFolder(const AnsiString& Value) { SdbFolder = Value; }
+    void SetScriptFolder(const AnsiString& Value) { ScriptFolder = Value; }
+    void SetSusieFolder(const AnsiString& Value) { SusieFolder = Value; }
+    void SetInspectorFolder(const AnsiString& Value) { InspectorFolder = Value; }
+    void SetColorsFolder(const AnsiString& Value) { ColorsFolder = Value; }
+    void SetVersion(const AnsiString& Value) { Version = Value; }
+    void SetExtraVersion(const AnsiString& Value) { ExtraVersion = Value; }
+    void SetEditorVersion(const AnsiString& Value) { EditorVersion = Value; }
+    void SetMajorVersion(int32_t Value) { MajorVersion = Value; }
+    void SetMinorVersion(int32_t Value) { MinorVersion = Value; }
+
+    // Lookups: linear, first match, exact bytes -------------------------------------------------
+    AnsiString GetActivePath() const;  // empty when no tab is active
+    TTabItem* GetActiveItem() const;
+    TTabItem* FindByPath(const AnsiString& Path) const;
+    TTabItem* FindById(const AnsiString& Id) const;
+    bool IsOpen(const AnsiString& Path) const;
+    int IndexOf(const TTabItem* Item) const;  // by Id; -1 when absent
+    TTabItem* GetItem(int Index) const;       // null outside Tabs
+    TToolButton* FindButton(const TTabItem* Item) const;
+    TToolButton* FindButtonByPath(const AnsiString& Path) const;
+    TToolButton* ButtonAt(int Index) const;
+
+    // Opening and switching -------------------------------------------------------------------
+    // "/fc/": the blank start-up document; "": a new document; else that file in a tab.
+    void Activate(const AnsiString& Path);
+    void NewFile();
+    void NewBlankFile();
+    void AddTabButton(TTabItem* Item);
+    void OpenFile(const AnsiString& Path, bool Activate);
+    void OpenInCurrentTab(const AnsiString& Path);
+    void ReplaceActiveFile(const AnsiString& Path);
+    void OpenFileInBackground(const AnsiString& Path);
+    void ReloadFile(const AnsiString& Path);
+    void RemoveTab(TTabItem* Item, bool ActivateNeighbour);
+    void RetargetTab(TTabItem* Item, const AnsiString& Path);
+    void LoadTabIcon(TBitmap* Icon, const AnsiString& Path);
+
+    // Temporary copies and recovery records ----------------------------------------------------
+    AnsiString TempFolder() const { return ProgramFolder + "/Temp"; }
+    AnsiString TempPath(const TTabItem* Item) const { return TempFolder() + "/" + Item->Id + ".tmp"; }
+    void SaveToTemp(TTabItem* Item);
+    void BackupActiveToTemp();
+    void LoadIntoEditor(TTabItem* Item);
+    // Writes Item's record in Restore.dat when [EDIT] AutoBackup allows.
+    void WriteRestoreRecord(const TTabItem* Item, bool Modified);
+    // Deletes every file of the Temp folder.
+    void ClearTempFolder();
+
+    // Start-up template ----------------------------------------------------------------------
+    void InsertStartupTemplate();
+    static void ExpandTemplateDate(TStrings* List);
+
+    // Folders and history ----------------------------------------------------------------------
+    void SetCurrentDir(const AnsiString& Folder, bool AddToHistory);
+    void AddFolderHistory(const AnsiString& Folder);
+    void FolderBack();
+    void FolderForward();
+    bool CanFolderBack() const;
+    bool CanFolderForward() const;
+    void BackMenuPopup(TObject* Sender);
+    void ForwardMenuPopup(TObject* Sender);
+    void HistoryItemClick(TObject* Sender);
+    void BuildClosedFileMenu(TMenuItem* Menu);
+    void ClosedFileItemClick(TObject* Sender);
+
+    // File bar (drawing, marks and moves belong to the file bar's own code) --------------------
+    bool HasLeftTab(const TTabItem* Item) const;
+    bool HasRightTab(const TTabItem* Item) const;
+    void ScrollTabIntoView(TTabItem* Item);
+    void ApplyFileBarAutoHide();
+    void TabButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TabButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TabButtonClick(TObject* Sender);
+
+    // Asks whether to save a modified document and saves it; false when the user cancelled or
+    // the text could not be written (the caller keeps the document then).
+    bool QuerySave(TTabItem* Item);
+
+    // Saving (TappinfoSave.cpp) ----------------------------------------------------------------
+    void Save(TTabItem* Tab);
+    void SaveAs(TTabItem* Tab);
+    void SaveAll();
+    // Writes the backup copy by [EDIT] BackUpType before the file at Base is replaced; raises
+    // an EStreamError when it cannot.
+    void MakeBackup(TTabItem* Tab, const AnsiString& Base);
+    static void TrimLineEnds(TStrings* List);
+
+    // Closing (TappinfoClose.cpp) -------------------------------------------------------------
+    bool CloseTab(const AnsiString& Id, bool Force, bool Refresh);
+    int CloseAllTabs(bool Force, bool OpenBlank);
+    int CloseOtherTabs(const AnsiString& Id, bool Force);
+    int CloseTabsInFolder(const AnsiString& Folder, bool Force);
+    int CloseTabsOutsideFolder(const AnsiString& Folder, bool Force);
+    // After a tab went without a successor: the tab now at Index, else its left neighbour,
+    // else a new blank document becomes active.
+    void ActivateSuccessor(int Index);
+
+    // Crash restore: the wizard over the last run's copies, at start-up.
+    void CheckRestore();
+
+    // File bar design, tab marks, moves and menus (TappinfoFileBar.cpp) ------------------------
+    TFileBarDesign Design;
+    void LoadFileBarDesign();
+    void DrawTab(TToolBar* Sender, TToolButton* Button, unsigned State, bool& DefaultDraw);
+    void ActivateLeftTab();
+    void ActivateRightTab();
+    void MarkLeftTab();
+    void MarkRightTab();
+    void ActivateMarkedTab();
+    TToolButton* MarkedTabButton() const;
+    void MoveTabLeft(TTabItem* Item);
+    void MoveTabRight(TTabItem* Item);
+    void RebuildTabButtons();
+    void BuildTabListMenu(TMenuItem* Menu);
+    void TabListItemClick(TObject* Sender);
+    void BuildLinkedFilesMenu(TMenuItem* Menu, const AnsiString& Path);
+    void LinkedFileItemClick(TObject* Sender);
+
+    // The folder part of a path (up to its last '/', without it; "/" for the root) and the name.
+    static AnsiString FolderOf(const AnsiString& Path);
+    static AnsiString NameOf(const AnsiString& Path);
+    static bool IsNewFileName(const AnsiString& Path) { return Path.rfind("NewFile <", 0) == 0; }
+
+private:
+    AnsiString NewId();  // time + NextNumber; does not advance NextNumber
+    static AnsiString TimeStamp();
+    void FillFromPath(TTabItem* Item, const AnsiString& Path);
+    void EnableSideButtons();
+    void AfterShow(const AnsiString& Path);
+    void FireOpened(const AnsiString& Path);
+    void ShowCaption(const TTabItem* Item, bool Modified);
+    // Reads a file's rows before anything changes; the read error of the editor's lines.
+    void LoadFileIntoEditor(const AnsiString& Path);
+    void BuildHistoryMenu(TPopupMenu* Menu, bool Back);
+    // Saving and closing helpers (TappinfoSave.cpp).
+    enum TSaveKind { skSave, skSaveAs, skClose };
+    // The text of a tab: the editor's for the active one, else its temporary copy; false when
+    // that copy is missing.
+    bool TabText(TTabItem* Tab, AnsiString& Text);
+    // The shared write steps; false (after the failure message naming Shown) when one failed.
+    bool WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Target, TSaveKind Kind, const AnsiString& Shown);
+    // The save dialog, the default extension and the questions before a file is replaced;
+    // false when the user stopped.
+    bool ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target);
+    void MarkButton(TTabItem* Tab, bool Marked);
+    TMain* FOwner;
+};

@@ -1,0 +1,134 @@
+// The document manager's temporary copies Temp/<id>.tmp, their recovery records in Temp/Restore.dat, and the start-up template of new documents.
+#include <ctime>
+
+#include "app/Tappinfo.h"
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+const char* const kIni = "Kelvadore.ini";
+
+// Writes the bytes as the whole file, replacing what was there.
+void WriteWholeFile(const AnsiString& Path, const AnsiString& Bytes)
+{
+    TFileStream f(Path, fmCreate);
+    f.WriteBuffer(Bytes.data(), static_cast<long>(Bytes.size()));
+}
+
+std::tm LocalNow()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+}  // namespace
+
+void TAppInfo::SaveToTemp(TTabItem* Item)
+{
+    if (!Item) return;
+    TEditor* memo = FOwner->Memo;
+    WriteWholeFile(TempPath(Item), memo->Lines()->Text());
+    Item->Modified = memo->Modified() ? 1 : 0;
+    Item->SelStart = memo->SelStart();
+    Item->SelLength = memo->SelLength();
+    WriteRestoreRecord(Item, memo->Modified());
+}
+
+void TAppInfo::WriteRestoreRecord(const TTabItem* Item, bool Modified)
+{
+    if (TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) == 0) return;
+    const std::tm tm = LocalNow();
+    TIniFile ini(TempFolder() + "/Restore.dat");
+    const AnsiString section = TempPath(Item);
+    ini.WriteString(section, "FullPath", Item->FullPath);
+    ini.WriteString(section, "LastTime",
+                    Format("%02d/%02d/%02d %02d:%02d:%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                           tm.tm_min, tm.tm_sec));
+    ini.WriteInteger(section, "Modified", Modified ? 1 : 0);
+}
+
+void TAppInfo::BackupActiveToTemp() { SaveToTemp(GetActiveItem()); }
+
+void TAppInfo::LoadIntoEditor(TTabItem* Item)
+{
+    if (!Item) return;
+    TEditor* memo = FOwner->Memo;
+    const AnsiString copy = TempPath(Item);
+    if (FileExists(copy)) {
+        memo->Lines()->LoadFromFile(copy);
+        memo->SetModified(Item->Modified != 0);
+        ShowCaption(Item, Item->Modified != 0);
+    } else {
+        if (IsNewFileName(Item->FullPath)) memo->Lines()->Clear();
+        else memo->Lines()->LoadFromFile(Item->FullPath);
+        memo->SetModified(false);
+        ShowCaption(Item, false);
+    }
+    memo->SetSelStart(Item->SelStart);
+    memo->SetSelLength(Item->SelLength);
+}
+
+void TAppInfo::ClearTempFolder()
+{
+    const AnsiString folder = TempFolder();
+    for (const TDirEntry& e : ListDirectory(folder))
+        if (!e.Directory) DeleteFile(folder + "/" + e.Name);
+}
+
+// Start-up template ------------------------------------------------------------------------------
+
+void TAppInfo::InsertStartupTemplate()
+{
+    if (TMain::ReadIniInteger(kIni, CurrentFolder, "IgnoreTemplate", 0) != 0) return;
+    TStringList names;
+    TMain::ListFiles(&names, TemplateFolder, "*.tpl;");
+    TIniFile ini(TemplateFolder + "/Template.ini");
+    for (int i = names.Count() - 1; i >= 0; --i)
+        if (ini.ReadInteger(names[i], "Starting", 0) == 0) names.Delete(i);
+    if (names.Count() == 0) return;
+    AnsiString chosen = names[0];
+    if (names.Count() > 1) chosen = FOwner->ChooseTemplate ? FOwner->ChooseTemplate(&names) : names[0];
+    if (chosen.empty()) return;
+    TStringList lines;
+    lines.LoadFromFile(TemplateFolder + "/" + chosen);
+    ExpandTemplateDate(&lines);
+    TEditor* memo = FOwner->Memo;
+    if (lines.Count() == 1) memo->Lines()->SetText(lines[0]);
+    else memo->Lines()->SetText(lines.Text());
+    ini.WriteInteger(chosen, "Count", ini.ReadInteger(chosen, "Count", 0) + 1);
+}
+
+void TAppInfo::ExpandTemplateDate(TStrings* List)
+{
+    const std::tm tm = LocalNow();
+    // The weekday in the Japanese locale's abbreviated form.
+    static const char* const kDays[] = {"日", "月", "火", "水", "木", "金", "土"};
+    const std::pair<const char*, AnsiString> repl[] = {
+        {"<TIME>", Format("%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec)},
+        {"<YEAR>", Format("%04d", tm.tm_year + 1900)},
+        {"<DAYOFWEEK>", kDays[tm.tm_wday % 7]},
+        {"<DATE>", Format("%02d/%02d", tm.tm_mon + 1, tm.tm_mday)},
+        {"<MONTH>", Format("%02d", tm.tm_mon + 1)},
+        {"<DAY>", Format("%02d", tm.tm_mday)},
+        {"<HOUR>", Format("%02d", tm.tm_hour)},
+        {"<MIN>", Format("%02d", tm.tm_min)},
+        {"<SEC>", Format("%02d", tm.tm_sec)},
+    };
+    for (int i = 0; i < List->Count(); ++i) {
+        AnsiString line = List->Get(i);
+        bool changed = false;
+        for (const auto& [key, value] : repl) {
+            const size_t n = std::char_traits<char>::length(key);
+            for (size_t p = line.find(key); p != AnsiString::npos; p = line.find(key, p + value.size())) {
+                line.replace(p, n, value);
+                changed = true;
+            }
+        }
+        if (changed) List->Put(i, line);
+    }
+}

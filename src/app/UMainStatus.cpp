@@ -1,0 +1,329 @@
+// The main window's visible state outside the editor: tool-button states, the status bar's panels, the help-document menu and the expansion panel's pages.
+#include <algorithm>
+
+#include "app/Tappinfo.h"
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+const char* const kModifiedMark = " （更新）";
+// The file selector's name for the list of drives, above every folder.
+const char* const kDriveList = "My Computer";
+const char* const kSensorNames[] = {"リンク", "カラー", "クラス", "サーチ"};
+
+bool EndsWith(const AnsiString& S, const AnsiString& Tail)
+{
+    return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+// Shortens a path to Width pixels: the root and the name stay, the leading folders give way to
+// "..." one at a time.
+AnsiString ShortenPath(TCanvas* Canvas, const AnsiString& Path, int Width)
+{
+    if (Canvas->TextWidth(Path) <= Width) return Path;
+    std::vector<AnsiString> parts;
+    size_t p = 0;
+    while (p <= Path.size()) {
+        const size_t q = std::min(Path.find(PathDelim, p), Path.size());
+        parts.push_back(Path.substr(p, q - p));
+        p = q + 1;
+    }
+    // parts[0] is the root ("" for a path starting with '/'), the last one the name.
+    for (size_t drop = 1; drop + 1 < parts.size(); ++drop) {
+        AnsiString s = parts[0] + "/...";
+        for (size_t i = drop + 1; i < parts.size(); ++i) s += "/" + parts[i];
+        if (Canvas->TextWidth(s) <= Width) return s;
+    }
+    return parts.size() > 1 ? parts[0] + "/.../" + parts.back() : Path;
+}
+
+}  // namespace
+
+// Modified mark --------------------------------------------------------------------------------------
+
+void TMain::MarkActiveModified()
+{
+    if (AppInfo && AppInfo->Ready && !EndsWith(Caption(), kModifiedMark)) {
+        if (TAppInfo::TTabItem* item = AppInfo->GetActiveItem()) {
+            item->Modified = 1;
+            SetCaption("KELVA DORE - " + item->Caption + kModifiedMark);
+            FileBar->Invalidate();
+        }
+    }
+    UpdateToolButtons();
+}
+
+// Tool buttons ---------------------------------------------------------------------------------------
+
+void TMain::SetButtonCommand(TToolButton* Button, const AnsiString& Command)
+{
+    if (Command.empty()) FButtonCommands.erase(Button);
+    else FButtonCommands[Button] = Command;
+}
+
+AnsiString TMain::ButtonCommand(const TToolButton* Button) const
+{
+    const auto it = FButtonCommands.find(Button);
+    return it == FButtonCommands.end() ? AnsiString() : it->second;
+}
+
+void TMain::WatchClipboard()
+{
+    // The paste button follows the clipboard's changes instead of reading it on every keystroke.
+    FClipboardHasText = !Clipboard()->AsText().empty();
+    Clipboard()->AddChangeHandler(this, [this]() {
+        FClipboardHasText = !Clipboard()->AsText().empty();
+        UpdateToolButtons();
+    });
+}
+
+void TMain::UpdateToolButtons()
+{
+    const AnsiString folder = AppInfo ? AppInfo->CurrentFolder : AnsiString();
+    // Whether the folder has sub-folders is read once per folder, not once per keystroke.
+    if (folder != FSubFolderOf) {
+        FSubFolderOf = folder;
+        FHasSubFolders = folder != kDriveList && HasSubFolders(folder);
+    }
+    if (auto* down = dynamic_cast<TToolButton*>(FindComponent("DownDir"))) down->SetEnabled(FHasSubFolders);
+    if (auto* up = dynamic_cast<TToolButton*>(FindComponent("UpDir"))) up->SetEnabled(folder != kDriveList);
+
+    auto checked = [this](const char* Name) {
+        auto* m = dynamic_cast<TMenuItem*>(FindComponent(Name));
+        return m && m->Checked();
+    };
+    const bool selected = Memo->SelLength() != 0;
+    for (int i = 0; i < MainToolBar->ButtonCount(); ++i) {
+        TToolButton* b = MainToolBar->Buttons(i);
+        const AnsiString c = ButtonCommand(b);
+        if (c.empty()) continue;
+        if (c == "ToggleLeftPanel") b->SetDown(LeftPanel->Visible());
+        else if (c == "ToggleSensorPanel") b->SetDown(SensorPanel->Visible());
+        else if (c == "ToggleExpansionPanel") b->SetDown(ExpansionPanel->Visible());
+        else if (c == "ShowPictureBrowserClick") b->SetDown(checked("ShowPictureBrowser"));
+        else if (c == "BackDirClick") b->SetEnabled(AppInfo && AppInfo->CanFolderBack());
+        else if (c == "NextDirClick") b->SetEnabled(AppInfo && AppInfo->CanFolderForward());
+        else if (c == "ShowLinkSensorClick") b->SetDown(checked("ShowLinkSensor"));
+        else if (c == "ShowColorSensorClick") b->SetDown(checked("ShowColorSensor"));
+        else if (c == "ShowClassSensorClick") b->SetDown(checked("ShowClassSensor"));
+        else if (c == "EditUndoClick") b->SetEnabled(Memo->CanUndo());
+        else if (c == "EditRedoClick") b->SetEnabled(Memo->CanRedo());
+        else if (c == "EditCutClick" || c == "EditCopyClick" || c == "DeleteSelTextClick") b->SetEnabled(selected);
+        else if (c == "DeleteWordClick" || c == "SelectLineUnderPosClick" || c == "SelectWordUnderPosClick")
+            b->SetEnabled(!selected);
+        else if (c == "EnableWordWrapClick") b->SetDown(Memo->WordWrap());
+        // While the style inspector writes into the document the paste button is left alone.
+        else if (c == "EditPasteClick") b->SetEnabled(FClipboardHasText);
+        else if (c == "BoxSelectionModeClick") b->SetDown(Memo->SelectionMode() == smBox);
+        // The search buttons follow the search service's text once it exists.
+    }
+    StatusBar->Invalidate();
+}
+
+void TMain::ClearMenuItems(TMenuItem* Item)
+{
+    while (Item->Count() > 0) {
+        TMenuItem* first = Item->Items(0);
+        if (first->Count() > 0) ClearMenuItems(first);
+        Item->Remove(first);
+        delete first;
+    }
+}
+
+void TMain::BuildHelpListMenu(TMenuItem* Item)
+{
+    TStringList list;
+    ReadIniList("Kelvadore.ini", "HELPLIST", &list);
+    for (int i = 0; i < list.Count(); ++i) {
+        const AnsiString entry = list[i];
+        const size_t comma = entry.find(',');
+        auto* m = new TMenuItem(Item);
+        m->SetCaption(comma == AnsiString::npos ? AnsiString() : entry.substr(0, comma));
+        m->SetHint(comma == AnsiString::npos ? entry : entry.substr(comma + 1));
+        // The item opens its document through the shell once the help-list command exists.
+        Item->Add(m);
+    }
+    if (list.Count() == 0) {
+        auto* none = new TMenuItem(Item);
+        none->SetCaption("（なし）");
+        none->SetEnabled(false);
+        Item->Add(none);
+    }
+}
+
+// Status bar ---------------------------------------------------------------------------------------
+
+void TMain::SetUpStatusBar()
+{
+    StatusBar->SetHeight(20);
+    for (int i = 0; i < StatusBar->PanelCount(); ++i) {
+        TStatusPanel* p = StatusBar->Panels(i);
+        if (i <= 8) p->SetStyle(psOwnerDraw);
+        if (i == 0 || i >= 8) p->SetBevel(pbNone);
+        if (i >= 1 && i <= 7) p->SetAlignment(taCenter);
+    }
+    StatusBar->OnResize = [this](TObject* s) { StatusBarResize(s); };
+    StatusBar->OnDrawPanel = [this](TStatusBar* b, TStatusPanel* p, const TRect& r) { StatusBarDrawPanel(b, p, r); };
+    StatusBar->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        StatusBarMouseDown(s, b, sh, x, y);
+    };
+    StatusBarResize(StatusBar);
+}
+
+void TMain::StatusBarResize(TObject*)
+{
+    int rest = 0;
+    for (int i = 1; i < StatusBar->PanelCount(); ++i) rest += StatusBar->Panels(i)->Width();
+    StatusBar->Panels(0)->SetWidth(Width() - rest - 1);
+}
+
+int TMain::StatusBarPanelAt(TStatusBar* Bar, int X)
+{
+    int left = 0;
+    for (int i = 0; i < Bar->PanelCount(); ++i) {
+        const int w = Bar->Panels(i)->Width();
+        if (left < X && X < left + w) return i;
+        left += w;
+    }
+    return -1;
+}
+
+void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect)
+{
+    TCanvas* c = Bar->Canvas();
+    c->FillRect(Rect);
+    c->Brush()->SetStyle(bsClear);
+    const AnsiString text = Panel->Text();
+    auto centred = [&](int Top) { c->TextOut(Rect.Left + (Rect.Width() - c->TextWidth(text)) / 2, Top, text); };
+    auto lamp = [&](int Left, bool On) {
+        c->Font()->SetColor(On ? clWindowText : clAppWorkSpace);
+        c->TextOut(Left, Rect.Top + 1, text);
+    };
+    switch (Panel->Index()) {
+    case 0: {
+        // A folder mark, hollow when the folder is gone.
+        const bool exists = text == kDriveList || DirectoryExists(text);
+        c->Pen()->SetColor(clGray);
+        c->Brush()->SetStyle(exists ? bsSolid : bsClear);
+        c->Brush()->SetColor(TColor(0x4CC8F0));
+        c->Rectangle(Rect.Left + 4, Rect.Top + 3, Rect.Left + 18, Rect.Top + 14);
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(Rect.Left + 24, Rect.Top + 2, ShortenPath(c, text, Rect.Width() - 24));
+        break;
+    }
+    case 1:
+        centred(Rect.Top + 1);
+        c->TextOut(Rect.Right - 14, Rect.Top + 1, "▼");
+        break;
+    case 2:
+        if (FSensorMode >= 0 && FSensorMode <= 3) {
+            const AnsiString name = kSensorNames[FSensorMode];
+            c->TextOut(Rect.Left + (Rect.Width() - c->TextWidth(name)) / 2, Rect.Top + 1, name);
+        }
+        break;
+    case 3: lamp(Rect.Left + 5, GetKeyState(VK_NUMLOCK) & 1); break;
+    case 4: lamp(Rect.Left + 2, GetKeyState(VK_CAPITAL) & 1); break;
+    case 5: lamp(Rect.Left + 5, Memo->OverWrite()); break;
+    case 6: lamp(Rect.Left + 5, true); break;
+    case 7: {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(Rect);
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetName("ＭＳ ゴシック");
+        c->Font()->SetColor(clBlack);
+        const size_t blank = text.find(' ');
+        const AnsiString head = blank == AnsiString::npos ? text : text.substr(0, blank + 1);
+        c->TextOut(Rect.Left + 2, Rect.Top + 1, head);
+        if (blank != AnsiString::npos)
+            c->TextOut(Rect.Left + 2 + c->TextWidth("Y:XXXX"), Rect.Top + 1, text.substr(blank, 50));
+        break;
+    }
+    case 8:
+        // The DOCTYPE button: a small page.
+        c->Pen()->SetColor(clGray);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clWhite);
+        c->Rectangle(Rect.Left + 4, Rect.Top + 1, Rect.Left + 16, Rect.Top + 15);
+        break;
+    default: break;
+    }
+}
+
+void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    (void)Y;
+    if (Button != mbLeft) return;
+    const int panel = StatusBarPanelAt(StatusBar, X);
+    if (Shift & ssDouble) {
+        // A double click on the folder opens it through the shell once the shell services exist.
+        return;
+    }
+    switch (panel) {
+    case 1: {
+        const TPoint p = StatusBar->ClientToScreen(TPoint(X, StatusBar->Height()));
+        EditorProfileMenu->Popup(p.x, p.y);
+        break;
+    }
+    case 2:
+        SensorPanel->Show();
+        BottomSplitter->Show();
+        // The sensors take the next kind (TSensor::SetMode with a forced check) once they exist.
+        FSensorMode = FSensorMode == 0 ? 1 : FSensorMode == 1 ? 2 : 0;
+        UpdateToolButtons();
+        break;
+    case 5:
+        // The editor's overwrite mode toggles, as the Insert key does. Num Lock and Caps Lock
+        // cannot be switched from a program here, so their panels only show the state.
+        Memo->SetOverWrite(!Memo->OverWrite());
+        StatusBar->Invalidate();
+        break;
+    // 7 opens go to line and 8 the DOCTYPE command once those commands exist.
+    default: break;
+    }
+}
+
+// Expansion panel ------------------------------------------------------------------------------------
+
+void TMain::ShowExpansionPage(int Page)
+{
+    if (Page == 0 || Page == 1) {
+        ExpansionPanel->Show();
+        RightSplitter->Show();
+        TPanel* show = Page == 0 ? StyleInspectorPanel : ClassFinderBasePanel;
+        TPanel* hide = Page == 0 ? ClassFinderBasePanel : StyleInspectorPanel;
+        if (!show->Visible()) {
+            (Page == 0 ? StyleInspectorSwitch : ClassFinderSwitch)->SetDown(true);
+            (Page == 0 ? ClassFinderSwitch : StyleInspectorSwitch)->SetDown(false);
+            hide->Hide();
+            show->Show();
+            // The style inspector reads the rule at the caret, or the class finder rebuilds,
+            // here once they exist.
+        }
+    } else {
+        RightSplitter->Hide();
+        ExpansionPanel->Hide();
+    }
+    UpdateToolButtons();
+}
+
+void TMain::StyleInspectorSwitchClick(TObject*) { ShowExpansionPage(0); }
+
+void TMain::ClassFinderSwitchClick(TObject*) { ShowExpansionPage(1); }
+
+void TMain::ExpansionPanelOffClick(TObject*) { ShowExpansionPage(99); }
+
+void TMain::ExpansionPanelResize(TObject*)
+{
+    // The style inspector fits its value column, or the class finder redraws its preview, once
+    // they exist.
+}
+
+void TMain::RightSplitterPaint(TObject*) {}
+
+void TMain::LeftPanelResize(TObject*) {}
+
+void TMain::LeftPanelChange(TObject*) {}

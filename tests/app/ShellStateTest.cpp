@@ -1,0 +1,174 @@
+// The main window's state outside the editor: status-bar panels, tool-button states, the help-document menu and the expansion panel.
+#include "AppTesting.h"
+#include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+class ShellStateTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ForceDirectory(Folder + "/kvs");
+        ForceDirectory(Folder + "/Inspector");
+        Dir.Write("kvs/basic.kvs", "");
+        M = Start();
+    }
+    TToolButton* Button(const AnsiString& Command)
+    {
+        auto* b = new TToolButton(M);
+        b->SetParent(M->MainToolBar);
+        M->SetButtonCommand(b, Command);
+        return b;
+    }
+    TMain* M = nullptr;
+};
+
+TEST_F(ShellStateTest, StatusBarPanelsTakeTheRestOfTheWidthAndAreHitByTheirInside)
+{
+    ASSERT_EQ(M->StatusBar->PanelCount(), 10);
+    const char* texts[] = {"", "プロファイル", "センサ", "NUM", "CAPS", "上書", "編集", "行 桁", "DOCTYPE", ""};
+    const int widths[] = {-1, 100, 60, 40, 40, 40, 40, 120, 22, 26};
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_EQ(M->StatusBar->Panels(i)->Width(), widths[i]) << i;
+        EXPECT_EQ(M->StatusBar->Panels(i)->Text(), texts[i]) << i;
+    }
+    EXPECT_EQ(M->StatusBar->Height(), 20);
+    M->SetBounds(M->Left(), M->Top(), 898, 500);
+    EXPECT_EQ(M->StatusBar->Panels(0)->Width(), 409);
+    // Panel 0 shows the current folder.
+    EXPECT_EQ(M->StatusBar->Panels(0)->Text(), Folder);
+
+    struct {
+        int X, Panel;
+    } hits[] = {{0, -1}, {1, 0}, {408, 0}, {409, -1}, {410, 1}, {509, -1}, {510, 2}, {896, 9}, {897, -1}, {5000, -1}};
+    for (const auto& h : hits) EXPECT_EQ(TMain::StatusBarPanelAt(M->StatusBar, h.X), h.Panel) << h.X;
+}
+
+TEST_F(ShellStateTest, StatusBarClicksSwitchTheSensorAndTheOverwriteMode)
+{
+    M->SetBounds(M->Left(), M->Top(), 898, 500);
+    ASSERT_FALSE(M->SensorPanel->Visible());
+    // Panel 2 shows the sensor panel and steps link, colour, class, back to link.
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, 540, 5);
+    EXPECT_TRUE(M->SensorPanel->Visible());
+    EXPECT_TRUE(M->BottomSplitter->Visible());
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, 540, 5);
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, 540, 5);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "SENSORPANEL", "Mode", -1), 0);
+
+    M = Start();
+    M->SetBounds(M->Left(), M->Top(), 898, 500);
+    // Panel 5 toggles the editor's overwrite mode; a click on a border does nothing.
+    const int insertPanel = 409 + 100 + 60 + 40 + 40 + 20;
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, insertPanel, 5);
+    EXPECT_TRUE(M->Memo->OverWrite());
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, insertPanel, 5);
+    EXPECT_FALSE(M->Memo->OverWrite());
+    M->StatusBar->Repaint();  // every owner-drawn panel draws without fault
+}
+
+TEST_F(ShellStateTest, ToolButtonsFollowSelectionUndoAndTheClipboard)
+{
+    TToolButton* cut = Button("EditCutClick");
+    TToolButton* word = Button("DeleteWordClick");
+    TToolButton* undo = Button("EditUndoClick");
+    TToolButton* paste = Button("EditPasteClick");
+    TToolButton* left = Button("ToggleLeftPanel");
+    TToolButton* box = Button("BoxSelectionModeClick");
+    auto* htmlPaste = new TToolButton(M);
+    htmlPaste->SetParent(M->HtmlToolBar);
+    M->SetButtonCommand(htmlPaste, "EditPasteClick");
+    htmlPaste->SetEnabled(false);
+
+    Clipboard()->SetAsText("");
+    M->UpdateToolButtons();
+    EXPECT_FALSE(cut->Enabled());
+    EXPECT_TRUE(word->Enabled());
+    EXPECT_FALSE(undo->Enabled());
+    EXPECT_TRUE(left->Down());
+    EXPECT_FALSE(box->Down());
+
+    M->Memo->SetSelText("abc");
+    M->Memo->SetSelection(0, 2);
+    EXPECT_TRUE(cut->Enabled());  // the editor's own events refresh the buttons
+    EXPECT_FALSE(word->Enabled());
+    EXPECT_TRUE(undo->Enabled());
+
+    // The clipboard's change is noticed when it happens; the HTML tool bar is left alone.
+    Clipboard()->SetAsText("x");
+    ProcessUntil([&] { return paste->Enabled(); }, 2000);
+    EXPECT_TRUE(paste->Enabled());
+    Clipboard()->SetAsText("");
+    ProcessUntil([&] { return !paste->Enabled(); }, 2000);
+    EXPECT_FALSE(paste->Enabled());
+    EXPECT_FALSE(htmlPaste->Enabled());
+}
+
+TEST_F(ShellStateTest, FolderButtonsFollowTheHistoryAndTheSubFolders)
+{
+    auto* back = Button("BackDirClick");
+    auto* next = Button("NextDirClick");
+    auto* down = new TToolButton(M);
+    down->SetName("DownDir");
+    ForceDirectory(Folder + "/leaf");
+    M->AppInfo->SetCurrentDir(Folder + "/leaf", true);
+    EXPECT_TRUE(back->Enabled());
+    EXPECT_FALSE(next->Enabled());
+    EXPECT_FALSE(down->Enabled());
+    M->AppInfo->FolderBack();
+    M->UpdateToolButtons();
+    EXPECT_FALSE(back->Enabled());
+    EXPECT_TRUE(next->Enabled());
+    EXPECT_TRUE(down->Enabled());  // the program folder holds Temp, kvs, ...
+}
+
+TEST_F(ShellStateTest, HelpListMenuAndMenuClearing)
+{
+    TMenuItem root(nullptr);
+    M->BuildHelpListMenu(&root);
+    ASSERT_EQ(root.Count(), 1);
+    EXPECT_EQ(root.Items(0)->Caption(), "（なし）");
+    EXPECT_FALSE(root.Items(0)->Enabled());
+    TMain::ClearMenuItems(&root);
+    EXPECT_EQ(root.Count(), 0);
+
+    TMain::WriteIniString("Kelvadore.ini", "HELPLIST", "total", "2");
+    TMain::WriteIniString("Kelvadore.ini", "HELPLIST", "0", "説明書,/usr/share/doc/readme.txt");
+    TMain::WriteIniString("Kelvadore.ini", "HELPLIST", "1", "no-comma-entry");
+    M->BuildHelpListMenu(&root);
+    ASSERT_EQ(root.Count(), 2);
+    EXPECT_EQ(root.Items(0)->Caption(), "説明書");
+    EXPECT_EQ(root.Items(0)->Hint(), "/usr/share/doc/readme.txt");
+    EXPECT_EQ(root.Items(1)->Caption(), "");
+    EXPECT_EQ(root.Items(1)->Hint(), "no-comma-entry");
+
+    // Nested levels all go.
+    auto* sub = new TMenuItem(nullptr);
+    sub->Add(new TMenuItem(nullptr));
+    root.Items(0)->Add(sub);
+    TMain::ClearMenuItems(&root);
+    EXPECT_EQ(root.Count(), 0);
+}
+
+TEST_F(ShellStateTest, ExpansionPageSwitchesAndHidesWithoutLosingThePage)
+{
+    M->ShowExpansionPage(1);
+    EXPECT_TRUE(M->ExpansionPanel->Visible());
+    EXPECT_TRUE(M->RightSplitter->Visible());
+    EXPECT_TRUE(M->ClassFinderSwitch->Down());
+    EXPECT_EQ(M->ExpansionPage(), 1);
+    M->ExpansionPanelOff->Click();
+    EXPECT_FALSE(M->ExpansionPanel->Visible());
+    EXPECT_FALSE(M->RightSplitter->Visible());
+    EXPECT_EQ(M->ExpansionPage(), 1);  // still selected inside the hidden panel
+    M->StyleInspectorSwitch->Click();
+    EXPECT_EQ(M->ExpansionPage(), 0);
+    EXPECT_TRUE(M->ExpansionPanel->Visible());
+    EXPECT_FALSE(M->ClassFinderBasePanel->Visible());
+}
+
+}  // namespace
