@@ -570,7 +570,9 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
     const QColor ink = ToQColor(C.Font->Color());
     const int baseline = Y + m.tmAscent;
     q.setPen(ink);
-    if (fd.SynthItalic) q.setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0));
+    // A device may come with a transform of its own (a button drawn in its bar's coordinates).
+    const QTransform base = q.transform();
+    if (fd.SynthItalic) q.setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0), true);
     QList<quint32> glyphs;
     QList<QPointF> positions;
     if (fd.Raw.isValid()) {
@@ -601,7 +603,7 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
             if (chars[j] >= 0x20) q.drawText(QPointF(xs[j], baseline), QString(QChar(chars[j])));
         }
     }
-    q.resetTransform();
+    q.setTransform(base);
     const TFontStyles style = C.Font->Style();
     if (style & fsUnderline) q.fillRect(QRect(X, baseline + fd.UnderlinePos, cur - X, fd.LineWidth), ink);
     if (style & fsStrikeOut) q.fillRect(QRect(X, baseline - fd.StrikeOutPos, cur - X, fd.LineWidth), ink);
