@@ -225,5 +225,8 @@ private:
     // false when the user stopped.
     bool ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target);
     void MarkButton(TTabItem* Tab, bool Marked);
+    // One tab left (-1) or right (1) of the active or the marked one, wrapping around.
+    void ActivateNeighbourTab(int Step);
+    void MoveMark(int Step);
     TMain* FOwner;
 };

@@ -119,27 +119,19 @@ void TAppInfo::ScrollTabIntoView(TTabItem* Item)
     if (TToolButton* b = Item ? FindButton(Item) : nullptr) b->Invalidate();
 }
 
-void TAppInfo::ActivateLeftTab()
+void TAppInfo::ActivateNeighbourTab(int Step)
 {
     TTabItem* active = GetActiveItem();
     const int n = static_cast<int>(Tabs.size());
     if (!active || n <= 1) return;
-    const int i = IndexOf(active);
-    TTabItem* target = GetItem(HasLeftTab(active) ? i - 1 : n - 1);
+    TTabItem* target = GetItem((IndexOf(active) + Step + n) % n);  // wrapping around
     TUpdateLock<TStrings> lock(FOwner->Memo->Lines());
     Activate(target->FullPath);
 }
 
-void TAppInfo::ActivateRightTab()
-{
-    TTabItem* active = GetActiveItem();
-    const int n = static_cast<int>(Tabs.size());
-    if (!active || n <= 1) return;
-    const int i = IndexOf(active);
-    TTabItem* target = GetItem(HasRightTab(active) ? i + 1 : 0);
-    TUpdateLock<TStrings> lock(FOwner->Memo->Lines());
-    Activate(target->FullPath);
-}
+void TAppInfo::ActivateLeftTab() { ActivateNeighbourTab(-1); }
+
+void TAppInfo::ActivateRightTab() { ActivateNeighbourTab(1); }
 
 TToolButton* TAppInfo::MarkedTabButton() const
 {
@@ -149,7 +141,7 @@ TToolButton* TAppInfo::MarkedTabButton() const
     return nullptr;
 }
 
-void TAppInfo::MarkLeftTab()
+void TAppInfo::MoveMark(int Step)
 {
     TToolButton* start = MarkedTabButton();
     if (!start) start = FindButton(GetActiveItem());
@@ -157,21 +149,13 @@ void TAppInfo::MarkLeftTab()
     if (!start || n <= 1) return;
     const int a = start->Index();
     start->SetMarked(false);
-    ButtonAt(a > 0 ? a - 1 : n - 1)->SetMarked(true);
+    ButtonAt((a + Step + n) % n)->SetMarked(true);  // wrapping around
     ScrollTabIntoView(GetItem(a));
 }
 
-void TAppInfo::MarkRightTab()
-{
-    TToolButton* start = MarkedTabButton();
-    if (!start) start = FindButton(GetActiveItem());
-    const int n = FOwner->FileBar->ButtonCount();
-    if (!start || n <= 1) return;
-    const int a = start->Index();
-    start->SetMarked(false);
-    ButtonAt(a + 1 < n ? a + 1 : 0)->SetMarked(true);
-    ScrollTabIntoView(GetItem(a));
-}
+void TAppInfo::MarkLeftTab() { MoveMark(-1); }
+
+void TAppInfo::MarkRightTab() { MoveMark(1); }
 
 void TAppInfo::ActivateMarkedTab()
 {

@@ -16,9 +16,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ForceDirectory(Folder + "/kvs");
-        ForceDirectory(Folder + "/Inspector");
-        Dir.Write("kvs/basic.kvs", "");
+        PrepareQuietStart();
         A = Dir.Write("a.htm", "<a href=\"b.htm\">b</a><link href=\"s.css\"><a href=\"http://x/\">\r\n"
                                "<img src=\"p.gif\"><a href=\"p.gif\">p</a><a href=\"gone.htm\">\r\n");
         B = Dir.Write("b.htm", "bbb\r\n");

@@ -19,9 +19,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ForceDirectory(Folder + "/kvs");
-        ForceDirectory(Folder + "/Inspector");
-        Dir.Write("kvs/basic.kvs", "");
+        PrepareQuietStart();
         ForceDirectory(Folder + "/site");
         A = Dir.Write("site/a.htm", "aaa\r\n");
         B = Dir.Write("site/b.htm", "bbb");
