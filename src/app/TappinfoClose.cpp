@@ -6,7 +6,6 @@
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
-#include "script/Tkvsscript.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -29,9 +28,7 @@ bool TAppInfo::CloseTab(const AnsiString& Id, bool Force, bool Refresh)
             ApplyFileBarAutoHide();
             EnableSideButtons();
         }
-        TKvsScript::EventInfo info;
-        info.Path = path;
-        if (FOwner->Script) FOwner->Script->FireEvent(FOwner->FileBar, 7, info);
+        FireFileBarEvent(7, path);
         closed = true;
     }
     THtmlMethod::PushRecent(ClosedFiles.get(), path, 10);

@@ -169,7 +169,7 @@ TEditorParser::TEditorParser(TLexer* Lexer) : TLexerParser(Lexer), FEditorLexer(
     if (FEditorLexer) {
         FCommenter = FEditorLexer->Commenter();
         FHexPrefix = FEditorLexer->HexPrefix();
-        if (!FEditorLexer->Quotation().empty()) FQuotation = static_cast<unsigned char>(FEditorLexer->Quotation()[0]);
+        FQuotation = FirstChar(FEditorLexer->Quotation());
         FControlCode = FEditorLexer->ControlCode();
         FMail = FEditorLexer->Mail();
         FUrl = FEditorLexer->Url();
@@ -214,24 +214,24 @@ bool TEditorParser::IsCommenterProc()
 
 bool TEditorParser::IsQuotationProc()
 {
-    if (FQuotation < 0 || *FP != FQuotation) return false;
-    ++FP;
+    if (FQuotation.empty() || !Match(FP, FQuotation)) return false;
+    FP += FQuotation.size();
     return true;
 }
 
 // The opening character is behind the scan already (IsQuotationProc, or the row above).
 void TEditorParser::QuotationProc()
 {
-    if (FQuotation < 0) {
+    if (FQuotation.empty()) {
         FToken = toEof;
         return;
     }
     FToken = toQuotation;
     while (!IsRowEnd(*FP)) {
-        if (*FP == FQuotation) {
-            ++FP;
-            if (*FP != FQuotation) return;
-            ++FP;
+        if (Match(FP, FQuotation)) {
+            FP += FQuotation.size();
+            if (!Match(FP, FQuotation)) return;
+            FP += FQuotation.size();
             continue;
         }
         StepChar();
@@ -266,13 +266,7 @@ void TEditorParser::ControlCodeProc()
 
 bool TEditorParser::IsHexPrefixProc()
 {
-    if (FHexPrefix.empty()) return false;
-    for (size_t i = 0; i < FHexPrefix.size(); ++i) {
-        unsigned char a = FP[i], b = static_cast<unsigned char>(FHexPrefix[i]);
-        if (a >= 'a' && a <= 'z') a -= 32;
-        if (b >= 'a' && b <= 'z') b -= 32;
-        if (a != b || a == 0) return false;
-    }
+    if (FHexPrefix.empty() || !Match(FP, FHexPrefix, true)) return false;
     FP += FHexPrefix.size();
     return true;
 }

@@ -145,7 +145,7 @@ private:
     TEditorLexer* FEditorLexer;  // null when made for another tokenizer: every setting is off
     AnsiString FCommenter;
     AnsiString FHexPrefix;
-    int FQuotation = -1;  // the quotation byte, -1 for none
+    AnsiString FQuotation;  // the quotation character (one or two bytes), empty for none
     bool FControlCode = false;
     bool FMail = false;
     bool FUrl = false;

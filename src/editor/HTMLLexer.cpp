@@ -243,7 +243,7 @@ void THTMLLexerParser::TagAttributeValueProc()
         return;
     }
     FToken = toTagAttributeValue;
-    while (*FP != 0 && *FP != '\t' && *FP != '\n' && *FP != '\r' && *FP != ' ' && *FP != '>') ++FP;
+    while (*FP != 0 && *FP != '\t' && *FP != '\n' && *FP != '\r' && *FP != ' ' && *FP != '>') StepChar();
 }
 
 void THTMLLexerParser::TagElementProc()

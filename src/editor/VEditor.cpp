@@ -740,17 +740,25 @@ int TEditor::CharFromPos(TPoint Point) const
 
 // Search ---------------------------------------------------------------------------------------
 
-// The text is searched in chunks of about 8 KB of whole rows; a chunk that ends without a hit is
-// followed by one that starts again at its last row, so a match across the seam is found whole.
+// The text is searched in chunks of about 8 KB of whole rows, each after the last character of
+// the row above it, which only serves the whole-word test. A chunk tells where a hit may run on
+// past its end: forward, the next chunk starts there (or, where that is the chunk's own first
+// row, the chunk grows); backward, the chunk grows downward until it settles. So every hit that a
+// search of the whole text finds is found, however far it runs over rows.
 bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions)
 {
     const int count = FList->GetCount();
-    if (count == 0) return false;
+    if (count == 0 || SearchValue.empty()) return false;
     constexpr size_t kChunk = 8192;
-    auto rowText = [&](int r) {
-        AnsiString s(FList->GetView(r));
-        FList->CheckCrlf(r, s);
-        return s;
+    auto rowSize = [&](int r) { return static_cast<int>(FList->GetView(r).size()) + (FList->GetRows(r) == raCrlf ? 2 : 0); };
+    // The last character of row r with its line end, as context in front of row r + 1.
+    auto context = [&](int r) -> AnsiString {
+        if (FList->GetRows(r) == raCrlf) return "\n";
+        const std::string_view v = FList->GetView(r);
+        if (v.empty()) return AnsiString();
+        size_t leads = 0;
+        while (leads + 1 < v.size() && cp932::IsLeadByte(static_cast<unsigned char>(v[v.size() - 2 - leads]))) ++leads;
+        return AnsiString(v.substr(v.size() - (leads % 2 ? 2 : 1)));
     };
     auto caretByte = [&]() {
         if (FRow >= count) return 0;
@@ -765,10 +773,10 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             return b + 1;
         return std::clamp(b, 0, n);
     };
-    auto hit = [&](int firstRow, const TSearchInfo& info) {
+    auto hit = [&](int firstRow, int offset, int length) {
         if (GetSelectedData()) CleanSelection();
-        SetSelIndex(firstRow, info.Start);
-        SetHitSelLength(info.Length);
+        SetSelIndex(firstRow, offset);
+        SetHitSelLength(length);
         Perform(EM_SCROLLCARET, 0, 0);
         return true;
     };
@@ -781,24 +789,44 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             row = std::min(FRow, count - 1);
             offset = FRow < count ? caretByte() : static_cast<int>(FList->GetView(row).size());
         }
+        int length = (FHitStyle == hsCaret && FHitSelLength > 0) ? FHitSelLength : 0;
+        size_t target = kChunk;
         AnsiString chunk;  // one buffer for all chunks
         for (;;) {
             chunk.clear();
+            if (row > 0) chunk += context(row - 1);
+            const int floor = static_cast<int>(chunk.size());
             int last = row;
             for (; last < count; ++last) {
                 chunk += FList->GetView(last);
                 FList->CheckCrlf(last, chunk);
-                if (chunk.size() >= kChunk) break;
+                if (chunk.size() - static_cast<size_t>(floor) >= target) break;
             }
             if (last == count) --last;
-            TSearchInfo info;
-            info.Start = offset;
-            info.Length = (FHitStyle == hsCaret && FHitSelLength > 0) ? FHitSelLength : 0;
-            if (SearchText(chunk.data(), static_cast<int32_t>(chunk.size()), info, SearchValue, SearchOptions))
-                return hit(row, info);
-            if (last >= count - 1) return false;
-            row = last > row ? last : last + 1;
-            offset = 0;
+            TSearchInfo info{floor + offset, length};
+            TSearchPiece piece;
+            piece.Floor = floor;
+            piece.TextEnd = last == count - 1;
+            if (SearchTextPiece(chunk.data(), static_cast<int32_t>(chunk.size()), info, SearchValue, SearchOptions, piece))
+                return hit(row, info.Start - floor, info.Length);
+            length = 0;
+            if (piece.Pending < 0) {
+                if (last >= count - 1) return false;
+                row = last + 1;
+                offset = 0;
+                target = kChunk;
+                continue;
+            }
+            // A hit may start at Pending and run on past the chunk: search on from its row.
+            int at = piece.Pending - floor, p = row;
+            while (p < last && at >= rowSize(p)) at -= rowSize(p++);
+            if (p > row) {
+                target = kChunk;
+            } else {
+                target *= 2;
+            }
+            row = p;
+            offset = at;
         }
     }
     int row, offset;
@@ -807,28 +835,55 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
         offset = FSelectedPosition.StartPos;
     } else if (FRow >= count) {
         row = count - 1;
-        offset = static_cast<int>(rowText(row).size());
+        offset = rowSize(row);
     } else {
         row = FRow;
         offset = caretByte();
     }
+    // Rows first .. row are searched for starts up to the offset in row (first chunk) or up to the
+    // end of the rows above the previous chunk; rows row + 1 .. below only complete hits.
+    bool firstChunk = true;
+    size_t target = kChunk;
+    int below = row;
     for (;;) {
-        AnsiString chunk = rowText(row);
         int first = row;
-        while (chunk.size() < kChunk && first > 0) {
-            const AnsiString above = rowText(first - 1);
-            chunk.insert(0, above);
-            offset += static_cast<int>(above.size());
-            --first;
+        size_t size = static_cast<size_t>(rowSize(row));
+        while (size < target && first > 0) size += static_cast<size_t>(rowSize(--first));
+        AnsiString chunk = first > 0 ? context(first - 1) : AnsiString();
+        const int floor = static_cast<int>(chunk.size());
+        for (int r = first; r <= below; ++r) {
+            chunk += FList->GetView(r);
+            FList->CheckCrlf(r, chunk);
         }
-        TSearchInfo info;
-        info.Start = offset;
-        info.Length = 0;
-        if (SearchText(chunk.data(), static_cast<int32_t>(chunk.size()), info, SearchValue, SearchOptions))
-            return hit(first, info);
+        int rowStart = floor;
+        for (int r = first; r < row; ++r) rowStart += rowSize(r);
+        TSearchInfo info{rowStart + offset, 0};
+        TSearchPiece piece;
+        piece.Floor = floor;
+        piece.TextEnd = below == count - 1;
+        if (!firstChunk) piece.Ceiling = rowStart + offset - 1;
+        if (SearchTextPiece(chunk.data(), static_cast<int32_t>(chunk.size()), info, SearchValue, SearchOptions, piece))
+            return hit(first, info.Start - floor, info.Length);
+        if (piece.Pending >= 0 && below < count - 1) {
+            // A hit may run on below the chunk: take more rows below.
+            size_t added = 0;
+            while (added < target && below < count - 1) added += static_cast<size_t>(rowSize(++below));
+            target *= 2;
+            continue;
+        }
+        if (firstChunk && piece.Top < floor && first > 0) {
+            // The pattern reaches further up than the chunk: take more rows above.
+            target *= 2;
+            continue;
+        }
         if (first == 0) return false;
-        row = first < row ? first : first - 1;
-        offset = static_cast<int>(rowText(row).size());
+        // Every start from the top of this chunk on is decided; the next chunk ends with the row
+        // above it and tries the starts before.
+        firstChunk = false;
+        row = first - 1;
+        offset = rowSize(row);
+        below = row;
+        target = kChunk;
     }
 }
 

@@ -273,6 +273,11 @@ private:
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
     void Rewrapped();
+    // The first row an edit from Row on re-wraps.
+    int RewrapStart(int Row) const;
+    // Deletes Count rows from Row; their marks go to the row that takes their place, or leave
+    // the valid marks when no row is left.
+    void RemoveRows(int Row, int Count);
 
     TListenerList<TEditor*> FClients;
     TEditorDrawInfo FDrawInfo;

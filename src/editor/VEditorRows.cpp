@@ -199,6 +199,7 @@ void TEditorScreenStrings::InsertList(int Row, TEditorStringList* List)
 void TEditorScreenStrings::ChangeList(int Row, int Count, TEditorStringList* List)
 {
     const int n = List->GetCount();
+    if (Row < 0 || Count < 0 || Row > GetCount() - Count) Error(vclmsg::SListIndexError, Row);
     TUpdateLock guard(this);
     if (n < Count) {
         const TRowMarks marks = DeleteList(Row, Count - n);
@@ -228,7 +229,7 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
     const int last = GetCount() - 1;
     if (Row < 0 || Row + Count - 1 > last || Count < 0 || (Count == 0 && S.empty())) return;
 
-    const int first = std::max(RowStart(Row), Row - 1);
+    const int first = RewrapStart(Row);
     const int lastRow = Row + Count - 1;
     int end = RowEnd(lastRow);
     int oldRows = 0, newRows = 0, rescanned = 0;
@@ -238,13 +239,7 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         TUndoData* u = FUndoObj->Add();
         u->FirstRow = Row;
         ListInfo(Row, Count, u->Text, oldRows, u->EndAttr);
-        const TRowMarks marks = DeleteList(Row, Count);
-        if (GetCount() == 0) {
-            ExcludeRowMarks(marks);
-        } else {
-            const int r = std::min(Row, GetCount() - 1);
-            SetRowMarks(r, GetRowMarks(r) + marks);
-        }
+        RemoveRows(Row, Count);
         rescanned = UpdateBrackets(Row, true);
     } else {
         TRowAttribute e;
@@ -275,18 +270,57 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
             t += GetView(r);
             CheckCrlf(r, t);
         }
-        TEditorStringList list;
-        StrToWrapList(t, &list);
-        // Text that ends inside a wrapped line gains no empty row (as undo restores it).
-        if (e == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
-            list.Delete(list.GetCount() - 1);
-        if (list.GetCount() > 0) list.SetRows(list.GetCount() - 1, e);
-        newRows = list.GetCount();
+        // The text ends with a line end when S brought one and nothing followed it but the empty
+        // row after a full wrapped line.
+        if (e == raEof && EndsWithLineEnd(t)) e = raCrlf;
+        if (t.empty()) {
+            // Nothing is left of the range, which ran to the end of the text (the empty row
+            // after a full wrapped line is no text of its own): its rows go.
+            RemoveRows(first, end - first + 1);
+        } else {
+            TEditorStringList list;
+            StrToWrapList(t, &list);
+            // Text that ends inside a wrapped line gains no empty row (as undo restores it).
+            if (e == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
+                list.Delete(list.GetCount() - 1);
+            list.SetRows(list.GetCount() - 1, e);
+            newRows = list.GetCount();
+            ChangeList(first, end - first + 1, &list);
+        }
         u->InsertedRows = newRows;
-        ChangeList(first, end - first + 1, &list);
         rescanned = UpdateBrackets(first, true);
     }
     UpdateDrawInfo(first, oldRows, rescanned, newRows);
+}
+
+void TEditorScreenStrings::RemoveRows(int Row, int Count)
+{
+    const TRowMarks marks = DeleteList(Row, Count);
+    if (GetCount() == 0) {
+        ExcludeRowMarks(marks);
+    } else {
+        const int r = std::min(Row, GetCount() - 1);
+        SetRowMarks(r, GetRowMarks(r) + marks);
+    }
+}
+
+// Re-wrapping starts at the rows above Row in its logical line whose cut can depend on the text
+// from Row on; the row above a row that continues the text's last line counts as well, so text
+// put behind a last row without a line end joins it. A cut looks at no more than WrapByte + 3
+// columns after its row's start, and every byte takes a column at least, so a row that starts
+// farther than that before Row keeps its cut, and so do all rows above it. Mostly that is the
+// row just above; rows cut short (before a long word under WordBreak, or rows of tabs) reach
+// further.
+int TEditorScreenStrings::RewrapStart(int Row) const
+{
+    const size_t window = FWordWrap ? static_cast<size_t>(FWrapOption->WrapByte()) + 8 : 0;
+    int first = Row;
+    size_t bytes = 0;
+    while (first > 0 && GetRows(first - 1) != raCrlf && (first == Row || bytes < window)) {
+        --first;
+        bytes += GetView(first).size();
+    }
+    return first;
 }
 
 void TEditorScreenStrings::Clear()
@@ -488,6 +522,7 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
         if (GetBrackets(r) == -2) continue;
         d = StoredState(*this, r);
         parser->LastTokenBracket(r, this, d);
+        d.PrevRow = GetRows(r);
         start = r + 1;
         break;
     }

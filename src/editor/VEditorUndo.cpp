@@ -55,19 +55,13 @@ void TEditorUndoObj::Apply(const TUndoData& E, AnsiString& Now, TRowAttribute& N
     NowAttr = raInvalid;
     if (E.InsertedRows != 0) s.ListInfo(E.FirstRow, E.InsertedRows, Now, nowRows, NowAttr);
     if (E.EndAttr == raInvalid) {
-        const TRowMarks marks = s.DeleteList(E.FirstRow, nowRows);
-        if (s.GetCount() == 0) {
-            s.ExcludeRowMarks(marks);
-        } else {
-            const int r = std::min(E.FirstRow, s.GetCount() - 1);
-            s.SetRowMarks(r, s.GetRowMarks(r) + marks);
-        }
+        s.RemoveRows(E.FirstRow, nowRows);
         Restored = 0;
     } else {
         TEditorStringList list;
         s.StrToWrapList(E.Text, &list);
         // A text that ended inside a wrapped line must not gain an empty row.
-        if (E.EndAttr == raWrapped && list.GetCount() > 0 && list.GetView(list.GetCount() - 1).empty())
+        if (E.EndAttr == raWrapped && list.GetCount() > 1 && list.GetView(list.GetCount() - 1).empty())
             list.Delete(list.GetCount() - 1);
         list.SetRows(list.GetCount() - 1, E.EndAttr);
         Restored = list.GetCount();
@@ -81,6 +75,12 @@ void TEditorUndoObj::Replay(std::deque<std::unique_ptr<TUndoData>>& List, const 
 {
     if (List.empty()) return;
     TUndoData& e = *List.back();
+    const int count = FOwner->GetCount();
+    if (e.FirstRow < 0 || e.InsertedRows < 0 || e.FirstRow > count - e.InsertedRows) {
+        // The history no longer describes these rows: replaying it could only damage the text.
+        Clear();
+        return;
+    }
     TEditor* active = FOwner->GetActiveClient();
     {
         TCaretLock lock(active);

@@ -259,6 +259,9 @@ void ReadClassValue(const TValues& Values, const AnsiString& Key, const TPropInf
     int64_t count = 0;
     auto it = Values.find(Key + ".Count");
     const bool hasCount = it != Values.end() && ParseInt64(it->second, count) && count >= 0;
+    // Every entry takes a line of its own: a larger count is a broken text, not a long list.
+    if (hasCount && count > static_cast<int64_t>(Values.size()))
+        throw EPropertyError(Format("設定 %s.Count の値 %s は続く行の数を超えています", Key.c_str(), it->second.c_str()));
     if (auto* strings = dynamic_cast<TStrings*>(Obj)) {
         if (!hasCount) return;
         TStringList list;
@@ -329,7 +332,9 @@ void WritePropertiesText(TPersistent* Instance, TStrings* Lines)
     WriteObject(Instance, "", Lines, path);
 }
 
-void ReadPropertiesText(TStrings* Lines, TPersistent* Instance)
+namespace {
+
+TValues ParseValues(TStrings* Lines)
 {
     TValues values;
     for (int i = 0; i < Lines->Count(); ++i) {
@@ -338,5 +343,25 @@ void ReadPropertiesText(TStrings* Lines, TPersistent* Instance)
         if (eq == AnsiString::npos) continue;
         values.emplace(line.substr(0, eq), line.substr(eq + 1));
     }
-    ReadObject(values, "", Instance);
+    return values;
+}
+
+}  // namespace
+
+void ReadPropertiesText(TStrings* Lines, TPersistent* Instance)
+{
+    const TValues values = ParseValues(Lines);
+    // A text that turns out broken half-way leaves the object as it was: what had been set is
+    // put back from a copy of the state before.
+    TStringList before;
+    WritePropertiesText(Instance, &before);
+    try {
+        ReadObject(values, "", Instance);
+    } catch (...) {
+        try {
+            ReadObject(ParseValues(&before), "", Instance);
+        } catch (...) {
+        }
+        throw;
+    }
 }

@@ -1,7 +1,10 @@
 // Streams as hexadecimal text lines in INI files.
 #include "editor/vStreamUtils.h"
 
+#include <algorithm>
+
 #include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -68,8 +71,18 @@ void IniWriteStream(TStream* Stream, const AnsiString& FileName, const AnsiStrin
     StreamToStrings(Stream, &lines);
     TIniFile ini(FileName);
     const int count = lines.Count();
-    const int old = StrToIntDef(ini.ReadString(Section, Ident + "_c", "0"), 0);
-    for (int i = old - 1; i >= count; --i) ini.DeleteKey(Section, Ident + "_d" + IntToStr(i));
+    // The data lines beyond the new count go, found among the keys present rather than by the
+    // stored count, which a broken file may make huge.
+    TStringList keys;
+    ini.ReadSection(Section, &keys);
+    const AnsiString prefix = Ident + "_d";
+    for (int i = 0; i < keys.Count(); ++i) {
+        const AnsiString key = keys.Get(i);
+        if (key.size() <= prefix.size() || !AnsiSameText(key.substr(0, prefix.size()), prefix)) continue;
+        const AnsiString number = key.substr(prefix.size());
+        if (number.find_first_not_of("0123456789") != AnsiString::npos || number.size() > 9) continue;
+        if (StrToIntDef(number, 0) >= count) ini.DeleteKey(Section, key);
+    }
     if (count == 0) {
         ini.DeleteKey(Section, Ident + "_c");
         return;
@@ -81,7 +94,10 @@ void IniWriteStream(TStream* Stream, const AnsiString& FileName, const AnsiStrin
 void IniReadStream(TStream* Stream, const AnsiString& FileName, const AnsiString& Section, const AnsiString& Ident)
 {
     TIniFile ini(FileName);
-    const int count = StrToIntDef(ini.ReadString(Section, Ident + "_c", "0"), 0);
+    // Every data line is a key of the section: a stored count beyond them reads what is there.
+    TStringList keys;
+    ini.ReadSection(Section, &keys);
+    const int count = std::min(StrToIntDef(ini.ReadString(Section, Ident + "_c", "0"), 0), keys.Count());
     if (count <= 0) return;
     TStringList lines;
     for (int i = 0; i < count; ++i) lines.Add(ini.ReadString(Section, Ident + "_d" + IntToStr(i), ""));

@@ -128,7 +128,8 @@ struct TReader {
         const Byte c = b[Pos];
         if (IsLead(c)) {
             Len = 2;
-            if (Pos + 1 >= Size) {
+            // A line end is never the second byte of a character.
+            if (Pos + 1 >= Size || b[Pos + 1] == '\r' || b[Pos + 1] == '\n') {
                 Len = 1;
                 return kTextEnd;
             }
@@ -148,7 +149,7 @@ struct TReader {
 };
 
 // Whether a position holds the second byte of a double-byte character. A byte outside the lead
-// range always ends a character, so the parity of the run of lead-range bytes before a position
+// range always ends a character (and a line end is never a second byte), so the parity of the run of lead-range bytes before a position
 // answers as a walk from the buffer start would. The last run is kept, so scans in either
 // direction read each byte about once.
 class TCharBounds {
@@ -157,6 +158,7 @@ public:
 
     bool IsSecondByte(int Pos)
     {
+        if (FBuf[Pos] == '\r' || FBuf[Pos] == '\n') return false;
         if (Pos < FLo || Pos > FHi) {
             const int floor = Pos > FHi ? FHi : 0;
             int q = Pos;
@@ -212,9 +214,9 @@ class TSearcher {
     using R = TReader<MatchCase, Zenkaku>;
 
 public:
-    TSearcher(const Byte* Buffer, int Size, const AnsiString& Pattern, TSearchOptions Options)
+    TSearcher(const Byte* Buffer, int Size, const AnsiString& Pattern, TSearchOptions Options, TSearchPiece& Piece)
         : FBuf(Buffer), FSize(Size), FBounds(Buffer), FWholeWord(Options.Contains(sfrWholeWord)),
-          FCrLf(Options.Contains(sfrIncludeCRLF)), FSpace(Options.Contains(sfrIncludeSpace))
+          FCrLf(Options.Contains(sfrIncludeCRLF)), FSpace(Options.Contains(sfrIncludeSpace)), FPiece(Piece)
     {
         const Byte* p = reinterpret_cast<const Byte*>(Pattern.data());
         const int n = int(Pattern.size());
@@ -237,12 +239,20 @@ public:
             if (start < FSize && FBounds.IsSecondByte(int(start))) ++start;
             Info.Start = std::int32_t(std::min<long long>(start, INT32_MAX));
             const long long last = (long long)FSize - FMinLength;
-            if (start > last) return false;
-            BuildFilter();
-            return Forward(int(start), int(last), Info);
+            if (start <= last) {
+                BuildFilter();
+                if (Forward(int(start), int(last), Info)) return true;
+                if (FPiece.Pending >= 0) return false;
+            }
+            // Starts too near the end to hold a hit here may hold one that runs on.
+            const long long tail = std::max(start, last + 1);
+            if (!FPiece.TextEnd && tail < FSize) FPiece.Pending = std::int32_t(tail);
+            return false;
         }
         int start = Info.Start;
-        if (Zenkaku) {
+        if (FPiece.Ceiling >= 0) {
+            start = std::min(FPiece.Ceiling, FSize - 1);
+        } else if (Zenkaku) {
             for (std::size_t n = 0; n < FKeys.size() && start >= 0; ++n) {
                 --start;
                 if (start > 0 && (FBounds.IsSecondByte(start) || IsVoicedMark(start))) --start;
@@ -252,7 +262,8 @@ public:
         }
         if (start >= 0 && FBounds.IsSecondByte(start)) --start;
         Info.Start = start;
-        if (start < 0 || start > FSize) return false;
+        FPiece.Top = start;
+        if (start < FPiece.Floor || start > FSize) return false;
         BuildFilter();
         return Backward(start, Info);
     }
@@ -304,6 +315,9 @@ private:
         });
     }
 
+    // An attempt at one start: no hit, a hit, or open (it needs bytes past the buffer).
+    enum class TOutcome { Miss, Hit, Open };
+
     bool Forward(int Start, int Last, TSearchInfo& Info)
     {
         const int pairEnd = std::min(Last, FSize - 2);
@@ -312,7 +326,7 @@ private:
                 i = FFilter.NextForward(FBuf, i, pairEnd);
                 if (i > Last) break;
             }
-            if (TryAt(i, Info)) return true;
+            if (Decided(i, Info)) return FPiece.Pending < 0;
         }
         return false;
     }
@@ -320,25 +334,47 @@ private:
     bool Backward(int Start, TSearchInfo& Info)
     {
         const int pairEnd = FSize - 2;
-        for (int i = Start; i >= 0; --i) {
+        for (int i = Start; i >= FPiece.Floor; --i) {
             if (i <= pairEnd) {
                 i = FFilter.NextBackward(FBuf, i);
-                if (i < 0) break;
+                if (i < FPiece.Floor) break;
             }
-            if (TryAt(i, Info)) return true;
+            if (Decided(i, Info)) return FPiece.Pending < 0;
         }
         return false;
     }
 
-    bool TryAt(int Pos, TSearchInfo& Info)
+    // Whether the search ends at Pos: with a hit, or open there (Pending is set).
+    bool Decided(int Pos, TSearchInfo& Info)
     {
-        if (FBounds.IsSecondByte(Pos)) return false;
-        if (FWholeWord && !IsWordStart(Pos)) return false;
+        switch (TryAt(Pos, Info)) {
+        case TOutcome::Hit: return true;
+        case TOutcome::Open: FPiece.Pending = Pos; return true;
+        default: return false;
+        }
+    }
+
+    TOutcome TryAt(int Pos, TSearchInfo& Info)
+    {
+        if (FBounds.IsSecondByte(Pos)) return TOutcome::Miss;
+        if (FWholeWord && !IsWordStart(Pos)) return TOutcome::Miss;
         int covered;
-        if (!MatchAt(Pos, covered)) return false;
-        Info.Start = Pos;
-        Info.Length = covered;
-        return true;
+        const TOutcome outcome = MatchAt(Pos, covered);
+        if (outcome == TOutcome::Hit) {
+            Info.Start = Pos;
+            Info.Length = covered;
+        }
+        return outcome;
+    }
+
+    // Whether the byte at Pos would read differently with the bytes that follow the buffer.
+    bool OpenAt(int Pos) const
+    {
+        if (FPiece.TextEnd) return false;
+        if (Pos >= FSize) return true;
+        if (Pos < FSize - 1) return false;
+        const Byte c = FBuf[Pos];
+        return IsLead(c) || (Zenkaku && (c == 0xB3 || (c >= 0xB6 && c <= 0xC4) || (c >= 0xCA && c <= 0xCE)));
     }
 
     // Pos starts a character. The character before it counts as a word character when it is a
@@ -349,24 +385,26 @@ private:
         return Pos == 0 || (kDelimiter[FBuf[Pos - 1]] && !FBounds.IsSecondByte(Pos - 1));
     }
 
-    bool MatchAt(int Cur, int& Covered) const
+    TOutcome MatchAt(int Cur, int& Covered) const
     {
         int matched = 0, skipped = 0;
         std::size_t i = 0;
         for (;;) {
             const int pos = Cur + matched + skipped;
+            if (OpenAt(pos)) return TOutcome::Open;
             int len = 1;
             const Key k = pos < FSize ? R::At(FBuf, pos, FSize, len) : kTextEnd;
             if (k == FKeys[i]) {
                 matched += len;
                 if (++i < FKeys.size()) continue;
                 const int end = Cur + matched + skipped;
-                if (FWholeWord && end < FSize && !kDelimiter[FBuf[end]]) return false;
+                if (FWholeWord && end >= FSize && !FPiece.TextEnd) return TOutcome::Open;
+                if (FWholeWord && end < FSize && !kDelimiter[FBuf[end]]) return TOutcome::Miss;
                 Covered = matched + skipped;
-                return true;
+                return TOutcome::Hit;
             }
             // Line ends and blanks may stand between matched characters, never before the first.
-            if (matched == 0 || pos >= FSize) return false;
+            if (matched == 0 || pos >= FSize) return TOutcome::Miss;
             const Byte c = FBuf[pos];
             if (FCrLf && (c == '\r' || c == '\n')) {
                 ++skipped;
@@ -375,7 +413,7 @@ private:
             } else if (FSpace && c == 0x81 && pos + 1 < FSize && FBuf[pos + 1] == 0x40) {
                 skipped += 2;
             } else {
-                return false;
+                return TOutcome::Miss;
             }
         }
     }
@@ -387,13 +425,14 @@ private:
     std::vector<Key> FKeys;
     int FMinLength = 0;
     TPairFilter FFilter;
+    TSearchPiece& FPiece;
 };
 
 template <bool MatchCase, bool Zenkaku>
 bool Search(const Byte* Buffer, int Size, TSearchInfo& Info, const AnsiString& Pattern,
-            TSearchOptions Options)
+            TSearchOptions Options, TSearchPiece& Piece)
 {
-    TSearcher<MatchCase, Zenkaku> searcher(Buffer, Size, Pattern, Options);
+    TSearcher<MatchCase, Zenkaku> searcher(Buffer, Size, Pattern, Options, Piece);
     return searcher.Run(Info, Options.Contains(sfrDown));
 }
 
@@ -405,18 +444,28 @@ const std::bitset<256> WordDelimiters = [] {
     return s;
 }();
 
-bool SearchText(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
-                TSearchOptions Options)
+bool SearchTextPiece(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
+                     TSearchOptions Options, TSearchPiece& Piece)
 {
+    Piece.Pending = -1;
+    Piece.Top = -1;
     if (Buffer == nullptr || Size <= 0 || Pattern.empty()) return false;
     if (Info.Start < 0 || Info.Start > Size || Info.Length < 0) return false;
+    if (Piece.Floor < 0 || Piece.Floor > Size || Piece.Ceiling >= Size) return false;
     const Byte* b = reinterpret_cast<const Byte*>(Buffer);
     const bool matchCase = Options.Contains(sfrMatchCase);
     if (Options.Contains(sfrNoMatchZenkaku))
-        return matchCase ? Search<true, true>(b, Size, Info, Pattern, Options)
-                         : Search<false, true>(b, Size, Info, Pattern, Options);
-    return matchCase ? Search<true, false>(b, Size, Info, Pattern, Options)
-                     : Search<false, false>(b, Size, Info, Pattern, Options);
+        return matchCase ? Search<true, true>(b, Size, Info, Pattern, Options, Piece)
+                         : Search<false, true>(b, Size, Info, Pattern, Options, Piece);
+    return matchCase ? Search<true, false>(b, Size, Info, Pattern, Options, Piece)
+                     : Search<false, false>(b, Size, Info, Pattern, Options, Piece);
+}
+
+bool SearchText(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
+                TSearchOptions Options)
+{
+    TSearchPiece whole;
+    return SearchTextPiece(Buffer, Size, Info, Pattern, Options, whole);
 }
 
 bool SearchStrings(const TStrings* Strings, TStringsSearchInfo& Info, const AnsiString& Pattern,

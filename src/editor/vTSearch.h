@@ -73,6 +73,19 @@ extern const std::bitset<256> WordDelimiters;
 bool SearchText(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
                 TSearchOptions Options);
 
+// How a piece of a longer text, searched on its own, meets the rest of the text, so that the
+// pieces together find what a search of the whole text finds.
+struct TSearchPiece {
+    std::int32_t Floor = 0;     // in: the bytes before it are context for the whole-word test only
+    std::int32_t Ceiling = -1;  // in: a backward search tries starts from here down; -1: from Info
+    bool TextEnd = true;        // in: the text ends with the buffer; else a hit may run on past it
+    std::int32_t Pending = -1;  // out: the first start in the search's direction whose outcome
+                                //      depends on bytes past the buffer; no hit comes before it
+    std::int32_t Top = -1;      // out: the start a backward search began with (below Floor: none)
+};
+bool SearchTextPiece(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
+                     TSearchOptions Options, TSearchPiece& Piece);
+
 inline bool SearchText(const AnsiString& Buffer, TSearchInfo& Info, const AnsiString& Pattern,
                        TSearchOptions Options)
 {

@@ -66,18 +66,20 @@ void FoldCase(std::string_view S, AnsiString& Out)
 
 uint64_t LengthBit(size_t n) { return uint64_t{1} << (n < 63 ? n : 63); }
 
-// A double-byte character that is one symbol token of its own.
+// A double-byte character that is one symbol token of its own: every character of the symbol
+// lead bytes, and those of 0x82 and 0x83 that belong to no run.
 bool IsDBSymbolChar(const unsigned char* p)
 {
-    const unsigned char c = p[0], t = p[1];
-    if (t == 0) return false;
+    const unsigned char c = p[0];
+    if (p[1] == 0) return false;
     if (c == 0x81 || (c >= 0x84 && c <= 0x87)) return true;
-    if (c == 0x82)
-        return (t >= 0x40 && t <= 0x4E) || (t >= 0x59 && t <= 0x5F) || (t >= 0x7A && t <= 0x80) ||
-               (t >= 0x9B && t <= 0x9E) || t >= 0xF2;
-    if (c == 0x83) return t >= 0x97 && t <= 0xF0;
+    if (c == 0x82 || c == 0x83) return !IsDBIntChar(p) && !IsDBAlphChar(p) && !IsDBHiraChar(p) && !IsDBKanaChar(p);
     return false;
 }
+
+// A bracket item opens regions only when both its delimiters can match a row: neither empty
+// nor holding a zero byte, which ends every row.
+bool UsableDelimiter(const AnsiString& S) { return !S.empty() && S.find('\0') == AnsiString::npos; }
 
 }  // namespace
 
@@ -271,9 +273,12 @@ TLexerParser::TLexerParser(TLexer* Lexer)
     if (TLexerBracketCollection* brackets = Lexer->Brackets()) {
         for (int i = 0; i < brackets->Count(); ++i) {
             const TLexerBracketItem* item = brackets->Brackets(i);
-            FBracketDelimiters.push_back({item->LeftBracket(), item->RightBracket()});
-            if (!item->LeftBracket().empty())
+            if (UsableDelimiter(item->LeftBracket()) && UsableDelimiter(item->RightBracket())) {
+                FBracketDelimiters.push_back({item->LeftBracket(), item->RightBracket()});
                 FBracketFirstBytes.Include(static_cast<unsigned char>(item->LeftBracket()[0]));
+            } else {
+                FBracketDelimiters.push_back({});
+            }
         }
     }
     const TStringList* words = Lexer->ReserveWordList();
@@ -397,10 +402,22 @@ void TLexerParser::NormalTokenProc()
 }
 
 
-bool TLexerParser::Match(const unsigned char* P, std::string_view S)
+bool TLexerParser::Match(const unsigned char* P, std::string_view S, bool IgnoreCase)
 {
-    for (size_t i = 0; i < S.size(); ++i)
-        if (P[i] != static_cast<unsigned char>(S[i])) return false;  // stops at the terminator too
+    for (size_t i = 0; i < S.size();) {
+        const unsigned char s = static_cast<unsigned char>(S[i]), p = P[i];
+        if (p == 0) return false;
+        if (IsLead(s)) {
+            // The row's character is the lead byte with the byte after it, unless the row ends.
+            if (p != s) return false;
+            if (P[i + 1] == 0) return i + 1 == S.size();
+            if (i + 1 == S.size() || P[i + 1] != static_cast<unsigned char>(S[i + 1])) return false;
+            i += 2;
+        } else {
+            if (IgnoreCase ? UpperTable[p] != UpperTable[s] : p != s) return false;
+            ++i;
+        }
+    }
     return true;
 }
 
@@ -422,7 +439,10 @@ void TLexerParser::BracketProc()
 {
     if (FBracketIndex < 0 || FBracketIndex >= static_cast<int>(FBracketDelimiters.size()) ||
         FBracketDelimiters[static_cast<size_t>(FBracketIndex)].Right.empty()) {
-        FToken = toEof;
+        // A state naming an item that cannot hold a region (changed since, or never usable):
+        // no region is open, and the row is read as such.
+        FBracketIndex = -1;
+        NormalTokenProc();
         return;
     }
     const AnsiString& right = FBracketDelimiters[static_cast<size_t>(FBracketIndex)].Right;
@@ -578,7 +598,7 @@ void TLexerParser::DBProc()
         while (ContinuesRun(FToken, FP)) FP += 2;
         return;
     }
-    const unsigned char lead = FP[0], trail = FP[1];
+    const unsigned char lead = FP[0];
     uint8_t run = 0;
     if (lead == 0x82) {
         if (IsDBIntChar(FP)) run = toDBInt;
@@ -597,19 +617,15 @@ void TLexerParser::DBProc()
         while (ContinuesRun(run, FP)) FP += 2;
         return;
     }
-    // A symbol; a lead byte without a valid second byte is a symbol of one byte.
+    // A symbol, whatever the byte after the lead byte is.
     FToken = toDBSymbol;
-    const bool valid = trail >= 0x40 && (lead == 0x82 || trail <= 0xF0);
-    FP += valid ? 2 : 1;
+    StepChar();
 }
 
 void TLexerParser::DBKanjiProc()
 {
     FToken = toDBKanji;
-    while ((*FP >= 0x88 && *FP <= 0x9F) || (*FP >= 0xE0 && *FP <= 0xFC)) {
-        ++FP;
-        if (*FP >= 0x40) ++FP;
-    }
+    while ((*FP >= 0x88 && *FP <= 0x9F) || (*FP >= 0xE0 && *FP <= 0xFC)) StepChar();
 }
 
 void TLexerParser::KanaSymbolProc()
@@ -689,9 +705,7 @@ void TLexerParser::WrappedTokenIsReserveWord(uint8_t& Kind)
 
 bool TLexerParser::IsKeyWord(std::string_view Word)
 {
-    if (Word.empty()) return false;
-    for (size_t i = 0; i < Word.size(); ++i)
-        if (FP[i] == 0 || UpperTable[FP[i]] != UpperTable[static_cast<unsigned char>(Word[i])]) return false;
+    if (Word.empty() || !Match(FP, Word, true)) return false;
     if (IsWordByte(FP[Word.size()])) return false;
     FP += Word.size();
     return true;

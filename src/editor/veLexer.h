@@ -319,8 +319,15 @@ protected:
     void StepChar() { FP += (IsLead(*FP) && FP[1] != 0) ? 2 : 1; }
     static bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
     static bool IsRowEnd(unsigned char c) { return c == 0 || c == '\n' || c == '\r'; }
-    // The bytes of S stand at P (P is zero-terminated, S holds no zero).
-    static bool Match(const unsigned char* P, std::string_view S);
+    // The characters of S stand at P: the same bytes (ASCII letters compared without case when
+    // IgnoreCase), and S ends where a character of the row ends. A zero byte in the row ends it
+    // and matches nothing, so nothing past the row is read.
+    static bool Match(const unsigned char* P, std::string_view S, bool IgnoreCase = false);
+    // The first character of S: a lead byte with the byte after it, else one byte.
+    static std::string_view FirstChar(std::string_view S)
+    {
+        return S.substr(0, !S.empty() && IsLead(static_cast<unsigned char>(S[0])) && S.size() > 1 ? 2 : 1);
+    }
 
     TLexer* FLexer = nullptr;
     const unsigned char* FBuffer = nullptr;

@@ -7,9 +7,9 @@
 namespace {
 
 struct Settings {
-    const char* Commenter = "";
-    const char* Quotation = "";
-    const char* HexPrefix = "";
+    std::string Commenter;
+    std::string Quotation;
+    std::string HexPrefix;
     bool ControlCode = false;
     bool Mail = false;
     bool Url = false;
@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {.Mail = true, .Url = true},
                     "me@example.com www.example.jp",
                     {{22, "me@example.com"}, {21, "www.example.jp"}}},
+        // Settings match whole characters of the row only.
+        GenericCase{"DoubleByteQuotation", {.Quotation = "「"}, "「a」b「 y", {{26, "「a」b「"}, {11, "y"}}},
+        GenericCase{"QuotationThatIsALeadByte", {.Quotation = "\x82"}, "\x82\xA0\x82", {{16, "あ"}, {26, "\x82"}}},
+        GenericCase{"HexPrefixThatIsALeadByte", {.HexPrefix = "\x82"}, "\x82\x60", {{15, "Ａ"}}},
+        GenericCase{"HexPrefixLettersOnlyOutsideCharacters", {.HexPrefix = "\x82\x41"}, "\x82\x61", {{15, "\x82\x61"}}},
+        GenericCase{"CommenterThatIsALeadByte", {.Commenter = "\x81"}, "\x81\x40 x \x81", {{12, "\x81\x40"}, {11, "x"}, {7, "\x81"}}},
+        GenericCase{"CommenterHoldingAZeroByte", {.Commenter = std::string("/\0\0\0\0\0\0\0\0", 9)},
+                    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa /", {{11, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, {1, "/"}}},
         GenericCase{"CommentMarkerInsideAQuotation", {.Commenter = ";", .Quotation = "\""}, "\"a;b\" ; c",
                     {{26, "\"a;b\""}, {7, "; c"}}}),
     [](const auto& info) { return std::string(info.param.Name); });

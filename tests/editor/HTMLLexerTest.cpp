@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{50, "<"}, {52, "p"}, {53, "class"}, {54, "="}, {25, "\"日本語\""}, {51, ">"},
                   {17, "テキスト"}, {18, "表示"}, {50, "<"}, {52, "/p"}, {51, ">"}}},
         // "表" ends in 0x5C and "マ" in 0x7D ("}"): neither cuts a value or closes a region.
+        // A lead byte takes the byte after it, even where that byte would start a token.
+        HtmlCase{"LeadByteBeforeAnAmpersand", "\x92&amp;", {{18, "\x92&"}, {11, "amp"}, {1, ";"}}},
+        HtmlCase{"LeadByteBeforeATagEndInAValue", "<a t=\x82>x>",
+                 {{50, "<"}, {52, "a"}, {53, "t"}, {54, "="}, {55, "\x82>x"}, {51, ">"}}},
         HtmlCase{"TrailBytesInValuesAndRegions",
                  "<a t=表マ>{マ}",
                  {{50, "<"}, {52, "a"}, {53, "t"}, {54, "="}, {55, "表マ"}, {51, ">"}, {6, "{マ}"}}}),

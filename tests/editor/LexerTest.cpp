@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {{18, "表"}, {1, "\\"}, {17, "ソ"}, {1, "|"}, {17, "マ"}, {1, "}"}}},
         RowCase{"LeadByteAtTheEnd", "a\x82", {{11, "a"}, {12, "\x82"}}},
         RowCase{"KanjiLeadAtTheEnd", "a\x88", {{11, "a"}, {18, "\x88"}}},
-        RowCase{"LeadByteBeforeBlank", "\x82 x", {{12, "\x82"}, {11, "x"}}},
+        // A lead byte takes the byte after it, whatever it is, as the columns of the row do.
+        RowCase{"LeadByteBeforeBlank", "\x82 x", {{12, "\x82 "}, {11, "x"}}},
+        RowCase{"LeadByteBeforeAHighByte", "\x83\xF5x", {{12, "\x83\xF5"}, {11, "x"}}},
+        RowCase{"KanjiLeadBeforeADigit", "\x88\x30x", {{18, "\x88\x30"}, {11, "x"}}},
+        RowCase{"LeadByteBeforeAQuote", "\x82'x'", {{12, "\x82'"}, {11, "x"}, {24, "'"}}},
         RowCase{"ZeroByteEndsTheRow", std::string("ab\0cd", 5), {{11, "ab"}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -157,13 +161,32 @@ TEST(Parser, RegionOverSeveralLinesIsOneTokenPerRowAndCarriesItsIndex)
     EXPECT_EQ(rows.RowTokens(lexer, 4), (std::vector<Tok>{{6, "end -->"}, {11, "b"}}));
 }
 
-TEST(Parser, BracketItemWithoutRightBracketEndsTheRowAndLeavesTheStateAlone)
+TEST(Parser, BracketItemWithoutRightBracketOpensNoRegion)
 {
     TPlainLexer lexer(nullptr);
     lexer.AddBracket("#", "");
     TestRows rows{"a # b", "c"};
-    EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{11, "a"}}));
+    EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{11, "a"}, {1, "#"}, {11, "b"}}));
     EXPECT_EQ(rows.Scan(lexer)[1].Bracket, -1);
+}
+
+TEST(Parser, DelimitersHoldingAZeroByteNeverMatchAndNeverReadPastTheRow)
+{
+    // Rows long enough to live on the heap, where reading past them is caught.
+    const std::string word(30, 'a');
+    const std::string zeros(8, '\0');
+    TPlainLexer left(nullptr);
+    left.AddBracket("", "");
+    left.Brackets()->Brackets(0)->SetLeftBracket("<" + zeros);
+    left.Brackets()->Brackets(0)->SetRightBracket(">");
+    EXPECT_EQ(Tokens(left, word + " <"), (std::vector<Tok>{{11, word}, {1, "<"}}));
+    TPlainLexer right(nullptr);
+    right.AddBracket("[", "");
+    right.Brackets()->Brackets(0)->SetRightBracket("]" + zeros);
+    EXPECT_EQ(Tokens(right, word + " ]"), (std::vector<Tok>{{11, word}, {1, "]"}}));
+    TRowAttributeData open = FirstRowState();
+    open.Bracket = 0;
+    EXPECT_EQ(Tokens(right, word + " ]", open), (std::vector<Tok>{{11, word}, {1, "]"}}));
 }
 
 TEST(Parser, TokensCutByAWrapContinueOnTheNextRow)

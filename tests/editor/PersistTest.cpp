@@ -120,4 +120,44 @@ TEST(PropUtils, AssignPropertiesCopiesByNameAndKind)
     EXPECT_THROW(GetStrProp(&to, "Color"), EPropertyError);
 }
 
+TEST(PropUtils, ABrokenSettingsTextIsRefusedAndChangesNothing)
+{
+    // Counts larger than the lines that follow them, and more bracket items than a tokenizer
+    // can hold: each must be refused quickly, with the tokenizer exactly as it was.
+    THTMLLexer lexer(nullptr);
+    ConfigureMainHTMLLexer(&lexer);
+    TStringList before;
+    WritePropertiesText(&lexer, &before);
+    AnsiString fifteen = "Brackets.Count=15\n";
+    for (int i = 0; i < 15; ++i) fifteen += "Brackets[" + std::to_string(i) + "].LeftBracket=<" + std::to_string(i) + "\n";
+    for (const std::string text : {std::string("ReserveWordList.Count=9223372036854775807\nReserveWordList[0]=TABLE"),
+                                   std::string("ReserveWordList.Count=2147483648\nReserveWordList[0]=TABLE"),
+                                   std::string("Brackets.Count=9223372036854775807\nBrackets[0].LeftBracket=x"),
+                                   std::string("Str.Color=255\n") + fifteen}) {
+        TStringList lines;
+        lines.SetText(text);
+        EXPECT_THROW(ReadPropertiesText(&lines, &lexer), Exception) << text;
+        TStringList after;
+        WritePropertiesText(&lexer, &after);
+        EXPECT_EQ(after.Text(), before.Text()) << text;
+    }
+}
+
+TEST(StreamUtils, AStoredLineCountBeyondTheLinesPresentReadsWhatIsThere)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("s.ini", "[S]\nX_c=2147483647\nX_d0=4142\n");
+    TMemoryStream m;
+    IniReadStream(&m, file, "S", "X");
+    EXPECT_EQ(AnsiString(m.Memory(), static_cast<size_t>(m.Size())), "AB");
+    // Writing over it removes the stored lines without walking the stored count.
+    TMemoryStream one;
+    one.WriteBuffer("C", 1);
+    one.SetPosition(0);
+    IniWriteStream(&one, file, "S", "X");
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("S", "X_c", ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "X_d0", ""), "43");
+}
+
 }  // namespace

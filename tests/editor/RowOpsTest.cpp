@@ -91,6 +91,44 @@ TEST_F(RowOps, SearchFindsHitsAcrossChunkSeamsBothWays)
     EXPECT_EQ(hits, 3);
 }
 
+TEST_F(RowOps, SearchFindsHitsOverSeveralRowsWhereverTheChunkSeamFalls)
+{
+    // "needle" runs over three rows ("nee", "d", "le"); moving it down row by row puts every
+    // chunk seam of both directions somewhere inside it.
+    const TSearchOptions crlf{sfrIncludeCRLF};
+    TSearchOptions down = crlf;
+    down << sfrDown;
+    for (int before = 470; before < 500; ++before) {
+        AnsiString text;
+        for (int i = 0; i < before; ++i) text += std::string(15, 'x') + "\r\n";
+        const int at = static_cast<int>(text.size()) + 9;
+        text += std::string(9, 'x') + "nee\r\nd\r\nle" + std::string(10, 'y') + "\r\n";
+        for (int i = 0; i < 500; ++i) text += std::string(15, 'z') + "\r\n";
+        editor->Lines()->SetTextStr(text);
+        editor->SetRowCol(0, 0);
+        ASSERT_TRUE(editor->Search("needle", down)) << before;
+        EXPECT_EQ(editor->SelStart(), at) << before;
+        editor->CleanSelection();
+        editor->SetRowCol(editor->ListCount(), 0);
+        ASSERT_TRUE(editor->Search("needle", crlf)) << before;
+        EXPECT_EQ(editor->SelStart(), at) << before;
+    }
+}
+
+TEST_F(RowOps, UpwardSearchFromTheStartOfALongRowTriesTheStartsAWholeTextSearchTries)
+{
+    // The caret starts a row longer than a chunk; "nee" + line end + "dle" ends too near the caret
+    // to count as a hit before it, while "needle" further up does.
+    AnsiString text;
+    for (int i = 0; i < 50; ++i) text += "xxxxxxxxxx\r\n";
+    const int at = static_cast<int>(text.size());
+    text += "needle\r\nxxxnee\r\ndle" + std::string(9000, 'y') + "\r\n";
+    editor->Lines()->SetTextStr(text);
+    editor->SetRowCol(52, 0);
+    ASSERT_TRUE(editor->Search("needle", TSearchOptions{sfrIncludeCRLF}));
+    EXPECT_EQ(editor->SelStart(), at);
+}
+
 TEST_F(RowOps, PositionsPastTheDrawingLimitAreExact)
 {
     editor->Lines()->SetTextStr(std::string(1200, 'a') + "needle" + std::string(300, 'b') + "\r\nx\r\n");

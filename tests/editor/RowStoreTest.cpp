@@ -1,18 +1,12 @@
 // The row store's edit primitive: row replacement, line ends, marks and change records.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "editor/RowTesting.h"
 #include "editor/VEditor.h"
 
 namespace {
-
-// Rows as "text|attr" with attr c (raCrlf), w (raWrapped), e (raEof).
-std::vector<std::string> Rows(const TEditorScreenStrings& s)
-{
-    std::vector<std::string> out;
-    for (int r = 0; r < s.GetCount(); ++r)
-        out.push_back(s.Get(r) + "|" + "cwe?"[s.GetRows(r)]);
-    return out;
-}
 
 using V = std::vector<std::string>;
 
@@ -52,13 +46,15 @@ TEST_F(Fixture, UpdateListReplacesRowsWithTheRightLineEnds)
         {"delete whole middle line", "a\r\nb\r\nc", 1, 1, "", {"a|c", "c|e"}},
         {"insert before a row", "a\r\nb", 1, 0, "x\r\n", {"a|c", "x|c", "b|e"}},
         {"append after a final line end", "a\r\n", 1, 0, "b", {"a|c", "b|e"}},
+        {"append after a last row without line end", "abc", 1, 0, "def", {"abcdef|e"}},
+        {"append a line after a last row without line end", "abc", 1, 0, "\r\ndef", {"abc|c", "def|e"}},
         {"nothing to do", "a", 0, 0, "", {"a|e"}},
         {"range past the end is ignored", "a", 0, 2, "x", {"a|e"}},
     };
     for (const Case& c : cases) {
         editor.Lines()->SetTextStr(c.initial);
         store.UpdateList(c.row, c.count, c.s);
-        EXPECT_EQ(Rows(store), c.rows) << c.name;
+        EXPECT_EQ(RowStrings(store), c.rows) << c.name;
     }
 }
 
@@ -84,7 +80,7 @@ TEST_F(Fixture, MarksFollowTheText)
     EXPECT_EQ(store.GetRowMarks(1), Marks({rm1}));
     // ... or to the new last row when it was the last line.
     store.UpdateList(1, 1, "");
-    EXPECT_EQ(Rows(store), V({"a|c"}));
+    EXPECT_EQ(RowStrings(store), V({"a|c"}));
     EXPECT_EQ(store.GetRowMarks(0), Marks({rm1}));
     // Deleting the only row removes the mark from the valid set.
     store.UpdateList(0, 1, "");
@@ -107,7 +103,7 @@ TEST_F(Fixture, SplittingAMarkedRowKeepsTheMarkWithTheTextAtColumnZero)
     editor.Lines()->SetTextStr("ab\r\ncd\r\nz");
     store.SetRowMarks(1, Marks({rm4}));
     store.UpdateList(0, 1, "ab");
-    EXPECT_EQ(Rows(store), V({"abcd|c", "z|e"}));
+    EXPECT_EQ(RowStrings(store), V({"abcd|c", "z|e"}));
     EXPECT_EQ(store.GetRowMarks(0), Marks({rm4}));
 }
 
@@ -144,6 +140,47 @@ TEST_F(Fixture, TwoEditorsOnOneStoreBothHearChanges)
         third.ExchangeList(&editor);
     }
     EXPECT_EQ(editor.Lines()->GetTextStr(), "x");
+}
+
+TEST_F(Fixture, AnEditThatReachesTheEmptyRowAfterAFullWrappedLineKeepsItsLineEnd)
+{
+    // Wrapped at 20, the 20 letters fill their row and leave an empty last row behind them.
+    editor.WrapOption()->SetWrapByte(20);
+    editor.SetWordWrap(true);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::string text;
+    } cases[] = {
+        {"replace the full row by a line", [&] { store.UpdateList(0, 1, "xyz\r\n"); }, "xyz\r\n"},
+        {"insert lines before the empty row", [&] { store.UpdateList(1, 0, "\r\nxyz\r\n"); },
+         "abcdefghijklmnopqrst\r\nxyz\r\n"},
+        {"put a line with a line end", [&] { editor.Lines()->Put(0, "xyz\r\n"); }, "xyz\r\n"},
+        {"append after the text", [&] { store.UpdateList(store.GetCount(), 0, "uv"); }, "abcdefghijklmnopqrstuv"},
+        {"delete the full row", [&] { store.UpdateList(0, 1, ""); }, ""},
+    };
+    for (const Case& c : cases) {
+        editor.Lines()->SetTextStr("abcdefghijklmnopqrst");
+        ASSERT_EQ(RowStrings(store), (V{"abcdefghijklmnopqrst|w", "|e"}));
+        c.edit();
+        EXPECT_EQ(editor.ListToStr(), c.text) << c.name;
+        EXPECT_EQ(RowStrings(store), FreshRows(editor)) << c.name;
+        editor.Undo();
+        EXPECT_EQ(RowStrings(store), (V{"abcdefghijklmnopqrst|w", "|e"})) << c.name;
+        editor.Redo();
+        EXPECT_EQ(editor.ListToStr(), c.text) << c.name;
+        EXPECT_EQ(RowStrings(store), FreshRows(editor)) << c.name;
+    }
+}
+
+TEST_F(Fixture, AppendingAfterALastRowWithoutLineEndJoinsIt)
+{
+    editor.Lines()->SetTextStr("abc");
+    store.UpdateList(store.GetCount(), 0, "def");
+    EXPECT_EQ(editor.ListToStr(), "abcdef");
+    EXPECT_EQ(editor.Lines()->GetCount(), 1);
+    editor.Undo();
+    EXPECT_EQ(RowStrings(store), (V{"abc|e"}));
 }
 
 TEST_F(Fixture, AnEditorDestroyedDuringTheNotificationIsNotReachedAgain)

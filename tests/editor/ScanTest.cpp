@@ -105,4 +105,30 @@ TEST_F(ScanFixture, NoScanWhileLoadingFromAStream)
     EXPECT_EQ(LastScanned(), 1);
 }
 
+TEST_F(ScanFixture, RowsScannedOnPaintingGetTheStateOfAScanFromTheTop)
+{
+    // Every line takes two rows, so each row starts after a row that ends differently from the
+    // row above that.
+    editor->WrapOption()->SetWrapByte(20);
+    editor->WrapOption()->SetFollowRetMark(true);
+    editor->SetWordWrap(true);
+    AnsiString text;
+    for (int i = 0; i < 100; ++i) text += "<a href=\"x\">" + std::string(20, 'a' + i % 26) + "\r\n";
+    editor->Speed()->SetInitBracketsFull(true);
+    editor->Lines()->SetTextStr(text);
+    std::vector<TRowAttributeData> full;
+    for (int r = 0; r < store->GetCount(); ++r) full.push_back(editor->GetListData(r));
+    editor->Speed()->SetInitBracketsFull(false);
+    store->InitBrackets();
+    ASSERT_LT(LastScanned(), store->GetCount() - 1);
+    for (int r = LastScanned() + 1; r < store->GetCount(); ++r) {
+        store->UpdateBrackets(r, false);  // what painting row r does
+        const TRowAttributeData d = editor->GetListData(r);
+        const TRowAttributeData& e = full[static_cast<size_t>(r)];
+        EXPECT_EQ(d.PrevRow, e.PrevRow) << r;
+        EXPECT_EQ(d.Element, e.Element) << r;
+        EXPECT_EQ(d.Bracket, e.Bracket) << r;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // Undo and redo of row replacements, with the caret and the limits of the history.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "editor/RowTesting.h"
 #include "editor/VEditor.h"
 
 namespace {
@@ -109,6 +112,56 @@ TEST_F(UndoFixture, EveryStepRoundTripsOnMixedEdits)
     for (size_t i = 1; i < states.size(); ++i) {
         editor.Redo();
         EXPECT_EQ(Text(), states[i]) << i;
+    }
+}
+
+TEST_F(UndoFixture, EditsUnderWordBreakRewrapAsAFreshLoadAndUndoExactly)
+{
+    // With WordBreak a short row's cut depends on text further on, so an edit can move cuts in
+    // rows above the edited one.
+    auto typeAtStart = [&](int row, const AnsiString& s) { store.UpdateList(row, 1, s + store.Get(row)); };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void()> edits;
+        int steps;
+    } cases[] = {
+        {"empty the last row, then type at the top", std::string(40, 'a'),
+         [&] {
+             store.UpdateList(store.GetCount() - 1, 1, "");
+             typeAtStart(0, "b");
+         },
+         2},
+        {"a delimiter far down, then a letter at the top", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+         [&] {
+             typeAtStart(3, "-");
+             typeAtStart(0, "!");
+         },
+         2},
+        {"a blank in row 3, then row 2's first letter", std::string(60, 'a'),
+         [&] {
+             typeAtStart(3, " ");
+             store.UpdateList(2, 1, "b" + store.Get(2).substr(1));
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        editor.SetWordWrap(false);
+        editor.WrapOption()->SetWrapByte(20);
+        editor.WrapOption()->SetWordBreak(true);
+        editor.SetWordWrap(true);
+        editor.Lines()->SetTextStr(c.text);
+        c.edits();
+        EXPECT_EQ(RowStrings(store), FreshRows(editor)) << c.name;
+        const AnsiString edited = Text();
+        for (int i = 0; i < c.steps; ++i) {
+            editor.Undo();
+            EXPECT_EQ(RowStrings(store), FreshRows(editor)) << c.name << " undo " << i;
+        }
+        EXPECT_EQ(Text(), c.text) << c.name;
+        for (int i = 0; i < c.steps; ++i) editor.Redo();
+        EXPECT_EQ(Text(), edited) << c.name;
+        EXPECT_EQ(RowStrings(store), FreshRows(editor)) << c.name;
     }
 }
 

@@ -1,0 +1,354 @@
+// Randomised property tests against simple references: edits, undo and redo against the text
+// spliced by hand and a fresh load, tokenizer states against a scan from the top, searches in
+// chunks against a search of the whole text, and tokens against the columns of their row.
+//
+// Each test runs rounds from a fixed seed until its round count or its time budget is reached;
+// KV_PROPERTY_SECONDS scales the budget, KV_PROPERTY_SEED picks another seed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include "editor/EditorLexer.h"
+#include "editor/HTMLLexer.h"
+#include "editor/RowTesting.h"
+#include "editor/VEditor.h"
+#include "support/TestSupport.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+unsigned Seed() { return std::getenv("KV_PROPERTY_SEED") ? unsigned(std::atoi(std::getenv("KV_PROPERTY_SEED"))) : 20261212u; }
+
+double Budget(double Seconds)
+{
+    const char* scale = std::getenv("KV_PROPERTY_SECONDS");
+    return scale ? std::atof(scale) : Seconds;
+}
+
+// Calls Round(round) until Rounds rounds are done or Seconds have passed.
+double Now()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+template <class F>
+void ForRounds(int Rounds, double Seconds, F Round)
+{
+    const double until = Now() + Budget(Seconds);
+    for (int round = 0; round < Rounds && Now() < until; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(Seed()) + " round " + std::to_string(round));
+        Round(round);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// Texts made of the pieces that the editor treats specially: words, delimiters, blanks and tabs,
+// double-byte letters, brackets and punctuation of the line-break rules, half-width kana, markup,
+// addresses, lone lead bytes and lead bytes before ASCII bytes.
+class TextGen {
+public:
+    explicit TextGen(unsigned Seed) : FRng(Seed) {}
+    int Pick(int N) { return N <= 1 ? 0 : std::uniform_int_distribution<int>(0, N - 1)(FRng); }
+    bool Chance(int Percent) { return Pick(100) < Percent; }
+
+    std::string Piece()
+    {
+        static const char* const pieces[] = {
+            "a", "b", "x", "ab", "word", "12", " ", "  ", "\t", "-", ".", ",", "!", "(", "_",
+            "「", "」", "（", "）", "、", "。", "．", "漢", "字", "あい", "アイ", "ー", "ｱ", "ｶﾞ", "ﾟ", "｡",
+            "<p>", "</p>", "<a href=\"x\">", "<!--", "-->", "/*", "*/", "{", "}", "<?", "?>", "\"", "'",
+            "&amp;", "&", "http://x.jp/a", "me@x.jp", "\x92&", "\x82", "\x88\x30", "\x83\xF5"};
+        return pieces[Pick(static_cast<int>(std::size(pieces)))];
+    }
+    std::string Line(int MaxPieces)
+    {
+        std::string s;
+        if (Chance(15)) s.append(static_cast<size_t>(10 + Pick(60)), 'a' + static_cast<char>(Pick(3)));
+        const int n = Pick(MaxPieces + 1);
+        for (int i = 0; i < n; ++i) s += Piece();
+        return s;
+    }
+    std::string LineEnd()
+    {
+        const int r = Pick(10);
+        return r < 8 ? "\r\n" : r == 8 ? "\n" : "\r";
+    }
+    std::string Text(int Lines, int MaxPieces)
+    {
+        std::string s;
+        for (int i = 0; i < Lines; ++i) {
+            s += Line(MaxPieces);
+            if (i + 1 < Lines || Chance(60)) s += LineEnd();
+        }
+        return s;
+    }
+    // A short text to type or paste: mostly a piece or two, sometimes with line ends.
+    std::string Insert()
+    {
+        std::string s = Line(3);
+        if (Chance(25)) s += LineEnd() + Line(2);
+        if (Chance(15)) s += LineEnd();
+        return s;
+    }
+
+private:
+    std::mt19937 FRng;
+};
+
+// One combination of the wrap settings and the tab width.
+struct Setting {
+    bool Wrap, WordBreak, FollowRetMark, Leading, FollowPunctuation;
+    int Tab, WrapByte;
+
+    static Setting Of(int Round)
+    {
+        static const int tabs[] = {2, 4, 8};
+        return {(Round & 1) != 0, (Round & 2) != 0, (Round & 4) != 0, (Round & 8) != 0, (Round & 16) != 0,
+                tabs[(Round >> 5) % 3], 20 + (Round % 5) * 3};
+    }
+    void Apply(TEditor& E) const
+    {
+        E.SetWordWrap(false);
+        E.Caret()->SetTabSpaceCount(Tab);
+        TEditorWrapOption* o = E.WrapOption();
+        o->SetWrapByte(WrapByte);
+        o->SetWordBreak(WordBreak);
+        o->SetFollowRetMark(FollowRetMark);
+        o->SetLeading(Leading);
+        o->SetFollowPunctuation(FollowPunctuation);
+        E.SetWordWrap(Wrap);
+    }
+};
+
+struct EditProperties : ::testing::Test {
+    std::unique_ptr<THTMLLexer> lexer;
+    std::unique_ptr<TEditor> editor, fresh;
+
+    void SetUp() override
+    {
+        EnsureApplication();
+        lexer = std::make_unique<THTMLLexer>(nullptr);
+        ConfigureMainHTMLLexer(lexer.get());
+        editor = MakeObject<TEditor>(nullptr);
+        fresh = MakeObject<TEditor>(nullptr);
+        editor->SetLexer(lexer.get());
+        fresh->SetLexer(lexer.get());
+        fresh->Speed()->SetInitBracketsFull(true);
+        // A small display keeps the scanning limit near, so that rows go unscanned and back.
+        Screen->SetSizeForTesting(800, 100);
+    }
+    void TearDown() override
+    {
+        Screen->SetSizeForTesting(0, 0);
+        editor.reset();
+        fresh.reset();
+    }
+
+    // The rows equal a fresh load of the text, and every scanned row's start state equals the
+    // state of a scan from the top.
+    void CheckAgainstFreshLoad(const char* What)
+    {
+        fresh->Lines()->SetTextStr(editor->ListToStr());
+        ASSERT_EQ(RowStrings(*editor->ListStore()), RowStrings(*fresh->ListStore())) << What;
+        ASSERT_EQ(FirstStaleState(*editor, *fresh), -1) << What << ": a row's state differs from a scan from the top";
+    }
+};
+
+TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
+{
+    TextGen gen(Seed());
+    ForRounds(4000, 5.0, [&](int round) {
+        const Setting set = Setting::Of(round);
+        set.Apply(*editor);
+        set.Apply(*fresh);
+        TEditorScreenStrings& s = *editor->ListStore();
+        // Now and then a line long enough that an edit inside it re-wraps only part of it.
+        std::string original = gen.Text(1 + gen.Pick(8), 8);
+        if (gen.Chance(25)) original.insert(static_cast<size_t>(gen.Pick(static_cast<int>(original.size()) + 1)), gen.Text(1, 150));
+        editor->Lines()->SetTextStr(original);
+        CheckAgainstFreshLoad("load");
+        if (HasFatalFailure()) return;
+        std::vector<std::string> states{editor->ListToStr()};
+        size_t now = 0;  // index of the current state
+        for (int step = 0; step < 25; ++step) {
+            const int before = editor->GetUndoObj()->UndoCount();
+            const int n = s.GetCount();
+            const int op = gen.Pick(12);
+            const char* what = "";
+            if (op < 6) {
+                what = "UpdateList";
+                const int row = gen.Pick(n + 1);
+                const int count = gen.Pick(std::min(3, n - row) + 1);
+                std::string text = gen.Insert();
+                if (count == 0 && text.empty()) text = "z";
+                const std::string old = editor->ListToStr();
+                const std::string expected = Normalized(old.substr(0, static_cast<size_t>(RowOffset(s, row))) + text +
+                                                        old.substr(static_cast<size_t>(RowOffset(s, row + count))));
+                s.UpdateList(row, count, text);
+                ASSERT_EQ(editor->ListToStr(), expected) << "UpdateList(" << row << ", " << count << ")";
+            } else if (op < 9) {
+                TEditorStrings& lines = *editor->Lines();
+                const int count = lines.GetCount();
+                const std::string text = gen.Line(3);
+                if (op == 6 && count > 0) {
+                    what = "Put";
+                    lines.Put(gen.Pick(count), text);
+                } else if (op == 7) {
+                    what = "Insert";
+                    lines.Insert(gen.Pick(count + 1), text);
+                } else if (count > 0) {
+                    what = "Delete";
+                    lines.Delete(gen.Pick(count));
+                }
+            } else if (op < 11 && now > 0) {
+                what = "Undo";
+                editor->Undo();
+                --now;
+                ASSERT_EQ(editor->ListToStr(), states[now]) << "undo";
+            } else if (now + 1 < states.size()) {
+                what = "Redo";
+                editor->Redo();
+                ++now;
+                ASSERT_EQ(editor->ListToStr(), states[now]) << "redo";
+            }
+            if (editor->GetUndoObj()->UndoCount() > before && std::string(what) != "Redo") {
+                states.resize(now + 1);
+                states.push_back(editor->ListToStr());
+                ++now;
+            }
+            CheckAgainstFreshLoad(what);
+            if (HasFatalFailure()) return;
+        }
+        while (editor->CanUndo()) editor->Undo();
+        ASSERT_EQ(editor->ListToStr(), states.front()) << "undo all";
+        ASSERT_EQ(editor->ListToStr(), Normalized(original)) << "undo all";
+        CheckAgainstFreshLoad("undo all");
+        while (editor->CanRedo()) editor->Redo();
+        ASSERT_EQ(editor->ListToStr(), states.back()) << "redo all";
+        CheckAgainstFreshLoad("redo all");
+    });
+}
+
+TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
+{
+    EnsureApplication();
+    TextGen gen(Seed() + 1);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
+    const TSearchOption optional[] = {sfrMatchCase, sfrWholeWord, sfrNoMatchZenkaku, sfrIncludeCRLF, sfrIncludeSpace};
+    ForRounds(400, 4.0, [&](int round) {
+        editor.SetWordWrap(false);
+        editor.WrapOption()->SetWrapByte(20 + gen.Pick(40));
+        editor.SetWordWrap(round % 2 == 1);
+        // Texts over several chunks, with long rows, rows longer than a chunk and runs of empty ones.
+        std::string text;
+        while (text.size() < 12000 + static_cast<size_t>(gen.Pick(20000))) {
+            const int kind = gen.Pick(20);
+            if (kind == 0) text += std::string(static_cast<size_t>(1 + gen.Pick(30)), '\n');
+            else if (kind == 1) text += gen.Text(1, 400) + "\r\n";
+            else if (kind == 2) text += std::string(static_cast<size_t>(8200 + gen.Pick(2000)), 'a') + gen.Text(1, 3);
+            else text += gen.Text(1, 12);
+        }
+        editor.Lines()->SetTextStr(text);
+        const std::string whole = editor.ListToStr();
+        TSearchOptions options;
+        for (TSearchOption o : optional)
+            if (gen.Chance(35)) options << o;
+        // A pattern cut from the text, so that there are hits, without the bytes it may skip.
+        const size_t from = static_cast<size_t>(gen.Pick(static_cast<int>(whole.size())));
+        std::string pattern;
+        for (char c : whole.substr(from, static_cast<size_t>(1 + gen.Pick(14)))) {
+            if (options.Contains(sfrIncludeCRLF) && (c == '\r' || c == '\n')) continue;
+            if (options.Contains(sfrIncludeSpace) && (c == ' ' || c == '\t')) continue;
+            pattern += c;
+        }
+        // A hit that began or ended inside a line end would leave a selection that no caret
+        // position describes.
+        while (!pattern.empty() && (pattern.back() == '\r' || pattern.back() == '\n')) pattern.pop_back();
+        while (!pattern.empty() && (pattern[0] == '\r' || pattern[0] == '\n')) pattern.erase(0, 1);
+        if (pattern.empty()) return;
+        SCOPED_TRACE("pattern of " + std::to_string(pattern.size()) + " bytes, options " +
+                     std::to_string(options.ToInt()));
+        for (bool down : {true, false}) {
+            TSearchOptions o = options;
+            if (down) o << sfrDown;
+            editor.CleanSelection();
+            if (gen.Chance(50)) {
+                editor.SetRowCol(down ? 0 : editor.ListCount(), 0);
+            } else {
+                // A caret on a character start of a random row.
+                const int row = gen.Pick(editor.ListCount());
+                const AnsiString attr = editor.StrToAttributes(editor.ListStore()->GetView(row));
+                int col = gen.Chance(30) ? 0 : gen.Pick(static_cast<int>(attr.size()) + 1);
+                while (col > 0 && col < static_cast<int>(attr.size()) && (attr[col] == '3' || attr[col] == '5')) --col;
+                editor.SetRowCol(row, col);
+            }
+            TSearchInfo info{editor.SelStart(), 0};
+            for (int hit = 0; hit < 40; ++hit) {
+                const bool expected = SearchText(whole, info, pattern, o);
+                ASSERT_EQ(editor.Search(pattern, o), expected) << (down ? "down" : "up") << " hit " << hit;
+                if (!expected) break;
+                if (editor.SelStart() != info.Start && std::getenv("KV_PROPERTY_DUMP")) {
+                    FILE* f = fopen("/tmp/kv_search_dump.txt", "wb");
+                    fwrite(whole.data(), 1, whole.size(), f);
+                    fclose(f);
+                    f = fopen("/tmp/kv_search_pattern.txt", "wb");
+                    fwrite(pattern.data(), 1, pattern.size(), f);
+                    fclose(f);
+                }
+                ASSERT_EQ(editor.SelStart(), info.Start) << (down ? "down" : "up") << " hit " << hit;
+                ASSERT_EQ(editor.SelLength(), info.Length) << (down ? "down" : "up") << " hit " << hit;
+            }
+        }
+    });
+}
+
+// Tokens never split a character as the columns of the row count characters.
+TEST(TokenProperties, TokensEndOnCharacterBoundaries)
+{
+    TextGen gen(Seed() + 2);
+    THTMLLexer html(nullptr);
+    ConfigureMainHTMLLexer(&html);
+    TEditorLexer generic(nullptr);
+    generic.SetCommenter("//");
+    generic.SetHexPrefix("0x");
+    generic.SetMail(true);
+    generic.SetUrl(true);
+    generic.SetControlCode(true);
+    TEditorLexer leadSettings(nullptr);
+    leadSettings.SetQuotation("\x82");
+    leadSettings.SetHexPrefix("\x88");
+    leadSettings.SetCommenter("\x83");
+    TLexer* lexers[] = {&html, &generic, &leadSettings};
+    ForRounds(20000, 2.0, [&](int round) {
+        std::string row = gen.Line(12);
+        // Raw bytes too, lead bytes among them before anything.
+        for (int i = gen.Pick(6); i > 0; --i) row += static_cast<char>(gen.Chance(50) ? 0x81 + gen.Pick(0x1F) : 1 + gen.Pick(255));
+        // A zero byte ends the row for the tokenizer.
+        const size_t end = std::min(row.size(), row.find('\0'));
+        std::vector<bool> start(row.size() + 2, false);
+        for (size_t i = 0; i < row.size();) {
+            start[i] = true;
+            i += IsLeadByte(static_cast<unsigned char>(row[i])) && i + 1 < row.size() ? 2 : 1;
+        }
+        start[row.size()] = start[end] = true;
+        TLexer* lexer = lexers[round % 3];
+        auto parser = lexer->CreateParser();
+        TRowAttributeData state;
+        state.Bracket = gen.Chance(20) ? gen.Pick(5) : -1;
+        parser->NewData(row, state);
+        for (int n = 0; parser->NextToken() != toEof; ++n) {
+            ASSERT_LT(n, 1000) << "the row never ends";
+            const size_t a = static_cast<size_t>(parser->SourcePos()), b = a + static_cast<size_t>(parser->TokenLength());
+            ASSERT_LE(b, end);
+            ASSERT_TRUE(start[a] && start[b]) << "token " << a << ".." << b << " of kind " << int(parser->Token());
+        }
+    });
+}
+
+}  // namespace
