@@ -10,6 +10,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
 
 namespace {
 
@@ -435,7 +436,7 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
     // A background tab gets its new text in its temporary copy; the editor is left alone.
     TStringList lines;
     lines.LoadFromFile(Path);
-    lines.SaveToFile(TempPath(item));
+    WriteFileReplacing(TempPath(item), lines.Text());
     item->Modified = 0;
     WriteRestoreRecord(item, false);
     FOwner->FileBar->Invalidate();

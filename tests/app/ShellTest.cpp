@@ -7,6 +7,7 @@
 #include "app/Tappinfo.h"
 #include "app/UFileProperty.h"
 #include "editor/VEditor.h"
+#include "vcl/Dialogs.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win/ShellRun.h"
@@ -158,6 +159,38 @@ TEST_F(ShellTest, TrashMovingAndProperties)
     EXPECT_EQ(form.PermissionValue->Caption(), "rw-r----- (640)");
     form.ShowFile(Dir.File("none"));
     EXPECT_EQ(form.KindValue->Caption(), "このファイルは存在しません");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, PreviewOfABackgroundTabAndSavingBeforeBrowsing)
+{
+    ForceDirectory(Dir.File("site"));
+    const AnsiString page = Dir.Write("site/index.htm", "<p>\r\n");
+    const AnsiString other = Dir.Write("site/other.htm", "");
+    Window->AppInfo->Activate(page);
+    Window->Memo->SetSelText("changed ");
+    Window->AppInfo->Activate(other);  // the page lives in its temporary copy now
+    Set("BROWSING", "BrowseStyle", "1");
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), Folder + "/BrowseTemp.htm");
+    EXPECT_EQ(Dir.Read("BrowseTemp.htm"), "changed <p>\r\n");
+
+    // Saving first: a document saved for the first time is browsed under its new name.
+    Set("BROWSING", "BrowseStyle", "2");
+    Window->AppInfo->Activate("");
+    Window->Memo->SetSelText("<p>new</p>");
+    const AnsiString chosen = Folder + "/site/new.htm";
+    SaveDialogHandler = [&](TSaveDialog* D) {
+        D->FileName = chosen;
+        return true;
+    };
+    Window->BrowseFile(Window->AppInfo->GetActivePath(), "");
+    SaveDialogHandler = nullptr;
+    EXPECT_EQ(Last(), chosen);
+    EXPECT_EQ(Dir.Read("site/new.htm"), "<p>new</p>\r\n");
 }
 
 }  // namespace
