@@ -271,6 +271,7 @@ void TMain::BuildForm()
     Memo->OnDropFiles = [this](TObject* Sender, HDROP Drop, int KeyState, TPoint Point) {
         MemoDropFiles(Sender, Drop, KeyState, Point);
     };
+    BuildShellCommands();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -302,6 +303,9 @@ void TMain::FormCreate(TObject*)
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
     AppInfo = new TAppInfo(this);
+    FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
+        AppInfo->DrawTab(Bar, Button, State, Default);
+    };
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; }});
     Script = new TKvsScript(this, ProgramFolder());
@@ -389,11 +393,12 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (!FileSelector->Selected()) AppInfo->Activate("/fc/");
     });
-    // The crash-restore check (TAppInfo::CheckRestore) runs here once it exists.
+    StartupStep([this]() { AppInfo->CheckRestore(); });
     StartupStep([this]() { RestoreTabs(); });
     for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { AppInfo->Activate(path); });
-    // The file selector lists its folder and the file bar loads its design here once those exist.
+    // The file selector lists its folder here once it exists.
     StartupStep([this]() { UpdateToolButtons(); });
+    StartupStep([this]() { AppInfo->LoadFileBarDesign(); });
     StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
@@ -591,9 +596,8 @@ void TMain::FormCloseQuery(TObject*, bool& CanClose)
         CanClose = false;
         return;
     }
-    // Every document closes here through the document manager (TAppInfo::CloseAllTabs), each
-    // asking whether to save it; the window closes only when none is left open.
-    CanClose = true;
+    // Each document may ask whether to save it; the window closes only when none is left open.
+    CanClose = AppInfo->CloseAllTabs(false, false) == 0;
 }
 
 void TMain::FormClose(TObject*, TCloseAction&)
@@ -719,8 +723,11 @@ void TMain::WMDropFiles(TMessage& Message)
 
 void TMain::WMCloseActiveDocument(TMessage&)
 {
-    // The active document closes through the document manager (TAppInfo::CloseTab, asking to
-    // save a modified one) once it exists.
+    TAppInfo::TTabItem* active = AppInfo->GetActiveItem();
+    if (!active) return;
+    const int index = AppInfo->IndexOf(active);
+    // Another program asked: no tab is left without a document shown.
+    if (AppInfo->CloseTab(active->Id, false, false)) AppInfo->ActivateSuccessor(index);
 }
 
 void TMain::WMOpenParamList(TMessage&)

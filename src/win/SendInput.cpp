@@ -37,9 +37,9 @@ Qt::MouseButtons ButtonsOf(TShiftState Shift)
     return b;
 }
 
-QWidget* InputOf(TWinControl* Control)
+QWidget* InputOf(TControl* Control)
 {
-    Control->HandleNeeded();
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) w->HandleNeeded();
     return TControlAccess::Impl(Control)->InputWidget();
 }
 
@@ -61,7 +61,7 @@ void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, con
     SimulateKey(Control, false, VirtKey, Shift);
 }
 
-void SimulateMouse(TWinControl* Control, UINT Msg, TShiftState Shift, int X, int Y)
+void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y)
 {
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;

@@ -17,7 +17,8 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
 // Msg is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK (and the right and middle button
 // ones) or WM_MOUSEMOVE; X, Y are client coordinates; Shift holds keys and the buttons down.
-void SimulateMouse(TWinControl* Control, UINT Msg, TShiftState Shift, int X, int Y);
+// A control without a window of its own (a tool button) gets them on its widget.
+void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y);
 void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, int Y);
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
