@@ -45,6 +45,58 @@ void TMain::DirectFileOpenClick(TObject*)
     AppInfo->Activate(OpenDialog->FileName());
 }
 
+void TMain::ActiveRightSideTabClick(TObject*) { AppInfo->ActivateRightTab(); }
+void TMain::ActiveLeftSideTabClick(TObject*) { AppInfo->ActivateLeftTab(); }
+
+namespace {
+
+// The tab a tab menu was opened for.
+TAppInfo::TTabItem* MenuTab(TAppInfo* Info, TPopupMenu* Menu) { return Menu ? Info->GetItem(Menu->Tag) : nullptr; }
+
+}  // namespace
+
+void TMain::CloseFileClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->CloseTab(t->Id, false, true);
+}
+
+void TMain::CloseFilesExceptThisFileClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->CloseOtherTabs(t->Id, false);
+}
+
+void TMain::CloseGroupClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->CloseTabsInFolder(t->Folder, false);
+}
+
+void TMain::CloseFilesExceptThisGroupClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->CloseTabsOutsideFolder(t->Folder, false);
+}
+
+void TMain::CloseAllFiles2Click(TObject*) { AppInfo->CloseAllTabs(false, true); }
+
+void TMain::MoveTabToRightClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->MoveTabRight(t);
+}
+
+void TMain::MoveTabToLeftClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->MoveTabLeft(t);
+}
+
+void TMain::CloseFileFromTabClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileTabMenu)) AppInfo->CloseTab(t->Id, false, true);
+}
+
+void TMain::ExecuteFileByReffererClick(TObject*)
+{
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileTabMenu)) ShellOpen(this, t->FullPath);
+}
+
 void TMain::ReloadTab(int Index)
 {
     TAppInfo::TTabItem* item = AppInfo->GetItem(Index);
@@ -71,15 +123,17 @@ void TMain::FileTabMenuPopup(TObject*)
 {
     TMenuItem* items = FileTabMenu->Items();
     while (items->Count() > FFileTabFixedItems) delete items->Items(items->Count() - 1);
-    // The browser list (BuildBrowserListMenu with kind 2) is appended here, and the linked-files
-    // submenu filled (TAppInfo::BuildLinkedFilesMenu) for the tab's path, once they exist.
-    Item("RelativeFilesMenu")->Clear();
+    // The browser list (BuildBrowserListMenu with kind 2) is appended here once the menu
+    // builders exist.
+    TMenuItem* linked = Item("RelativeFilesMenu");
+    linked->Clear();
+    if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileTabMenu)) AppInfo->BuildLinkedFilesMenu(linked, t->FullPath);
 }
 
 void TMain::FileBarTabListMenuPopup(TObject*)
 {
     ClearMenuItems(FileBarTabListMenu->Items());
-    // The file bar lists the open tabs here (TAppInfo::BuildTabListMenu) once it draws them.
+    AppInfo->BuildTabListMenu(FileBarTabListMenu->Items());
 }
 
 // Option dialogs ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
@@ -156,7 +157,8 @@ void TMain::MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
         Key = 0;
         Memo->CutToClipboard();
     } else if (Key == VK_TAB && (Shift & ssCtrl) && (Shift & ssAlt)) {
-        // The file bar moves its tab mark here (MarkLeftTab with Shift, else MarkRightTab).
+        if (shift) AppInfo->MarkLeftTab();
+        else AppInfo->MarkRightTab();
     }
 }
 
@@ -165,8 +167,8 @@ void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
     // Key assist filters the key here (TKeyAssist::KeyUp) while smart edit's popup is hidden.
     if (Key == VK_NUMLOCK || Key == 146) {
         RepaintStatusBar();
-    } else if (Key != VK_TAB) {
-        // Releasing Ctrl or Alt activates the tab marked by Ctrl+Alt+Tab (ActivateMarkedTab).
+    } else if (Key != VK_TAB && AppInfo) {
+        AppInfo->ActivateMarkedTab();  // releasing Ctrl or Alt completes Ctrl+Alt+Tab
     }
 }
 
@@ -209,10 +211,7 @@ void TMain::MemoCaretMoved(TObject*)
 
 void TMain::MemoSelectionChange(TObject*, bool) { UpdateToolButtons(); }
 
-void TMain::OpenLink(const AnsiString&)
-{
-    // The address goes to the desktop's opener (ShellOpen) once the shell services exist.
-}
+void TMain::OpenLink(const AnsiString& Address) { ShellOpen(Memo, Address); }
 
 // Token picking -----------------------------------------------------------------------------------
 

@@ -23,29 +23,23 @@ const TItemDef kFileItems[] = {
     {"CreateNewFile", "新規作成(&N)", Ctrl('N'), &TMain::CreateNewFileClick},
     {"DirectFileOpen", "ファイル名を指定して開く(&D)", kNone, &TMain::DirectFileOpenClick},
     {"", "-", kNone, nullptr},
-    {"AddSave", "上書き保存(&A)", Ctrl('S'), nullptr},
-    {"SaveAs", "名前を付けて保存(&R)", kNone, nullptr},
-    {"SaveAll", "すべて保存(&V)", static_cast<TShortCut>(scCtrl | scShift | 'S'), nullptr},
-    {"", "-", kNone, nullptr},
-    {"CloseCurrentFile", "閉じる(&C)", static_cast<TShortCut>(scCtrl | (VK_F1 + 3)), nullptr},
-    {"CloseAllFiles", "すべて閉じる(&G)", static_cast<TShortCut>(scCtrl | scShift | (VK_F1 + 3)), nullptr},
-    {"", "-", kNone, nullptr},
-    {"ActiveRightSideTab", "右のタブ(&R)", static_cast<TShortCut>(scCtrl | VK_TAB), nullptr},
-    {"ActiveLeftSideTab", "左のタブ(&L)", static_cast<TShortCut>(scCtrl | scShift | VK_TAB), nullptr},
+    {"ActiveRightSideTab", "右のタブ(&R)", static_cast<TShortCut>(scCtrl | VK_TAB), &TMain::ActiveRightSideTabClick},
+    {"ActiveLeftSideTab", "左のタブ(&L)", static_cast<TShortCut>(scCtrl | scShift | VK_TAB),
+     &TMain::ActiveLeftSideTabClick},
     {"", "-", kNone, nullptr},
 };
 
 // The file bar's menu of one tab and the menu of a tab's icon; the commands that close, save,
 // move and open in other programs arrive with the file bar and saving.
 const TItemDef kFileBarItems[] = {
-    {"CloseFile", "このファイルを閉じる(&C)", static_cast<TShortCut>(scCtrl | (VK_F1 + 3)), nullptr},
-    {"CloseFilesExceptThisFile", "このファイル以外をすべて閉じる(&E)", kNone, nullptr},
-    {"CloseGroup", "このグループを閉じる(&P)", kNone, nullptr},
-    {"CloseFilesExceptThisGroup", "このグループ以外をすべて閉じる(&G)", kNone, nullptr},
-    {"CloseAllFiles2", "すべて閉じる(&C)", kNone, nullptr},
+    {"CloseFile", "このファイルを閉じる(&C)", kNone, &TMain::CloseFileClick},
+    {"CloseFilesExceptThisFile", "このファイル以外をすべて閉じる(&E)", kNone, &TMain::CloseFilesExceptThisFileClick},
+    {"CloseGroup", "このグループを閉じる(&P)", kNone, &TMain::CloseGroupClick},
+    {"CloseFilesExceptThisGroup", "このグループ以外をすべて閉じる(&G)", kNone, &TMain::CloseFilesExceptThisGroupClick},
+    {"CloseAllFiles2", "すべて閉じる(&C)", kNone, &TMain::CloseAllFiles2Click},
     {"", "-", kNone, nullptr},
-    {"MoveTabToRight", "右に移動(&R)", kNone, nullptr},
-    {"MoveTabToLeft", "左に移動(&L)", kNone, nullptr},
+    {"MoveTabToRight", "右に移動(&R)", kNone, &TMain::MoveTabToRightClick},
+    {"MoveTabToLeft", "左に移動(&L)", kNone, &TMain::MoveTabToLeftClick},
     {"", "-", kNone, nullptr},
     {"Reopen2", "再読込(&R)", kNone, &TMain::Reopen2Click},
     {"SetActiveFolder2", "作業フォルダを表示(&F)", kNone, &TMain::SetActiveFolder2Click},
@@ -54,13 +48,13 @@ const TItemDef kFileBarItems[] = {
 };
 
 const TItemDef kFileTabItems[] = {
-    {"CloseFileFromTab", "閉じる(&C)", kNone, nullptr},
+    {"CloseFileFromTab", "閉じる(&C)", kNone, &TMain::CloseFileFromTabClick},
     {"", "-", kNone, nullptr},
     {"Reopen", "再読込(&R)", kNone, &TMain::ReopenClick},
     {"SetActiveFolder", "作業フォルダを表示&F)", kNone, &TMain::SetActiveFolderClick},
     {"", "-", kNone, nullptr},
     {"RelativeFilesMenu", "関連ファイルを開く(&A)", kNone, nullptr},
-    {"ExecuteFileByRefferer", "関連づけで開く(&R)", kNone, nullptr},
+    {"ExecuteFileByRefferer", "関連づけで開く(&R)", kNone, &TMain::ExecuteFileByReffererClick},
     {"", "-", kNone, nullptr},
 };
 
@@ -162,7 +156,7 @@ const TItemDef kOptionItems[] = {
 const TItemDef kLinkSensorItems[] = {
     {"OpenLink", "新しいタブで開く(&S)", Ctrl('O'), &TMain::OpenLinkClick},
     {"OpenLinkAsTab", "カレントタブで開く(&T)", static_cast<TShortCut>(scCtrl | scShift | 'O'), &TMain::OpenLinkAsTabClick},
-    {"OpenLinkByBrowser", "ブラウザで閲覧(&B)", kNone, nullptr},
+    {"OpenLinkByBrowser", "ブラウザで閲覧(&B)", kNone, &TMain::OpenLinkByBrowserClick},
     {"ExecuteLinkByApp", "関連づけで起動(&R)", kNone, nullptr},
     {"OpenLinkByPictureBrowser", "ピクチャーブラウザで閲覧(&P)", kNone, nullptr},
     {"OpenLinkFolder", "フォルダを開く(&F)", kNone, nullptr},
@@ -248,6 +242,15 @@ void TMain::BuildCommandMenus()
         for (const TItemDef& d : Items) add(Parent, d);
     };
     TMenuItem* bar = MainMenu->Items();
+    // Shortcuts of the saving and closing commands the file code put into the File menu.
+    const std::pair<TMenuItem*, TShortCut> keys[] = {
+        {AddSave1, Ctrl('S')},
+        {SaveAll1, static_cast<TShortCut>(scCtrl | scShift | 'S')},
+        {CloseCurrentFile1, static_cast<TShortCut>(scCtrl | (VK_F1 + 3))},
+        {CloseAllFiles1, static_cast<TShortCut>(scCtrl | scShift | (VK_F1 + 3))},
+    };
+    for (const auto& k : keys)
+        if (k.first) k.first->SetShortCut(k.second);
     for (const TItemDef& d : kFileItems) add(FileMenu, d, FileMenu->IndexOf(Exit1));
     int at = bar->IndexOf(HelpMenu);
     EditMenu = add(bar, {"EditMenu", "編集(&E)", kNone, &TMain::EditMenuClick}, at++);
@@ -271,9 +274,10 @@ void TMain::BuildCommandMenus()
         m->SetName(Name);
         return m;
     };
-    FileBarMenu = popup("FileBarMenu");
+    // The file bar's code made the two tab menus; their items are the commands here.
+    if (!FileBarMenu) FileBarMenu = popup("FileBarMenu");
     fill(FileBarMenu->Items(), kFileBarItems);
-    FileTabMenu = popup("FileTabMenu");
+    if (!FileTabMenu) FileTabMenu = popup("FileTabMenu");
     fill(FileTabMenu->Items(), kFileTabItems);
     FFileTabFixedItems = FileTabMenu->Items()->Count();
     FileTabMenu->OnPopup = [this](TObject* s) { FileTabMenuPopup(s); };

@@ -716,9 +716,11 @@ protected:
     bool FCaretUpdateSuspended = false;
     bool FSelCleaning = false;
 
+    // A mark's lines from point to point in a solid one-pixel pen, the end pixel left out.
+    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
+
 private:
     void PaintRow(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser, bool Selected);
-    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;

@@ -2,6 +2,7 @@
 #include "vcl/Dialogs.h"
 
 #include <QFileDialog>
+#include <QStringList>
 
 #include "vcl/Forms.h"
 #include "win/qtstr.h"
@@ -17,18 +18,47 @@ bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiS
     return !chosen.isEmpty();
 }
 
+namespace {
+
+// "a|b|c|d" holds the pairs (a, b) and (c, d); Qt wants "a (b);;c (d)", masks apart by blanks.
+QString QtFilters(const AnsiString& Filter)
+{
+    QStringList filters;
+    const QStringList parts = ToQ(Filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString masks = parts[i + 1];
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << parts[i] + QStringLiteral(" (") + masks + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
 std::function<bool(TOpenDialog*)> OpenDialogHandler;
 
 bool TOpenDialog::Execute()
 {
     if (OpenDialogHandler) return OpenDialogHandler(this);
-    // "desc|mask;mask|desc|mask" becomes Qt's "desc (mask mask);;desc (mask)".
-    const QStringList parts = ToQ(FFilter).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), filters.join(";;"));
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), QtFilters(FFilter));
     if (chosen.isEmpty()) return false;
     FFileName = FromQ(chosen);
+    return true;
+}
+
+std::function<bool(TSaveDialog*)> SaveDialogHandler;
+
+bool TSaveDialog::Execute()
+{
+    if (SaveDialogHandler) return SaveDialogHandler(this);
+    QString start = ToQ(FileName);
+    if (!start.startsWith(QLatin1Char('/')) && !InitialDir.empty()) start = ToQ(InitialDir) + QLatin1Char('/') + start;
+    QFileDialog dialog(nullptr, ToQ(Title), start, QtFilters(Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The program asks itself before it replaces a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FileName = FromQ(dialog.selectedFiles().first());
     return true;
 }

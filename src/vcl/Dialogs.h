@@ -33,3 +33,18 @@ private:
     AnsiString FTitle, FFilter, FInitialDir, FFileName;
 };
 extern std::function<bool(TOpenDialog* Dialog)> OpenDialogHandler;
+// The save-file common dialog: Filter is "description|masks|description|masks...", FileName
+// the proposed name (with or without folder) and, after Execute, the chosen full path.
+class TSaveDialog : public TComponent {
+public:
+    explicit TSaveDialog(TComponent* AOwner) : TComponent(AOwner) {}
+    // False when cancelled. Tests answer through SaveDialogHandler, which sets FileName.
+    bool Execute();
+    AnsiString Title;
+    AnsiString Filter;
+    AnsiString InitialDir;
+    AnsiString FileName;
+    AnsiString DefaultExt;
+    AnsiString ClassName() const override { return "TSaveDialog"; }
+};
+extern std::function<bool(TSaveDialog* Dialog)> SaveDialogHandler;

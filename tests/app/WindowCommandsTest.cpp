@@ -71,7 +71,6 @@ TEST_F(WindowCommandsTest, NewAndNamedDocumentsOpenInTabs)
 TEST_F(WindowCommandsTest, TabMenusReloadAndShowTheTabsOwnFolder)
 {
     Info->Activate(A);
-    M->Memo->SetSelText("changed");
     Dir.Write("sub/a.htm", "bbb\r\n");
     M->FileBarMenu->Tag = Info->IndexOf(Info->GetActiveItem());
     M->Item("Reopen2")->Click();
