@@ -145,8 +145,9 @@ void TMain::ApplyMemoProfile(const MemoProfileInfo& Info, TStrings* Words)
     Memo->Marks()->EofMark()->SetColor(Info.EofMark.Color);
     Memo->Marks()->RetMark()->SetColor(Info.RetMark.Color);
     Memo->Marks()->Underline()->SetColor(Info.Underline.Color);
-    // The full-width space, space and tab marks go to the extended editor's ExMarks once Memo
-    // is one.
+    Memo->ExMarks()->DBSpaceMark()->SetColor(Info.DBSpaceMark.Color);
+    Memo->ExMarks()->SpaceMark()->SetColor(Info.SpaceMark.Color);
+    Memo->ExMarks()->TabMark()->SetColor(Info.TabMark.Color);
     Memo->View()->Colors()->Select()->SetColor(Info.Selection.Color);
     Memo->View()->Colors()->Select()->SetBkColor(Info.Selection.BkColor);
     Put(HTMLLexer->TagColor(), Info.Tag);

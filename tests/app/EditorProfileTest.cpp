@@ -53,11 +53,12 @@ TEST_F(EditorProfileTest, AMissingProfileFallsBackToTheStandardOneWrittenWithEve
 
 TEST_F(EditorProfileTest, AProfileSettingOneKeyLeavesTheRestAtTheirDefaults)
 {
-    Dir.Write("mine.editor", "[VALUE]\r\nfColor=255\r\n[RULER]\r\nbColor=65280\r\n[TAG]\r\nBold=0\r\nItalic=1\r\n"
+    Dir.Write("mine.editor", "[VALUE]\r\nfColor=255\r\n[DBSPACE]\r\nfColor=4660\r\n[RULER]\r\nbColor=65280\r\n[TAG]\r\nBold=0\r\nItalic=1\r\n"
                              "[RESERVEWORD]\r\ntotal=2\r\n0=function\r\n1=var\r\n");
     TMain* m = Start();
     m->LoadEditorProfile("mine.editor");
     EXPECT_EQ(m->HTMLLexer->Str()->Color(), 255);
+    EXPECT_EQ(m->Memo->ExMarks()->DBSpaceMark()->Color(), 4660);
     EXPECT_EQ(m->HTMLLexer->TagColor()->Color(), clNavy);
     EXPECT_EQ(m->HTMLLexer->TagColor()->Style(), fsItalic);
     EXPECT_EQ(m->HTMLLexer->TagAttributeValue()->Color(), 0xF65800);
@@ -66,6 +67,7 @@ TEST_F(EditorProfileTest, AProfileSettingOneKeyLeavesTheRestAtTheirDefaults)
     EXPECT_EQ(m->Memo->Font()->Color(), clWindowText);
     EXPECT_EQ(m->StatusBar->Panels(1)->Text(), "mine");
     EXPECT_EQ(m->Memo->Marks()->EofMark()->Color(), clGray);
+    EXPECT_EQ(m->Memo->ExMarks()->TabMark()->Color(), clGray);
     // Each load starts from a new list: the words do not pile up.
     m->LoadEditorProfile("mine.editor");
     EXPECT_EQ(m->HTMLLexer->ReserveWordList()->Count(), 2);
