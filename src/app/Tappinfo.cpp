@@ -28,9 +28,17 @@ const char* const kNoName =
 
 int Warn(const AnsiString& Text) { return Application->MessageBox(Text, kTitle, MB_ICONWARNING | MB_OK); }
 
-// A name that came from the system with characters that have no code page 932 form carries the
-// replacement byte; such a path names no file the program could ever write back.
-bool HasUnmappableName(const AnsiString& Path) { return Path.find('?') != AnsiString::npos && !FileExists(Path); }
+// A name with characters that have no code page 932 form reaches the program with '?' in their
+// place: the folder lists an entry of that name, yet the name leads to no file. Such a file
+// could be neither read nor written back under its own name.
+bool HasUnmappableName(const AnsiString& Path)
+{
+    const AnsiString name = TAppInfo::NameOf(Path);
+    if (name.find('?') == AnsiString::npos || FileExists(Path)) return false;
+    for (const TDirEntry& e : ListDirectory(TAppInfo::FolderOf(Path)))
+        if (e.Name == name) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -212,11 +220,10 @@ void TAppInfo::AfterShow(const AnsiString& Path)
     // The current sensor's automatic check and the class finder's refresh ([CLASSFINDER]
     // AutoRecheck) run here once they exist.
     const bool document = !Path.empty() && Path != "/fc/";
-    if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0) {
+    if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
         SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
-    } else {
-        FOwner->UpdateToolButtons();
-    }
+    // Loading raises no change event, yet undo, selection and the lock panels may differ now.
+    FOwner->UpdateToolButtons();
     ApplyFileBarAutoHide();
 }
 
@@ -243,30 +250,22 @@ void TAppInfo::NewFile()
 {
     TValueRestore<uint8_t> notReady(Ready, 0);
     SaveToTemp(GetActiveItem());
-    auto item = std::make_unique<TTabItem>();
-    item->Id = NewId();
-    item->FullPath = item->Caption = "NewFile <" + IntToStr(NextNumber) + ">";
-    item->Hint = kNotSavedHint;
-    LoadTabIcon(item->Icon.get(), item->FullPath);
-    TTabItem* raw = item.release();
-    AddTabButton(raw);
+    ShowNewDocument(NewId(), NextNumber);
     ++NextNumber;
-    ActiveId = raw->Id;
-    TEditor* memo = FOwner->Memo;
-    memo->Lines()->Clear();
-    InsertStartupTemplate();
-    ShowCaption(raw, false);
-    memo->SetModified(false);
-    if (memo->CanFocus()) memo->SetFocus();
-    FOwner->FileBar->Invalidate();
 }
 
 void TAppInfo::NewBlankFile()
 {
+    // The blank start-up document comes while no document is open; it takes no number.
     TValueRestore<uint8_t> notReady(Ready, 0);
+    ShowNewDocument(TimeStamp() + "0", 0);
+}
+
+void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
+{
     auto item = std::make_unique<TTabItem>();
-    item->Id = TimeStamp() + "0";
-    item->FullPath = item->Caption = "NewFile <0>";
+    item->Id = Id;
+    item->FullPath = item->Caption = "NewFile <" + IntToStr(Number) + ">";
     item->Hint = kNotSavedHint;
     LoadTabIcon(item->Icon.get(), item->FullPath);
     TTabItem* raw = item.release();
@@ -281,13 +280,13 @@ void TAppInfo::NewBlankFile()
     FOwner->FileBar->Invalidate();
 }
 
-void TAppInfo::FireOpened(const AnsiString& Path)
+void TAppInfo::FireFileBarEvent(uint8_t Kind, const AnsiString& Path)
 {
     if (!FOwner->Script) return;
     TKvsScript::EventInfo info;
     info.Button = mbLeft;
     info.Path = Path;
-    FOwner->Script->FireEvent(FOwner->FileBar, 6, info);
+    FOwner->Script->FireEvent(FOwner->FileBar, Kind, info);
 }
 
 void TAppInfo::LoadFileIntoEditor(const AnsiString& Path)
@@ -346,7 +345,8 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
         Warn(Format(kReadFailed, NameOf(Path).c_str()));
         return;
     }
-    if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0 && !memo->Modified())
+    // The untouched blank start-up document gives way to the file (its flag was just saved).
+    if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0)
         if (TTabItem* blank = FindByPath("NewFile <0>")) RemoveTab(blank, false);
     auto item = std::make_unique<TTabItem>();
     item->Id = NewId();
@@ -361,7 +361,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     ScrollTabIntoView(raw);
     FOwner->FileBar->Invalidate();
     Ready = 1;
-    FireOpened(Path);
+    FireFileBarEvent(6, Path);
 }
 
 void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
@@ -391,7 +391,7 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         FOwner->Memo->SetModified(false);
         if (FOwner->Memo->CanFocus()) FOwner->Memo->SetFocus();
     }
-    FireOpened(Path);
+    FireFileBarEvent(6, Path);
     // The current sensor's check and the class finder's refresh run here once they exist.
 }
 
@@ -497,7 +497,10 @@ void TAppInfo::ApplyFileBarAutoHide()
         return;
     }
     const bool show = FOwner->FileBar->ButtonCount() > 1;
+    const bool appears = show && !FOwner->FileBarPanel->Visible();
     FOwner->FileBarPanel->SetVisible(show);
+    // A file bar that comes back at the bottom stays above the status bar.
+    if (appears && FOwner->FileBarPanel->Align() == alBottom) FOwner->StatusBar->SetTop(FOwner->Height());
 }
 
 void TAppInfo::TabButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int)

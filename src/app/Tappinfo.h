@@ -152,6 +152,10 @@ public:
     void TabButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void TabButtonClick(TObject* Sender);
 
+    // Fires the file bar's script event: kind 6 onOpened after a file was read into a tab, 7
+    // onClosed after a tab has really closed; Path is the document's.
+    void FireFileBarEvent(uint8_t Kind, const AnsiString& Path);
+
     // Asks whether to save a modified document and saves it; false when the user cancelled.
     // Until saving exists every document may go.
     bool QuerySave(TTabItem* Item);
@@ -165,9 +169,10 @@ private:
     AnsiString NewId();  // time + NextNumber; does not advance NextNumber
     static AnsiString TimeStamp();
     void FillFromPath(TTabItem* Item, const AnsiString& Path);
+    // Adds a new document's tab and shows it with the start-up template.
+    void ShowNewDocument(const AnsiString& Id, int Number);
     void EnableSideButtons();
     void AfterShow(const AnsiString& Path);
-    void FireOpened(const AnsiString& Path);
     void ShowCaption(const TTabItem* Item, bool Modified);
     // Reads a file's rows before anything changes; the read error of the editor's lines.
     void LoadFileIntoEditor(const AnsiString& Path);

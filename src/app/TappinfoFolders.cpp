@@ -12,8 +12,12 @@ const char* const kIdeographicSpace = "\x81\x40";
 AnsiString HistoryCaption(int K)
 {
     const AnsiString digits = IntToStr(K);
-    const int pad = 2 - static_cast<int>(digits.size());
-    return AnsiString(pad > 0 ? static_cast<size_t>(pad) : 0, ' ') + "&" + digits + kIdeographicSpace;
+    AnsiString caption;
+    for (size_t n = digits.size(); n < 2; ++n) caption += ' ';
+    caption += '&';
+    caption += digits;
+    caption += kIdeographicSpace;
+    return caption;
 }
 
 }  // namespace
@@ -59,8 +63,8 @@ void TAppInfo::FolderForward()
 
 bool TAppInfo::CanFolderBack() const
 {
-    const int n = FolderHistory->Count();
-    return !(n == 1 || n == HistoryPos + 1) && n > HistoryPos + 1;
+    // An entry beyond the current one; an empty history has none either.
+    return FolderHistory->Count() > HistoryPos + 1;
 }
 
 bool TAppInfo::CanFolderForward() const { return HistoryPos != 0; }
@@ -106,7 +110,11 @@ void TAppInfo::BuildClosedFileMenu(TMenuItem* Menu)
     for (int k = 0; k < ClosedFiles->Count(); ++k) {
         const AnsiString path = (*ClosedFiles)[k];
         auto* item = new TMenuItem(Menu);
-        item->SetCaption("&" + IntToStr(k) + kIdeographicSpace + path);
+        AnsiString caption = "&";
+        caption += IntToStr(k);
+        caption += kIdeographicSpace;
+        caption += path;
+        item->SetCaption(caption);
         item->SetHint(path);
         item->SetImageIndex(-1);
         item->SetEnabled(FileExists(path));

@@ -530,12 +530,12 @@ void TMain::WriteTabList()
     if (ReadIniInteger(kIni, "BOOT", "RestoreTabs", 0) == 0) return;
     if (ReadIniInteger(kIni, "BOOT", "RestoreLastTab", 0) != 0) {
         const AnsiString active = ActivePath();
-        WriteIniString(kTabs, "LAST", "LastTab", active.find("NewFile <") != AnsiString::npos ? "" : active);
+        WriteIniString(kTabs, "LAST", "LastTab", TAppInfo::IsNewFileName(active) ? "" : active);
         return;
     }
     TStringList order;
     for (const AnsiString& path : OpenDocumentPaths())
-        if (path.find("NewFile <") == AnsiString::npos && FileExists(path)) order.Add(path);
+        if (!TAppInfo::IsNewFileName(path) && FileExists(path)) order.Add(path);
     WriteIniList(kTabs, "ORDER", &order, order.Count());
 }
 

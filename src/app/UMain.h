@@ -208,6 +208,8 @@ public:
     AnsiString ClassName() const override { return "TMain"; }
 
 protected:
+    // Forgets the command of a recorded tool button that goes.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void OleDragEnter(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
     void OleDragOver(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;
     void OleDrop(const TDropData& Data, int KeyState, TPoint Point, int& Effect) override;

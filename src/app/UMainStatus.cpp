@@ -60,8 +60,24 @@ void TMain::MarkActiveModified()
 
 void TMain::SetButtonCommand(TToolButton* Button, const AnsiString& Command)
 {
-    if (Command.empty()) FButtonCommands.erase(Button);
-    else FButtonCommands[Button] = Command;
+    if (Command.empty()) {
+        FButtonCommands.erase(Button);
+        return;
+    }
+    FButtonCommands[Button] = Command;
+    FreeNotification(Button);
+}
+
+void TMain::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    // Compared as components: the button is being destroyed and is no tool button any more.
+    for (auto it = FButtonCommands.begin(); it != FButtonCommands.end(); ++it)
+        if (static_cast<const TComponent*>(it->first) == AComponent) {
+            FButtonCommands.erase(it);
+            return;
+        }
 }
 
 AnsiString TMain::ButtonCommand(const TToolButton* Button) const
@@ -96,10 +112,11 @@ void TMain::UpdateToolButtons()
         return m && m->Checked();
     };
     const bool selected = Memo->SelLength() != 0;
-    for (int i = 0; i < MainToolBar->ButtonCount(); ++i) {
-        TToolButton* b = MainToolBar->Buttons(i);
-        const AnsiString c = ButtonCommand(b);
-        if (c.empty()) continue;
+    // Each button's state depends on nothing but its own command, so the recorded buttons are
+    // walked directly; buttons of the other tool bars are left alone.
+    for (const auto& [button, c] : FButtonCommands) {
+        auto* b = const_cast<TToolButton*>(button);
+        if (b->Parent() != MainToolBar) continue;
         if (c == "ToggleLeftPanel") b->SetDown(LeftPanel->Visible());
         else if (c == "ToggleSensorPanel") b->SetDown(SensorPanel->Visible());
         else if (c == "ToggleExpansionPanel") b->SetDown(ExpansionPanel->Visible());

@@ -44,6 +44,7 @@ void TEditor::AfterConstruction()
     FImagebar = CreateEditorImagebar();
     FLeftbar = CreateEditorLeftbar();
     FRuler = CreateEditorRuler();
+    CreateMarginBitmaps();
     FSpeed = CreateEditorSpeed();
     const TNotifyEvent viewChanged = [this](TObject* Sender) { ViewChanged(Sender); };
     for (TNotifyPersistent* o : std::initializer_list<TNotifyPersistent*>{
@@ -67,6 +68,7 @@ TEditor::~TEditor()
     FImagebar.reset();
     FLeftbar.reset();
     FRuler.reset();
+    DestroyMarginBitmaps();
     FSpeed.reset();
     Font()->OnChange = nullptr;
 }
@@ -114,6 +116,8 @@ void TEditor::CreateHandle()
     TCustomControl::CreateHandle();
     InitDrawInfo();
     InitScroll();
+    InitLeftbarEdge();
+    InitRulerBitmaps();
     InitOriginBase();
 }
 
@@ -295,6 +299,16 @@ void TEditor::Redo()
 void TEditor::DoChange(TObject*)
 {
     if (FEditorScreen) FEditorScreen->Update();
+    // More digits for the line numbers widen the bar: the text moves right without a repaint.
+    if (FLeftbar->Visible() && FLeftbar->ShowNumber()) {
+        const int oldWidth = FLeftbarWidth;
+        if (AdjustLeftbarColumn()) {
+            AdjustLeftbarWidth();
+            InitOriginBase();
+            UpdateLeftBarWidth(oldWidth, FLeftbarWidth);
+            AdjustColCount();
+        }
+    }
     InitScroll();
     if (FList->DrawInfo().Valid) {
         FModified = true;
@@ -332,168 +346,6 @@ void TEditor::DoTopRowChange()
     if (OnTopRowChange) OnTopRowChange(this);
 }
 
-// Any option or tokenizer change: the underline margin follows the underline mark, the metrics
-// are taken again, the rows' tokenizer state is recomputed when the colouring changed.
-void TEditor::ViewChanged(TObject* Sender)
-{
-    if (ComponentState() & csDestroying) return;
-    if (FMargin && FMarks) FMargin->SetUnderline(FMarks->Underline()->Visible() ? 1 : 0);
-    if (Sender == FView.get() || (Sender && Sender == FLexer)) FList->InitBrackets();
-    InitDrawInfo();
-    InitScroll();
-    InitOriginBase();
-    Invalidate();
-}
-
-// Caret and view -------------------------------------------------------------------------------
-
-void TEditor::SetRow(int Value)
-{
-    const int count = FList->GetCount();
-    if (Value == FRow && FRow != count) return;
-    TUnderlineLock lock(this);
-    int row = std::clamp(Value, 0, count);
-    // The row after the last one exists only when the text ends with a line end.
-    if (row == count && row > 0 && FList->GetRows(count - 1) == raEof) --row;
-    FRow = row;
-    if (!FCaretUpdateSuspended) UpdateCaret();
-}
-
-void TEditor::SetCol(int Value)
-{
-    // Columns past the drawing limit stay reachable on a row that long (measured only then).
-    const int limit = Value > MaxCol + 1 ? std::max(MaxCol + 1, ExpandListLength(FRow)) : MaxCol + 1;
-    FCol = std::clamp(Value, 0, limit);
-    if (!FCaretUpdateSuspended) UpdateCaret();
-}
-
-void TEditor::SetRowCol(int ARow, int ACol)
-{
-    if (ARow == FRow && ACol == FCol) return;
-    const bool suspended = FCaretUpdateSuspended;
-    {
-        TValueRestore hold(FCaretUpdateSuspended, true);  // one caret update for both moves
-        SetRow(ARow);
-        SetCol(ACol);
-    }
-    if (!suspended) UpdateCaret();
-}
-
-void TEditor::SetTopRow(int Value)
-{
-    const int value = std::clamp(Value, 0, FList->GetCount());
-    if (!HandleAllocated()) {
-        FTopRow = value;
-        return;
-    }
-    if (value == FTopRow) return;
-    TCaretLock caret(this);
-    TUnderlineLock underline(this);
-    const int d = std::clamp(FTopRow - value, -(FRowCount + 1), FRowCount + 1);
-    FTopRow = value;
-    const int dy = d * GetRowHeight();
-    if (dy != 0) {
-        DoScroll(0, dy, TRect(0, TopMargin(), Width(), Height()));
-        InitScroll();
-        DoTopRowChange();
-    }
-}
-
-void TEditor::SetTopCol(int Value)
-{
-    const int value = std::clamp(Value, 0, MaxCol);
-    if (!HandleAllocated()) {
-        FTopCol = value;
-        FScrollX = FTopCol * FColWidth;
-        return;
-    }
-    if (value == FTopCol) return;
-    TCaretLock caret(this);
-    const int dx = (FTopCol - value) * FColWidth;
-    FTopCol = value;
-    FScrollX = FTopCol * FColWidth;
-    DoScroll(dx, 0, TRect(LeftMargin(), 0, Width(), Height()));
-    InitScroll();
-    DoTopColChange();
-}
-
-void TEditor::DoScroll(int DX, int DY, const TRect& Rect)
-{
-    if (!Showing()) return;
-    ScrollRect(DX, DY, &Rect, &Rect);
-    Update();
-}
-
-void TEditor::LineScroll(int ARow, int Count)
-{
-    if (!HandleAllocated() || Count == 0) return;
-    const int top = std::max(ARow, FTopRow);
-    if (top > FTopRow + FRowCount) return;
-    const int y = TopMargin() + (top - FTopRow) * GetRowHeight();
-    DoScroll(0, Count * GetRowHeight(), TRect(0, y, Width(), Height()));
-}
-
-void TEditor::InitScroll()
-{
-    if (!HandleAllocated()) return;
-    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
-        TScrollInfo si;
-        si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-        si.nMax = std::max(0, FList->GetCount() + FRowCount - 1);
-        si.nPage = static_cast<UINT>(FRowCount);
-        si.nPos = FTopRow;
-        SetScrollInfo(SB_VERT, si, true);
-    }
-    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
-        TScrollInfo si;
-        si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-        si.nMax = MaxCol;
-        si.nPage = static_cast<UINT>(std::max(FColCount, 1));
-        si.nPos = FTopCol;
-        SetScrollInfo(SB_HORZ, si, true);
-    }
-}
-
-void TEditor::CaretBeginUpdate()
-{
-    if (FCaretLockCount++ == 0 && HandleAllocated() && Focused()) HideCaret(Handle());
-}
-
-void TEditor::CaretEndUpdate()
-{
-    if (FCaretLockCount == 0) return;
-    if (--FCaretLockCount == 0 && HandleAllocated() && Focused()) ShowCaret(Handle());
-}
-
-// Keeps the caret row and column in view and places the system caret there.
-void TEditor::UpdateCaret()
-{
-    if (!HandleAllocated()) return;
-    if (FRow < FTopRow) SetTopRow(FRow);
-    else if (FRow >= FTopRow + FRowCount) SetTopRow(FRow - FRowCount + 1);
-    if (FCol < FTopCol) SetTopCol(FCol);
-    else if (FCol >= FTopCol + std::max(FColCount, 1)) SetTopCol(FCol - std::max(FColCount, 1) + 1);
-    if (!Focused()) return;
-    const int x = LeftMargin() + (FCol - FTopCol) * FColWidth;
-    const int y = TopMargin() + (FRow - FTopRow) * GetRowHeight();
-    SetCaretPos(x, y);
-    DoCaretMoved();
-}
-
-void TEditor::DoEnter()
-{
-    TCustomControl::DoEnter();
-    CreateCaret(Handle(), 0, FOverWrite ? FColWidth : 2, FFontHeight);
-    UpdateCaret();
-    ShowCaret(Handle());
-}
-
-void TEditor::DoExit()
-{
-    DestroyCaret();
-    TCustomControl::DoExit();
-}
-
 void TEditor::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -502,29 +354,15 @@ void TEditor::Dispatch(TMessage& Message)
                          (FWantReturns ? DLGC_WANTALLKEYS : 0);
         return;
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-        const bool vert = Message.Msg == WM_VSCROLL;
-        const int page = vert ? FRowCount : std::max(FColCount, 1);
-        int pos = vert ? FTopRow : FTopCol;
-        TScrollInfo si;
-        si.fMask = SIF_ALL;
-        GetScrollInfo(vert ? SB_VERT : SB_HORZ, si);
-        switch (static_cast<int>(Message.WParam & 0xFFFF)) {
-        case SB_LINEUP: --pos; break;
-        case SB_LINEDOWN: ++pos; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = vert ? FList->GetCount() : MaxCol; break;
-        default: break;
-        }
-        if (vert) SetTopRow(std::min(pos, std::max(0, FList->GetCount() - 1)));
-        else SetTopCol(pos);
-        Message.Result = 0;
+    case WM_HSCROLL:
+        WMScroll(Message, Message.Msg == WM_VSCROLL);
         return;
-    }
+    case WM_SETFOCUS:
+        WMSetFocus(Message);
+        return;
+    case WM_KILLFOCUS:
+        WMKillFocus(Message);
+        return;
     default:
         if (!DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
     }
@@ -549,23 +387,6 @@ void TEditor::DefaultHandler(TMessage& Message)
     default:
         break;
     }
-}
-
-void TEditor::SetSelIndex(int BaseRow, int Index)
-{
-    const int count = FList->GetCount();
-    const int base = std::max(BaseRow, 0);
-    if (base >= count) {
-        SetRowCol(count, 0);
-        return;
-    }
-    int r = base, bytes = 0;
-    if (Index >= 0) FList->OffsetToRow(FList->RowOffset(base) + Index, r, bytes);
-    if (r >= count) {
-        SetRowCol(count, 0);
-        return;
-    }
-    SetRowCol(r, ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(bytes))));
 }
 
 // Selection ------------------------------------------------------------------------------------
@@ -691,16 +512,6 @@ void TEditor::GotoRowMark(TRowMark Mark)
 }
 
 // Positions ------------------------------------------------------------------------------------
-
-void TEditor::PosToRowCol(int X, int Y, int& ARow, int& ACol, bool Nearest) const
-{
-    const int h = std::max(GetRowHeight(), 1);
-    const int w = std::max(FColWidth, 1);
-    const int y = Y - TopMargin();
-    ARow = FTopRow + (y >= 0 ? y / h : -((-y + h - 1) / h));
-    const int x = X - LeftMargin() + (Nearest ? w / 2 : 0);
-    ACol = FTopCol + (x >= 0 ? x / w : -((-x + w - 1) / w));
-}
 
 bool TEditor::ListInfoFromPos(TPoint Point, TEditorStrInfo& StrInfo) const
 {
@@ -1099,6 +910,7 @@ void TEditorScreen::Update()
     const int last = list->GetCount() - 1;
     if (d.NewRows != d.OldRows) {
         FEditor->InvalidateRow(d.First, below - 1);
+        if (FEditor->Imagebar()->Visible()) FEditor->ImagebarScroll(below, d.NewRows - d.OldRows);
         FEditor->LineScroll(below, d.NewRows - d.OldRows);
         if (last < below) FEditor->InvalidateRow(below, below + 1);
     } else if (last < below) {
@@ -1106,4 +918,11 @@ void TEditorScreen::Update()
     } else {
         FEditor->InvalidateRow(d.First, below - 1);
     }
+    // Row numbers belong to screen places and stay; line numbers move with the lines, and the
+    // numbers past the end come and go with the rows.
+    const TEditorLeftbar* bar = FEditor->Leftbar();
+    if (bar->Visible() && bar->ShowNumber() &&
+        (bar->ShowNumberMode() == nmLine ||
+         (d.OldRows != d.NewRows && list->GetCount() <= FEditor->TopRow() + FEditor->RowCount())))
+        FEditor->InvalidateLeftbar(below, d.First + FEditor->RowCount());
 }

@@ -457,8 +457,6 @@ public:
     int ColWidth() const { return FColWidth; }
     int FontHeight() const { return FFontHeight; }
     int GetRowHeight() const;
-    // Places the caret Index bytes after the start of BaseRow, walking on through the rows.
-    void SetSelIndex(int BaseRow, int Index);
     bool ItalicMode() const { return FItalicMode; }
 
     // Selection state
@@ -517,8 +515,6 @@ public:
     // left and takes it in on the right; so for a tab whose filler the edge cuts.
     static int BoxLeftIndex(std::string_view Attr, int P);
     static int BoxRightIndex(std::string_view Attr, int P);
-    // Bytes from the start of BaseRow to display column ACol of ARow, not capped at its end.
-    int GetSelIndex(int BaseRow, int ARow, int ACol) const;
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
@@ -635,19 +631,6 @@ public:
     virtual void UnderlineEndUpdate();
     virtual int UnderlinePos(int ARow) const;
 
-    // Caret bracket and scrolling
-    virtual void CaretBeginUpdate();
-    virtual void CaretEndUpdate();
-    virtual void UpdateCaret();
-    void SetCaretUpdateSuspended(bool Value) { FCaretUpdateSuspended = Value; }
-    void InitScroll();
-    void LineScroll(int ARow, int Count);
-    virtual void DoScroll(int DX, int DY, const TRect& Rect);
-    void InitOriginBase() {}
-    int ImagebarWidth() const { return FImagebarWidth; }
-    int LeftbarWidth() const { return FLeftbarWidth; }
-    int RulerHeight() const { return FRulerHeight; }
-
     // Notifications
     virtual void DoChange(TObject* Sender);
     virtual void DoCaretMoved();
@@ -691,15 +674,12 @@ protected:
     void CreateHandle() override;
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
-    void DoEnter() override;
-    void DoExit() override;
 
     // Row painting
     void DrawTextRect(const TRect& Rect, int X, int Y, std::string_view S, int Options);
     void PaintLine(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
     void PaintLineSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
     void PaintRectSelected(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser);
-    void PaintImagebar(int FirstRow, int LastRow);
     TRect BoxSelRect(int ARow, int StartCol, int EndCol, const TRect& Rect) const;
 
     // Edit-control and notification messages (VEditorMessages.cpp); true when handled.
@@ -834,6 +814,126 @@ private:
     bool FRowSelAtEnd = false;
     bool FHitCaretShown = false;  // the caret is widened over a search hit
     bool FCreatingWindow = false; // the window's name is being asked for
+
+    // Caret, positions and scrolling; the margins -----------------------------------------------
+    //
+    // The caret stands on a screen row, 0 .. row count (the row after the last only when the text
+    // ends with a line end), and a display column. It never rests on the second half of a
+    // double-byte character, nor inside a tab's filler unless Caret.InTab allows it; a run of
+    // vertical moves keeps the column it began with. Every move ends in one UpdateCaret, which
+    // shapes, scrolls into view, places and shows the caret; without the focus a move changes
+    // Row and Col only. Left of the text lie the image bar (row marks) and the line-number bar,
+    // above it the ruler; their pictures are prepared in bitmaps owned by the editor.
+public:
+    // Byte count from the start of BaseRow to display column ACol of ARow: CR LF counts 2 after
+    // a row that ends a line, nothing after a wrapped row; not capped at ARow's length.
+    int GetSelIndex(int BaseRow, int ARow, int ACol) const;
+    // Places the caret Index bytes after the start of BaseRow, counted as GetSelIndex counts; an
+    // index at the end of a wrapped row lands at the start of the next row.
+    void SetSelIndex(int BaseRow, int Index);
+    // The next (Direction +1) or previous (-1) word start; true when the place changed.
+    bool FindNextWordStart(int& ARow, int& ACol, int Direction);
+    // The indent width of the nearest logical line above ARow's whose first row is not empty.
+    int PrevTopSpace(int ARow) const;
+    void SetCaretUpdateSuspended(bool Value) { FCaretUpdateSuspended = Value; }
+
+    virtual void CaretBeginUpdate();
+    virtual void CaretEndUpdate();
+    virtual void CaretHide();
+    virtual void CaretShow();
+    virtual bool IsCaretNoClient() const;
+    virtual void MoveCaret();
+    virtual void RecreateCaret();
+    virtual void ScrollCaret();
+    virtual void SetCaretPosition(int& X, int& Y) const;
+    virtual void UpdateCaret();
+    bool CaretShown() const { return FCaretShown; }
+    // Puts the input method's composition window at the caret.
+    void SetImeComposition();
+
+    void InitScroll();
+    int RowScrollMax() const { return FRowScrollMax; }
+    int ScrollX() const { return FScrollX; }
+    // Scrolls N rows and moves the caret as far, so that it keeps its place on the screen.
+    void PageVScroll(int N);
+    // Moves the text area (ImagebarScroll: the image bar) below ARow by Count rows, after rows
+    // were inserted (Count > 0) or removed there.
+    void LineScroll(int ARow, int Count);
+    void ImagebarScroll(int ARow, int Count);
+    // Moves the pixels of Rect (the whole client area when null), within ClipRect when given, by
+    // DX and DY, and paints what the move uncovered at once.
+    virtual void DoScroll(int DX, int DY, const TRect* Rect, const TRect* ClipRect);
+
+    int ImagebarWidth() const { return FImagebarWidth; }
+    int LeftbarWidth() const { return FLeftbarWidth; }
+    int LeftbarDigits() const { return FLeftbarDigits; }
+    int RulerHeight() const { return FRulerHeight; }
+    virtual void AdjustImagebarWidth();
+    virtual void CreateMarginBitmaps();
+    virtual void DestroyMarginBitmaps();
+    // True when the number of digit columns of the line numbers changed.
+    virtual bool AdjustLeftbarColumn();
+    virtual void AdjustLeftbarWidth();
+    virtual void AdjustRulerHeight();
+    virtual void DrawRulerBases();
+    virtual void DrawRulerMark(int ACol);
+    virtual void HideRulerMark(int ACol);
+    virtual void InitLeftbarEdge();
+    virtual void InitOriginBase();
+    virtual void InitRulerBases();
+    virtual void InitRulerBitmaps();
+    virtual void InitRulerDigitMask();
+    virtual void InitRulerDigits();
+    virtual void InitRulerEdge();
+    virtual void InitRulerGauge();
+    virtual void InvalidateLeftbar(int Row1, int Row2);
+    virtual void PaintLeftbar(int FirstRow, int LastRow);
+    virtual void PaintRuler();
+    // One screen width plus two gauge steps, in whole steps.
+    virtual int RulerWidth() const;
+    virtual void UpdateLeftBarWidth(int OldWidth, int NewWidth);
+    void PaintImagebar(int FirstRow, int LastRow);
+    TBitmap* OriginBaseBitmap() const { return FOriginBaseBitmap.get(); }
+    TBitmap* RulerDigitMaskBitmap() const { return FRulerDigitMaskBitmap.get(); }
+    TBitmap* RulerDigitsBitmap() const { return FRulerDigitsBitmap.get(); }
+    TBitmap* RulerMarkDigitsBitmap() const { return FRulerMarkDigitsBitmap.get(); }
+
+protected:
+    // Brings Col back inside the rules after Row (Vertical) or Col changed; Direction (+1 or -1)
+    // says which way a column inside a character or a tab's filler leaves it.
+    void AdjustCol(bool Vertical, int Direction);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void WMScroll(TMessage& Message, bool Vertical);
+
+private:
+    // Into Out: the attributes of ARow's first bytes, enough for its columns 0 .. Columns.
+    void RowAttrPrefix(int ARow, int Columns, AnsiString& Out) const;
+    void PaintLeftbarNumbers(int FirstRow, int LastRow);
+    // The band of the visible rows among Row1 .. Row2 between Left and Right; false when none shows.
+    bool VisibleRowsBand(int Row1, int Row2, int Left, int Right, TRect& Band) const;
+    // After the view scrolled: the bar's thumb and the input method's window follow.
+    void FollowScroll(int Bar, int Pos);
+    void DrawRulerCell(int ACol, TBitmap* Source);
+
+    int FKeptCol = 0;
+    bool FColKept = false;
+    bool FCaretShown = false;
+    bool FImePending = false;    // the IME window follows at the next key release
+    bool FKeyRepeating = false;  // the last key press was an auto-repeat
+    int FRowScrollMax = 0;
+    int FLeftbarDigits = 4;
+    mutable AnsiString FCaretAttr;  // reused attribute buffer of the caret row
+    int FRulerBasesScrollX = -1;    // the ScrollX the ruler bases were last drawn for
+    std::unique_ptr<TBitmap> FLeftbarEdgeBitmap;
+    std::unique_ptr<TBitmap> FOriginBaseBitmap;
+    std::unique_ptr<TBitmap> FRulerEdgeBitmap;
+    std::unique_ptr<TBitmap> FRulerDigitMaskBitmap;
+    std::unique_ptr<TBitmap> FRulerDigitsBitmap;
+    std::unique_ptr<TBitmap> FRulerMarkDigitsBitmap;
+    std::unique_ptr<TBitmap> FRulerGaugeBitmap;
+    std::unique_ptr<TBitmap> FRulerBaseBitmap;
+    std::unique_ptr<TBitmap> FRulerMarkBaseBitmap;
 };
 
 using TCaretLock = TEditorLock<TEditor, &TEditor::CaretBeginUpdate, &TEditor::CaretEndUpdate>;

@@ -271,7 +271,15 @@ void TEditor::WMPaste(TMessage&)
 
 // Notifications -------------------------------------------------------------------------------
 
-void TEditor::CMColorChanged(TMessage&) { InitOriginBase(); }
+// The margins fall back on the editor's colour where theirs are unset.
+void TEditor::CMColorChanged(TMessage&)
+{
+    if (!HandleAllocated()) return;
+    InitLeftbarEdge();
+    InitRulerBitmaps();
+    InitOriginBase();
+    Invalidate();
+}
 
 void TEditor::CMCtl3DChanged(TMessage&)
 {

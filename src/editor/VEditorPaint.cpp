@@ -67,15 +67,12 @@ void TEditor::InitDrawInfo()
     FCharDx.assign(static_cast<size_t>(MaxCol) + 1, FColWidth);
     FScrollX = FTopCol * FColWidth;
 
-    // The margins' sizes, before the row and column counts that depend on them. The line-number
-    // bar is as wide as its least number of digit columns.
-    FRulerHeight = FRuler->Visible() ? (FRuler->Edge() ? 11 : 10) : 0;
-    FLeftbarWidth = FLeftbar->Visible()
-                        ? FLeftbar->LeftMargin() + FLeftbar->Column() * FColWidth + FLeftbar->RightMargin() + 2
-                        : 0;
-    FImagebarWidth = FImagebar->Visible() ? FImagebar->LeftMargin() + FImagebar->DigitWidth() +
-                                                FImagebar->MarkWidth() + FImagebar->RightMargin()
-                                          : 0;
+    // The margins' sizes, before the row and column counts that depend on them. Each adjuster
+    // also sets its size to 0 while its margin is hidden.
+    AdjustRulerHeight();
+    AdjustLeftbarColumn();
+    AdjustLeftbarWidth();
+    AdjustImagebarWidth();
 
     const int h = (FScrollBars == ssHorizontal || FScrollBars == ssBoth) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     FRowCount = std::max(1, (Height() - TopMargin() - 5 - h) / GetRowHeight());
@@ -141,17 +138,12 @@ void TEditor::PaintRect(const TRect& Rect)
     {
         TCaretLock caret(this);
         TCanvas* c = Canvas();
-        if (paintCorner || paintRuler) {
-            c->Brush()->SetStyle(bsSolid);
-            c->Brush()->SetColor(Color());
-            if (paintCorner) c->FillRect(corner);
-            if (paintRuler) c->FillRect(rulerBand);
+        if (paintCorner) {
+            c->SetCopyMode(cmSrcCopy);
+            c->Draw(0, 0, FOriginBaseBitmap.get());
         }
-        if (paintLeftbar) {
-            c->Brush()->SetStyle(bsSolid);
-            c->Brush()->SetColor(OrDefault(FLeftbar->BkColor(), Color()));
-            c->FillRect(TRect(leftBand.Left, std::max(tm, Rect.Top), leftBand.Right, std::min(h, Rect.Bottom)));
-        }
+        if (paintRuler) PaintRuler();
+        if (paintLeftbar) PaintLeftbar(first, last);
         if (paintImagebar) PaintImagebar(first, last);
 
         if (paintText) {
@@ -504,27 +496,20 @@ void TEditor::InvalidateLine(int ARow)
 
 void TEditor::InvalidateRow(int Row1, int Row2)
 {
-    if (!HandleAllocated()) return;
-    const int from = std::max(std::min(Row1, Row2), FTopRow);
-    const int to = std::min(std::max(Row1, Row2), FTopRow + FRowCount);
-    const int rh = GetRowHeight();
-    const int tm = TopMargin();
-    InvalidateRect(TRect(0, (from - FTopRow) * rh + tm, Width(), (to - FTopRow) * rh + tm + FFontHeight), false);
+    TRect band;
+    if (!VisibleRowsBand(Row1, Row2, 0, Width(), band)) return;
+    InvalidateRect(band, false);
     Update();
 }
 
-// Margins --------------------------------------------------------------------------------------
-
-void TEditor::PaintImagebar(int FirstRow, int LastRow)
+bool TEditor::VisibleRowsBand(int Row1, int Row2, int Left, int Right, TRect& Band) const
 {
-    if (!Showing()) return;
-    TCanvas* c = Canvas();
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(FLeftbar->Visible() && FLeftbar->BkColor() != clNone ? FLeftbar->BkColor() : Color());
+    if (!HandleAllocated()) return false;
+    const int from = std::max(std::min(Row1, Row2), FTopRow);
+    const int to = std::min(std::max(Row1, Row2), FTopRow + FRowCount);
+    if (from > to) return false;  // all outside the view
     const int rh = GetRowHeight();
     const int tm = TopMargin();
-    for (int r = FirstRow; r <= LastRow; ++r) {
-        const int t = (r - FTopRow) * rh + tm;
-        c->FillRect(TRect(0, t, FImagebarWidth, t + rh));
-    }
+    Band = TRect(Left, (from - FTopRow) * rh + tm, Right, (to - FTopRow) * rh + tm + FFontHeight);
+    return true;
 }

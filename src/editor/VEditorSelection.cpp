@@ -43,18 +43,6 @@ int TEditor::CaretIndex() const
     return std::clamp(ColumnByte(StrToAttributes(text), FCol), 0, static_cast<int>(text.size()));
 }
 
-int TEditor::GetSelIndex(int BaseRow, int ARow, int ACol) const
-{
-    const int count = FList->GetCount();
-    int index = 0;
-    for (int r = std::max(BaseRow, 0); r < ARow && r < count; ++r) {
-        const TRowAttribute a = FList->GetRows(r);
-        index += static_cast<int>(FList->GetView(r).size()) + (a == raCrlf ? 2 : a == raEof ? 1 : 0);
-    }
-    const std::string_view text = ARow >= 0 && ARow < count ? FList->GetView(ARow) : std::string_view();
-    return index + ColumnByte(StrToAttributes(text), ACol);
-}
-
 int TEditor::BoxLeftIndex(std::string_view Attr, int P)
 {
     const int n = static_cast<int>(Attr.size());

@@ -178,10 +178,13 @@ TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique
 
 TToolButton::~TToolButton()
 {
-    // The bar forgets the button's place, so that its order holds only buttons that exist.
+    // The bar forgets the button's place, so that its order holds only buttons that exist. The
+    // bar's action for the button goes later, once the button's widget (which it refers to
+    // through a guarded pointer) has gone with the button.
     TToolButtonImpl* d = ButtonImpl(this);
     if (auto* bar = dynamic_cast<TToolBar*>(Parent()); bar && d->BarAction) {
         static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->removeAction(d->BarAction);
+        d->BarAction->deleteLater();
         d->BarAction = nullptr;
     }
 }

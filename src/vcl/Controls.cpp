@@ -12,11 +12,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -1113,6 +1116,40 @@ QVariant TClientWidget::inputMethodQuery(Qt::InputMethodQuery Query) const
     }
 }
 
+namespace {
+
+// A scroll bar that repaints on a change of its value only when the thumb moves on the screen:
+// over a long text most single-row steps leave the thumb where it is.
+class TLazyScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange Change) override
+    {
+        const QRect thumb = Thumb();
+        if (Change == SliderValueChange && thumb == FShown && isVisible()) return;
+        FShown = thumb;
+        QScrollBar::sliderChange(Change);
+    }
+    void paintEvent(QPaintEvent* Event) override
+    {
+        FShown = Thumb();
+        QScrollBar::paintEvent(Event);
+    }
+
+private:
+    QRect Thumb() const
+    {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    }
+    QRect FShown;
+};
+
+}  // namespace
+
 TCustomControlImpl::TCustomControlImpl()
 {
     Widget = new TFrameWidget(this);
@@ -1120,8 +1157,8 @@ TCustomControlImpl::TCustomControlImpl()
     Client->setParent(Widget);
     Client->setAttribute(Qt::WA_OpaquePaintEvent);
     Client->setAttribute(Qt::WA_InputMethodEnabled);
-    VBar = new QScrollBar(Qt::Vertical, Widget);
-    HBar = new QScrollBar(Qt::Horizontal, Widget);
+    VBar = new TLazyScrollBar(Qt::Vertical, Widget);
+    HBar = new TLazyScrollBar(Qt::Horizontal, Widget);
     for (QScrollBar* b : {VBar, HBar}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setRange(0, 0);
@@ -1203,11 +1240,13 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
     }
 }
 
-void TCustomControlImpl::Show(const QRegion&)
+void TCustomControlImpl::Show(const QRegion& Region)
 {
     TCustomControl* c = Owner();
     QPainter wp(Client);
-    wp.drawImage(0, 0, Buffer);
+    wp.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : Region.intersected(Buffer.rect())) wp.drawImage(r.topLeft(), Buffer, r);
+    wp.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRect caret;
     if (c->HandleAllocated() && winimpl::CaretToDraw(c->Handle(), caret)) {
         caret &= Buffer.rect();
@@ -1322,9 +1361,19 @@ void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* 
     if (limit.isEmpty() || (DX == 0 && DY == 0)) return;
     const QRect moved = area.translated(DX, DY).intersected(limit);
     if (!moved.isEmpty()) {
-        const QImage part = d->Buffer.copy(moved.translated(-DX, -DY));
-        QPainter p(&d->Buffer);
-        p.drawImage(moved.topLeft(), part);
+        // In place, row by row in the order that reads each row before it is overwritten: a
+        // scroll moves a whole screen of pixels for every row the caret moves on.
+        uchar* bits = d->Buffer.bits();
+        const qsizetype bpl = d->Buffer.bytesPerLine();
+        const size_t length = static_cast<size_t>(moved.width()) * 4;
+        const int from = moved.left() - DX;
+        auto row = [&](int y) {
+            std::memmove(bits + y * bpl + moved.left() * 4, bits + (y - DY) * bpl + from * 4, length);
+        };
+        if (DY > 0)
+            for (int y = moved.bottom(); y >= moved.top(); --y) row(y);
+        else
+            for (int y = moved.top(); y <= moved.bottom(); ++y) row(y);
     }
     const QRegion uncovered = QRegion(limit) - moved;
     const QRegion pendingMoved = d->Pending.intersected(area).translated(DX, DY).intersected(limit);
@@ -1332,7 +1381,16 @@ void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* 
     const QRegion eraseMoved = d->Erase.intersected(area).translated(DX, DY).intersected(limit);
     d->Erase = (d->Erase - limit) | eraseMoved;
     if (Erase) d->Erase |= uncovered;
-    d->Client->update(limit);
+    // The window's own copy of the pixels moves along, so that only what the move uncovered is
+    // shown again; what was waiting to be shown moves with it. The caret and the input method's
+    // composition are drawn over the pixels: where they were shown goes with the move too.
+    d->Client->scroll(DX, DY, limit);
+    QRect caret;
+    if (HandleAllocated() && winimpl::CaretToDraw(Handle(), caret)) {
+        d->Client->update(caret);
+        d->Client->update(caret.translated(DX, DY));
+    }
+    if (!d->Preedit.isEmpty()) d->Client->update(limit);
 }
 
 void TCustomControl::SetScrollInfo(int Bar, const TScrollInfo& Info, bool Redraw)
@@ -1355,7 +1413,8 @@ void TCustomControl::SetScrollInfo(int Bar, const TScrollInfo& Info, bool Redraw
     b->setSingleStep(1);
     b->setValue(std::clamp(cur.nPos, cur.nMin, top));
     b->setEnabled(top > cur.nMin);
-    if (Redraw) b->update();
+    // The bar repaints itself where a change shows; an unchanged bar is not drawn again.
+    (void)Redraw;
 }
 
 bool TCustomControl::GetScrollInfo(int Bar, TScrollInfo& Info) const

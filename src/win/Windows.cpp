@@ -381,6 +381,13 @@ bool GetCaretPos(TPoint& Point)
     return true;
 }
 
+bool GetCaretSize(TSize& Size)
+{
+    if (!g_caret.Owner) return false;
+    Size = {g_caret.Rect.width(), g_caret.Rect.height()};
+    return true;
+}
+
 bool ShowCaret(HWND Wnd)
 {
     if (!g_caret.Owner || (Wnd && Wnd != g_caret.Owner)) return false;

@@ -309,6 +309,8 @@ bool CreateCaret(HWND Wnd, int Bitmap, int Width, int Height);
 bool DestroyCaret();
 bool SetCaretPos(int X, int Y);
 bool GetCaretPos(TPoint& Point);
+// The caret's width and height as created; false without a caret.
+bool GetCaretSize(TSize& Size);
 bool ShowCaret(HWND Wnd);
 bool HideCaret(HWND Wnd);
 UINT GetCaretBlinkTime();

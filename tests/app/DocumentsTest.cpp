@@ -1,4 +1,8 @@
 // The document manager driven through the main window: opening, new documents, switching through temporary copies, reloading and removing tabs.
+#include <algorithm>
+#include <fstream>
+#include <random>
+
 #include "AppTesting.h"
 #include "editor/VEditor.h"
 #include "script/Tkvsscript.h"
@@ -241,10 +245,24 @@ TEST_F(DocumentsTest, FailedOpensKeepThePreviousDocument)
     EXPECT_EQ(Text(), "kept aaa\r\nline2\r\n");
     EXPECT_TRUE(M->Memo->Modified());
     EXPECT_EQ(Info->Ready, 1);
-    // A name that lost characters on its way in is refused as such.
-    Info->Activate(Folder + "/?.htm");
+    // A name with a character that code page 932 lacks reaches the program with '?' in its
+    // place; it is refused as such, not as a missing file.
+    std::ofstream(Folder + "/caf\xC3\xA9.htm") << "x";
+    Info->Activate(Folder + "/caf?.htm");
     ASSERT_EQ(Boxes.Boxes.size(), 3u);
-    EXPECT_NE(Boxes.Boxes[2].Text.find("開くことができません"), AnsiString::npos);
+    EXPECT_EQ(Boxes.Boxes[2].Text,
+              Folder + "/caf?.htm\r\nこのファイル名には表示できない文字が含まれているため、開くことができません。");
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A}));
+
+    // A background tab whose file went before its first entry: the read error reaches the
+    // caller, and the document shown stays with its text, its tab active, the manager ready.
+    Info->OpenFileInBackground(B);
+    DeleteFile(B);
+    EXPECT_THROW(Info->Activate(B), EFOpenError);
+    EXPECT_EQ(Info->GetActivePath(), A);
+    EXPECT_EQ(Text(), "kept aaa\r\nline2\r\n");
+    EXPECT_EQ(Info->Ready, 1);
+    EXPECT_TRUE(M->FileBar->Visible());
 }
 
 TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)
@@ -266,6 +284,30 @@ TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)
     Boxes.Answer = IDYES;
     Info->ReplaceActiveFile(C);
     EXPECT_EQ(Info->GetActivePath(), C);
+
+    // A file that is gone: the message, and the document stays in its tab.
+    Boxes.Boxes.clear();
+    Info->ReplaceActiveFile(Folder + "/gone.htm");
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "gone.htm の読込に失敗しました。\r\nこのファイルはすでに存在しない可能性があります。"
+                                   "ファイルセレクタを最新の情報に更新してください。");
+    EXPECT_EQ(Info->GetActivePath(), C);
+    EXPECT_EQ(Text(), "ccc");
+    // Reloading a file that is gone, or one not open, does nothing and says nothing.
+    DeleteFile(C);
+    Info->ReloadFile(C);
+    Info->ReloadFile(A);
+    EXPECT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Text(), "ccc");
+}
+
+TEST_F(DocumentsTest, AutoHiddenFileBarShowsFromTheSecondDocument)
+{
+    TMain::WriteIniInteger("Kelvadore.ini", "FILEBAR", "AutoHide", 1);
+    Info->Activate(A);
+    EXPECT_FALSE(M->FileBarPanel->Visible());
+    Info->Activate(B);
+    EXPECT_TRUE(M->FileBarPanel->Visible());
 }
 
 TEST_F(DocumentsTest, DroppedFilesOpenBehindTheLast)
@@ -294,6 +336,75 @@ TEST_F(DocumentsTest, TabOrderOfTheLastRunComesBack)
     M = Start();
     EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{B, A}));
     EXPECT_EQ(M->AppInfo->GetActivePath(), A);
+}
+
+}  // namespace
+
+namespace {
+
+// A random walk of opening, creating, editing, switching and closing tabs, against a plain model
+// of the tabs: their order, each document's text and modified flag, and the active one.
+TEST_F(DocumentsTest, RandomWalkOfTabsMatchesAPlainModel)
+{
+    struct TDoc {
+        AnsiString Path, Text;
+        bool Modified = false;
+    };
+    const std::vector<AnsiString> files{A, B, C, Dir.Write("d.htm", "ddd\r\n")};
+    std::vector<AnsiString> disk;
+    for (const AnsiString& f : files) disk.push_back(Dir.Read(f.substr(Folder.size() + 1)));
+    std::vector<TDoc> tabs{{"NewFile <0>", "", false}};
+    size_t active = 0;
+    int next = 1;
+    std::mt19937 rng(20261212);
+    for (int step = 0; step < 150; ++step) {
+        const int op = static_cast<int>(rng() % 5);
+        SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op));
+        if (op == 0) {  // open one of the files
+            const size_t f = rng() % files.size();
+            auto it = std::find_if(tabs.begin(), tabs.end(), [&](const TDoc& d) { return d.Path == files[f]; });
+            Info->Activate(files[f]);
+            if (it != tabs.end()) {
+                active = static_cast<size_t>(it - tabs.begin());
+            } else {
+                if (tabs.size() == 1 && tabs[0].Path == "NewFile <0>" && !tabs[0].Modified) tabs.clear();
+                tabs.insert(tabs.begin(), {files[f], disk[f], false});
+                active = 0;
+                ++next;
+            }
+        } else if (op == 1) {  // a new document
+            Info->Activate("");
+            tabs.insert(tabs.begin(), {"NewFile <" + std::to_string(next++) + ">", "", false});
+            active = 0;
+        } else if (op == 2) {  // an edit at the end of the text
+            M->Memo->SetSelStart(static_cast<int>(tabs[active].Text.size()));
+            Type("k");
+            tabs[active].Text += "k";
+            tabs[active].Modified = true;
+        } else if (op == 3) {  // switch to another tab
+            const size_t to = rng() % tabs.size();
+            Info->Activate(tabs[to].Path);
+            active = to;
+        } else {  // close the active tab; a neighbour takes over
+            Info->RemoveTab(Info->GetActiveItem(), true);
+            if (tabs.size() == 1) {
+                tabs.insert(tabs.begin(), {"NewFile <" + std::to_string(next++) + ">", "", false});
+                tabs.pop_back();
+                active = 0;
+            } else {
+                const size_t to = active + 1 == tabs.size() ? active - 1 : active;
+                tabs.erase(tabs.begin() + static_cast<long>(active));
+                active = to;
+            }
+        }
+        std::vector<AnsiString> paths;
+        for (const TDoc& d : tabs) paths.push_back(d.Path);
+        ASSERT_EQ(TabPaths(M), paths);
+        ASSERT_EQ(Info->GetActivePath(), tabs[active].Path);
+        ASSERT_EQ(Text(), tabs[active].Text);
+        ASSERT_EQ(M->Memo->Modified(), tabs[active].Modified);
+        ASSERT_EQ(Info->Ready, 1);
+    }
 }
 
 }  // namespace

@@ -71,6 +71,32 @@ TEST_F(ShellStateTest, StatusBarClicksSwitchTheSensorAndTheOverwriteMode)
     M->StatusBar->Repaint();  // every owner-drawn panel draws without fault
 }
 
+TEST_F(ShellStateTest, LockAndOverwritePanelsDrawTheirStateInTextColourOrGrey)
+{
+    M->SetBounds(M->Left(), M->Top(), 898, 500);
+    // Text drawn in the window-text colour leaves dark pixels; grey text leaves none.
+    auto blackPixels = [&](int Panel) {
+        M->StatusBar->Repaint();
+        const TRect r = M->StatusBar->PanelRect(Panel);
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left + 2; x < r.Right - 2; ++x) {
+                const TColor c = M->StatusBar->Canvas()->Pixels(x, y);
+                n += (c & 0xFF) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && ((c >> 16) & 0xFF) < 0x50;
+            }
+        return n;
+    };
+    SetKeyToggleState(VK_NUMLOCK, false);
+    EXPECT_EQ(blackPixels(3), 0);
+    SetKeyToggleState(VK_NUMLOCK, true);
+    EXPECT_GT(blackPixels(3), 10);
+    SetKeyToggleState(VK_NUMLOCK, false);
+    EXPECT_EQ(blackPixels(5), 0);
+    M->Memo->SetOverWrite(true);
+    EXPECT_GT(blackPixels(5), 10);
+    EXPECT_GT(blackPixels(6), 10);  // "編集" always in text colour
+}
+
 TEST_F(ShellStateTest, ToolButtonsFollowSelectionUndoAndTheClipboard)
 {
     TToolButton* cut = Button("EditCutClick");
@@ -106,6 +132,11 @@ TEST_F(ShellStateTest, ToolButtonsFollowSelectionUndoAndTheClipboard)
     ProcessUntil([&] { return !paste->Enabled(); }, 2000);
     EXPECT_FALSE(paste->Enabled());
     EXPECT_FALSE(htmlPaste->Enabled());
+
+    // A button that goes is forgotten.
+    delete cut;
+    M->Memo->SetSelection(0, 1);
+    EXPECT_FALSE(word->Enabled());
 }
 
 TEST_F(ShellStateTest, FolderButtonsFollowTheHistoryAndTheSubFolders)

@@ -1,0 +1,514 @@
+// TEditor's caret: its place on rows and columns with the column rules, positions, word starts, the caret's shape and display, and scrolling.
+#include "editor/VEditor.h"
+#include "editor/VEditorLocks.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+char At(const AnsiString& Attr, int Col)
+{
+    return Col >= 0 && Col < static_cast<int>(Attr.size()) ? Attr[static_cast<size_t>(Col)] : '\0';
+}
+
+bool LeftButtonDown() { return GetKeyState(VK_LBUTTON) < 0; }
+
+// Division truncating toward zero, as the positions are defined.
+int Trunc(int A, int B) { return A / B; }
+
+int Bounded(int Value, int Lo, int Hi) { return std::max(Lo, std::min(Value, Hi)); }
+
+}  // namespace
+
+// Caret position ---------------------------------------------------------------------------------
+
+void TEditor::RowAttrPrefix(int ARow, int Columns, AnsiString& Out) const
+{
+    // Every byte takes at least one column, so the first Columns + 2 bytes hold the columns up
+    // to Columns, a double-byte character at its end included. Rows of any length cost alike.
+    std::string_view text = ARow >= 0 && ARow < FList->GetCount() ? FList->GetView(ARow) : std::string_view();
+    const size_t reach = static_cast<size_t>(std::max(Columns, 0)) + 2;
+    if (text.size() > reach) text = text.substr(0, reach);
+    StrToAttributes(text, Out);
+}
+
+void TEditor::SetRow(int Value)
+{
+    const int count = FList->GetCount();
+    if (Value == FRow && FRow != count) return;
+    TUnderlineLock underline(this);
+    int row = std::clamp(Value, 0, count);
+    // The row after the last one exists only when the text ends with a line end.
+    if (row == count && row > 0 && FList->GetRows(count - 1) == raEof) --row;
+    const int oldCol = FCol;
+    FRow = row;
+    AdjustCol(true, -1);
+    if (FRuler->Visible() && FCol != oldCol) {
+        HideRulerMark(oldCol);
+        DrawRulerMark(FCol);
+    }
+}
+
+void TEditor::SetCol(int Value)
+{
+    // Columns past the drawing limit stay reachable on a row that long (measured only then).
+    const int limit = Value > MaxCol + 1 ? std::max(MaxCol + 1, ExpandListLength(FRow)) : MaxCol + 1;
+    const int value = std::clamp(Value, 0, limit);
+    const bool ruler = FRuler->Visible();
+    if (ruler) HideRulerMark(FCol);
+    const int old = FCol;
+    FCol = value;
+    AdjustCol(false, value > old ? 1 : -1);
+    if (ruler) DrawRulerMark(FCol);
+}
+
+void TEditor::SetRowCol(int ARow, int ACol)
+{
+    if (ARow == FRow && ACol == FCol) return;
+    const bool suspended = FCaretUpdateSuspended;
+    FCaretUpdateSuspended = true;
+    std::exception_ptr error;
+    try {
+        SetRow(ARow);
+        // On the new row the column leaves a character's second half and a tab's filler leftwards.
+        RowAttrPrefix(FRow, ACol + 1, FCaretAttr);
+        if (At(FCaretAttr, ACol) == '5') --ACol;
+        if (!FCaret->InTab())
+            while (At(FCaretAttr, ACol) == '3') --ACol;
+        SetCol(ACol);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    FCaretUpdateSuspended = suspended;
+    if (!suspended) UpdateCaret();
+    if (error) std::rethrow_exception(error);
+}
+
+void TEditor::AdjustCol(bool Vertical, int Direction)
+{
+    const std::string_view text = FRow < FList->GetCount() ? FList->GetView(FRow) : std::string_view();
+    const int w = ExpandTabLength(text);
+    // A tab's filler reaches at most 8 columns right of where the column may stand.
+    auto attrs = [&]() { RowAttrPrefix(FRow, std::max(FCol, MaxCol) + 8, FCaretAttr); };
+    auto a = [&](int c) { return At(FCaretAttr, c); };
+    auto remember = [&](int c) {
+        if (Vertical && !FColKept) {
+            FKeptCol = c;
+            FColKept = true;
+        }
+    };
+
+    if (!Vertical) FColKept = false;
+    else if (FColKept) FCol = FKeptCol;
+
+    if (!FCaret->FreeCaret() && FCol > w) {
+        const bool left = LeftButtonDown();
+        if (FCaret->KeepCaret()) remember(left ? w : FCol);
+        // With FreeRow the caret may stand beyond the end of a row it passes through.
+        if (!(FCaret->FreeRow() && Vertical && !left)) FCol = w;
+    }
+    attrs();
+    if (a(FCol) == '5') {
+        remember(FCol);
+        FCol += Direction;
+    }
+    if (!FCaret->InTab() && a(FCol) == '3') {
+        remember(FCol);
+        while (a(FCol) == '3') FCol += Direction;
+    }
+    if (WordWrap() && FCol >= w) {
+        remember(FCol);
+        const int wrapByte = WrapOption()->WrapByte();
+        // The caret never stands at the end of a wrapped row: that place is the next row's start.
+        if (FRow < FList->GetCount() && FList->GetRows(FRow) == raWrapped) FCol = std::max(0, w - 1);
+        else if (FCol >= wrapByte) FCol = std::max(w, wrapByte - 1);
+        if (a(FCol) == '5') --FCol;
+        if (!FCaret->InTab())
+            while (a(FCol) == '3') --FCol;
+    }
+    // Beyond the drawing limit only as far as the row's own text reaches; the first half of a
+    // double-byte character at column 999 makes column 1001 its end.
+    FCol = std::max(0, std::min(FCol, std::max(MaxCol, w)));
+    if (!FCaretUpdateSuspended) UpdateCaret();
+}
+
+int TEditor::GetSelIndex(int BaseRow, int ARow, int ACol) const
+{
+    const int count = FList->GetCount();
+    const int base = std::max(BaseRow, 0);
+    // A row ending the text counts one byte more when rows past it are asked for.
+    int index = ARow > base ? FList->RowOffset(std::min(ARow, count)) - FList->RowOffset(std::min(base, count)) : 0;
+    if (ARow >= count && count > base && FList->GetRows(count - 1) == raEof) ++index;
+    AnsiString attr;
+    RowAttrPrefix(ARow, ACol + 1, attr);
+    return index + ColumnByte(attr, ACol);
+}
+
+void TEditor::SetSelIndex(int BaseRow, int Index)
+{
+    const int count = FList->GetCount();
+    const int base = std::max(BaseRow, 0);
+    if (base >= count) {
+        SetRowCol(count, 0);
+        return;
+    }
+    // The offset index finds the row; an offset at the end of a wrapped row is the next row's start.
+    int r = base, bytes = 0;
+    if (Index >= 0) FList->OffsetToRow(FList->RowOffset(base) + Index, r, bytes);
+    if (r >= count) {
+        SetRowCol(count, 0);
+        return;
+    }
+    SetRowCol(r, ExpandTabLength(FList->GetView(r).substr(0, static_cast<size_t>(bytes))));
+}
+
+void TEditor::PosToRowCol(int X, int Y, int& ARow, int& ACol, bool Nearest) const
+{
+    const int w = std::max(FColWidth, 1);
+    const int lm = LeftMargin();
+    // Left of the text the division would truncate toward column 0: one column less instead.
+    if (X < lm) X -= w - 1;
+    ACol = std::max(0, Trunc(Nearest ? X + w / 2 - 1 - lm : X - lm, w) + FTopCol);
+    ARow = Trunc(Y - TopMargin(), std::max(GetRowHeight(), 1)) + FTopRow;
+}
+
+bool TEditor::FindNextWordStart(int& ARow, int& ACol, int Direction)
+{
+    const int count = FList->GetCount();
+    if (ARow < 0 || ARow >= count) return false;
+    const int row0 = ARow;
+    const int col0 = ACol;
+    // A fresh parser on the row alone: bracket regions are not considered.
+    std::unique_ptr<TLexerParser> parser = GetActiveLexer()->CreateParser();
+    std::vector<int> starts;
+    auto tokenStarts = [&](int r) {
+        TRowAttributeData state;
+        state.Bracket = -2;
+        const AnsiString s = ExpandListStr(r);
+        parser->NewData(s, state);
+        starts.clear();
+        while (const uint8_t kind = parser->NextToken())
+            if (kind != toSymbol) starts.push_back(parser->SourcePos());
+    };
+
+    if (Direction > 0) {
+        if (ACol >= ExpandListLength(ARow) && ARow < count - 1) {
+            ++ARow;
+            ACol = -1;
+        }
+        tokenStarts(ARow);
+        const auto next = std::find_if(starts.begin(), starts.end(), [&](int s) { return s > ACol; });
+        if (next != starts.end()) {
+            ACol = *next;
+        } else if (FList->GetRows(ARow) == raWrapped && ARow < count - 1) {
+            ++ARow;
+            ACol = 0;
+        } else {
+            ACol = ExpandListLength(ARow);
+        }
+        return ARow != row0 || ACol != col0;
+    }
+
+    if (ACol <= 0) {
+        if (ARow == 0) return false;
+        --ARow;
+        ACol = ExpandListLength(ARow);
+        if (FList->GetRows(ARow) == raCrlf) return true;
+    }
+    tokenStarts(ARow);
+    int before = -1;
+    for (int s : starts) {
+        if (s >= ACol) break;
+        before = s;
+    }
+    if (before >= 0) {
+        ACol = before;
+    } else if (ARow == 0) {
+        ACol = 0;
+    } else {
+        --ARow;
+        ACol = ExpandListLength(ARow);
+    }
+    return ARow != row0 || ACol != col0;
+}
+
+int TEditor::PrevTopSpace(int ARow) const
+{
+    for (int r = FList->RowStart(ARow) - 1; r >= 0; --r) {
+        if (r > 0 && FList->GetRows(r - 1) != raCrlf) continue;  // not the first row of its line
+        const int width = TabbedTopSpace(FList->GetView(r));
+        if (width != -1) return width;
+    }
+    return 0;
+}
+
+// Caret display --------------------------------------------------------------------------------
+
+void TEditor::CaretBeginUpdate()
+{
+    if (FCaretLockCount++ == 0) CaretHide();
+}
+
+void TEditor::CaretEndUpdate()
+{
+    if (FCaretLockCount == 0) return;
+    if (--FCaretLockCount == 0) CaretShow();
+}
+
+void TEditor::CaretHide()
+{
+    if (!HandleAllocated() || !Focused() || !FCaretShown) return;
+    FCaretShown = false;
+    HideCaret(Handle());
+}
+
+void TEditor::CaretShow()
+{
+    if (FCaretLockCount != 0 || !HandleAllocated() || !Focused() || FCaretShown || IsCaretNoClient()) return;
+    FCaretShown = true;
+    ShowCaret(Handle());
+}
+
+bool TEditor::IsCaretNoClient() const
+{
+    return FRow < FTopRow || FRow > FTopRow + FRowCount || FCol < FTopCol || FCol > FTopCol + FColCount;
+}
+
+void TEditor::RecreateCaret()
+{
+    if (!HandleAllocated() || !Focused()) return;
+    CaretHide();
+    DestroyCaret();
+    int a = FColWidth - FMargin->Character();  // the font's own character width
+    RowAttrPrefix(FRow, FCol + 1, FCaretAttr);
+    if (At(FCaretAttr, FCol) == '4') a *= 2;
+    if (FOverWrite) CreateCaret(Handle(), 0, a, FFontHeight);
+    else if (FCaret->Style() == csBrief) CreateCaret(Handle(), 0, a, 2);
+    else CreateCaret(Handle(), 0, 2, FFontHeight);
+}
+
+void TEditor::SetCaretPosition(int& X, int& Y) const
+{
+    X = LeftMargin() + (FCol - FTopCol) * FColWidth;
+    Y = TopMargin() + (FRow - FTopRow) * GetRowHeight();
+    if (FCaret->Style() == csBrief && !FOverWrite) Y += FFontHeight - 2;
+}
+
+void TEditor::MoveCaret()
+{
+    if (!HandleAllocated() || !Focused()) return;
+    int x, y;
+    SetCaretPosition(x, y);
+    SetCaretPos(x, y);
+    if (FKeyRepeating) FImePending = true;
+    else SetImeComposition();
+    DoCaretMoved();
+}
+
+void TEditor::ScrollCaret()
+{
+    if (!HandleAllocated() || !Focused()) return;
+    if (FRow < FTopRow) SetTopRow(FRow);
+    else if (FRow > FTopRow + FRowCount - 1) SetTopRow(FRow - FRowCount + 1);
+    // Horizontally the view jumps by at least a quarter of its columns.
+    if (FCol < FTopCol) SetTopCol(std::max(0, std::min(FCol, FTopCol - FColCount / 4)));
+    else if (FCol > FTopCol + FColCount - 1)
+        SetTopCol(std::min(std::max(FCol - FColCount + 1, FTopCol + FColCount / 4), MaxCol - FColCount / 2));
+}
+
+void TEditor::UpdateCaret()
+{
+    RecreateCaret();
+    ScrollCaret();
+    MoveCaret();
+    CaretShow();
+}
+
+void TEditor::SetImeComposition()
+{
+    if (!HandleAllocated()) return;
+    SetImeCompositionWindow(Font(), LeftMargin() + (FCol - FTopCol) * FColWidth,
+                            TopMargin() + (FRow - FTopRow) * GetRowHeight());
+    FImePending = false;
+}
+
+void TEditor::WMSetFocus(TMessage& Message)
+{
+    TCustomControl::Dispatch(Message);
+    RecreateCaret();
+    MoveCaret();
+    CaretShow();
+}
+
+void TEditor::WMKillFocus(TMessage& Message)
+{
+    TCustomControl::Dispatch(Message);
+    CaretHide();
+    // The focus has already gone, so CaretHide may not have run; the caret goes in any case.
+    FCaretShown = false;
+    DestroyCaret();
+}
+
+// Scrolling ------------------------------------------------------------------------------------
+
+void TEditor::SetTopRow(int Value)
+{
+    if (!HandleAllocated()) return;
+    TCaretLock caret(this);
+    TUnderlineLock underline(this);
+    const int value = std::clamp(Value, 0, FList->GetCount());
+    const int d = std::clamp(FTopRow - value, -(FRowCount + 1), FRowCount + 1);
+    FTopRow = value;
+    const int dy = d * GetRowHeight();
+    if (dy == 0) return;
+    const TRect rect(0, TopMargin(), Width(), Height());
+    DoScroll(0, dy, &rect, nullptr);
+    FollowScroll(SB_VERT, FTopRow);
+    DoTopRowChange();
+}
+
+void TEditor::SetTopCol(int Value)
+{
+    if (!HandleAllocated()) return;
+    const bool ruler = FRuler->Visible();
+    if (ruler) HideRulerMark(FCol);
+    {
+        TCaretLock caret(this);
+        const int value = Bounded(Value, 0, MaxCol - FColCount / 2);
+        const int dx = FColWidth * (FTopCol - value);
+        FTopCol = value;
+        if (dx != 0) {
+            const TRect rect(LeftMargin(), 0, Width(), Height());
+            DoScroll(dx, 0, &rect, nullptr);
+            FollowScroll(SB_HORZ, FTopCol);
+            DoTopColChange();
+        }
+    }
+    // The strip the move uncovered shows the mark only where it falls inside it.
+    if (ruler) DrawRulerMark(FCol);
+}
+
+void TEditor::FollowScroll(int Bar, int Pos)
+{
+    const bool vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    const bool horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    if (Bar == SB_VERT ? vertical : horizontal) {
+        TScrollInfo si;
+        si.fMask = SIF_POS;
+        si.nPos = Pos;
+        SetScrollInfo(Bar, si, true);
+    }
+    if (FKeyRepeating) FImePending = true;
+    else SetImeComposition();
+}
+
+void TEditor::DoScroll(int DX, int DY, const TRect* Rect, const TRect* ClipRect)
+{
+    if (!HandleAllocated()) return;
+    TUnderlineLock underline(this);
+    if (Rect) Update();  // what was waiting is painted before its pixels move
+    FScrollX -= DX;
+    ScrollRect(DX, DY, Rect, ClipRect, false);
+    Update();
+}
+
+void TEditor::InitScroll()
+{
+    if (!HandleAllocated()) return;
+    FRowScrollMax = std::max(0, FList->GetCount() + FRowCount - 1);
+    FTopRow = std::min(FTopRow, FRowScrollMax);
+    FTopCol = std::max(0, std::min(FTopCol, MaxCol - FColCount / 2));
+    FScrollX = FTopCol * FColWidth;
+    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
+        TScrollInfo si;
+        si.fMask = SIF_ALL;
+        si.nMin = 0;
+        si.nMax = std::max(FRowCount, FRowScrollMax);
+        si.nPage = static_cast<UINT>(FRowCount);
+        si.nPos = FTopRow;
+        SetScrollInfo(SB_VERT, si, true);
+    }
+    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
+        TScrollInfo si;
+        si.fMask = SIF_ALL;
+        si.nMin = 0;
+        si.nMax = FColCount / 2 + MaxCol;
+        si.nPage = static_cast<UINT>(std::max(FColCount, 0));
+        si.nPos = FTopCol;
+        SetScrollInfo(SB_HORZ, si, true);
+    }
+}
+
+void TEditor::PageVScroll(int N)
+{
+    const int count = FList->GetCount();
+    if (FTopRow == 0 && N < 0) {
+        SetRow(0);
+        return;
+    }
+    // Nothing below: the top row is the last row without a line end, or beyond the text.
+    if (N > 0 && (FTopRow >= count || (FTopRow == count - 1 && FList->GetRows(FTopRow) == raEof))) return;
+    TCaretLock caret(this);
+    const int old = FTopRow;
+    SetTopRow(std::clamp(FTopRow + N, 0, count));
+    SetRow(FRow + (FTopRow - old));
+}
+
+void TEditor::LineScroll(int ARow, int Count)
+{
+    if (!HandleAllocated()) return;
+    TCaretLock caret(this);
+    TUnderlineLock underline(this);
+    const int row = std::clamp(ARow, FTopRow, FTopRow + FRowCount);
+    const int count = std::clamp(Count, -(FRowCount + 1), FRowCount + 1);
+    const TRect rect(LeftMargin(), TopMargin() + (row - FTopRow) * GetRowHeight(), Width(), Height());
+    DoScroll(0, count * GetRowHeight(), &rect, nullptr);
+}
+
+void TEditor::ImagebarScroll(int ARow, int Count)
+{
+    if (!HandleAllocated()) return;
+    const int row = std::clamp(ARow, FTopRow, FTopRow + FRowCount);
+    const int count = std::clamp(Count, -(FRowCount + 1), FRowCount + 1);
+    const TRect rect(0, TopMargin() + (row - FTopRow) * GetRowHeight(), FImagebarWidth, Height());
+    DoScroll(0, count * GetRowHeight(), &rect, nullptr);
+}
+
+void TEditor::WMScroll(TMessage& Message, bool Vertical)
+{
+    Message.Result = 0;
+    const int code = LOWORD(Message.WParam);
+    if (code > SB_BOTTOM) return;
+    const int pos = Vertical ? FTopRow : FTopCol;
+    const int page = Vertical ? FRowCount : FColCount;
+    const int last = Vertical ? FRowScrollMax : FColCount / 2 + MaxCol;
+    int delta = 0;
+    switch (code) {
+    case SB_LINEUP: delta = -1; break;
+    case SB_LINEDOWN: delta = 1; break;
+    case SB_PAGEUP: delta = std::min(-1, -page); break;
+    case SB_PAGEDOWN: delta = std::max(1, page); break;
+    case SB_TOP: delta = -pos; break;
+    case SB_BOTTOM: delta = last - pos; break;
+    default:  // the thumb: the bar's 32-bit track position, or the message's 16-bit one
+        if (Vertical) {
+            TScrollInfo si;
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(SB_VERT, si);
+            delta = si.nTrackPos - pos;
+        } else {
+            delta = HIWORD(Message.WParam) - pos;
+        }
+        break;
+    }
+    delta = Bounded(delta, -pos, last - pos);
+    if (delta == 0) return;
+    if (!Vertical) {
+        SetTopCol(pos + delta);
+        return;
+    }
+    SetTopRow(pos + delta);
+    if (FCaret->LockScroll()) SetRow(FRow + delta);
+}
