@@ -12,7 +12,7 @@
 
 #include "BenchDoc.h"
 #include "app/UMain.h"
-#include "editor/VEditor.h"
+#include "editor/EditorEx.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ void TAppInfo::AddTabButton(TTabItem* Item)
     b->SetCaption(Item->Caption);
     b->SetHint(Item->Hint);
     b->SetCursor(crHandPoint);
+    b->SetAutoSize(true);
     b->OnMouseDown = [this](TObject* s, TMouseButton mb, TShiftState sh, int x, int y) {
         TabButtonMouseDown(s, mb, sh, x, y);
     };
@@ -434,7 +436,7 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
     // A background tab gets its new text in its temporary copy; the editor is left alone.
     TStringList lines;
     lines.LoadFromFile(Path);
-    lines.SaveToFile(TempPath(item));
+    WriteFileReplacing(TempPath(item), lines.Text());
     item->Modified = 0;
     WriteRestoreRecord(item, false);
     FOwner->FileBar->Invalidate();
@@ -464,19 +466,21 @@ void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)
 void TAppInfo::RetargetTab(TTabItem* Item, const AnsiString& Path)
 {
     if (!Item) return;
+    // A background tab saved under a new name leaves the active document alone.
+    const bool active = Item->Id == ActiveId;
     TToolButton* button = FindButton(Item);
     Item->Id = NewId();
     Item->SelStart = Item->SelLength = 0;
     Item->Modified = 0;
     FillFromPath(Item, Path);
-    ShowCaption(Item, false);
+    if (active) ShowCaption(Item, false);
     if (button) {
         button->SetCaption(Item->Caption);
         button->SetHint(Item->Hint);
     }
     FOwner->FileBar->Invalidate();
     ++NextNumber;
-    ActiveId = Item->Id;
+    if (active) ActiveId = Item->Id;
 }
 
 // File bar ---------------------------------------------------------------------------------------
@@ -484,11 +488,6 @@ void TAppInfo::RetargetTab(TTabItem* Item, const AnsiString& Path)
 bool TAppInfo::HasLeftTab(const TTabItem* Item) const { return IndexOf(Item) != 0; }
 
 bool TAppInfo::HasRightTab(const TTabItem* Item) const { return IndexOf(Item) + 1 < FOwner->FileBar->ButtonCount(); }
-
-void TAppInfo::ScrollTabIntoView(TTabItem*)
-{
-    // The file bar's scroller keeps the tab in view once the file bar has one.
-}
 
 void TAppInfo::ApplyFileBarAutoHide()
 {
@@ -503,24 +502,4 @@ void TAppInfo::ApplyFileBarAutoHide()
     if (appears && FOwner->FileBarPanel->Align() == alBottom) FOwner->StatusBar->SetTop(FOwner->Height());
 }
 
-void TAppInfo::TabButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int)
-{
-    // The right button's tab menu comes with the file bar's menus.
-    auto* b = dynamic_cast<TToolButton*>(static_cast<TObject*>(Sender));
-    if (!b || Button != mbLeft || (X >= 3 && X <= 22)) return;
-    for (int i = 0; i < FOwner->FileBar->ButtonCount(); ++i)
-        if (FOwner->FileBar->Buttons(i) == b) {
-            TTabItem* item = GetItem(i);
-            if (item && item->Id != ActiveId) Activate(item->FullPath);
-            return;
-        }
-}
-
-void TAppInfo::TabButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int)
-{
-    // A click on the icon area opens the tab menu once the file bar's menus exist.
-}
-
 void TAppInfo::TabButtonClick(TObject*) {}
-
-bool TAppInfo::QuerySave(TTabItem*) { return true; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FileBarDesign.h"
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -11,6 +12,7 @@
 class TMain;
 class TMenuItem;
 class TPopupMenu;
+class TToolBar;
 class TToolButton;
 class TIniFile;
 
@@ -156,9 +158,49 @@ public:
     // onClosed after a tab has really closed; Path is the document's.
     void FireFileBarEvent(uint8_t Kind, const AnsiString& Path);
 
-    // Asks whether to save a modified document and saves it; false when the user cancelled.
-    // Until saving exists every document may go.
+    // Asks whether to save a modified document and saves it; false when the user cancelled or
+    // the text could not be written (the caller keeps the document then).
     bool QuerySave(TTabItem* Item);
+
+    // Saving (TappinfoSave.cpp) ----------------------------------------------------------------
+    void Save(TTabItem* Tab);
+    void SaveAs(TTabItem* Tab);
+    void SaveAll();
+    // Writes the backup copy by [EDIT] BackUpType before the file at Base is replaced; raises
+    // an EStreamError when it cannot.
+    void MakeBackup(TTabItem* Tab, const AnsiString& Base);
+    static void TrimLineEnds(TStrings* List);
+
+    // Closing (TappinfoClose.cpp) -------------------------------------------------------------
+    bool CloseTab(const AnsiString& Id, bool Force, bool Refresh);
+    int CloseAllTabs(bool Force, bool OpenBlank);
+    int CloseOtherTabs(const AnsiString& Id, bool Force);
+    int CloseTabsInFolder(const AnsiString& Folder, bool Force);
+    int CloseTabsOutsideFolder(const AnsiString& Folder, bool Force);
+    // After a tab went without a successor: the tab now at Index, else its left neighbour,
+    // else a new blank document becomes active.
+    void ActivateSuccessor(int Index);
+
+    // Crash restore: the wizard over the last run's copies, at start-up.
+    void CheckRestore();
+
+    // File bar design, tab marks, moves and menus (TappinfoFileBar.cpp) ------------------------
+    TFileBarDesign Design;
+    void LoadFileBarDesign();
+    void DrawTab(TToolBar* Sender, TToolButton* Button, unsigned State, bool& DefaultDraw);
+    void ActivateLeftTab();
+    void ActivateRightTab();
+    void MarkLeftTab();
+    void MarkRightTab();
+    void ActivateMarkedTab();
+    TToolButton* MarkedTabButton() const;
+    void MoveTabLeft(TTabItem* Item);
+    void MoveTabRight(TTabItem* Item);
+    void RebuildTabButtons();
+    void BuildTabListMenu(TMenuItem* Menu);
+    void TabListItemClick(TObject* Sender);
+    void BuildLinkedFilesMenu(TMenuItem* Menu, const AnsiString& Path);
+    void LinkedFileItemClick(TObject* Sender);
 
     // The folder part of a path (up to its last '/', without it; "/" for the root) and the name.
     static AnsiString FolderOf(const AnsiString& Path);
@@ -177,5 +219,19 @@ private:
     // Reads a file's rows before anything changes; the read error of the editor's lines.
     void LoadFileIntoEditor(const AnsiString& Path);
     void BuildHistoryMenu(TPopupMenu* Menu, bool Back);
+    // Saving and closing helpers (TappinfoSave.cpp).
+    enum TSaveKind { skSave, skSaveAs, skClose };
+    // The text of a tab: the editor's for the active one, else its temporary copy; false when
+    // that copy is missing.
+    bool TabText(TTabItem* Tab, AnsiString& Text);
+    // The shared write steps; false (after the failure message naming Shown) when one failed.
+    bool WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Target, TSaveKind Kind, const AnsiString& Shown);
+    // The save dialog, the default extension and the questions before a file is replaced;
+    // false when the user stopped.
+    bool ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target);
+    void MarkButton(TTabItem* Tab, bool Marked);
+    // One tab left (-1) or right (1) of the active or the marked one, wrapping around.
+    void ActivateNeighbourTab(int Step);
+    void MoveMark(int Step);
     TMain* FOwner;
 };

@@ -6,17 +6,15 @@
 #include "editor/VEditor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
 
 namespace {
 
 const char* const kIni = "Kelvadore.ini";
 
-// Writes the bytes as the whole file, replacing what was there.
-void WriteWholeFile(const AnsiString& Path, const AnsiString& Bytes)
-{
-    TFileStream f(Path, fmCreate);
-    f.WriteBuffer(Bytes.data(), static_cast<long>(Bytes.size()));
-}
+// Writes the bytes as the whole file, replacing what was there as one step: a copy that cannot
+// be written in full leaves the earlier one.
+void WriteWholeFile(const AnsiString& Path, const AnsiString& Bytes) { WriteFileReplacing(Path, Bytes); }
 
 std::tm LocalNow()
 {

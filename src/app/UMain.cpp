@@ -9,7 +9,7 @@
 #include "app/USplash.h"
 #include "app/Version.h"
 #include "editor/HTMLLexer.h"
-#include "editor/VEditor.h"
+#include "editor/EditorEx.h"
 #include "editor/veUtils.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
@@ -262,12 +262,16 @@ void TMain::BuildForm()
     HTMLLexer = NewObject<THTMLLexer>(this);
     HTMLLexer->SetName("HTMLLexer");
     ConfigureMainHTMLLexer(HTMLLexer);
-    Memo = NewObject<TEditor>(this);
+    Memo = NewObject<TEditorEx>(this);
     Memo->SetName("Memo");
     Memo->SetParent(this);
     Memo->SetAlign(alClient);
     Memo->SetScrollBars(ssBoth);
     Memo->SetLexer(HTMLLexer);
+    Memo->OnDropFiles = [this](TObject* Sender, HDROP Drop, int KeyState, TPoint Point) {
+        MemoDropFiles(Sender, Drop, KeyState, Point);
+    };
+    BuildShellCommands();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -299,6 +303,9 @@ void TMain::FormCreate(TObject*)
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
     AppInfo = new TAppInfo(this);
+    FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
+        AppInfo->DrawTab(Bar, Button, State, Default);
+    };
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; }});
     Script = new TKvsScript(this, ProgramFolder());
@@ -386,11 +393,12 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (!FileSelector->Selected()) AppInfo->Activate("/fc/");
     });
-    // The crash-restore check (TAppInfo::CheckRestore) runs here once it exists.
+    StartupStep([this]() { AppInfo->CheckRestore(); });
     StartupStep([this]() { RestoreTabs(); });
     for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { AppInfo->Activate(path); });
-    // The file selector lists its folder and the file bar loads its design here once those exist.
+    // The file selector lists its folder here once it exists.
     StartupStep([this]() { UpdateToolButtons(); });
+    StartupStep([this]() { AppInfo->LoadFileBarDesign(); });
     StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
@@ -437,7 +445,10 @@ void TMain::ReadSettings(TIniFile& Ini)
     marks->EofMark()->SetVisible(Ini.ReadBool("MARKS", "Eof", true));
     marks->RetMark()->SetVisible(Ini.ReadBool("MARKS", "Return", false));
     marks->Underline()->SetVisible(Ini.ReadBool("MARKS", "Underline", false));
-    // [MARKS] DBSpace, Space and Tab go to the extended editor's marks once Memo is one.
+    TEditorExMarks* exMarks = Memo->ExMarks();
+    exMarks->DBSpaceMark()->SetVisible(Ini.ReadBool("MARKS", "DBSpace", false));
+    exMarks->SpaceMark()->SetVisible(Ini.ReadBool("MARKS", "Space", false));
+    exMarks->TabMark()->SetVisible(Ini.ReadBool("MARKS", "Tab", false));
     Memo->Margin()->SetLine(Ini.ReadInteger("MARGIN", "Line", 0));
     Memo->Margin()->SetCharacter(Ini.ReadInteger("MARGIN", "Character", 0));
     Memo->SetWordWrap(Ini.ReadBool("WRAP", "AutoWrap", false));
@@ -585,9 +596,8 @@ void TMain::FormCloseQuery(TObject*, bool& CanClose)
         CanClose = false;
         return;
     }
-    // Every document closes here through the document manager (TAppInfo::CloseAllTabs), each
-    // asking whether to save it; the window closes only when none is left open.
-    CanClose = true;
+    // Each document may ask whether to save it; the window closes only when none is left open.
+    CanClose = AppInfo->CloseAllTabs(false, false) == 0;
 }
 
 void TMain::FormClose(TObject*, TCloseAction&)
@@ -713,8 +723,11 @@ void TMain::WMDropFiles(TMessage& Message)
 
 void TMain::WMCloseActiveDocument(TMessage&)
 {
-    // The active document closes through the document manager (TAppInfo::CloseTab, asking to
-    // save a modified one) once it exists.
+    TAppInfo::TTabItem* active = AppInfo->GetActiveItem();
+    if (!active) return;
+    const int index = AppInfo->IndexOf(active);
+    // Another program asked: no tab is left without a document shown.
+    if (AppInfo->CloseTab(active->Id, false, false)) AppInfo->ActivateSuccessor(index);
 }
 
 void TMain::WMOpenParamList(TMessage&)
@@ -742,4 +755,9 @@ void TMain::OleDrop(const TDropData& Data, int, TPoint, int& Effect)
 {
     Effect = Data.HasFiles ? DROPEFFECT_COPY : DROPEFFECT_NONE;
     if (Data.HasFiles) Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(&Data.Files), 0);
+}
+
+void TMain::MemoDropFiles(TObject*, HDROP Drop, int, TPoint)
+{
+    Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(Drop), 0);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/EditorEx.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -14,8 +15,10 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
 
-class TEditor;
 class THTMLLexer;
+class TPrintDialog;
+class TPrinterSetupDialog;
+class TSaveDialog;
 
 // Companions of subsystems that are wired in as they are built; until then their members stay
 // null and the calls into them are skipped.
@@ -86,8 +89,31 @@ public:
     TListView* SensorView = nullptr;
     TSplitter* BottomSplitter = nullptr;
     TStatusBar* StatusBar = nullptr;
-    TEditor* Memo = nullptr;
+    TEditorEx* Memo = nullptr;
     THTMLLexer* HTMLLexer = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
+    // The file bar's menus: of a tab's right button, and of a click on a tab's icon; Tag holds
+    // the index of the tab they were opened on.
+    TPopupMenu* FileBarMenu = nullptr;
+    TPopupMenu* FileTabMenu = nullptr;
+    TPrintDialog* PrintDialog = nullptr;
+    TPrinterSetupDialog* PrinterSetupDialog = nullptr;
+    // Saving, closing, printing, browsing and help commands (the File, Browse and Help menus).
+    TMenuItem* AddSave1 = nullptr;
+    TMenuItem* SaveAs1 = nullptr;
+    TMenuItem* SaveAll1 = nullptr;
+    TMenuItem* CloseCurrentFile1 = nullptr;
+    TMenuItem* CloseAllFiles1 = nullptr;
+    TMenuItem* PrintOut1 = nullptr;
+    TMenuItem* PrintOption1 = nullptr;
+    TMenuItem* BrowseMenu = nullptr;
+    TMenuItem* BrowseCurrentFile1 = nullptr;
+    TMenuItem* BrowseIndexFile1 = nullptr;
+    TMenuItem* ShowKeybordMap1 = nullptr;
+    TMenuItem* OpenReadmeText1 = nullptr;
+    TMenuItem* OpenInfoText1 = nullptr;
+    TMenuItem* OpenHomepage1 = nullptr;
+    TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
 
     // Members ---------------------------------------------------------------------------------
@@ -158,6 +184,44 @@ public:
     static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
     static bool HasSubFolders(const AnsiString& Folder);
 
+    // Shell services and browser preview ------------------------------------------------------
+    // Window is the owner of what the desktop shows; Parameters, when given, are the arguments
+    // of the program Path names (read as a command line is, but never given to a shell).
+    void ShellOpen(TWinControl* Window, const AnsiString& Path, const AnsiString& Parameters = "");
+    // Browser: a program path, empty for the default browser, "NULL" for the default browser
+    // without preview processing.
+    void BrowseFile(const AnsiString& Path, const AnsiString& Browser);
+    void ShowFileProperties(const AnsiString& Path);
+    // Both true when the operation failed.
+    bool DeleteToRecycleBin(const AnsiString& Path, HWND Owner);
+    bool MoveWithUndo(const AnsiString& Source, const AnsiString& Target, HWND Owner);
+    static void ReplaceInLines(TStrings* List, const AnsiString& Find, const AnsiString& Replacement);
+    // Seams into the document manager for the commands above.
+    AnsiString CurrentFolder() const;
+    AnsiString HelpFolder() const;
+    // Runs the save command on the active document.
+    void SaveActiveDocument();
+    // The full path of the tab at Index, empty when there is none; the tab the file bar's
+    // tab menu was opened on.
+    AnsiString TabPathAt(int Index) const;
+    int FileTabMenuIndex() const;
+    // Whether the path's extension is one of HtmlExtensions (letter case counting).
+    bool IsHtmlPath(const AnsiString& Path) const;
+    void BrowseCurrentFileClick(TObject* Sender);
+    void OpenTabByBrowserClick(TObject* Sender);
+    void BrowseIndexFileClick(TObject* Sender);
+    void OpenFileByBrowserClick(TObject* Sender);
+    void OpenLinkByBrowserClick(TObject* Sender);
+    void ShowKeybordMapClick(TObject* Sender);
+    void OpenReadmeTextClick(TObject* Sender);
+    void OpenInfoTextClick(TObject* Sender);
+    void OpenHomepageClick(TObject* Sender);
+    void SendMailClick(TObject* Sender);
+
+    // Printing ----------------------------------------------------------------------------------
+    void PrintOutClick(TObject* Sender);
+    void PrintOptionClick(TObject* Sender);
+
     // Events ----------------------------------------------------------------------------------
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
@@ -168,6 +232,8 @@ public:
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void Exit1Click(TObject* Sender);
     void About1Click(TObject* Sender);
+    // Files dropped on the editor are opened as files dropped on the window are.
+    void MemoDropFiles(TObject* Sender, HDROP Drop, int KeyState, TPoint Point);
 
     // Window messages -------------------------------------------------------------------------
     // WM_DROPFILES carries in WParam the address of the dropped paths (a
@@ -217,6 +283,10 @@ protected:
 private:
     friend class TAppInfo;  // reports its own write error at close through ReportWriteError
     void BuildForm();
+    // The menu items and dialogs of printing, browsing and help.
+    void BuildShellCommands();
+    // The text of an open document and whether it has unsaved changes (browser preview).
+    bool UnsavedText(const AnsiString& Path, AnsiString& Text);
     void ReadSettings(TIniFile& Ini);
     void WriteSettings();
     // The full paths of the open documents, from the rightmost tab to the leftmost, and the

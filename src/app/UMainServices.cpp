@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/UMain.h"
-#include "editor/VEditor.h"
+#include "editor/EditorEx.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "win/Shell.h"

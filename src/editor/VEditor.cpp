@@ -364,7 +364,7 @@ void TEditor::Dispatch(TMessage& Message)
         WMKillFocus(Message);
         return;
     default:
-        if (!DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
+        if (!DispatchInputMessage(Message) && !DispatchEditMessage(Message)) TCustomControl::Dispatch(Message);
     }
 }
 

@@ -367,6 +367,14 @@ struct TEditorStrInfo {
     int Char = -1;
 };
 
+// Cuts a row into plain words, numbers, double-byte runs, symbols and tabs by character class
+// alone: no tokenizer, so no brackets, strings, comments, URLs or reserved words.
+class TTokenParser : public TLexerParser {
+public:
+    TTokenParser();
+    TLexerColor* TokenToLexerColor() override { return nullptr; }
+};
+
 using TDrawLineEvent = std::function<void(TObject* Sender, const AnsiString& LineStr, int X, int Y, int Index,
                                           const TRect& ARect, bool Selected)>;
 using TSelectionChangeEvent = std::function<void(TObject* Sender, bool Selected)>;
@@ -716,9 +724,11 @@ protected:
     bool FCaretUpdateSuspended = false;
     bool FSelCleaning = false;
 
+    // A mark's lines from point to point in a solid one-pixel pen, the end pixel left out.
+    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
+
 private:
     void PaintRow(const TRect& Rect, int X, int Y, const AnsiString& S, int Index, TLexerParser* Parser, bool Selected);
-    void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
     TColor SelectBkColor() const;
     TColor SelectTextColor() const;
     int OffsetOf(int ARow, int Byte) const;
@@ -814,6 +824,96 @@ private:
     bool FRowSelAtEnd = false;
     bool FHitCaretShown = false;  // the caret is widened over a search hit
     bool FCreatingWindow = false; // the window's name is being asked for
+
+    // Keyboard, character and input-method input (VEditorKeys.cpp); mouse input and the
+    // selection drag (VEditorMouse.cpp); token picking (VEditorPick.cpp) ----------------------
+public:
+    // The token under a client point: its text and kind (0 and empty off a token). Editor is
+    // this editor (its tokenizer and the line's stored state) or null (plain words); Bracket
+    // says whether bracket regions count.
+    virtual AnsiString PosTokenString(TPoint Pos, TEditor* Editor, uint8_t& Kind, bool Bracket);
+    // Selects that token; the selection stays as it is when there is none.
+    virtual void SelectPosToken(TPoint Pos, TEditor* Editor, bool Bracket);
+    uint8_t TokenFromPos(TPoint Pos);
+    uint8_t TokenBracketFromPos(TPoint Pos);
+    AnsiString TokenStringFromPos(TPoint Pos);
+    AnsiString TokenStringBracketFromPos(TPoint Pos);
+    AnsiString WordFromPos(TPoint Pos);
+    void SelectTokenFromPos(TPoint Pos);
+    void SelectTokenBracketFromPos(TPoint Pos);
+    void SelectWordFromPos(TPoint Pos);
+    // The Caret variants look at the character right of the caret.
+    uint8_t TokenFromCaret();
+    uint8_t TokenBracketFromCaret();
+    AnsiString TokenStringFromCaret();
+    AnsiString TokenStringBracketFromCaret();
+    AnsiString WordFromCaret();
+    void SelectTokenFromCaret();
+    void SelectTokenBracketFromCaret();
+    void SelectWordFromCaret();
+
+    // Mouse and selection drag. CursorState is the mouse cursor last chosen; the drag of the
+    // selection (SelDragState) runs from a press on the selection to the release.
+    void SetCursorState(TEditorMouseCursorState Value);
+    TEditorSelDragState SelDragState() const { return FSelDragState; }
+    TPoint DownPos() const { return FDownPos; }
+    // The selection can be dragged: a line selection of an editable editor, with Caret.SelMove.
+    virtual bool CanSelDrag();
+    bool IsSelectedArea(int ARow, int ACol) const;
+    void InitSelDrag();
+    void StartSelDrag();
+    void EndSelDrag();
+    void CancelSelDrag();
+    // Copy or move the selected text to (ARow, ACol), one undo step; a drop point inside the
+    // selection only removes the selection.
+    virtual void CopySelection(int ARow, int ACol);
+    void MoveSelection(int ARow, int ACol);
+
+    // Keyboard, characters and the input method.
+    int ImeSkipCount() const { return FImeSkipCount; }
+    void WndProc(TMessage& Message) override;
+
+protected:
+    // True when the message was one of the input messages handled here.
+    bool DispatchInputMessage(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void WMKeyUp(TMessage& Message);
+    void WMChar(TMessage& Message);
+    void WMImeStartComposition(TMessage& Message);
+    void WMImeComposition(TMessage& Message);
+    void WMImeNotify(TMessage& Message);
+    void WMLButtonDown(TMessage& Message);
+    void WMMouseMove(TMessage& Message);
+    void WMLButtonUp(TMessage& Message);
+
+private:
+    void TakeFocus();
+    bool PastThreshold(int X, int Y) const;
+    // The editing keys; each is one row replacement.
+    void KeyBackSpace();
+    void KeyReturn(bool Shift);
+    void KeyTab();
+    void KeyDelete();
+    void KeyMove(WORD Key, bool Shift, bool Ctrl);
+    void TypeChars(const AnsiString& S);
+    // The byte index of the caret in its row, not capped at the row's end.
+    int CaretByte() const;
+
+    TPoint FDownPos;
+    TPoint FMousePos;           // where the mouse was last seen, for the drop
+    int FImeSkipCount = 0;      // echoed bytes of an inserted input-method result still to come
+    bool FImeEcho = false;      // the character being handled is such an echo
+    bool FEndingPress = false;  // the press that starts a drag ends the button-down state
+
+    struct TPosToken {
+        int Row = 0;  // first screen row of the token's logical line
+        int Pos = 0;  // byte index of the token in that line
+        uint8_t Kind = 0;
+        AnsiString Text;
+    };
+    bool FindPosToken(TPoint Pos, TEditor* Editor, bool Bracket, TPosToken& Token);
+    uint8_t PosTokenKind(TPoint Pos, bool WithEditor, bool Bracket);
+    TPoint CaretPoint() const;
 
     // Caret, positions and scrolling; the margins -----------------------------------------------
     //

@@ -1,8 +1,11 @@
 // Common controls: the status bar drawn on its canvas, tool bars over Qt tool bars, the cool bar's band rows, pages over a Qt tab bar, list and tree views over Qt tree widgets.
 #include "vcl/ComCtrls.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QTabBar>
 #include <QToolBar>
@@ -122,40 +125,29 @@ void TStatusBar::Paint()
 
 namespace {
 
+// A tool button that its bar's owner may draw, and whose mouse presses reach the control.
+class TBarButton : public QToolButton {
+public:
+    TToolButton* Owner = nullptr;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    void Forward(QMouseEvent* Event, bool Down);
+};
+
 class TToolButtonImpl : public TControlImpl {
 public:
-    TToolButtonImpl() : TControlImpl(new QToolButton) {}
+    TToolButtonImpl() : TControlImpl(new TBarButton) {}
     QToolButton* Button() const { return static_cast<QToolButton*>(Widget); }
     QAction* BarAction = nullptr;  // the tool bar's action for the button, while on a bar
 };
 
 TToolButtonImpl* ButtonImpl(const TToolButton* B) { return static_cast<TToolButtonImpl*>(ImplOf(B)); }
-
-// Hands a tool button's presses and releases to its mouse events; the button still clicks.
-class TButtonMouseForwarder : public QObject {
-public:
-    explicit TButtonMouseForwarder(TToolButton* Button) : FButton(Button) {}
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        const auto type = Event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
-        auto* me = static_cast<QMouseEvent*>(Event);
-        const bool right = me->button() == Qt::RightButton;
-        if (!right && me->button() != Qt::LeftButton) return false;
-        const bool down = type == QEvent::MouseButtonPress;
-        const UINT msg = right ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
-        WPARAM keys = 0;
-        if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-        if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-        const QPoint p = me->position().toPoint();
-        TToolButton* b = FButton;
-        GuardEvent(b, [&]() { b->Perform(msg, keys, MAKELPARAM(p.x(), p.y())); });
-        return false;
-    }
-
-private:
-    TToolButton* FButton;
-};
 
 class TToolBarImpl : public TControlImpl {
 public:
@@ -165,13 +157,82 @@ public:
 
 }  // namespace
 
+namespace {
+
+TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(Button->Parent()) : nullptr; }
+
+}  // namespace
+
+QSize TBarButton::sizeHint() const
+{
+    TToolBar* bar = BarOf(Owner);
+    if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
+    // The owner draws an icon before the caption: room for both.
+    return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
+}
+
+void TBarButton::paintEvent(QPaintEvent* Event)
+{
+    TToolBar* bar = BarOf(Owner);
+    if (!bar || !bar->OnCustomDrawButton) return QToolButton::paintEvent(Event);
+    TCustomDrawState state = 0;
+    if (isDown()) state |= cdsSelected;
+    if (isChecked()) state |= cdsChecked;
+    if (!isEnabled()) state |= cdsDisabled;
+    if (underMouse()) state |= cdsHot;
+    if (Owner->Marked()) state |= cdsMarked;
+    bool defaultDraw = true;
+    {
+        QPainter painter(this);
+        painter.translate(-x(), -y());
+        TCanvasImpl* canvas = ImplOf(bar->Canvas());
+        canvas->Device = &painter;
+        TToolButton* owner = Owner;
+        GuardEvent(bar, [&] { bar->OnCustomDrawButton(bar, owner, state, defaultDraw); });
+        canvas->Device = nullptr;
+    }
+    if (defaultDraw) QToolButton::paintEvent(Event);
+}
+
+void TBarButton::Forward(QMouseEvent* Event, bool Down)
+{
+    const QPoint p = Event->position().toPoint();
+    UINT msg = 0;
+    switch (Event->button()) {
+    case Qt::LeftButton: msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case Qt::RightButton: msg = Down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case Qt::MiddleButton: msg = Down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    default: return;
+    }
+    WPARAM keys = 0;
+    if (Event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (Event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    TToolButton* owner = Owner;
+    GuardEvent(owner, [&] { owner->Perform(msg, keys, MAKELPARAM(p.x(), p.y())); });
+}
+
+void TBarButton::mousePressEvent(QMouseEvent* Event)
+{
+    QPointer<TBarButton> self(this);
+    Forward(Event, true);
+    // A handler may have removed the button (a tab closed from its menu).
+    if (self) QToolButton::mousePressEvent(Event);
+}
+
+void TBarButton::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QPointer<TBarButton> self(this);
+    if (self) QToolButton::mouseReleaseEvent(Event);
+    if (self) Forward(Event, false);
+}
+
 TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique<TToolButtonImpl>())
 {
+    // The button's own click makes Click; the forwarded presses only report the mouse.
+    SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse));
     QToolButton* b = ButtonImpl(this)->Button();
+    static_cast<TBarButton*>(b)->Owner = this;
     b->setAutoRaise(true);
-    auto* forwarder = new TButtonMouseForwarder(this);
-    forwarder->setParent(b);
-    b->installEventFilter(forwarder);
     QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
     SetBounds(0, 0, 23, 22);
 }
@@ -267,6 +328,21 @@ void TToolButton::UpdateButton()
         b->setMenu(static_cast<QMenu*>(FDropdownMenu->Items()->Impl()->Root));
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+}
+
+void TToolButton::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    ButtonImpl(this)->Button()->updateGeometry();
+}
+
+int TToolButton::Index() const
+{
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    if (!bar) return -1;
+    for (int i = 0; i < bar->ButtonCount(); ++i)
+        if (bar->Buttons(i) == this) return i;
+    return -1;
 }
 
 void TToolButton::Click()
@@ -519,10 +595,18 @@ void TPageControl::SetActivePageIndex(int Value)
     AlignControls();
 }
 
+void TTabSheet::SetTabVisible(bool Value)
+{
+    FTabVisible = Value;
+    if (FPageControl) FPageControl->AlignControls();
+}
+
 void TPageControl::AlignControls()
 {
     QTabBar* tabs = PagesImpl(this)->Tabs;
-    const int tabHeight = tabs->sizeHint().height();
+    const bool anyTab = std::any_of(FPages.begin(), FPages.end(), [](TTabSheet* P) { return P->TabVisible(); });
+    tabs->setVisible(anyTab || FPages.empty());
+    const int tabHeight = anyTab || FPages.empty() ? tabs->sizeHint().height() : 0;
     tabs->setGeometry(0, 0, Width(), tabHeight);
     for (int i = 0; i < PageCount(); ++i) {
         TTabSheet* p = Pages(i);
@@ -586,7 +670,35 @@ TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
             if (OnChange) OnChange(this);
         });
     });
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, [this]() {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this);
+        });
+    });
 }
+
+bool TListItem::Selected() const
+{
+    const int i = Index();
+    QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr;
+    return row && row->isSelected();
+}
+
+void TListItem::SetSelected(bool Value)
+{
+    const int i = Index();
+    if (QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr) row->setSelected(Value);
+}
+
+void TListView::SetMultiSelect(bool Value)
+{
+    TreeOf(this)->setSelectionMode(Value ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+}
+
+int TListView::SelCount() const { return static_cast<int>(TreeOf(this)->selectedItems().size()); }
+
+void TListView::SetColumnClick(bool Value) { TreeOf(this)->header()->setSectionsClickable(Value); }
 
 TListView::~TListView()
 {

@@ -68,7 +68,20 @@ private:
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
+// The state of an item being drawn by its owner.
+using TCustomDrawState = unsigned;
+constexpr TCustomDrawState cdsSelected = 0x01;  // pressed
+constexpr TCustomDrawState cdsDisabled = 0x04;
+constexpr TCustomDrawState cdsChecked = 0x08;
+constexpr TCustomDrawState cdsHot = 0x40;       // under the mouse
+constexpr TCustomDrawState cdsMarked = 0x80;    // the button's Marked
+
 class TToolBar;
+class TToolButton;
+// Draws one button on the bar's Canvas, whose coordinates are the bar's (the button's
+// BoundsRect); DefaultDraw comes in true and lets the bar draw the button itself when left so.
+using TTBCustomDrawBtnEvent =
+    std::function<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)>;
 
 // One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive.
 class TToolButton : public TControl {
@@ -88,9 +101,14 @@ public:
     void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool Value) { FGrouped = Value; }
-    // Marked: drawn as the marked one of its bar (the file bar's tab mark).
+    // Drawn highlighted (cdsMarked) while set.
     bool Marked() const { return FMarked; }
     void SetMarked(bool Value);
+    // The button's width follows its caption.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    // Its position among the bar's buttons, -1 off a bar.
+    int Index() const;
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TToolButton"; }
@@ -106,6 +124,7 @@ private:
     AnsiString FHint;
     TPopupMenu* FDropdownMenu = nullptr;
     bool FGrouped = false;
+    bool FAutoSize = false;
 };
 
 // A row of tool buttons.
@@ -121,10 +140,14 @@ public:
     void SetImages(TImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value);
+    // The canvas of OnCustomDrawButton; it draws only while that event runs.
+    TCanvas* Canvas() const { return FCanvas.get(); }
+    TTBCustomDrawBtnEvent OnCustomDrawButton;
     AnsiString ClassName() const override { return "TToolBar"; }
 
 private:
     friend class TToolButton;
+    std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
     TImageList* FImages = nullptr;
     bool FShowCaptions = false;
 };
@@ -192,12 +215,16 @@ public:
     ~TTabSheet() override;
     TPageControl* PageControl() const { return FPageControl; }
     void SetPageControl(TPageControl* Value);
+    // The page control shows its row of tabs only while some page's tab is visible.
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool Value);
     int PageIndex() const;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TTabSheet"; }
 
 private:
     TPageControl* FPageControl = nullptr;
+    bool FTabVisible = true;
 };
 
 // Pages with a row of tabs; only the active page shows.
@@ -240,6 +267,8 @@ public:
     void SetImageIndex(int Value) { FImageIndex = Value; }
     void* Data = nullptr;
     int Index() const;
+    bool Selected() const;
+    void SetSelected(bool Value);
 
 private:
     friend class TListView;
@@ -268,6 +297,11 @@ public:
     void SetSelected(TListItem* Item);
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
+    // Several rows selectable at once (Ctrl and Shift), and how many are.
+    void SetMultiSelect(bool Value);
+    int SelCount() const;
+    void SetColumnClick(bool Value);  // the headers answer clicks
+    // Fires when the current row or the selection changes.
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TListView"; }
 

@@ -29,9 +29,9 @@
 
 namespace {
 
-// The drag this program started, if any, so that its own windows recognise it.
+// The drag this program started, if any, so that its own windows recognise it by its data.
 const void* g_dragSource = nullptr;
-bool g_dragActive = false;
+const QMimeData* g_dragMime = nullptr;
 
 WPARAM MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods)
 {
@@ -44,15 +44,6 @@ WPARAM MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods)
     return k;
 }
 
-int EffectsOf(Qt::DropActions A)
-{
-    int e = DROPEFFECT_NONE;
-    if (A & Qt::CopyAction) e |= DROPEFFECT_COPY;
-    if (A & Qt::MoveAction) e |= DROPEFFECT_MOVE;
-    if (A & Qt::LinkAction) e |= DROPEFFECT_LINK;
-    return e;
-}
-
 Qt::DropAction ActionOf(int Effect)
 {
     if (Effect & DROPEFFECT_MOVE) return Qt::MoveAction;
@@ -61,7 +52,7 @@ Qt::DropAction ActionOf(int Effect)
     return Qt::IgnoreAction;
 }
 
-TDropData DropDataOf(const QMimeData* Mime, QObject* Source)
+TDropData DropDataOf(const QMimeData* Mime)
 {
     TDropData d;
     if (!Mime) return d;
@@ -74,11 +65,33 @@ TDropData DropDataOf(const QMimeData* Mime, QObject* Source)
         d.HasText = true;
         d.Text = FromQ(Mime->text());
     }
-    if (Source && g_dragActive) d.Source = g_dragSource;
+    if (Mime == g_dragMime) d.Source = g_dragSource;
     return d;
 }
 
 }  // namespace
+
+std::function<int(TWinControl* Origin, int AllowedEffects)> DragLoopHandler;
+
+int DropEffectsOf(Qt::DropActions A)
+{
+    int e = DROPEFFECT_NONE;
+    if (A & Qt::CopyAction) e |= DROPEFFECT_COPY;
+    if (A & Qt::MoveAction) e |= DROPEFFECT_MOVE;
+    if (A & Qt::LinkAction) e |= DROPEFFECT_LINK;
+    return e;
+}
+
+Qt::DropActions DropActionsOf(int Effects)
+{
+    Qt::DropActions a;
+    if (Effects & DROPEFFECT_COPY) a |= Qt::CopyAction;
+    if (Effects & DROPEFFECT_MOVE) a |= Qt::MoveAction;
+    if (Effects & DROPEFFECT_LINK) a |= Qt::LinkAction;
+    return a;
+}
+
+const QMimeData* CurrentDragData() { return g_dragMime; }
 
 // Shift states ----------------------------------------------------------------------------------
 
@@ -120,6 +133,14 @@ QWidget* ClientWidgetOf(HWND Handle)
 }
 
 TWinControl* FindControl(HWND Handle) { return winimpl::WindowControl(Handle); }
+
+HWND SetFocus(HWND Wnd)
+{
+    const HWND before = GetFocus();
+    if (TWinControl* c = FindControl(Wnd)) c->SetFocus();
+    else if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    return before;
+}
 
 void TControlAccess::NotifySize(TWinControl* C)
 {
@@ -345,10 +366,10 @@ bool TEventForwarder::Forward(QObject* Watched, QEvent* Event)
     case QEvent::DragMove:
     case QEvent::Drop: {
         auto* de = static_cast<QDropEvent*>(Event);
-        const TDropData data = DropDataOf(de->mimeData(), de->source());
+        const TDropData data = DropDataOf(de->mimeData());
         const int keys = static_cast<int>(MouseKeys(de->buttons(), de->modifiers()));
         const QPoint g = d->InputWidget()->mapToGlobal(de->position().toPoint());
-        int effect = EffectsOf(de->possibleActions());
+        int effect = DropEffectsOf(de->possibleActions());
         if (Event->type() == QEvent::DragEnter) TControlAccess::DragEnter(c, data, keys, {g.x(), g.y()}, effect);
         else if (Event->type() == QEvent::DragMove) TControlAccess::DragOver(c, data, keys, {g.x(), g.y()}, effect);
         else TControlAccess::Drop(c, data, keys, {g.x(), g.y()}, effect);
@@ -885,26 +906,42 @@ void TWinControl::SetImeCompositionWindow(TFont* Font, int X, int Y)
     if (!FImpl->Preedit.isEmpty()) in->update();
 }
 
+void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y)
+{
+    if (!Canvas) return;
+    HandleNeeded();
+    QWidget* w = FImpl->Widget;
+    QImage image(w->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    w->render(&image);
+    CanvasDrawImage(Canvas, X, Y, image);
+}
+
 bool TWinControl::AcceptsDrops() const { return FImpl->InputWidget()->acceptDrops(); }
 
 void TWinControl::SetAcceptDrops(bool Value) { FImpl->InputWidget()->setAcceptDrops(Value); }
 
 int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int AllowedEffects)
 {
+    if (g_dragMime) return DROPEFFECT_NONE;  // one drag at a time
     auto* drag = new QDrag(FImpl->InputWidget());  // Qt deletes it when the drag ends
     auto* mime = new QMimeData;
     mime->setText(ToQ(Text));
     drag->setMimeData(mime);
-    Qt::DropActions actions;
-    if (AllowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
-    if (AllowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
-    if (AllowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
     g_dragSource = Source;
-    g_dragActive = true;
-    const Qt::DropAction result = drag->exec(actions, Qt::CopyAction);
-    g_dragActive = false;
-    g_dragSource = nullptr;
-    return EffectsOf(result);
+    g_dragMime = mime;
+    struct TDragEnd {
+        QDrag* Drag;
+        bool Owned;
+        ~TDragEnd()
+        {
+            g_dragSource = nullptr;
+            g_dragMime = nullptr;
+            if (Owned) delete Drag;
+        }
+    } end{drag, static_cast<bool>(DragLoopHandler)};
+    if (DragLoopHandler) return DragLoopHandler(this, AllowedEffects);
+    return DropEffectsOf(drag->exec(DropActionsOf(AllowedEffects), Qt::CopyAction));
 }
 
 void TWinControl::OleDragEnter(const TDropData&, int, TPoint, int& Effect) { Effect = DROPEFFECT_NONE; }

@@ -93,8 +93,17 @@ struct TDropData {
     const void* Source = nullptr;   // the Source given to DoDragDrop when the drag began in this program
 };
 
+// The dropped-file handle: the full paths of one drop (WM_DROPFILES's WParam, an editor's
+// OnDropFiles), valid only while the drop is handled.
+using HDROP = const std::vector<AnsiString>*;
+
 class TWinControl;
 struct TControlImpl;
+
+// The drag loop of TWinControl::DoDragDrop. Tests replace it to drive the drag with simulated
+// drag events (SimulateDragEnter ... in win/SendInput.h) and answer the effect the target
+// chose; empty, the platform runs its own loop until the drop or the cancel.
+extern std::function<int(TWinControl* Origin, int AllowedEffects)> DragLoopHandler;
 
 // A visible element. Parent places it in a window (separate from the owner tree, which only
 // decides who deletes it). Messages reach it through Perform -> WndProc -> Dispatch, which
@@ -246,6 +255,9 @@ public:
     void SetTabStop(bool Value);
     // Where the input method shows what is being composed: client coordinates of the caret.
     void SetImeCompositionWindow(TFont* Font, int X, int Y);
+    // Draws the window as it shows on the screen (frame, client area, caret, the input
+    // method's composition) onto Canvas with its top-left corner at (X, Y).
+    void PaintTo(TCanvas* Canvas, int X, int Y);
 
     // Drag and drop across programs: a window that accepts drops gets the Ole* calls below.
     bool AcceptsDrops() const;
@@ -340,3 +352,6 @@ protected:
 
 // The windowed control registered under a handle; null for an unknown one.
 TWinControl* FindControl(HWND Handle);
+// The keyboard focus to the window Wnd, or, for 0 or an unknown window, away from every window
+// of the program, as the system's SetFocus does; answers the window that had it.
+HWND SetFocus(HWND Wnd);

@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
@@ -129,6 +130,11 @@ public:
 };
 
 QWidget* WidgetOf(const TControl* Control);
+// The data of the drag that TWinControl::DoDragDrop runs; null when none runs.
+const QMimeData* CurrentDragData();
+// DROPEFFECT_* flags and the platform's drop actions, one for the other.
+int DropEffectsOf(Qt::DropActions Actions);
+Qt::DropActions DropActionsOf(int Effects);
 // Answers WM_GETTEXT with Text: as much as the caller's buffer holds, closed by a NUL.
 void AnswerGetText(TMessage& Message, const AnsiString& Text);
 // The Qt cursor of a cursor id: a standard shape or one of the screen's registered cursors.

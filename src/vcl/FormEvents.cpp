@@ -145,6 +145,11 @@ bool TForm::CloseQuery()
 
 void TForm::Close()
 {
+    // A modal window closes by its result; ShowModal asks and hides.
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
     if (FState->FClosing) return;
     FState->FClosing = true;
     struct Reset {

@@ -82,6 +82,8 @@ bool GuardEvent(TObject* Sender, F&& Handler)
 }
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// Modal results: what a modal window answers.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
@@ -123,6 +125,14 @@ public:
     void SetMinSize(int AWidth, int AHeight);
     TRect ClientRect() const override;
     bool Active() const;
+    // Shows the window modally: the program's other windows take no input until ModalResult is
+    // set (closing the window sets mrCancel); then it hides and the result is returned. While
+    // ShowModalHandler is set it answers instead of the user: it gets the shown window, drives
+    // its controls and returns the result (a ModalResult set meanwhile wins).
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value);
+    bool Modal() const { return FModal; }
 
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;
@@ -139,7 +149,12 @@ private:
     TPosition FPosition = poDesigned;
     bool FKeyPreview = false;
     TMainMenu* FMenu = nullptr;
+    int FModalResult = mrNone;
+    bool FModal = false;
+    std::function<void()> FEndModal;
 };
+
+extern std::function<int(TForm* Form)> ShowModalHandler;
 
 // The screen: its size, the program's cursor table and the cursor shown over every window.
 class TScreen : public TComponent {

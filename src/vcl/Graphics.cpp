@@ -415,22 +415,36 @@ private:
 // A painter on the canvas surface, clipped to the canvas clip; reports what it drew.
 class Painter {
 public:
-    explicit Painter(TCanvasImpl& C) : FC(C), FImage(C.Image())
+    explicit Painter(TCanvasImpl& C)
+        : P(C.Device ? *C.Device : FOwn), FC(C), FImage(C.Device ? nullptr : C.Image())
     {
+        if (C.Device) {
+            P.save();
+            return;
+        }
         if (!FImage) return;
         P.begin(FImage);
         if (C.Painting) P.setClipRegion(C.PaintRegion);
     }
-    explicit operator bool() const { return FImage != nullptr; }
+    explicit operator bool() const { return FImage != nullptr || FC.Device != nullptr; }
     void Touch(const QRect& R) { FArea |= R; }
     ~Painter()
     {
+        if (FC.Device) {
+            P.restore();
+            return;
+        }
         if (!FImage) return;
         P.end();
         const QRect r = FArea.intersected(FImage->rect());
         if (!r.isEmpty() && FC.Drawn) FC.Drawn(r);
     }
-    QPainter P;
+
+private:
+    QPainter FOwn;
+
+public:
+    QPainter& P;
 
 private:
     TCanvasImpl& FC;
@@ -476,7 +490,8 @@ void DrawLine(TCanvasImpl& C, int X1, int Y1, int X2, int Y2)
 {
     const TPen& pen = *C.Pen;
     if (pen.Style() == psClear || pen.Mode() == pmNop) return;
-    if (pen.Width() <= 1 && (pen.Style() == psSolid || pen.Style() == psInsideFrame)) {
+    // A device (a printer's page, a button being drawn) has no pixels to write one by one.
+    if (pen.Width() <= 1 && (pen.Style() == psSolid || pen.Style() == psInsideFrame) && !C.Device) {
         PixelWriter w(C);
         if (!w) return;
         const uint32_t color = ToPixel(pen.Color());
@@ -555,7 +570,9 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
     const QColor ink = ToQColor(C.Font->Color());
     const int baseline = Y + m.tmAscent;
     q.setPen(ink);
-    if (fd.SynthItalic) q.setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0));
+    // A device may come with a transform of its own (a button drawn in its bar's coordinates).
+    const QTransform base = q.transform();
+    if (fd.SynthItalic) q.setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0), true);
     QList<quint32> glyphs;
     QList<QPointF> positions;
     if (fd.Raw.isValid()) {
@@ -586,7 +603,7 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
             if (chars[j] >= 0x20) q.drawText(QPointF(xs[j], baseline), QString(QChar(chars[j])));
         }
     }
-    q.resetTransform();
+    q.setTransform(base);
     const TFontStyles style = C.Font->Style();
     if (style & fsUnderline) q.fillRect(QRect(X, baseline + fd.UnderlinePos, cur - X, fd.LineWidth), ink);
     if (style & fsStrikeOut) q.fillRect(QRect(X, baseline - fd.StrikeOutPos, cur - X, fd.LineWidth), ink);
@@ -613,7 +630,7 @@ TCopyMode TCanvas::CopyMode() const { return FImpl->CopyMode; }
 void TCanvas::SetCopyMode(TCopyMode Value) { FImpl->CopyMode = Value; }
 TPoint TCanvas::PenPos() const { return FImpl->PenPos; }
 void TCanvas::SetPenPos(TPoint Value) { FImpl->PenPos = Value; }
-bool TCanvas::HandleAllocated() const { return FImpl->Image() != nullptr; }
+bool TCanvas::HandleAllocated() const { return FImpl->Device != nullptr || FImpl->Image() != nullptr; }
 
 TRect TCanvas::ClipRect() const
 {
@@ -668,6 +685,24 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     const TPoint keep = FImpl->PenPos;
     Polyline({{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}, {r.Left, r.Top}});
     FImpl->PenPos = keep;
+}
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
+{
+    const QRect r(QPoint(std::min(X1, X2), std::min(Y1, Y2)), QPoint(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1));
+    if (r.isEmpty()) return;
+    Painter p(*FImpl);
+    if (!p) return;
+    const TPen& pen = *FImpl->Pen;
+    if (pen.Style() == psClear) p.P.setPen(Qt::NoPen);
+    else p.P.setPen(QPen(ToQColor(pen.Color()), std::max(1, pen.Width())));
+    if (FImpl->Brush->Style() == bsClear) p.P.setBrush(Qt::NoBrush);
+    else p.P.setBrush(ToQColor(FImpl->Brush->Color()));
+    // The pen's one-pixel line runs inside the rectangle, as the system draws it.
+    const QRectF inner = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (X3 <= 0 && Y3 <= 0) p.P.drawRect(inner);
+    else p.P.drawRoundedRect(inner, X3 / 2.0, Y3 / 2.0);
+    p.Touch(r);
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text)

@@ -244,6 +244,9 @@ public:
     void FrameRect(const TRect& Rect);  // a one-pixel border in the brush colour
     void Rectangle(int X1, int Y1, int X2, int Y2);  // filled with the brush, framed with the pen
     void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    // A rectangle with corners rounded along an ellipse X3 wide and Y3 high, filled with the
+    // brush and framed with the pen.
+    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
 
     // Text is code page 932; (X, Y) is the top left of the first character cell.
     void TextOut(int X, int Y, const AnsiString& Text);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRect>
 #include <QRegion>
@@ -55,6 +56,8 @@ struct TCanvasImpl {
     TCopyMode CopyMode = cmSrcCopy;
     // The surface drawn on; no function or a null image: nothing is drawn.
     std::function<QImage*()> Surface;
+    // A device drawn on directly in place of Surface (a printer's page), when set.
+    QPainter* Device = nullptr;
     // Told about every area drawn, in surface coordinates.
     std::function<void(const QRect&)> Drawn;
     // While a control paints: only its update region may change.

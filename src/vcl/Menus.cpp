@@ -161,7 +161,16 @@ TMenu::~TMenu() = default;
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenuBar(); }
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenu(); }
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
+{
+    auto* menu = new QMenu();
+    FItems->FImpl->Root = menu;
+    QObject::connect(menu, &QMenu::aboutToHide, [this]() {
+        GuardEvent(this, [this]() {
+            if (OnClose) OnClose(this);
+        });
+    });
+}
 
 void TPopupMenu::Popup(int X, int Y)
 {

@@ -112,6 +112,8 @@ public:
     TComponent* PopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
     TNotifyEvent OnPopup;
+    // Runs when the menu has closed, chosen from or not (before the chosen item's OnClick).
+    TNotifyEvent OnClose;
     AnsiString ClassName() const override { return "TPopupMenu"; }
 
 private:

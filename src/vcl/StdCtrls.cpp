@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -93,6 +94,59 @@ void TEdit::Dispatch(TMessage& Message)
         return;
     case WM_GETTEXT:
         AnswerGetText(Message, FromQ(e->text()));
+        return;
+    default:
+        TWinControl::Dispatch(Message);
+    }
+}
+
+// TButton -----------------------------------------------------------------------------------------
+
+namespace {
+
+class TButtonImpl : public TControlImpl {
+public:
+    TButtonImpl() : TControlImpl(new QPushButton) {}
+    QPushButton* Button() const { return static_cast<QPushButton*>(Widget); }
+};
+
+}  // namespace
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TButtonImpl>())
+{
+    // The push button's own click makes Click; the forwarded presses only report the mouse.
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+    SetBounds(0, 0, 75, 25);
+    SetTabStop(true);
+    QObject::connect(static_cast<TButtonImpl*>(Impl())->Button(), &QPushButton::clicked,
+                     [this]() { GuardEvent(this, [this]() { Click(); }); });
+}
+
+void TButton::Click()
+{
+    if (FModalResult != 0) {
+        TWinControl* p = Parent();
+        while (p && !dynamic_cast<TForm*>(p)) p = p->Parent();
+        if (auto* form = dynamic_cast<TForm*>(p)) form->SetModalResult(FModalResult);
+    }
+    TWinControl::Click();
+}
+
+void TButton::Dispatch(TMessage& Message)
+{
+    QPushButton* b = static_cast<TButtonImpl*>(Impl())->Button();
+    switch (Message.Msg) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(Message.LParam);
+        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
+        Message.Result = 1;
+        return;
+    }
+    case WM_GETTEXTLENGTH:
+        Message.Result = static_cast<LRESULT>(FromQ(b->text()).size());
+        return;
+    case WM_GETTEXT:
+        AnswerGetText(Message, FromQ(b->text()));
         return;
     default:
         TWinControl::Dispatch(Message);

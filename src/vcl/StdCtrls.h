@@ -38,3 +38,17 @@ public:
 private:
     int FMaxLength = 0;
 };
+
+// A push button; with a ModalResult, clicking it sets that result on its form.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
+    void Click() override;
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TButton"; }
+
+private:
+    int FModalResult = 0;
+};

@@ -2,6 +2,7 @@
 #include "vcl/SysUtils.h"
 
 #include <dirent.h>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,11 @@ bool DirectoryExists(const AnsiString& path)
 }
 
 bool DeleteFile(const AnsiString& path) { return ::unlink(SysPath(path).c_str()) == 0; }
+
+bool RenameFile(const AnsiString& OldName, const AnsiString& NewName)
+{
+    return ::rename(SysPath(OldName).c_str(), SysPath(NewName).c_str()) == 0;
+}
 
 AnsiString ExtractFilePath(const AnsiString& path)
 {

@@ -27,6 +27,8 @@ constexpr char PathDelim = '/';
 bool FileExists(const AnsiString& path);
 bool DirectoryExists(const AnsiString& path);
 bool DeleteFile(const AnsiString& path);
+// Gives a file or folder a new name (replacing a file of that name); true when it did.
+bool RenameFile(const AnsiString& OldName, const AnsiString& NewName);
 AnsiString ExtractFilePath(const AnsiString& path);  // up to and including the last '/'
 AnsiString ExtractFileName(const AnsiString& path);
 AnsiString ExtractFileExt(const AnsiString& path);   // from the last '.' of the name, or empty

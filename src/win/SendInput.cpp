@@ -2,11 +2,16 @@
 #include "win/SendInput.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <memory>
 
 #include "vcl/ControlsQt_p.h"
 #include "win/WindowsQt_p.h"
@@ -32,9 +37,9 @@ Qt::MouseButtons ButtonsOf(TShiftState Shift)
     return b;
 }
 
-QWidget* InputOf(TWinControl* Control)
+QWidget* InputOf(TControl* Control)
 {
-    Control->HandleNeeded();
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) w->HandleNeeded();
     return TControlAccess::Impl(Control)->InputWidget();
 }
 
@@ -56,7 +61,7 @@ void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, con
     SimulateKey(Control, false, VirtKey, Shift);
 }
 
-void SimulateMouse(TWinControl* Control, UINT Msg, TShiftState Shift, int X, int Y)
+void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y)
 {
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
@@ -94,5 +99,89 @@ void SimulateImeResult(TWinControl* Control, const AnsiString& Text)
 {
     QInputMethodEvent e;
     e.setCommitString(ToQ(Text));
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+namespace {
+
+int EffectOf(const QDropEvent& E) { return E.isAccepted() ? DropEffectsOf(E.dropAction()) : DROPEFFECT_NONE; }
+
+// Sends one drag event with the data as another program's drag would bring it (converted
+// here, at the platform boundary), or with this program's own drag data.
+int SendDrag(QEvent::Type Type, TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+             int AllowedEffects)
+{
+    QWidget* w = InputOf(Control);
+    std::unique_ptr<QMimeData> own;
+    const QMimeData* mime = Data.ThisDrag ? CurrentDragData() : nullptr;
+    if (!mime) {
+        own = std::make_unique<QMimeData>();
+        if (Data.HasText) own->setText(ToQ(Data.Text));
+        if (!Data.Files.empty()) {
+            QList<QUrl> urls;
+            for (const AnsiString& f : Data.Files) urls.push_back(QUrl::fromLocalFile(ToQ(f)));
+            own->setUrls(urls);
+        }
+        mime = own.get();
+    }
+    const QPointF pos(X, Y);
+    const Qt::DropActions actions = DropActionsOf(AllowedEffects);
+    if (Type == QEvent::DragEnter) {
+        QDragEnterEvent e(pos.toPoint(), actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
+        QCoreApplication::sendEvent(w, &e);
+        return EffectOf(e);
+    }
+    if (Type == QEvent::DragMove) {
+        QDragMoveEvent e(pos.toPoint(), actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
+        QCoreApplication::sendEvent(w, &e);
+        return EffectOf(e);
+    }
+    QDropEvent e(pos, actions, mime, ButtonsOf(Shift), ModifiersOf(Shift));
+    QCoreApplication::sendEvent(w, &e);
+    return EffectOf(e);
+}
+
+}  // namespace
+
+int SimulateDragEnter(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                      int AllowedEffects)
+{
+    return SendDrag(QEvent::DragEnter, Control, Data, Shift, X, Y, AllowedEffects);
+}
+
+int SimulateDragMove(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                     int AllowedEffects)
+{
+    return SendDrag(QEvent::DragMove, Control, Data, Shift, X, Y, AllowedEffects);
+}
+
+void SimulateDragLeave(TWinControl* Control)
+{
+    QDragLeaveEvent e;
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+int SimulateDrop(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                 int AllowedEffects)
+{
+    return SendDrag(QEvent::Drop, Control, Data, Shift, X, Y, AllowedEffects);
+}
+
+std::string CurrentDragTextUtf8()
+{
+    const QMimeData* mime = CurrentDragData();
+    return mime ? mime->text().toStdString() : std::string();
+}
+
+void SimulateImeComposition(TWinControl* Control, const AnsiString& Text)
+{
+    QInputMethodEvent e(ToQ(Text), {});
+    QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size())));
     QCoreApplication::sendEvent(InputOf(Control), &e);
 }

@@ -1,6 +1,9 @@
 // Synthetic input: key, character, mouse, wheel and input-method events given to a window the way the window system gives them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "vcl/Controls.h"
 
 // The events go through the same forwarding as real input (key state, messages, characters),
@@ -14,7 +17,34 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
 // Msg is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK (and the right and middle button
 // ones) or WM_MOUSEMOVE; X, Y are client coordinates; Shift holds keys and the buttons down.
-void SimulateMouse(TWinControl* Control, UINT Msg, TShiftState Shift, int X, int Y);
+// A control without a window of its own (a tool button) gets them on its widget.
+void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y);
 void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, int Y);
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
+
+// What a simulated drag carries: text (code page 932), files (full paths), or, with ThisDrag,
+// the data of the drag that this program runs (TWinControl::DoDragDrop) at the time.
+struct TSimulatedDragData {
+    bool HasText = false;
+    AnsiString Text;
+    std::vector<AnsiString> Files;
+    bool ThisDrag = false;
+};
+// A drag entering, moving over, leaving and dropping on the control's window at client point
+// (X, Y); Shift holds keys and the buttons down, AllowedEffects the DROPEFFECT_* the source
+// offers. Each answers the effect the window chose (DROPEFFECT_NONE when it refused).
+int SimulateDragEnter(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                      int AllowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE);
+int SimulateDragMove(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                     int AllowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE);
+void SimulateDragLeave(TWinControl* Control);
+int SimulateDrop(TWinControl* Control, const TSimulatedDragData& Data, TShiftState Shift, int X, int Y,
+                 int AllowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE);
+// The text of the drag that this program runs, as another program receives it: UTF-8; empty
+// when none runs.
+std::string CurrentDragTextUtf8();
+// The same with text in Unicode, which may hold characters the code page has no form for.
+void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text);
+// The input method shows Text as being composed (an empty text ends the composition).
+void SimulateImeComposition(TWinControl* Control, const AnsiString& Text);

@@ -8,6 +8,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "support/TestSupport.h"
+#include "vcl/SysUtils.h"
 
 // The full paths of the open documents, leftmost tab first.
 inline std::vector<AnsiString> TabPaths(const TMain* M)
@@ -37,6 +38,14 @@ protected:
 // A main window over the temporary program folder; message boxes are recorded.
 class MainWindowTest : public ProgramFolderTest {
 protected:
+    // Puts the main script and the style-inspector folder in place, so that no start-up warning
+    // comes.
+    void PrepareQuietStart()
+    {
+        ForceDirectory(Folder + "/kvs");
+        ForceDirectory(Folder + "/Inspector");
+        Dir.Write("kvs/basic.kvs", "");
+    }
     // Creates and shows the window (its creation and start-up run).
     TMain* Start()
     {

@@ -185,6 +185,7 @@ TEST_F(DocumentsTest, ReloadReadsTheFileAgainInTheActiveAndInABackgroundTab)
     Type("edit");
     const AnsiString oldId = Item(B)->Id;
     Dir.Write("b.htm", "from disk\r\n");
+    Boxes.Answer = IDNO;  // the changes go
     Info->ReloadFile(B);
     EXPECT_EQ(Text(), "from disk\r\n");
     EXPECT_FALSE(M->Memo->Modified());

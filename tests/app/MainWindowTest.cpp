@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include "AppTesting.h"
-#include "editor/VEditor.h"
+#include "editor/EditorEx.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win/SendInput.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
               "[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=99\r\n[MAINTOOLBAR]\r\nVisible=0\r\n[HTMLTOOLBAR]\r\nVisible=0\r\n"
               "[FILEBAR]\r\nLayoutType=1\r\nButtonRound=3\r\nSideToolBar=0\r\n[LEFTPANEL]\r\nVisible=0\r\n"
               "[SENSORPANEL]\r\nVisible=0\r\nMode=2\r\n[CARET]\r\nTabSpaceCount=8\r\nSelectionMode=1\r\n"
-              "[WRAP]\r\nAutoWrap=1\r\nWordCount=60\r\n[RULER]\r\nVisible=1\r\n");
+              "[WRAP]\r\nAutoWrap=1\r\nWordCount=60\r\n[RULER]\r\nVisible=1\r\n[MARKS]\r\nDBSpace=1\r\nTab=1\r\n");
     TMain* m = Start();
     EXPECT_FALSE(m->ExpansionPanel->Visible());
     EXPECT_TRUE(m->RightSplitter->Visible());
@@ -133,6 +134,9 @@ TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
     EXPECT_TRUE(m->Memo->WordWrap());
     EXPECT_EQ(m->Memo->WrapOption()->WrapByte(), 60);
     EXPECT_TRUE(m->Memo->Ruler()->Visible());
+    EXPECT_TRUE(m->Memo->ExMarks()->DBSpaceMark()->Visible());
+    EXPECT_FALSE(m->Memo->ExMarks()->SpaceMark()->Visible());
+    EXPECT_TRUE(m->Memo->ExMarks()->TabMark()->Visible());
     Finish();
     // A mode stored while the sensor panel was hidden is not taken: the first kind goes back.
     TIniFile ini(Folder + "/Kelvadore.ini");
@@ -229,6 +233,18 @@ TEST_F(MainWindowTest, DroppedFilesActivateTheLastThatExists)
     const std::vector<AnsiString> folderLast{a, Folder + "/Temp"};
     m->Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(&folderLast), 0);
     EXPECT_EQ(m->Memo->Lines()->Text(), "c\r\n");
+}
+
+TEST_F(MainWindowTest, FilesDroppedOnTheEditorOpenAsOnTheWindow)
+{
+    const AnsiString a = Dir.Write("a.htm", "a\r\n");
+    TMain* m = Start();
+    TSimulatedDragData drag;
+    drag.Files = {a};
+    EXPECT_EQ(SimulateDragEnter(m->Memo, drag, ssLeft, 30, 10), DROPEFFECT_COPY);
+    EXPECT_EQ(SimulateDrop(m->Memo, drag, ssLeft, 30, 10), DROPEFFECT_COPY);
+    EXPECT_EQ(m->Memo->DroppedFiles()->Count(), 1);
+    EXPECT_EQ(m->Memo->Lines()->Text(), "a\r\n");
 }
 
 TEST_F(MainWindowTest, CommandLineFileThatCannotBeReadIsReportedAndStartUpGoesOn)

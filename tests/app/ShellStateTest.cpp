@@ -11,9 +11,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ForceDirectory(Folder + "/kvs");
-        ForceDirectory(Folder + "/Inspector");
-        Dir.Write("kvs/basic.kvs", "");
+        PrepareQuietStart();
         M = Start();
     }
     TToolButton* Button(const AnsiString& Command)

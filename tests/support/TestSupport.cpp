@@ -76,7 +76,11 @@ TMessageBoxRecorder::TMessageBoxRecorder(int AAnswer) : Answer(AAnswer)
     FPrevious = Application->MessageBoxHandler;
     Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
         Boxes.push_back({Text, Caption, Flags});
-        return Answer;
+        if (OnBox) OnBox(Boxes.back());
+        if (Answers.empty()) return Answer;
+        const int a = Answers.front();
+        Answers.pop_front();
+        return a;
     };
 }
 

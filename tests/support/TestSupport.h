@@ -1,6 +1,7 @@
 // Shared test fixtures: an offscreen application, a temporary program folder and the message-box recorder.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ private:
 };
 
 // Records every box shown through Application->MessageBox while it lives and answers each with
-// Answer (IDOK by default); the handler that was there before comes back when it goes.
+// the next of Answers, else Answer (IDOK by default); the handler that was there before comes back when it goes.
 class TMessageBoxRecorder {
 public:
     struct TBox {
@@ -44,6 +45,10 @@ public:
 
     std::vector<TBox> Boxes;
     int Answer;
+    // Answers taken in turn before Answer applies.
+    std::deque<int> Answers;
+    // Runs while a box is shown (a box is modal: other things may happen meanwhile).
+    std::function<void(const TBox& Box)> OnBox;
 
 private:
     std::function<int(const AnsiString&, const AnsiString&, int)> FPrevious;

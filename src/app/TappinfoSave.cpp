@@ -1,0 +1,293 @@
+// The document manager's saving: save, save-as and save-all, backup copies, trimmed line ends, and the question before a modified document goes.
+#include "app/DocumentFile.h"
+#include "app/Tappinfo.h"
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
+
+namespace {
+
+const char* const kTitle = "KELVA DORE";
+const char* const kIni = "Kelvadore.ini";
+const char* const kCaptionPrefix = "KELVA DORE - ";
+const char* const kWriteFailed = "%s への書き込みに失敗しました。書き込みがロックされている可能性があります。";
+const char* const kBackupBug =
+    "バックアップファイルを作成できませんでした。\r\n\r\n"
+    "このエラーはバックアップ処理のバグを見つけるために設置してあります。作者にどのような状態のファイルに対して保存を実行したかをご報告ください。";
+const char* const kNoCopy =
+    "%s の一時ファイルが見つからないため、内容を保存できません。\r\nタブを閉じることはできます。";
+const char* const kNoCopyClose =
+    "%s の一時ファイルが見つからないため、内容を保存できません。\r\nこのまま閉じますか？";
+const char* const kQuerySave = "%s は更新されています。保存しますか？";
+const char* const kOverwriteOpen =
+    "%s は既に存在しています。またこのファイルは現在ファイルバーにて開かれています。\r\n"
+    "上書きしてファイルタブを統一してもよろしいですか？";
+const char* const kOverwrite = "%s は既に存在しています。上書きしてもよろしいですか？";
+
+int Ask(const AnsiString& Text, int Buttons) { return Application->MessageBox(Text, kTitle, MB_ICONINFORMATION | Buttons); }
+void Warn(const AnsiString& Text) { Application->MessageBox(Text, kTitle, MB_ICONWARNING | MB_OK); }
+
+AnsiString DefaultExt() { return TMain::ReadIniString(kIni, "SAVE", "DefaultExt", "htm"); }
+
+}  // namespace
+
+bool TAppInfo::TabText(TTabItem* Tab, AnsiString& Text)
+{
+    if (Tab->Id == ActiveId) {
+        Text = FOwner->Memo->Lines()->Text();
+        return true;
+    }
+    const AnsiString copy = TempPath(Tab);
+    if (!FileExists(copy)) return false;
+    Text = ReadWholeFile(copy);
+    return true;
+}
+
+void TAppInfo::MarkButton(TTabItem* Tab, bool Marked)
+{
+    if (TToolButton* b = FindButton(Tab)) {
+        b->SetMarked(Marked);
+        b->Repaint();
+    }
+}
+
+void TAppInfo::TrimLineEnds(TStrings* List) { docfile::TrimLineEnds(List); }
+
+void TAppInfo::MakeBackup(TTabItem* Tab, const AnsiString& Base)
+{
+    switch (TMain::ReadIniInteger(kIni, "EDIT", "BackUpType", 0)) {
+    case 1: {
+        AnsiString text;
+        if (!TabText(Tab, text)) {
+            Warn(kBackupBug);
+            return;
+        }
+        const AnsiString base = IsNewFileName(Tab->FullPath) ? Base : Tab->FullPath;
+        docfile::WriteDocument(docfile::BackupFileName(base), text);
+        break;
+    }
+    case 2:
+        // The file as it was, byte for byte.
+        if (!IsNewFileName(Tab->FullPath) && FileExists(Tab->FullPath))
+            CopyFileBytes(Tab->FullPath, docfile::BackupFileName(Tab->FullPath));
+        break;
+    default: break;
+    }
+}
+
+bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Target, TSaveKind Kind,
+                          const AnsiString& Shown)
+{
+    TEditor* memo = FOwner->Memo;
+    const bool active = Tab->Id == ActiveId;
+    try {
+        MakeBackup(Tab, Kind == skSave ? Tab->FullPath : Target);
+        if (TMain::ReadIniInteger(kIni, "Save", "Trim", 0) != 0) {
+            Text = docfile::TrimTextLines(Text);
+            if (active) {
+                TEditorStrings* lines = memo->Lines();
+                const int col = memo->Col(), row = memo->Row();
+                {
+                    TUpdateLock<TStrings> lock(lines);
+                    lines->SetText(docfile::TrimTextLines(lines->Text()));
+                }
+                memo->SetCol(col);
+                memo->SetRow(row);
+            }
+        }
+        docfile::WriteDocument(Target, Text);
+        WriteFileReplacing(TempPath(Tab), docfile::DocumentBytes(Text, false));
+    } catch (const Exception&) {
+        Warn(Format(kWriteFailed, Shown.c_str()));
+        return false;
+    }
+    Tab->Modified = 0;
+    // The copy now matches the file: nothing of it is to be offered back after a crash.
+    try {
+        WriteRestoreRecord(Tab, false);
+    } catch (const Exception&) {
+    }
+    if (Kind == skSave) {
+        if (active) {
+            FOwner->SetCaption(kCaptionPrefix + Tab->FileName);
+            memo->SetModified(false);
+            if (memo->CanFocus()) memo->SetFocus();
+        }
+    } else {
+        RetargetTab(Tab, Target);
+        if (active) {
+            memo->SetModified(false);
+            if (memo->CanFocus()) memo->SetFocus();
+        }
+        if (Kind == skClose && docfile::FolderOf(Target) == CurrentFolder) FOwner->FileSelector->Invalidate();
+    }
+    // The sensor's automatic check and the class finder's refresh ([CLASSFINDER] AutoRecheck)
+    // run here once they exist.
+    if (Kind == skSave) MarkButton(Tab, false);
+    return true;
+}
+
+void TAppInfo::Save(TTabItem* Tab)
+{
+    if (!Tab) return;
+    AnsiString text;
+    if (Tab->Id == ActiveId) {
+        if (IsNewFileName(Tab->FullPath)) return SaveAs(Tab);
+        if (!FOwner->Memo->Modified()) return;
+        text = FOwner->Memo->Lines()->Text();
+    } else {
+        if (IsNewFileName(Tab->FullPath)) return SaveAs(Tab);
+        if (!Tab->Modified || !TabText(Tab, text)) return;
+    }
+    WriteSteps(Tab, text, Tab->FullPath, skSave, Tab->FileName);
+}
+
+bool TAppInfo::ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target)
+{
+    TSaveDialog* dialog = FOwner->SaveDialog;
+    if (Proposed) {
+        dialog->FileName = docfile::ProposedFileName(CurrentFolder, DefaultExt());
+    } else {
+        dialog->InitialDir = Tab->Folder;
+        dialog->FileName = Tab->FileName;
+    }
+    if (!dialog->Execute()) return false;
+    Target = docfile::WithDefaultExtension(dialog->FileName, DefaultExt());
+    if (!FileExists(Target)) return true;
+    TTabItem* other = FindByPath(Target);
+    if (other && other != Tab) {
+        MarkButton(other, true);
+        const int answer = Ask(Format(kOverwriteOpen, NameOf(Target).c_str()), MB_YESNO);
+        MarkButton(other, false);
+        if (answer != IDYES) return false;
+        // Its unsaved changes go with it, as the question said.
+        const int index = IndexOf(other);
+        const bool wasActive = other->Id == ActiveId;
+        RemoveTab(other, false);
+        if (wasActive) {
+            // The tab being saved takes the editor; its text was taken before.
+            if (Tab->Id != ActiveId) Activate(Tab->FullPath);
+            if (ActiveId.empty()) ActivateSuccessor(index);
+        }
+        return true;
+    }
+    if (Target != GetActivePath() || ActiveId.empty()) {
+        if (Ask(Format(kOverwrite, NameOf(Target).c_str()), MB_YESNO) != IDYES) return false;
+    }
+    return true;
+}
+
+void TAppInfo::SaveAs(TTabItem* Tab)
+{
+    if (!Tab) return;
+    AnsiString text;
+    if (!TabText(Tab, text)) {
+        // No text to offer: never write an empty file over anything.
+        Warn(Format(kNoCopy, Tab->Caption.c_str()));
+        return;
+    }
+    AnsiString target;
+    if (!ChooseTarget(Tab, IsNewFileName(Tab->FullPath), target)) {
+        MarkButton(Tab, false);
+        return;
+    }
+    {
+        TValueRestore<uint8_t> notReady(Ready, 0);
+        WriteSteps(Tab, text, target, skSaveAs, target);
+    }
+    const AnsiString folder = docfile::FolderOf(target);
+    if (folder != CurrentFolder) SetCurrentDir(folder, true);
+    else FOwner->FileSelector->Invalidate();
+    MarkButton(Tab, false);
+}
+
+void TAppInfo::SaveAll()
+{
+    TToolBar* bar = FOwner->FileBar;
+    auto mark = [this](int Index, bool Marked) {
+        if (TToolButton* b = ButtonAt(Index)) {
+            b->SetMarked(Marked);
+            b->Repaint();
+        }
+    };
+    int count = bar->ButtonCount();
+    for (int i = 0; i < static_cast<int>(Tabs.size()); ++i) {
+        if (bar->ButtonCount() != count) {
+            // A save-as took the place of another tab: start again from the first.
+            count = bar->ButtonCount();
+            i = -1;
+            continue;
+        }
+        mark(i, true);
+        Save(GetItem(i));
+        mark(i, false);
+    }
+    bar->Invalidate();
+}
+
+bool TAppInfo::QuerySave(TTabItem* Item)
+{
+    if (!Item) return true;
+    const bool active = Item->Id == ActiveId;
+    AnsiString text;
+    if (active) {
+        if (!FOwner->Memo->Modified()) return true;
+        text = FOwner->Memo->Lines()->Text();
+    } else {
+        if (!Item->Modified) return true;
+        if (!TabText(Item, text)) {
+            // Nothing to write: the user may still let it go.
+            MarkButton(Item, true);
+            const int answer = Application->MessageBox(Format(kNoCopyClose, Item->Caption.c_str()), kTitle,
+                                                       MB_ICONWARNING | MB_YESNO);
+            MarkButton(Item, false);
+            return answer == IDYES;
+        }
+    }
+    MarkButton(Item, true);
+    struct Unmark {
+        TAppInfo* A;
+        AnsiString Id;
+        ~Unmark()
+        {
+            if (TTabItem* t = A->FindById(Id)) A->MarkButton(t, false);
+        }
+    } unmark{this, Item->Id};
+    const int answer = Ask(Format(kQuerySave, Item->Caption.c_str()), MB_YESNOCANCEL);
+    if (answer != IDYES && answer != IDNO) return false;
+    if (answer == IDNO) {
+        // Dropped on purpose: a crash now must not offer it back.
+        try {
+            WriteRestoreRecord(Item, false);
+        } catch (const Exception&) {
+        }
+        return true;
+    }
+    if (!IsNewFileName(Item->FullPath)) {
+        try {
+            docfile::WriteDocument(Item->FullPath, text);
+        } catch (const Exception&) {
+            // The document stays: closing would lose what could not be written.
+            Warn(Format(kWriteFailed, Item->FullPath.c_str()));
+            return false;
+        }
+        try {
+            WriteRestoreRecord(Item, false);
+        } catch (const Exception&) {
+        }
+        return true;
+    }
+    FOwner->SaveDialog->InitialDir = CurrentFolder;
+    AnsiString target;
+    if (!ChooseTarget(Item, true, target)) return false;
+    bool written;
+    {
+        TValueRestore<uint8_t> notReady(Ready, 0);
+        written = WriteSteps(Item, text, target, skClose, target);
+    }
+    unmark.Id = Item->Id;
+    return written;
+}

@@ -1,0 +1,283 @@
+// The file-restore wizard and the start-up check that shows it.
+#include "app/UFileRestoreWizard.h"
+
+#include <ctime>
+
+#include "app/DocumentFile.h"
+#include "app/UMain.h"
+#include "app/USplash.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+TFileRestoreWizardForm* FileRestoreWizardForm = nullptr;
+
+namespace {
+
+const char* const kRecords = "Restore.dat";
+
+bool EndsWithNoCase(const AnsiString& S, const char* Tail)
+{
+    const AnsiString t = Tail;
+    return S.size() >= t.size() && AnsiSameText(S.substr(S.size() - t.size()), t);
+}
+
+AnsiString WithBak(const AnsiString& Name) { return Name.substr(0, Name.size() - 4) + ".bak"; }
+
+AnsiString FileTimeText(const AnsiString& Path)
+{
+    TDirEntry e;
+    if (!FileStatus(Path, e) || e.Directory) return AnsiString();
+    const std::time_t t = static_cast<std::time_t>(e.WriteTime);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Format("%d/%d/%d %d:%d:%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec);
+}
+
+TLabel* PageLabel(TForm* Form, TWinControl* Page, const char* Caption, int Y)
+{
+    TLabel* l = AddLabel(Form, "", Caption, 24, Y);
+    l->SetParent(Page);
+    return l;
+}
+
+}  // namespace
+
+TFileRestoreWizardForm::TFileRestoreWizardForm(TComponent* AOwner, const AnsiString& TempFolder)
+    : TForm(AOwner), Files(std::make_unique<TStringList>()), FTempFolder(TempFolder)
+{
+    SetName("FileRestoreWizardForm");
+    SetCaption("ファイル復元ウィザード");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetBounds(0, 0, 520, 331);
+
+    HeaderPanel = new TPanel(this);
+    HeaderPanel->SetName("HeaderPanel");
+    HeaderPanel->SetParent(this);
+    HeaderPanel->SetAlign(alTop);
+    HeaderPanel->SetHeight(60);
+    HeaderPanel->SetColor(clWhite);
+    HeaderPanel->SetBevelOuter(bvNone);
+    HeaderImage = new TImage(this);
+    HeaderImage->SetName("HeaderImage");
+    HeaderImage->SetParent(HeaderPanel);
+    HeaderImage->SetBounds(8, 6, 48, 48);
+    DrawDefaultPicture(HeaderImage->Picture(), 48, 48, "");
+    HeaderLabel = new TLabel(this);
+    HeaderLabel->SetName("HeaderLabel");
+    HeaderLabel->SetCaption("ファイル復元ウィザード");
+    HeaderLabel->SetParent(HeaderPanel);
+    HeaderLabel->SetBounds(70, 20, 300, 20);
+    HeaderLabel->Font()->SetStyle(fsBold);
+
+    NavigatorPanel = new TPanel(this);
+    NavigatorPanel->SetName("NavigatorPanel");
+    NavigatorPanel->SetParent(this);
+    NavigatorPanel->SetAlign(alBottom);
+    NavigatorPanel->SetHeight(40);
+    auto button = [this](const char* Name, const char* Caption, int X) {
+        auto* b = new TButton(this);
+        b->SetName(Name);
+        b->SetCaption(Caption);
+        b->SetParent(NavigatorPanel);
+        b->SetBounds(X, 8, 90, 25);
+        return b;
+    };
+    Button1 = button("Button1", "終了", 8);
+    Preview = button("Preview", "<< 戻る(&P)", 320);
+    Next = button("Next", "次(&N) >>", 420);
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    Preview->OnClick = [this](TObject* s) { PreviewClick(s); };
+    Next->OnClick = [this](TObject* s) { NextClick(s); };
+
+    PageControl = new TPageControl(this);
+    PageControl->SetName("PageControl");
+    PageControl->SetParent(this);
+    PageControl->SetAlign(alClient);
+    auto page = [this](const char* Name) {
+        auto* p = new TTabSheet(this);
+        p->SetName(Name);
+        p->SetPageControl(PageControl);
+        p->SetTabVisible(false);
+        return p;
+    };
+    Page01 = page("Page01");
+    Page02 = page("Page02");
+    Page03 = page("Page03");
+
+    PageLabel(this, Page01, "前回ケルヴァドールを正常に終了することができませんでした。", 16);
+    PageLabel(this, Page01, "自動バックアップされたファイルを元に作業結果をここで復元することが出来ます。", 40);
+    PageLabel(this, Page01, "前回正常な終了を確認したにもかかわらず、", 72);
+    PageLabel(this, Page01, "このウィザードが表示されている場合はこのまま終了してください。", 92);
+    FileCount = PageLabel(this, Page01, "0", 124);
+    FileCount->SetName("FileCount");
+    FileCount->Font()->SetColor(clRed);
+    FileCount->SetAlignment(taRightJustify);
+    PageLabel(this, Page01, "個の復元可能ファイルが見つかりました。", 124)->SetLeft(48);
+    PageLabel(this, Page01, "復元処理を続けるには '次へ' をクリックしてウィザードを進めてください。", 156);
+
+    PageLabel(this, Page02, "復元可能なファイルの一覧です。復元するデータを選択してください。", 6)->SetLeft(8);
+    PageLabel(this, Page02, "Ctrlキーを押しながら複数個を選択できます。", 24)->SetLeft(8);
+    PageLabel(this, Page02, "バックアップ時刻が保存時刻よりも新しいデータを復元してください。", 42)->SetLeft(8);
+    RestoreList = new TListView(this);
+    RestoreList->SetName("RestoreList");
+    RestoreList->SetParent(Page02);
+    RestoreList->SetBounds(8, 62, 496, 110);
+    RestoreList->SetViewStyle(vsReport);
+    RestoreList->SetMultiSelect(true);
+    RestoreList->SetColumnClick(false);
+    RestoreList->AddColumn("ファイル名", 119);
+    RestoreList->AddColumn("最終バックアップ時刻", 125);
+    RestoreList->AddColumn("最終保存時刻", 125);
+    RestoreList->AddColumn("保存場所", 223);
+    RestoreList->AddColumn("BAK", 1);
+    RestoreList->OnChange = [this](TObject* s) { RestoreListChange(s); };
+    RestoreCount = PageLabel(this, Page02, "0", 178);
+    RestoreCount->SetName("RestoreCount");
+    RestoreCount->SetLeft(8);
+    PageLabel(this, Page02, "個のデータを復元します。", 178)->SetLeft(32);
+
+    PageLabel(this, Page03, "選択されたデータを復元します（タブに開かれた状態になります）。", 16);
+    PageLabel(this, Page03, "内容を確認したのち実際の保存作業を行ってください。", 40);
+    PageLabel(this, Page03, "続けるには '実行' ボタンをクリックしてください。", 72);
+
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+}
+
+TFileRestoreWizardForm::~TFileRestoreWizardForm()
+{
+    // The list empties itself as it goes, after this object has gone.
+    RestoreList->OnChange = nullptr;
+    GiveUpCopies();
+    if (FileRestoreWizardForm == this) FileRestoreWizardForm = nullptr;
+}
+
+AnsiString TFileRestoreWizardForm::CopyPath(const AnsiString& Name) const { return FTempFolder + PathDelim + Name; }
+
+void TFileRestoreWizardForm::FormShow(TObject*)
+{
+    FShown = true;
+    PageControl->SetActivePageIndex(0);
+    Preview->SetEnabled(false);
+    Next->SetEnabled(true);
+    Next->SetCaption("次(&N) >>");
+    FileCount->SetCaption(IntToStr(Files->Count()));
+    RestoreList->ClearItems();
+    FRowCopies.clear();
+    TIniFile records(CopyPath(kRecords));
+    for (int i = 0; i < Files->Count(); ++i) {
+        const AnsiString copy = Files->Strings(i);
+        if (records.ReadInteger(copy, "Modified", 0) == 0) continue;
+        const AnsiString path = records.ReadString(copy, "FullPath", "-");
+        const bool unsaved = path.rfind("NewFile <", 0) == 0;
+        TListItem* row = RestoreList->AddItem();
+        row->SetCaption(unsaved ? path : ExtractFileName(path));
+        row->SubItems()->Add(records.ReadString(copy, "LastTime", "-/-/- -:-:-"));
+        row->SubItems()->Add(unsaved ? AnsiString() : FileTimeText(path));
+        row->SubItems()->Add(unsaved ? AnsiString() : docfile::FolderOf(path));
+        row->SubItems()->Add(WithBak(ExtractFileName(copy)));
+        FRowCopies.push_back(copy);
+    }
+    FOldCopies.clear();
+    for (const TDirEntry& e : ListDirectory(FTempFolder))
+        if (!e.Directory && EndsWithNoCase(e.Name, ".tmp")) FOldCopies.push_back(e.Name);
+    RestoreListChange(this);
+}
+
+void TFileRestoreWizardForm::NextClick(TObject*)
+{
+    switch (PageControl->ActivePageIndex()) {
+    case 0:
+        PageControl->SetActivePageIndex(1);
+        Preview->SetEnabled(true);
+        Next->SetEnabled(RestoreList->SelCount() > 0);
+        break;
+    case 1:
+        PageControl->SetActivePageIndex(2);
+        Next->SetCaption("実行(&E)");
+        break;
+    default:
+        RestoreSelected();
+        SetModalResult(mrOk);
+        Close();
+        break;
+    }
+}
+
+void TFileRestoreWizardForm::PreviewClick(TObject*)
+{
+    switch (PageControl->ActivePageIndex()) {
+    case 1:
+        PageControl->SetActivePageIndex(0);
+        Preview->SetEnabled(false);
+        Next->SetEnabled(true);
+        break;
+    case 2:
+        PageControl->SetActivePageIndex(1);
+        Next->SetCaption("次(&N)");
+        Next->SetEnabled(RestoreList->SelCount() > 0);
+        break;
+    default: break;
+    }
+}
+
+void TFileRestoreWizardForm::Button1Click(TObject*) { Close(); }
+
+void TFileRestoreWizardForm::RestoreListChange(TObject*)
+{
+    const int n = RestoreList->SelCount();
+    RestoreCount->SetCaption(IntToStr(n));
+    if (PageControl->ActivePageIndex() == 1) Next->SetEnabled(n > 0);
+}
+
+void TFileRestoreWizardForm::RestoreSelected()
+{
+    for (int i = 0; i < RestoreList->ItemCount(); ++i) {
+        TListItem* row = RestoreList->Items(i);
+        if (!row->Selected()) continue;
+        const AnsiString name = row->Caption();
+        // The copy keeps its old name until the wizard closes.
+        const AnsiString text = ReadWholeFile(FRowCopies.at(static_cast<size_t>(i)));
+        const AnsiString path =
+            name.rfind("NewFile <", 0) == 0 ? name : row->SubItems()->Strings(2) + PathDelim + name;
+        if (OnRestore) OnRestore(path, text);
+    }
+}
+
+void TFileRestoreWizardForm::FormClose(TObject*, TCloseAction&) { GiveUpCopies(); }
+
+void TFileRestoreWizardForm::GiveUpCopies()
+{
+    if (FGivenUp || !FShown) return;
+    FGivenUp = true;
+    TIniFile records(CopyPath(kRecords));
+    for (const AnsiString& name : FOldCopies) {
+        RenameFile(CopyPath(name), CopyPath(WithBak(name)));
+        records.EraseSection(CopyPath(name));
+    }
+    DeleteFile(CopyPath("TempStatus.dat"));
+    TStringList left;
+    records.ReadSections(&left);
+    if (left.Count() == 0) DeleteFile(CopyPath(kRecords));
+}
+
+bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBackup,
+                  const std::function<void(const AnsiString&, const AnsiString&)>& Restore)
+{
+    if (!AutoBackup) return false;
+    TStringList names;
+    TMain::ListFiles(&names, TempFolder, "*.tmp;");
+    TIniFile records(TempFolder + PathDelim + kRecords);
+    auto wizard = std::make_unique<TFileRestoreWizardForm>(Owner, TempFolder);
+    for (int i = 0; i < names.Count(); ++i) {
+        const AnsiString copy = TempFolder + PathDelim + names[i];
+        if (records.ReadInteger(copy, "Modified", 0) != 0) wizard->Files->Add(copy);
+    }
+    if (wizard->Files->Count() == 0) return false;
+    wizard->OnRestore = Restore;
+    FileRestoreWizardForm = wizard.get();
+    wizard->ShowModal();
+    return true;
+}

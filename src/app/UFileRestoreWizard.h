@@ -1,0 +1,66 @@
+// The file-restore wizard: the copies a crash left with unsaved changes, offered back page by page.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+class TFileRestoreWizardForm : public TForm {
+public:
+    // TempFolder is the program's Temp folder (no trailing '/'); Files the full paths of the
+    // restorable copies in it.
+    TFileRestoreWizardForm(TComponent* AOwner, const AnsiString& TempFolder);
+    ~TFileRestoreWizardForm() override;
+
+    TPanel* HeaderPanel = nullptr;
+    TImage* HeaderImage = nullptr;
+    TLabel* HeaderLabel = nullptr;
+    TPageControl* PageControl = nullptr;
+    TTabSheet* Page01 = nullptr;
+    TTabSheet* Page02 = nullptr;
+    TTabSheet* Page03 = nullptr;
+    TLabel* FileCount = nullptr;
+    TListView* RestoreList = nullptr;
+    TLabel* RestoreCount = nullptr;
+    TPanel* NavigatorPanel = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Preview = nullptr;
+    TButton* Next = nullptr;
+
+    std::unique_ptr<TStringList> Files;
+    // Brings one document back: the path it had (or its "NewFile <n>" name) and its text.
+    std::function<void(const AnsiString& FullPath, const AnsiString& Text)> OnRestore;
+
+    void FormShow(TObject* Sender);
+    void NextClick(TObject* Sender);
+    void PreviewClick(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void RestoreListChange(TObject* Sender);
+    void RestoreSelected();
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    AnsiString ClassName() const override { return "TFileRestoreWizardForm"; }
+
+private:
+    AnsiString CopyPath(const AnsiString& Name) const;
+    // Renames the last run's copies to ".bak" and removes their records: the copies are given
+    // up only when the wizard has done its work, so a crash meanwhile loses none.
+    void GiveUpCopies();
+    AnsiString FTempFolder;
+    std::vector<AnsiString> FRowCopies;  // the copy of each row of RestoreList
+    std::vector<AnsiString> FOldCopies;  // names of the last run's copies, as the wizard found them
+    bool FShown = false;
+    bool FGivenUp = false;
+};
+
+extern TFileRestoreWizardForm* FileRestoreWizardForm;
+
+// The start-up check: with [EDIT] AutoBackup on, finds the copies in TempFolder recorded as
+// modified and shows the wizard modally (owned by Owner). Restore brings each chosen document
+// back. True when the wizard was shown.
+bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBackup,
+                  const std::function<void(const AnsiString& FullPath, const AnsiString& Text)>& Restore);

@@ -1,0 +1,233 @@
+// The main window's shell services: opening with the desktop, browser preview, file properties, trash and moving, and the Browse and Help commands.
+#include <memory>
+
+#include "app/DocumentFile.h"
+#include "app/Tappinfo.h"
+#include "app/UFileProperty.h"
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "html/Thtmlmethod.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Printers.h"
+#include "vcl/SysUtils.h"
+#include "win/ShellRun.h"
+
+namespace {
+
+const char* const kIni = "Kelvadore.ini";
+const char* const kHomePage = "https://kelvadore.example/";
+const char* const kMailTo = "mailto:support@kelvadore.example";
+const char* const kNoIndexFile = "指定しない";
+
+bool StartsWith(const AnsiString& S, const char* Prefix) { return S.rfind(Prefix, 0) == 0; }
+
+// The hourglass over every window while the desktop is being asked.
+class TBusyCursor {
+public:
+    TBusyCursor() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~TBusyCursor() { Screen->SetCursor(FOld); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    TCursor FOld;
+};
+
+}  // namespace
+
+void TMain::BuildShellCommands()
+{
+    auto item = [this](TMenuItem* Parent, int Index, const char* Name, const char* Caption, TNotifyEvent Click) {
+        auto* m = new TMenuItem(this);
+        m->SetName(Name);
+        m->SetCaption(Caption);
+        m->OnClick = std::move(Click);
+        if (Index < 0) Parent->Add(m);
+        else Parent->Insert(Index, m);
+        return m;
+    };
+    int at = FileMenu->IndexOf(Exit1);
+    AddSave1 = item(FileMenu, at++, "AddSave1", "上書き保存(&A)", [this](TObject*) { SaveActiveDocument(); });
+    SaveAs1 = item(FileMenu, at++, "SaveAs1", "名前を付けて保存(&R)", [this](TObject*) {
+        if (AppInfo) AppInfo->SaveAs(AppInfo->GetActiveItem());
+    });
+    SaveAll1 = item(FileMenu, at++, "SaveAll1", "すべて保存(&V)", [this](TObject*) {
+        if (AppInfo) AppInfo->SaveAll();
+    });
+    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)", [this](TObject*) {
+        if (AppInfo) AppInfo->CloseTab(AppInfo->ActiveId, false, true);
+    });
+    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)", [this](TObject*) {
+        if (AppInfo) AppInfo->CloseAllTabs(false, true);
+    });
+    PrintOut1 = item(FileMenu, at++, "PrintOut1", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
+    PrintOption1 = item(FileMenu, at++, "PrintOption1", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
+    BrowseMenu = item(MainMenu->Items(), MainMenu->Items()->IndexOf(HelpMenu), "BrowseMenu", "ブラウズ(&B)", nullptr);
+    BrowseCurrentFile1 = item(BrowseMenu, -1, "BrowseCurrentFile1", "デフォルトブラウザで閲覧(&D)",
+                              [this](TObject* s) { BrowseCurrentFileClick(s); });
+    BrowseIndexFile1 = item(BrowseMenu, -1, "BrowseIndexFile1", "インデックスファイルを閲覧(&T)",
+                            [this](TObject* s) { BrowseIndexFileClick(s); });
+    const int aboutAt = HelpMenu->IndexOf(About1);
+    ShowKeybordMap1 = item(HelpMenu, aboutAt, "ShowKeybordMap1", "キーボードショートカットの表示(&K)",
+                           [this](TObject* s) { ShowKeybordMapClick(s); });
+    OpenReadmeText1 = item(HelpMenu, aboutAt + 1, "OpenReadmeText1", "ソフトウェア説明(&E)",
+                           [this](TObject* s) { OpenReadmeTextClick(s); });
+    OpenInfoText1 = item(HelpMenu, aboutAt + 2, "OpenInfoText1", "更新箇所と修正箇所(&V)",
+                         [this](TObject* s) { OpenInfoTextClick(s); });
+    OpenHomepage1 = item(HelpMenu, aboutAt + 3, "OpenHomepage1", "ホームページ(&W)",
+                         [this](TObject* s) { OpenHomepageClick(s); });
+    SendMail1 = item(HelpMenu, aboutAt + 4, "SendMail1", "作者にメールを送る(&M)",
+                     [this](TObject* s) { SendMailClick(s); });
+
+    SaveDialog = new TSaveDialog(this);
+    SaveDialog->SetName("SaveDialog");
+    SaveDialog->Title = "KELVA DORE";
+    SaveDialog->Filter =
+        "関連ファイル(*.htm;*.html;*.shtm;*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini)|"
+        "*.htm;*.html;*.shtm;*.shtml;*.pl;*.cgi;*.php;*.asp;*.txt;*.dat;*.ini|全て(*.*)|*.*";
+    auto popup = [this](const char* Name) {
+        auto* m = new TPopupMenu(this);
+        m->SetName(Name);
+        return m;
+    };
+    FileBarMenu = popup("FileBarMenu");
+    FileTabMenu = popup("FileTabMenu");
+    PrintDialog = new TPrintDialog(this);
+    PrintDialog->SetName("PrintDialog");
+    PrinterSetupDialog = new TPrinterSetupDialog(this);
+    PrinterSetupDialog->SetName("PrinterSetupDialog");
+}
+
+void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Parameters)
+{
+    TBusyCursor busy;
+    if (Path == "My Computer") {
+        OpenWithDesktop("/");
+        return;
+    }
+    AnsiString path = Path;
+    // The file selector's kind markers stand in its paths as a folder of their own.
+    const AnsiString folder = docfile::FolderOf(path);
+    if (folder.size() >= 5 && (folder.compare(folder.size() - 4, 4, "DIR/") == 0 ||
+                               folder.compare(folder.size() - 4, 4, "PIC/") == 0))
+        path = folder.substr(0, folder.size() - 5) + PathDelim + ExtractFileName(path);
+    if (Parameters.empty()) OpenWithDesktop(path);
+    else StartProgram(path, SplitArguments(Parameters));
+}
+
+bool TMain::IsHtmlPath(const AnsiString& Path) const
+{
+    const AnsiString ext = ExtractFileExt(Path);
+    return !ext.empty() && HtmlExtensions.find("*" + ext + ";") != AnsiString::npos;
+}
+
+void TMain::BrowseFile(const AnsiString& Path, const AnsiString& Browser)
+{
+    TBusyCursor busy;
+    if ((!StartsWith(Path, "NewFile <") && !IsHtmlPath(Path)) || Path.find("://") != AnsiString::npos) {
+        ShellOpen(this, Path);
+        return;
+    }
+    AnsiString path = Path;
+    if (Browser != "NULL") {
+        switch (ReadIniInteger(kIni, "BROWSING", "BrowseStyle", 0)) {
+        case 1: {
+            AnsiString text;
+            if (!UnsavedText(Path, text)) break;
+            TStringList lines;
+            lines.SetText(text);
+            if (HtmlMethod) HtmlMethod->AbsolutizeLinks(&lines);
+            const AnsiString preview = ProgramFolder() + PathDelim + "BrowseTemp.htm";
+            docfile::WriteDocument(preview, lines.Text());
+            path = preview;
+            break;
+        }
+        case 2: {
+            // A document saved for the first time is browsed under its new name.
+            const bool active = Path == ActivePath();
+            SaveActiveDocument();
+            if (active) path = ActivePath();
+            break;
+        }
+        default: break;
+        }
+    }
+    if (!Browser.empty() && Browser != "NULL") {
+        StartProgram(Browser, {path});
+        return;
+    }
+    TStringList browsers;
+    try {
+        ReadIniList(kIni, "BROWSERLIST", &browsers);
+    } catch (const EConvertError&) {
+        browsers.Clear();  // a broken list names no browser
+    }
+    TStringList parts;
+    for (int i = 0; i < browsers.Count(); ++i) {
+        SplitText(browsers[i], ",", &parts);
+        if (parts.Count() != 3) continue;
+        if (StrToIntDef(parts[2], -1) == -1) continue;
+        StartProgram(parts[1], {path});
+        return;
+    }
+    OpenWithDesktop(path);
+}
+
+void TMain::ShowFileProperties(const AnsiString& Path)
+{
+    auto* form = new TFilePropertyForm(this);
+    form->ShowFile(Path);
+    form->Show();
+}
+
+bool TMain::DeleteToRecycleBin(const AnsiString& Path, HWND) { return !MoveToTrash(Path); }
+
+bool TMain::MoveWithUndo(const AnsiString& Source, const AnsiString& Target, HWND)
+{
+    return !MovePath(Source, Target);
+}
+
+void TMain::ReplaceInLines(TStrings* List, const AnsiString& Find, const AnsiString& Replacement)
+{
+    ::ReplaceInLines(List, Find, Replacement);
+}
+
+// Commands ------------------------------------------------------------------------------------------
+
+void TMain::BrowseCurrentFileClick(TObject*) { BrowseFile(ActivePath(), ""); }
+
+void TMain::OpenTabByBrowserClick(TObject*)
+{
+    const AnsiString path = TabPathAt(FileTabMenuIndex());
+    if (!path.empty()) BrowseFile(path, "");
+}
+
+void TMain::BrowseIndexFileClick(TObject*)
+{
+    const AnsiString folder = CurrentFolder();
+    const AnsiString index = ReadIniString(kIni, folder, "IndexFile", kNoIndexFile);
+    if (index == kNoIndexFile) return;
+    BrowseFile(folder + PathDelim + index, "");
+}
+
+void TMain::OpenFileByBrowserClick(TObject*)
+{
+    TListItem* item = FileSelector->Selected();
+    if (!item) return;
+    BrowseFile(CurrentFolder() + PathDelim + item->Caption(), "");
+}
+
+void TMain::OpenLinkByBrowserClick(TObject*)
+{
+    TListItem* item = SensorView->Selected();
+    if (!item) return;
+    AnsiString target = item->SubItems()->Count() > 3 ? item->SubItems()->Strings(3) : AnsiString();
+    if (target.empty() || target == "未検査") target = item->Caption();
+    BrowseFile(target, "");
+}
+
+void TMain::ShowKeybordMapClick(TObject*) { BrowseFile(HelpFolder() + PathDelim + "KeyMap.htm", "NULL"); }
+void TMain::OpenReadmeTextClick(TObject*) { ShellOpen(this, HelpFolder() + PathDelim + "readme.txt"); }
+void TMain::OpenInfoTextClick(TObject*) { ShellOpen(this, HelpFolder() + PathDelim + "info.txt"); }
+void TMain::OpenHomepageClick(TObject*) { ShellOpen(this, kHomePage); }
+void TMain::SendMailClick(TObject*) { ShellOpen(this, kMailTo); }

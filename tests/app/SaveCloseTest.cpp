@@ -1,0 +1,415 @@
+// Saving and closing documents through the document manager: the file format, trimming, backups, save-as with its questions, save-all, the save question on closing, failures that keep the text, and the close at exit.
+#include <cerrno>
+
+#include "AppTesting.h"
+#include "app/Tappinfo.h"
+#include "editor/VEditor.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
+
+namespace {
+
+const char* const kLocked = " への書き込みに失敗しました。書き込みがロックされている可能性があります。";
+
+class SaveCloseTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        ForceDirectory(Folder + "/site");
+        A = Dir.Write("site/a.htm", "aaa\r\n");
+        B = Dir.Write("site/b.htm", "bbb");
+        M = Start();
+        Info = M->AppInfo;
+        SaveDialogHandler = [this](TSaveDialog* D) {
+            Dialogs.push_back(D->InitialDir + "|" + D->FileName);
+            if (Chosen.empty()) return false;
+            D->FileName = Chosen;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        SaveDialogHandler = nullptr;
+        FileWriteHook = nullptr;
+        MainWindowTest::TearDown();
+    }
+    void Set(const char* Section, const char* Key, const AnsiString& Value)
+    {
+        TIniFile(Folder + "/Kelvadore.ini").WriteString(Section, Key, Value);
+    }
+    AnsiString Text() const { return M->Memo->Lines()->Text(); }
+    TAppInfo::TTabItem* Item(const AnsiString& Path) const { return Info->FindByPath(Path); }
+    TAppInfo::TTabItem* Active() const { return Info->GetActiveItem(); }
+    void Type(const AnsiString& S) { M->Memo->SetSelText(S); }
+    int RecordModified(const TAppInfo::TTabItem* T)
+    {
+        return TIniFile(Folder + "/Temp/Restore.dat").ReadInteger(Info->TempPath(T), "Modified", -1);
+    }
+    // Every write fails as a full disk does.
+    void FailWrites()
+    {
+        FileWriteHook = [](int, const void*, unsigned long) -> long {
+            errno = ENOSPC;
+            return -1;
+        };
+    }
+
+    AnsiString A, B, Chosen;
+    std::vector<AnsiString> Dialogs;
+    TMain* M = nullptr;
+    TAppInfo* Info = nullptr;
+};
+
+TEST_F(SaveCloseTest, SaveWritesLinesWithCrLfAndKeepsTheCopyInStep)
+{
+    Info->Activate(B);
+    Type("x");
+    EXPECT_EQ(M->Caption(), "KELVA DORE - b.htm （更新）");
+    Info->Save(Active());
+    EXPECT_EQ(Dir.Read("site/b.htm"), "xbbb\r\n");
+    EXPECT_EQ(ReadWholeFile(Info->TempPath(Active())), "xbbb\r\n");
+    EXPECT_FALSE(M->Memo->Modified());
+    EXPECT_EQ(Active()->Modified, 0);
+    EXPECT_EQ(M->Caption(), "KELVA DORE - b.htm");
+    EXPECT_EQ(RecordModified(Active()), 0);
+    EXPECT_TRUE(M->Memo->CanUndo());  // without trimming the history stays
+
+    // Nothing changed: nothing is written.
+    Dir.Write("site/b.htm", "changed elsewhere");
+    Info->Save(Active());
+    EXPECT_EQ(Dir.Read("site/b.htm"), "changed elsewhere");
+
+    // A modified background tab saves the text of its copy.
+    Type("y");
+    Info->Activate(A);
+    Info->Save(Item(B));
+    EXPECT_EQ(Dir.Read("site/b.htm"), "xybbb\r\n");
+    EXPECT_EQ(Item(B)->Modified, 0);
+    EXPECT_EQ(M->Caption(), "KELVA DORE - a.htm");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(SaveCloseTest, TrimmingAndBackups)
+{
+    Set("SAVE", "Trim", "1");
+    Info->Activate(A);
+    Type("abc  \t\r\nxy \r\n");
+    M->Memo->SetRowCol(1, 2);
+    Info->Save(Active());
+    EXPECT_EQ(Dir.Read("site/a.htm"), "abc\r\nxy\r\naaa\r\n");
+    EXPECT_EQ(Text(), "abc\r\nxy\r\naaa\r\n");
+    EXPECT_EQ(M->Memo->Row(), 1);
+    EXPECT_EQ(M->Memo->Col(), 2);
+    EXPECT_FALSE(M->Memo->Modified());
+    Set("SAVE", "Trim", "0");
+
+    // 1: the text being saved; 2: the file as it was, byte for byte.
+    Set("EDIT", "BackUpType", "1");
+    Type("1");
+    Info->Save(Active());
+    EXPECT_EQ(Dir.Read("site/a.~htm"), Dir.Read("site/a.htm"));
+    Dir.Write("site/a.htm", "old\rbytes\x1a");
+    Info->ReloadFile(A);
+    Set("EDIT", "BackUpType", "2");
+    Type("2");
+    Info->Save(Active());
+    EXPECT_EQ(Dir.Read("site/a.~htm"), "old\rbytes\x1a");
+
+    // A never-saved document has no old file to keep.
+    Info->Activate("");
+    Type("new");
+    Chosen = Folder + "/site/fresh.htm";
+    Info->Save(Active());
+    EXPECT_EQ(Dir.Read("site/fresh.htm"), "new\r\n");
+    EXPECT_FALSE(FileExists(Folder + "/site/fresh.~htm"));
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+TEST_F(SaveCloseTest, SaveAsProposesNamesAndAsksBeforeReplacing)
+{
+    Info->Activate(A);  // the current folder follows to site
+    Dir.Write("site/newfile.htm", "");
+    Dir.Write("site/newfile(1).htm", "");
+    Info->Activate("");
+    Type("doc");
+    Info->SaveAs(Active());  // cancelled
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].substr(Dialogs[0].find('|') + 1), Folder + "/site/newfile(2).htm");
+    EXPECT_TRUE(TAppInfo::IsNewFileName(Active()->FullPath));
+
+    // No extension: the default one; a dot in a folder's name does not count.
+    ForceDirectory(Folder + "/x.d");
+    Chosen = Folder + "/x.d/page";
+    Info->SaveAs(Active());
+    EXPECT_EQ(Dir.Read("x.d/page.htm"), "doc\r\n");
+    EXPECT_EQ(Active()->FullPath, Folder + "/x.d/page.htm");
+    EXPECT_EQ(M->Caption(), "KELVA DORE - page.htm");
+    EXPECT_EQ(Info->CurrentFolder, Folder + "/x.d");  // the file selector follows
+
+    // Onto an existing file: asked; No writes nothing.
+    Chosen = B;
+    Boxes.Answer = IDNO;
+    Info->SaveAs(Active());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "b.htm は既に存在しています。上書きしてもよろしいですか？");
+    EXPECT_EQ(Dir.Read("site/b.htm"), "bbb");
+
+    // Onto the file of another tab: Yes unites them in one tab.
+    Info->Activate(B);
+    Info->Activate(Folder + "/x.d/page.htm");
+    Boxes.Answer = IDYES;
+    Info->SaveAs(Active());
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Boxes.Boxes[1].Text,
+              "b.htm は既に存在しています。またこのファイルは現在ファイルバーにて開かれています。\r\n"
+              "上書きしてファイルタブを統一してもよろしいですか？");
+    EXPECT_EQ(Dir.Read("site/b.htm"), "doc\r\n");
+    int count = 0;
+    for (const AnsiString& p : TabPaths(M)) count += p == B;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Info->GetActivePath(), B);
+
+    // Onto its own path: no question.
+    Chosen = B;
+    Info->SaveAs(Active());
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);
+}
+
+TEST_F(SaveCloseTest, SaveAsOfABackgroundTabLeavesTheActiveDocument)
+{
+    Info->Activate("");
+    Type("background");
+    Info->Activate(A);
+    Type("active");
+    TAppInfo::TTabItem* bg = Item("NewFile <1>");
+    ASSERT_TRUE(bg);
+    const AnsiString activeId = Info->ActiveId;
+    Chosen = Folder + "/site/bg.htm";
+    Info->SaveAs(bg);
+    EXPECT_EQ(Dir.Read("site/bg.htm"), "background\r\n");
+    EXPECT_EQ(bg->FullPath, Folder + "/site/bg.htm");
+    EXPECT_EQ(Info->ActiveId, activeId);
+    EXPECT_EQ(M->Caption(), "KELVA DORE - a.htm （更新）");
+    EXPECT_TRUE(M->Memo->Modified());
+
+    // Without its copy a background tab has no text: nothing is written over anything.
+    Info->Activate("");
+    Type("lost");
+    Info->Activate(A);
+    TAppInfo::TTabItem* gone = Item("NewFile <4>");
+    ASSERT_TRUE(gone);
+    DeleteFile(Info->TempPath(gone));
+    Chosen = B;
+    Info->Save(gone);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_NE(Boxes.Boxes[0].Text.find("NewFile <4>"), AnsiString::npos);
+    EXPECT_EQ(Dir.Read("site/b.htm"), "bbb");
+    Boxes.Answer = IDYES;  // it may still be closed
+    EXPECT_TRUE(Info->CloseTab(gone->Id, false, true));
+    EXPECT_EQ(Dir.Read("site/b.htm"), "bbb");
+}
+
+TEST_F(SaveCloseTest, FailedWritesKeepTheDocument)
+{
+    Info->Activate(A);
+    Type("x");
+    FailWrites();
+    Info->Save(Active());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, AnsiString("a.htm") + kLocked);
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    EXPECT_EQ(Dir.Read("site/a.htm"), "aaa\r\n");
+    EXPECT_TRUE(M->Memo->Modified());
+    EXPECT_EQ(M->Caption(), "KELVA DORE - a.htm （更新）");
+
+    // A failed write while closing keeps the tab and its text.
+    Boxes.Answers = {IDYES, IDOK};
+    EXPECT_FALSE(Info->CloseTab(Info->ActiveId, false, true));
+    EXPECT_EQ(Boxes.Boxes.back().Text, A + kLocked);
+    EXPECT_EQ(Info->GetActivePath(), A);
+    EXPECT_EQ(Text(), "xaaa\r\n");
+    EXPECT_EQ(Info->Closing, 0);
+    FileWriteHook = nullptr;
+
+    // Save-as into a folder that is not there names the chosen path.
+    Chosen = Folder + "/missing/page.htm";
+    Info->SaveAs(Active());
+    EXPECT_EQ(Boxes.Boxes.back().Text, Chosen + kLocked);
+    EXPECT_EQ(Active()->FullPath, A);
+    EXPECT_EQ(Info->Ready, 1);
+}
+
+TEST_F(SaveCloseTest, SaveAllSavesEachMarkedTabOnce)
+{
+    Info->Activate(A);
+    Type("1");
+    Info->Activate(B);
+    Type("2");
+    Info->Activate("");
+    Type("3");
+    Chosen = Folder + "/site/three.htm";
+    std::vector<std::pair<AnsiString, int>> writes;  // the target and the marked tab
+    FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+        int marked = -1;
+        for (int i = 0; i < M->FileBar->ButtonCount(); ++i)
+            if (M->FileBar->Buttons(i)->Marked()) marked = i;
+        writes.push_back({AnsiString(static_cast<const char*>(Buf), Count), marked});
+        return static_cast<long>(::write(Fd, Buf, Count));
+    };
+    Info->SaveAll();
+    FileWriteHook = nullptr;
+    EXPECT_EQ(Dir.Read("site/a.htm"), "1aaa\r\n");
+    EXPECT_EQ(Dir.Read("site/b.htm"), "2bbb\r\n");
+    EXPECT_EQ(Dir.Read("site/three.htm"), "3\r\n");
+    ASSERT_EQ(writes.size(), 6u);  // each file and its copy, once
+    EXPECT_EQ(writes[0], std::make_pair(AnsiString("3\r\n"), 0));
+    EXPECT_EQ(writes[2].second, 1);
+    EXPECT_EQ(writes[4].second, 2);
+    for (int i = 0; i < M->FileBar->ButtonCount(); ++i) EXPECT_FALSE(M->FileBar->Buttons(i)->Marked());
+}
+
+TEST_F(SaveCloseTest, ClosingAsksAndPushesTheClosedList)
+{
+    Info->Activate(A);
+    Info->Activate(B);
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, false, true));  // unmodified: no question
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_EQ(Info->ClosedFiles->Strings(0), B);
+    EXPECT_EQ(Info->GetActivePath(), A);
+
+    Type("x");
+    Boxes.Answer = IDCANCEL;
+    EXPECT_FALSE(Info->CloseTab(Info->ActiveId, false, true));
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "a.htm は更新されています。保存しますか？");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONINFORMATION | MB_YESNOCANCEL);
+    EXPECT_EQ(Info->ClosedFiles->Strings(0), A);  // pushed all the same
+    EXPECT_EQ(Text(), "xaaa\r\n");
+
+    // Yes writes the text alone: no backup copy, no trimming.
+    Set("EDIT", "BackUpType", "1");
+    Set("SAVE", "Trim", "1");
+    Type("y  \r\n");
+    Boxes.Answer = IDYES;
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    EXPECT_EQ(Dir.Read("site/a.htm"), "xy  \r\naaa\r\n");
+    EXPECT_FALSE(FileExists(Folder + "/site/a.~htm"));
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{"NewFile <3>"}));  // a new document took its place
+
+    // No: the file stays, and a crash now offers nothing back.
+    Info->Activate(B);
+    Type("z");
+    Info->Activate(A);
+    Boxes.Answer = IDNO;
+    TAppInfo::TTabItem* b = Item(B);
+    const AnsiString copyPath = Info->TempPath(b);
+    EXPECT_TRUE(Info->CloseTab(b->Id, false, true));
+    EXPECT_EQ(Dir.Read("site/b.htm"), "bbb");
+    EXPECT_EQ(TIniFile(Folder + "/Temp/Restore.dat").ReadInteger(copyPath, "Modified", -1), 0);
+    EXPECT_FALSE(Info->CloseTab("no such id", false, true));
+}
+
+TEST_F(SaveCloseTest, ClosingANeverSavedDocument)
+{
+    Info->Activate(A);
+    Info->Activate("");
+    Type("new text");
+    Boxes.Answer = IDYES;
+    EXPECT_FALSE(Info->CloseTab(Info->ActiveId, false, true));  // the dialog cancelled
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0], Folder + "/site|" + Folder + "/site/newfile.htm");
+    EXPECT_EQ(Text(), "new text");
+
+    Chosen = Folder + "/site/kept.htm";
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    EXPECT_EQ(Dir.Read("site/kept.htm"), "new text\r\n");
+    EXPECT_EQ(Info->ClosedFiles->Strings(0), "NewFile <2>");  // the name it had
+    EXPECT_EQ(Info->GetActivePath(), A);
+}
+
+TEST_F(SaveCloseTest, CloseAllAndGroups)
+{
+    Info->Activate(A);
+    Info->Activate(B);
+    Type("b");
+    Info->Activate(A);
+    Type("a");  // tabs: a, b (both modified)
+    Boxes.Answers = {IDCANCEL, IDNO};  // b is asked first and stays; a goes
+    EXPECT_EQ(Info->CloseAllTabs(false, true), 1);
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{B}));
+    EXPECT_EQ(Info->GetActivePath(), B);
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);
+
+    // A close request while a question shows is turned away.
+    Boxes.OnBox = [this](const TMessageBoxRecorder::TBox&) {
+        EXPECT_FALSE(Info->CloseTab(Info->ActiveId, true, false));
+    };
+    Boxes.Answers = {IDNO};
+    EXPECT_EQ(Info->CloseAllTabs(false, true), 0);
+    Boxes.OnBox = nullptr;
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{"NewFile <0>"}));
+
+    Info->Activate(A);
+    Info->Activate(B);
+    Info->Activate("");
+    EXPECT_EQ(Info->CloseTabsOutsideFolder(Folder + "/site", false), 2);
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{B, A}));
+    EXPECT_EQ(Info->CloseTabsInFolder(Folder + "/site", false), 0);
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{"NewFile <0>"}));
+    Info->Activate(A);
+    Info->Activate(B);
+    EXPECT_EQ(Info->CloseOtherTabs(Item(A)->Id, false), 1);
+    EXPECT_EQ(Info->GetActivePath(), A);
+}
+
+TEST_F(SaveCloseTest, CloseRequestFromAnotherProgramLeavesADocumentShown)
+{
+    Info->Activate(A);
+    Info->Activate(B);  // b, a
+    M->Perform(WM_CLOSEACTIVEDOCUMENT, 0, 0);
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A}));
+    EXPECT_EQ(Info->GetActivePath(), A);
+    EXPECT_EQ(Text(), "aaa\r\n");
+    M->Perform(WM_CLOSEACTIVEDOCUMENT, 0, 0);
+    ASSERT_EQ(Info->Tabs.size(), 1u);
+    EXPECT_TRUE(TAppInfo::IsNewFileName(Info->GetActivePath()));
+}
+
+TEST_F(SaveCloseTest, ExitClosesEveryDocumentAndWritesTheTabList)
+{
+    Set("BOOT", "RestoreTabs", "1");
+    Info->Activate(A);
+    Info->Activate(B);
+    Type("x");
+    VersionCheckRunning = true;
+    Window->Close();
+    VersionCheckRunning = false;
+    EXPECT_TRUE(Window->Visible());  // refused while the update check runs
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Info->Tabs.size(), 2u);
+
+    // A document that stays open keeps the window; the others have gone.
+    Boxes.Answer = IDCANCEL;
+    Window->Close();
+    EXPECT_TRUE(Window->Visible());
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{B}));
+
+    Info->Activate(A);  // a, b
+    Boxes.Answer = IDYES;
+    EXPECT_TRUE(Finish());
+    EXPECT_EQ(Dir.Read("site/b.htm"), "xbbb\r\n");
+    TIniFile tabs(Folder + "/tabs.dat");
+    EXPECT_EQ(tabs.ReadString("ORDER", "0", ""), B);  // rightmost first
+    EXPECT_EQ(tabs.ReadString("ORDER", "1", ""), A);
+    EXPECT_TRUE(ListDirectory(Folder + "/Temp").empty());  // a normal end leaves no copies
+
+    M = Start();
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A, B}));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Browser preview and shell services: what reaches the desktop for each preview style and browser choice, argument lists, trash, moving and the file properties window.
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "AppTesting.h"
+#include "app/Tappinfo.h"
+#include "app/UFileProperty.h"
+#include "editor/VEditor.h"
+#include "vcl/Dialogs.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win/ShellRun.h"
+
+namespace {
+
+class ShellTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ShellRequestHandler = [this](const TShellRequest& R) {
+            Requests.push_back(R);
+            return true;
+        };
+        Start();
+        Boxes.Boxes.clear();
+    }
+    void TearDown() override
+    {
+        ShellRequestHandler = nullptr;
+        MainWindowTest::TearDown();
+    }
+    void Set(const char* Section, const char* Key, const AnsiString& Value)
+    {
+        TIniFile(Folder + "/Kelvadore.ini").WriteString(Section, Key, Value);
+    }
+    // What the last request handed to the desktop: the document, or the program and its
+    // arguments joined by '|'.
+    AnsiString Last() const
+    {
+        if (Requests.empty()) return "(none)";
+        const TShellRequest& r = Requests.back();
+        if (r.Program.empty()) return r.Document;
+        AnsiString s = r.Program;
+        for (const AnsiString& a : r.Arguments) s += "|" + a;
+        return s;
+    }
+    std::vector<TShellRequest> Requests;
+};
+
+TEST_F(ShellTest, PreviewStyles)
+{
+    ForceDirectory(Dir.File("site"));
+    Dir.Write("site/style.css", "");
+    Dir.Write("site/pic.gif", "");
+    const AnsiString page = Dir.Write("site/index.htm", "<a href=\"style.css\">\r\n");
+    Window->AppInfo->Activate(page);
+    Window->Memo->Lines()->SetText("<link href=\"style.css\"><img src=\"pic.gif\"><a href=\"http://x/\">\r\n");
+    Window->Memo->SetModified(true);
+
+    // Style 0: the file on disk, although a tab holds unsaved changes.
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), page);
+
+    // Style 1: a preview copy with the local links made absolute.
+    Set("BROWSING", "BrowseStyle", "1");
+    Window->BrowseFile(page, "");
+    const AnsiString preview = Folder + "/BrowseTemp.htm";
+    EXPECT_EQ(Last(), preview);
+    EXPECT_EQ(Dir.Read("BrowseTemp.htm"), "<link href=\"file://" + Folder + "/site/style.css\"><img src=\"file://" +
+                                              Folder + "/site/pic.gif\"><a href=\"http://x/\">\r\n");
+    // Without changes, and for the keyboard map, the file itself.
+    Window->Memo->SetModified(false);
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), page);
+    Window->Memo->SetModified(true);
+    Window->ShowKeybordMapClick(nullptr);
+    EXPECT_EQ(Last(), Folder + "/KeyMap.htm");
+
+    // Not HTML (letter case counts), or an address: straight to the desktop whatever the style.
+    for (const AnsiString& p : {Folder + "/site/style.css", Folder + "/site/INDEX.HTM", AnsiString("http://x/a.htm")}) {
+        Window->BrowseFile(p, "");
+        EXPECT_EQ(Last(), p);
+    }
+    EXPECT_FALSE(Dir.Read("BrowseTemp.htm").empty());
+}
+
+TEST_F(ShellTest, BrowserChoice)
+{
+    const AnsiString page = Dir.Write("a b.htm", "");
+    Window->BrowseFile(page, "/opt/my browser");
+    EXPECT_EQ(Last(), "/opt/my browser|" + page);  // one argument, blanks and all
+
+    Set("BROWSERLIST", "total", "3");
+    Set("BROWSERLIST", "0", "First,/usr/bin/first,-1");
+    Set("BROWSERLIST", "1", "Broken,/usr/bin/broken");
+    Set("BROWSERLIST", "2", "Second,/usr/bin/second,0");
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), "/usr/bin/second|" + page);
+
+    Set("BROWSERLIST", "2", "Second,/usr/bin/second,-1");
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), page);
+    Set("BROWSERLIST", "total", "x");  // a broken list names no browser
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), page);
+}
+
+TEST_F(ShellTest, OpeningWithTheDesktop)
+{
+    Window->ShellOpen(Window.get(), "/site/DIR//page.htm");
+    EXPECT_EQ(Last(), "/site/page.htm");
+    Window->ShellOpen(Window.get(), "/page.htm");
+    EXPECT_EQ(Last(), "/page.htm");
+    Window->ShellOpen(Window.get(), "/usr/bin/tool", "-a \"two words\" ;rm -rf x");
+    EXPECT_EQ(Last(), "/usr/bin/tool|-a|two words|;rm|-rf|x");
+    Window->OpenReadmeTextClick(nullptr);
+    EXPECT_EQ(Last(), Folder + "/readme.txt");
+    Window->SendMailClick(nullptr);
+    EXPECT_EQ(Last().rfind("mailto:", 0), 0u);
+
+    EXPECT_EQ(SplitArguments(" a  \"b \"\"c\"\" d\" \"\" e"), (std::vector<AnsiString>{"a", "b \"c\" d", "", "e"}));
+    TStringList lines;
+    lines.Add("aba");
+    TMain::ReplaceInLines(&lines, "a", "aa");
+    EXPECT_EQ(lines[0], "aabaa");
+}
+
+TEST_F(ShellTest, TrashMovingAndProperties)
+{
+    // The trash of a home folder of the test's own.
+    const AnsiString data = Dir.Path() + "data";
+    ForceDirectory(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const AnsiString file = Dir.Write("gone.htm", "x");
+    EXPECT_FALSE(Window->DeleteToRecycleBin(file, 0));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(Window->DeleteToRecycleBin(Dir.File("none.htm"), 0));
+    unsetenv("XDG_DATA_HOME");
+
+    const AnsiString a = Dir.Write("a.htm", "a");
+    ForceDirectory(Dir.File("sub"));
+    EXPECT_FALSE(Window->MoveWithUndo(a, Dir.File("sub"), 0));  // into the folder
+    EXPECT_EQ(Dir.Read("sub/a.htm"), "a");
+    Dir.Write("b.htm", "b");
+    EXPECT_TRUE(Window->MoveWithUndo(Dir.File("b.htm"), Dir.File("sub/a.htm"), 0));  // never over a file
+    EXPECT_EQ(Dir.Read("sub/a.htm"), "a");
+    EXPECT_EQ(Dir.Read("b.htm"), "b");
+
+    EXPECT_EQ(TFilePropertyForm::FormatBytes(5000000000LL), "5,000,000,000 バイト");
+    EXPECT_EQ(TFilePropertyForm::FormatBytes(12), "12 バイト");
+    ASSERT_EQ(::chmod(Dir.File("b.htm").c_str(), 0640), 0);
+    TFilePropertyForm form(nullptr);
+    form.ShowFile(Dir.File("b.htm"));
+    EXPECT_EQ(form.NameValue->Caption(), "b.htm");
+    EXPECT_EQ(form.FolderValue->Caption(), Folder);
+    EXPECT_EQ(form.SizeValue->Caption(), "1 バイト");
+    EXPECT_EQ(form.PermissionValue->Caption(), "rw-r----- (640)");
+    form.ShowFile(Dir.File("none"));
+    EXPECT_EQ(form.KindValue->Caption(), "このファイルは存在しません");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, PreviewOfABackgroundTabAndSavingBeforeBrowsing)
+{
+    ForceDirectory(Dir.File("site"));
+    const AnsiString page = Dir.Write("site/index.htm", "<p>\r\n");
+    const AnsiString other = Dir.Write("site/other.htm", "");
+    Window->AppInfo->Activate(page);
+    Window->Memo->SetSelText("changed ");
+    Window->AppInfo->Activate(other);  // the page lives in its temporary copy now
+    Set("BROWSING", "BrowseStyle", "1");
+    Window->BrowseFile(page, "");
+    EXPECT_EQ(Last(), Folder + "/BrowseTemp.htm");
+    EXPECT_EQ(Dir.Read("BrowseTemp.htm"), "changed <p>\r\n");
+
+    // Saving first: a document saved for the first time is browsed under its new name.
+    Set("BROWSING", "BrowseStyle", "2");
+    Window->AppInfo->Activate("");
+    Window->Memo->SetSelText("<p>new</p>");
+    const AnsiString chosen = Folder + "/site/new.htm";
+    SaveDialogHandler = [&](TSaveDialog* D) {
+        D->FileName = chosen;
+        return true;
+    };
+    Window->BrowseFile(Window->AppInfo->GetActivePath(), "");
+    SaveDialogHandler = nullptr;
+    EXPECT_EQ(Last(), chosen);
+    EXPECT_EQ(Dir.Read("site/new.htm"), "<p>new</p>\r\n");
+}
+
+}  // namespace
