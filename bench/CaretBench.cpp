@@ -25,7 +25,7 @@ struct TCaretScene {
         EnsureBenchApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 1100, 1000);
-        Lexer = std::make_unique<THTMLLexer>(nullptr);
+        Lexer = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
         Editor = NewObject<TEditor>(Form.get());
         Editor->Font()->SetName("ＭＳ ゴシック");

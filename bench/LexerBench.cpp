@@ -14,15 +14,15 @@ namespace {
 struct TScannedDocument {
     TEditorStringList Rows;
     std::vector<TRowAttributeData> States;
-    THTMLLexer Lexer{nullptr};
+    std::unique_ptr<THTMLLexer> Lexer = MakeObject<THTMLLexer>(nullptr);
     int64_t Bytes = 0;
 
     TScannedDocument()
     {
-        ConfigureMainHTMLLexer(&Lexer);
+        ConfigureMainHTMLLexer(Lexer.get());
         TStringList words;
         for (const char* w : {"html", "head", "body", "table", "script", "style", "div", "span"}) words.Add(w);
-        Lexer.SetReserveWordList(&words);
+        Lexer->SetReserveWordList(&words);
         const std::string& doc = BenchDocument();
         std::string_view rest(doc);
         Rows.BeginUpdate();
@@ -41,7 +41,7 @@ struct TScannedDocument {
     {
         std::vector<TRowAttributeData> states;
         states.reserve(static_cast<size_t>(Rows.Count()));
-        auto parser = Lexer.CreateParser();
+        auto parser = Lexer->CreateParser();
         TRowAttributeData d;
         d.Bracket = -1;
         for (int r = 0; r < Rows.Count(); ++r) {
@@ -65,7 +65,7 @@ void BM_HTMLTokenizeRows(benchmark::State& state)
     TScannedDocument& doc = Document();
     int64_t tokens = 0;
     for (auto _ : state) {
-        auto parser = doc.Lexer.CreateParser();
+        auto parser = doc.Lexer->CreateParser();
         for (int r = 0; r < doc.Rows.Count(); ++r) {
             parser->NewData(doc.Rows.GetView(r), doc.States[static_cast<size_t>(r)]);
             while (parser->NextToken() != toEof) ++tokens;
@@ -82,7 +82,7 @@ void BM_HTMLTokenizeRowsWithColours(benchmark::State& state)
     TScannedDocument& doc = Document();
     int64_t coloured = 0;
     for (auto _ : state) {
-        auto parser = doc.Lexer.CreateParser();
+        auto parser = doc.Lexer->CreateParser();
         for (int r = 0; r < doc.Rows.Count(); ++r) {
             parser->NewData(doc.Rows.GetView(r), doc.States[static_cast<size_t>(r)]);
             while (parser->NextToken() != toEof)

@@ -120,7 +120,7 @@ void BM_LongLineRepaint(benchmark::State& state)
     if (!form) {
         form = new TForm(nullptr);  // lives for the whole run
         form->SetBounds(0, 0, 900, 700);
-        auto* lexer = new THTMLLexer(form);
+        auto* lexer = NewObject<THTMLLexer>(form);
         ConfigureMainHTMLLexer(lexer);
         e = NewObject<TEditor>(form);
         e->SetBounds(0, 0, 880, 680);

@@ -23,7 +23,7 @@ struct TPaintScene {
         EnsureBenchApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 1000, 1000);
-        Lexer = std::make_unique<THTMLLexer>(nullptr);
+        Lexer = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
         Editor = NewObject<TEditor>(Form.get());
         Editor->Font()->SetName("ＭＳ ゴシック");

@@ -31,11 +31,11 @@ BENCHMARK(BM_WrapDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_KeystrokeRescanInStyleBlock(benchmark::State& state)
 {
     EnsureBenchApplication();
-    THTMLLexer lexer(nullptr);
-    ConfigureMainHTMLLexer(&lexer);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(lexer.get());
     const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
     TEditor& editor = *editorHolder;
-    editor.SetLexer(&lexer);
+    editor.SetLexer(lexer.get());
     editor.Speed()->SetInitBracketsFull(true);
     AnsiString text = "<html><head>\r\n<style type=\"text/css\">\r\n";
     for (int i = 0; i < 10000; ++i) text += "p.c" + std::to_string(i) + " { color: #123456; margin: 0 }\r\n";

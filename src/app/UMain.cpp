@@ -259,7 +259,7 @@ void TMain::BuildForm()
     RightSplitter->SetAlign(alRight);
     RightSplitter->Hide();
 
-    HTMLLexer = new THTMLLexer(this);
+    HTMLLexer = NewObject<THTMLLexer>(this);
     HTMLLexer->SetName("HTMLLexer");
     ConfigureMainHTMLLexer(HTMLLexer);
     Memo = NewObject<TEditorEx>(this);

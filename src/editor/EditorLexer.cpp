@@ -91,9 +91,11 @@ void TEditorBracketCollection::SameStyle(TFontStyles Style)
 
 // TEditorLexer ---------------------------------------------------------------------------------
 
-TEditorLexer::TEditorLexer(TComponent* AOwner) : TLexer(AOwner)
+TEditorLexer::TEditorLexer(TComponent* AOwner) : TLexer(AOwner) {}
+
+void TEditorLexer::AfterConstruction()
 {
-    RecreateBrackets();
+    TLexer::AfterConstruction();
     FColors = CreateColors();
 }
 

@@ -75,7 +75,7 @@ public:
 // through setters of its own, which notify). A parser reads them when it is made.
 class TEditorLexer : public TLexer {
 public:
-    explicit TEditorLexer(TComponent* AOwner);
+    void AfterConstruction() override;
 
     TEditorColors* Colors() const { return FColors.get(); }
     void SetColors(TEditorColors* Value) { FColors->Assign(Value); }
@@ -106,6 +106,8 @@ public:
     AnsiString ClassName() const override { return "TEditorLexer"; }
 
 protected:
+    explicit TEditorLexer(TComponent* AOwner);
+    friend struct TCreation;
     virtual std::unique_ptr<TEditorColors> CreateColors();
     std::unique_ptr<TLexerBracketCollection> CreateBrackets() override;
     void LexerColorProc(TPersistent* Instance, const TPropInfo& PropInfo) override;

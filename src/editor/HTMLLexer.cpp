@@ -3,10 +3,11 @@
 
 // THTMLLexer -----------------------------------------------------------------------------------
 
-THTMLLexer::THTMLLexer(TComponent* AOwner) : TLexer(AOwner)
+THTMLLexer::THTMLLexer(TComponent* AOwner) : TLexer(AOwner) {}
+
+void THTMLLexer::AfterConstruction()
 {
-    InitFileExtList();
-    InitBracketItems();
+    TLexer::AfterConstruction();
     FAmpersand = CreateLexerColor();
     FMail = CreateLexerColor();
     FStr = CreateLexerColor();

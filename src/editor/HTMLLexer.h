@@ -7,7 +7,7 @@
 // mail addresses. Comments and other blocks are its bracket items ("<!--" .. "-->" by default).
 class THTMLLexer : public TLexer {
 public:
-    explicit THTMLLexer(TComponent* AOwner);
+    void AfterConstruction() override;
 
     TLexerColor* Ampersand() const { return FAmpersand.get(); }
     void SetAmpersand(TLexerColor* Value) { FAmpersand->Assign(Value); }
@@ -32,6 +32,8 @@ public:
     AnsiString ClassName() const override { return "THTMLLexer"; }
 
 protected:
+    explicit THTMLLexer(TComponent* AOwner);
+    friend struct TCreation;
     void InitFileExtList() override;
     void InitBracketItems() override;
 

@@ -561,6 +561,7 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
     const int count = FList->GetCount();
     if (count == 0 || SearchValue.empty()) return false;
     constexpr size_t kChunk = 8192;
+    const TPreparedSearch pattern(SearchValue, SearchOptions);
     auto rowSize = [&](int r) { return static_cast<int>(FList->GetView(r).size()) + (FList->GetRows(r) == raCrlf ? 2 : 0); };
     // The last character of row r with its line end, as context in front of row r + 1.
     auto context = [&](int r) -> AnsiString {
@@ -618,7 +619,7 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
             TSearchPiece piece;
             piece.Floor = floor;
             piece.TextEnd = last == count - 1;
-            if (SearchTextPiece(chunk.data(), static_cast<int32_t>(chunk.size()), info, SearchValue, SearchOptions, piece))
+            if (SearchTextPiece(chunk.data(), static_cast<int32_t>(chunk.size()), info, pattern, piece))
                 return hit(row, info.Start - floor, info.Length);
             length = 0;
             if (piece.Pending < 0) {
@@ -673,7 +674,7 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
         piece.Floor = floor;
         piece.TextEnd = below == count - 1;
         if (!firstChunk) piece.Ceiling = rowStart + offset - 1;
-        if (SearchTextPiece(chunk.data(), static_cast<int32_t>(chunk.size()), info, SearchValue, SearchOptions, piece))
+        if (SearchTextPiece(chunk.data(), static_cast<int32_t>(chunk.size()), info, pattern, piece))
             return hit(first, info.Start - floor, info.Length);
         if (piece.Pending >= 0 && below < count - 1) {
             // A hit may run on below the chunk: take more rows below.

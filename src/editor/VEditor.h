@@ -254,6 +254,9 @@ public:
     void UpdateDrawInfo(int First, int OldRows, int Rescanned, int NewRows);
     const TEditorDrawInfo& DrawInfo() const { return FDrawInfo; }
     AnsiString ClassName() const override { return "TEditorScreenStrings"; }
+    // Rows of single-byte text without tabs are cut without building their attributes; a test
+    // turns this off to compare the two ways.
+    static inline bool PlainCuts = true;
 
 protected:
     TEditorScreenStrings();
@@ -290,6 +293,11 @@ private:
     int FScannedEnd = 0;
     // Reused by the wrapping code so that wrapping a document does not allocate per row.
     AnsiString FAttrBuffer;
+    // The single-byte characters of the wrap options' strings, for cutting rows of plain text.
+    struct TPlainSets {
+        AnsiString Punctuation, Lead, Follow;
+        TCharSet PunctuationSet, LeadSet, FollowSet;
+    } FPlainSets;
     TRowOffsetIndex FOffsets{*this};
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);

@@ -228,7 +228,7 @@ TNotifyMethod TEditorViewInfo::Listener() { return TNotifyMethod::Bind(this, &TN
 
 std::unique_ptr<TEditorLexer> TEditorViewInfo::CreateEditorLexer()
 {
-    auto lexer = std::make_unique<TEditorLexer>(nullptr);
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
     lexer->NotifyEventList()->Add(Listener());
     return lexer;
 }

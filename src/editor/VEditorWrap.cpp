@@ -1,8 +1,12 @@
 // Word wrap: the wrap options, the column cursor and the row store's wrapping operations.
 #include <algorithm>
 
+#include <emmintrin.h>
+
 #include "editor/VEditor.h"
 #include "editor/VEditorText.h"
+#include "editor/veUtils.h"
+#include "win/cp932.h"
 
 // TEditorWrapOption ----------------------------------------------------------------------------
 
@@ -153,55 +157,169 @@ bool TEditorScreenStrings::OwnerLoading() const
     return e && (e->ComponentState() & csLoading);
 }
 
+namespace {
+
+// The column cursor over a row piece whose first WrapByte + 3 bytes are single-byte characters
+// other than a tab: every byte is one column, so it walks the bytes without an attribute string
+// and answers exactly as TEditorAttributeArray would over that piece's attributes.
+class TPlainCursor {
+public:
+    TPlainCursor(std::string_view Text, int Size, const TCharSet& Delimiters)
+        : FText(Text), FSize(Size), FDelimiters(Delimiters)
+    {
+    }
+    int GetSize() const { return FSize; }
+    void Prior()
+    {
+        if (FPosition > 1) --FPosition;
+    }
+    void SetPosition(int P) { FPosition = std::clamp(P, 1, FSize + 1); }
+    int Position() const { return FPosition; }
+    int ByteIndex() const { return FPosition; }
+    char Current() const
+    {
+        if (AtEnd()) return '0';
+        return FDelimiters.Contains(static_cast<unsigned char>(FText[static_cast<size_t>(FPosition - 1)])) ? '2' : '1';
+    }
+    bool AtEnd() const { return FPosition > FSize; }
+    std::string_view PositionString() const
+    {
+        return AtEnd() ? std::string_view() : FText.substr(static_cast<size_t>(FPosition - 1), 1);
+    }
+    std::string_view NextPositionString() const
+    {
+        return FPosition < FSize ? FText.substr(static_cast<size_t>(FPosition), 1) : std::string_view();
+    }
+    void StepBack() { Prior(); }
+    void StepForward()
+    {
+        if (!AtEnd()) ++FPosition;
+    }
+
+private:
+    std::string_view FText;
+    int FSize;
+    const TCharSet& FDelimiters;
+    int FPosition = 1;
+};
+
+// Whether the first Size bytes of S need no attribute string: no lead byte and no tab.
+bool PlainPiece(std::string_view S, size_t Size)
+{
+    // ASCII without tabs 16 bytes at a time; the bytes from the first block holding a byte of
+    // 0x80 or above or a tab one by one, as half-width katakana are plain too.
+    size_t i = 0;
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= Size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, tab))) != 0) break;
+    }
+    for (; i < Size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(S[i]);
+        if (c == '\t' || cp932::IsLeadByte(c)) return false;
+    }
+    return true;
+}
+
+// Membership in the option strings: whole characters of the string for the attribute cursor,
+// a set of its single-byte characters for the plain cursor (the same answer for the
+// single-byte characters it meets).
+struct TStrMatch {
+    const TEditorWrapOption& O;
+    bool Punctuation(std::string_view S) const { return IsInclude(S, O.PunctuationStr()); }
+    bool Lead(std::string_view S) const { return IsInclude(S, O.LeadStr()); }
+    bool Follow(std::string_view S) const { return IsInclude(S, O.FollowStr()); }
+};
+
+struct TSetMatch {
+    const TCharSet &PunctuationSet, &LeadSet, &FollowSet;
+    static bool In(std::string_view S, const TCharSet& Set)
+    {
+        return !S.empty() && Set.Contains(static_cast<unsigned char>(S[0]));
+    }
+    bool Punctuation(std::string_view S) const { return In(S, PunctuationSet); }
+    bool Lead(std::string_view S) const { return In(S, LeadSet); }
+    bool Follow(std::string_view S) const { return In(S, FollowSet); }
+};
+
+// Where the next row ends, in bytes of the cursor's piece (not yet bounded); -1 when the piece
+// fits in one row.
+template <class Cursor, class Match>
+int NextCut(Cursor& c, const TEditorWrapOption& o, const Match& m)
+{
+    const int wrap = o.WrapByte();
+    const int lower = (wrap / 5) * 4;
+    c.SetPosition(wrap);
+    if (c.AtEnd()) return -1;
+    // 1. never split a double-byte character; with WordBreak go back to a delimiter
+    if (c.Current() == '4') {
+        c.Prior();
+    } else if (o.WordBreak() && c.GetSize() > wrap) {
+        while (c.Current() != '2' && c.Current() != '3' && c.Current() != '5' && c.Position() > wrap / 3)
+            c.StepBack();
+    }
+    // 2. punctuation may hang past the edge
+    if (o.FollowPunctuation()) {
+        while (c.Position() < wrap + 2 && m.Punctuation(c.NextPositionString())) c.StepForward();
+    }
+    // 3. characters that may not end or begin a row
+    if (o.Leading() && c.Position() < c.GetSize()) {
+        while (c.Position() > lower && m.Lead(c.PositionString())) c.StepBack();
+        if (c.GetSize() > c.Position() + 1) {
+            std::string_view next = c.NextPositionString();
+            std::string_view cur = c.PositionString();
+            if (m.Follow(next)) {
+                while (c.Position() > lower && (m.Lead(cur) || m.Follow(next))) {
+                    c.StepBack();
+                    next = cur;
+                    cur = c.PositionString();
+                }
+            }
+        }
+    }
+    return c.ByteIndex();
+}
+
+}  // namespace
+
 void TEditorScreenStrings::WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest)
 {
     Cuts.clear();
     EmptyRest = false;
     const TEditorWrapOption& o = *FWrapOption;
-    const int wrap = o.WrapByte();
-    const int lower = (wrap / 5) * 4;
+    // The attributes look WrapByte + 3 columns ahead (see TEditor::StrToAttributes).
+    const size_t window = static_cast<size_t>(o.WrapByte()) + 3;
+    TEditor* const client = GetClient();
+    TPlainSets& sets = FPlainSets;
+    if (client && (sets.Punctuation != o.PunctuationStr() || sets.Lead != o.LeadStr() || sets.Follow != o.FollowStr())) {
+        sets.Punctuation = o.PunctuationStr();
+        sets.Lead = o.LeadStr();
+        sets.Follow = o.FollowStr();
+        sets.PunctuationSet = StrToCharSet(sets.Punctuation);
+        sets.LeadSet = StrToCharSet(sets.Lead);
+        sets.FollowSet = StrToCharSet(sets.Follow);
+    }
     std::string_view rest = Line;
     AnsiString& attr = FAttrBuffer;
-    Attributes(rest, attr);
-    TEditorAttributeArray c(rest, attr);
     for (;;) {
-        c.SetPosition(wrap);
-        if (c.AtEnd()) {
+        int cut;
+        const size_t size = std::min(rest.size(), window);
+        if (client && PlainCuts && PlainPiece(rest, size)) {
+            TPlainCursor c(rest, static_cast<int>(size), client->Delimiters());
+            cut = NextCut(c, o, TSetMatch{sets.PunctuationSet, sets.LeadSet, sets.FollowSet});
+        } else {
+            Attributes(rest, attr);
+            TEditorAttributeArray c(rest, attr);
+            cut = NextCut(c, o, TStrMatch{o});
+        }
+        if (cut < 0) {
             EmptyRest = rest.empty();
             return;
         }
-        // 1. never split a double-byte character; with WordBreak go back to a delimiter
-        if (c.Current() == '4') {
-            c.Prior();
-        } else if (o.WordBreak() && c.GetSize() > wrap) {
-            while (c.Current() != '2' && c.Current() != '3' && c.Current() != '5' && c.Position() > wrap / 3)
-                c.StepBack();
-        }
-        // 2. punctuation may hang past the edge
-        if (o.FollowPunctuation()) {
-            while (c.Position() < wrap + 2 && IsInclude(c.NextPositionString(), o.PunctuationStr())) c.StepForward();
-        }
-        // 3. characters that may not end or begin a row
-        if (o.Leading() && c.Position() < c.GetSize()) {
-            while (c.Position() > lower && IsInclude(c.PositionString(), o.LeadStr())) c.StepBack();
-            if (c.GetSize() > c.Position() + 1) {
-                std::string_view next = c.NextPositionString();
-                std::string_view cur = c.PositionString();
-                if (IsInclude(next, o.FollowStr())) {
-                    while (c.Position() > lower && (IsInclude(cur, o.LeadStr()) || IsInclude(next, o.FollowStr()))) {
-                        c.StepBack();
-                        next = cur;
-                        cur = c.PositionString();
-                    }
-                }
-            }
-        }
         // 4. cut; a cut always takes at least one character so that wrapping ends
-        const int bytes = std::clamp(c.ByteIndex(), 1, static_cast<int>(rest.size()));
+        const int bytes = std::clamp(cut, 1, static_cast<int>(rest.size()));
         Cuts.push_back(bytes);
         rest.remove_prefix(static_cast<size_t>(bytes));
-        Attributes(rest, attr);
-        c.NewData(rest, attr);
     }
 }
 

@@ -209,14 +209,23 @@ private:
     std::array<std::uint64_t, 1024> FBits{};
 };
 
+}  // namespace
+
+// The pattern as keys and the filter of the byte pairs a hit can start with.
+struct TPreparedSearch::TData {
+    std::vector<Key> Keys;
+    int MinLength = 0;
+    TPairFilter Filter;
+};
+
+namespace {
+
 template <bool MatchCase, bool Zenkaku>
-class TSearcher {
+class TPatternBuilder {
     using R = TReader<MatchCase, Zenkaku>;
 
 public:
-    TSearcher(const Byte* Buffer, int Size, const AnsiString& Pattern, TSearchOptions Options, TSearchPiece& Piece)
-        : FBuf(Buffer), FSize(Size), FBounds(Buffer), FWholeWord(Options.Contains(sfrWholeWord)),
-          FCrLf(Options.Contains(sfrIncludeCRLF)), FSpace(Options.Contains(sfrIncludeSpace)), FPiece(Piece)
+    static void Build(const AnsiString& Pattern, TSearchOptions Options, TPreparedSearch::TData& D)
     {
         const Byte* p = reinterpret_cast<const Byte*>(Pattern.data());
         const int n = int(Pattern.size());
@@ -224,12 +233,68 @@ public:
             int len;
             Key k = R::At(p, i, n, len);
             if (k == kTextEnd) k = kPatternBad;
-            FKeys.push_back(k);
+            D.Keys.push_back(k);
             i += len;
         }
         // Each pattern character needs at least one text byte when widths may differ, else as
         // many as it has itself.
-        FMinLength = Zenkaku ? int(FKeys.size()) : n;
+        D.MinLength = Zenkaku ? int(D.Keys.size()) : n;
+        if (!D.Keys.empty()) BuildFilter(D, Options.Contains(sfrIncludeCRLF), Options.Contains(sfrIncludeSpace));
+    }
+
+private:
+    // Calls Emit(first, second) for every byte pair that a text character read as K can start
+    // with; second is -1 where any byte may follow the character.
+    template <typename F>
+    static void Preimages(Key K, F Emit)
+    {
+        for (int c = 0; c < 256; ++c) {
+            if (IsLead(Byte(c))) continue;
+            if (R::Single(Byte(c)) == K) Emit(c, -1);
+            if constexpr (Zenkaku) {
+                for (Byte mark : {Byte(0xDE), Byte(0xDF)}) {
+                    const Key v = Combined(Byte(c), mark);
+                    if (v && R::Cased(v) == K) Emit(c, mark);
+                }
+            }
+        }
+        if (K < 0x8100 || K > 0xFFFF) return;
+        // Folding keeps the lead byte, except for the small Roman numerals.
+        for (Byte lead : {Byte(K >> 8), Byte(0xEE)}) {
+            if (!IsLead(lead)) continue;
+            for (int t = 0; t < 256; ++t)
+                if (R::Cased(Pair(lead, Byte(t))) == K) Emit(lead, t);
+        }
+    }
+
+    static void BuildFilter(TPreparedSearch::TData& D, bool CrLf, bool Space)
+    {
+        std::array<bool, 256> seconds{};
+        if (D.Keys.size() < 2) {
+            seconds.fill(true);
+        } else {
+            Preimages(D.Keys[1], [&](int first, int) { seconds[first] = true; });
+            if (CrLf) seconds['\r'] = seconds['\n'] = true;
+            if (Space) seconds['\t'] = seconds[' '] = seconds[0x81] = true;
+        }
+        Preimages(D.Keys[0], [&](int first, int second) {
+            if (second < 0) D.Filter.SetRow(Byte(first), seconds);
+            else D.Filter.Set(Byte(first), Byte(second));
+        });
+    }
+};
+
+template <bool MatchCase, bool Zenkaku>
+class TSearcher {
+    using R = TReader<MatchCase, Zenkaku>;
+
+public:
+    TSearcher(const Byte* Buffer, int Size, const TPreparedSearch::TData& Data, TSearchOptions Options,
+              TSearchPiece& Piece)
+        : FBuf(Buffer), FSize(Size), FBounds(Buffer), FWholeWord(Options.Contains(sfrWholeWord)),
+          FCrLf(Options.Contains(sfrIncludeCRLF)), FSpace(Options.Contains(sfrIncludeSpace)), FKeys(Data.Keys),
+          FMinLength(Data.MinLength), FFilter(Data.Filter), FPiece(Piece)
+    {
     }
 
     bool Run(TSearchInfo& Info, bool Down)
@@ -240,7 +305,6 @@ public:
             Info.Start = std::int32_t(std::min<long long>(start, INT32_MAX));
             const long long last = (long long)FSize - FMinLength;
             if (start <= last) {
-                BuildFilter();
                 if (Forward(int(start), int(last), Info)) return true;
                 if (FPiece.Pending >= 0) return false;
             }
@@ -264,7 +328,6 @@ public:
         Info.Start = start;
         FPiece.Top = start;
         if (start < FPiece.Floor || start > FSize) return false;
-        BuildFilter();
         return Backward(start, Info);
     }
 
@@ -273,46 +336,6 @@ private:
     bool IsVoicedMark(int Pos)
     {
         return Combined(FBuf[Pos - 1], FBuf[Pos]) != 0 && !FBounds.IsSecondByte(Pos - 1);
-    }
-
-    // Calls Emit(first, second) for every byte pair that a text character read as K can start
-    // with; second is -1 where any byte may follow the character.
-    template <typename F>
-    void Preimages(Key K, F Emit) const
-    {
-        for (int c = 0; c < 256; ++c) {
-            if (IsLead(Byte(c))) continue;
-            if (R::Single(Byte(c)) == K) Emit(c, -1);
-            if constexpr (Zenkaku) {
-                for (Byte mark : {Byte(0xDE), Byte(0xDF)}) {
-                    const Key v = Combined(Byte(c), mark);
-                    if (v && R::Cased(v) == K) Emit(c, mark);
-                }
-            }
-        }
-        if (K < 0x8100 || K > 0xFFFF) return;
-        // Folding keeps the lead byte, except for the small Roman numerals.
-        for (Byte lead : {Byte(K >> 8), Byte(0xEE)}) {
-            if (!IsLead(lead)) continue;
-            for (int t = 0; t < 256; ++t)
-                if (R::Cased(Pair(lead, Byte(t))) == K) Emit(lead, t);
-        }
-    }
-
-    void BuildFilter()
-    {
-        std::array<bool, 256> seconds{};
-        if (FKeys.size() < 2) {
-            seconds.fill(true);
-        } else {
-            Preimages(FKeys[1], [&](int first, int) { seconds[first] = true; });
-            if (FCrLf) seconds['\r'] = seconds['\n'] = true;
-            if (FSpace) seconds['\t'] = seconds[' '] = seconds[0x81] = true;
-        }
-        Preimages(FKeys[0], [&](int first, int second) {
-            if (second < 0) FFilter.SetRow(Byte(first), seconds);
-            else FFilter.Set(Byte(first), Byte(second));
-        });
     }
 
     // An attempt at one start: no hit, a hit, or open (it needs bytes past the buffer).
@@ -422,17 +445,17 @@ private:
     int FSize;
     TCharBounds FBounds;
     bool FWholeWord, FCrLf, FSpace;
-    std::vector<Key> FKeys;
-    int FMinLength = 0;
-    TPairFilter FFilter;
+    const std::vector<Key>& FKeys;
+    int FMinLength;
+    const TPairFilter& FFilter;
     TSearchPiece& FPiece;
 };
 
 template <bool MatchCase, bool Zenkaku>
-bool Search(const Byte* Buffer, int Size, TSearchInfo& Info, const AnsiString& Pattern,
+bool Search(const Byte* Buffer, int Size, TSearchInfo& Info, const TPreparedSearch::TData& Data,
             TSearchOptions Options, TSearchPiece& Piece)
 {
-    TSearcher<MatchCase, Zenkaku> searcher(Buffer, Size, Pattern, Options, Piece);
+    TSearcher<MatchCase, Zenkaku> searcher(Buffer, Size, Data, Options, Piece);
     return searcher.Run(Info, Options.Contains(sfrDown));
 }
 
@@ -444,21 +467,47 @@ const std::bitset<256> WordDelimiters = [] {
     return s;
 }();
 
+TPreparedSearch::TPreparedSearch(const AnsiString& Pattern, TSearchOptions Options)
+    : FOptions(Options), FData(std::make_unique<TData>())
+{
+    const bool matchCase = Options.Contains(sfrMatchCase);
+    if (Options.Contains(sfrNoMatchZenkaku)) {
+        if (matchCase) TPatternBuilder<true, true>::Build(Pattern, Options, *FData);
+        else TPatternBuilder<false, true>::Build(Pattern, Options, *FData);
+    } else {
+        if (matchCase) TPatternBuilder<true, false>::Build(Pattern, Options, *FData);
+        else TPatternBuilder<false, false>::Build(Pattern, Options, *FData);
+    }
+}
+
+TPreparedSearch::~TPreparedSearch() = default;
+
+bool SearchTextPiece(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const TPreparedSearch& Prepared,
+                     TSearchPiece& Piece)
+{
+    Piece.Pending = -1;
+    Piece.Top = -1;
+    const TPreparedSearch::TData& d = *Prepared.FData;
+    if (Buffer == nullptr || Size <= 0 || d.Keys.empty()) return false;
+    if (Info.Start < 0 || Info.Start > Size || Info.Length < 0) return false;
+    if (Piece.Floor < 0 || Piece.Floor > Size || Piece.Ceiling >= Size) return false;
+    const Byte* b = reinterpret_cast<const Byte*>(Buffer);
+    const TSearchOptions options = Prepared.FOptions;
+    const bool matchCase = options.Contains(sfrMatchCase);
+    if (options.Contains(sfrNoMatchZenkaku))
+        return matchCase ? Search<true, true>(b, Size, Info, d, options, Piece)
+                         : Search<false, true>(b, Size, Info, d, options, Piece);
+    return matchCase ? Search<true, false>(b, Size, Info, d, options, Piece)
+                     : Search<false, false>(b, Size, Info, d, options, Piece);
+}
+
 bool SearchTextPiece(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
                      TSearchOptions Options, TSearchPiece& Piece)
 {
     Piece.Pending = -1;
     Piece.Top = -1;
     if (Buffer == nullptr || Size <= 0 || Pattern.empty()) return false;
-    if (Info.Start < 0 || Info.Start > Size || Info.Length < 0) return false;
-    if (Piece.Floor < 0 || Piece.Floor > Size || Piece.Ceiling >= Size) return false;
-    const Byte* b = reinterpret_cast<const Byte*>(Buffer);
-    const bool matchCase = Options.Contains(sfrMatchCase);
-    if (Options.Contains(sfrNoMatchZenkaku))
-        return matchCase ? Search<true, true>(b, Size, Info, Pattern, Options, Piece)
-                         : Search<false, true>(b, Size, Info, Pattern, Options, Piece);
-    return matchCase ? Search<true, false>(b, Size, Info, Pattern, Options, Piece)
-                     : Search<false, false>(b, Size, Info, Pattern, Options, Piece);
+    return SearchTextPiece(Buffer, Size, Info, TPreparedSearch(Pattern, Options), Piece);
 }
 
 bool SearchText(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 #include "vcl/Classes.h"
 #include "vcl/System.h"
@@ -85,6 +86,23 @@ struct TSearchPiece {
 };
 bool SearchTextPiece(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const AnsiString& Pattern,
                      TSearchOptions Options, TSearchPiece& Piece);
+
+// A pattern and its options made ready once for a search that goes over many pieces.
+class TPreparedSearch {
+public:
+    TPreparedSearch(const AnsiString& Pattern, TSearchOptions Options);
+    ~TPreparedSearch();
+    TPreparedSearch(const TPreparedSearch&) = delete;
+    TPreparedSearch& operator=(const TPreparedSearch&) = delete;
+    struct TData;
+
+private:
+    friend bool SearchTextPiece(const char*, std::int32_t, TSearchInfo&, const TPreparedSearch&, TSearchPiece&);
+    TSearchOptions FOptions;
+    std::unique_ptr<TData> FData;
+};
+bool SearchTextPiece(const char* Buffer, std::int32_t Size, TSearchInfo& Info, const TPreparedSearch& Prepared,
+                     TSearchPiece& Piece);
 
 inline bool SearchText(const AnsiString& Buffer, TSearchInfo& Info, const AnsiString& Pattern,
                        TSearchOptions Options)

@@ -100,8 +100,12 @@ const TPropList& TStoreComponent::Props()
 
 // TFileExtComponent ----------------------------------------------------------------------------
 
-TFileExtComponent::TFileExtComponent(TComponent* AOwner) : TStoreComponent(AOwner), FFileExtList(CreateSortedList())
+TFileExtComponent::TFileExtComponent(TComponent* AOwner) : TStoreComponent(AOwner) {}
+
+void TFileExtComponent::AfterConstruction()
 {
+    TStoreComponent::AfterConstruction();
+    FFileExtList = CreateSortedList();
     InitFileExtList();
 }
 

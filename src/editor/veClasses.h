@@ -148,11 +148,12 @@ public:
 // A component with a list of file extensions (".htm"), sorted, without duplicates, compared
 // without letter case.
 //
-// Construction: a C++ constructor does not reach the overrides of its subclasses, so every
-// class runs the initialising steps it overrides (InitFileExtList here) in its own constructor.
+// Construction: a C++ constructor does not reach the overrides of its subclasses, so it is made
+// by NewObject or MakeObject and its overridable steps (CreateSortedList, InitFileExtList, and a
+// subclass's factories) run from AfterConstruction, which each subclass extends.
 class TFileExtComponent : public TStoreComponent {
 public:
-    explicit TFileExtComponent(TComponent* AOwner);
+    void AfterConstruction() override;
 
     TStringList* FileExtList() const { return FFileExtList.get(); }
     // Copies the strings of List.
@@ -166,6 +167,8 @@ public:
     AnsiString ClassName() const override { return "TFileExtComponent"; }
 
 protected:
+    explicit TFileExtComponent(TComponent* AOwner);
+    friend struct TCreation;
     virtual void InitFileExtList() {}
 
 private:

@@ -186,6 +186,11 @@ TCollectionItem* TLexerBracketCollection::Insert(int Index)
 TLexer::TLexer(TComponent* AOwner)
     : TFileExtComponent(AOwner), FNotifyEventList(std::make_unique<TNotifyEventList>(this))
 {
+}
+
+void TLexer::AfterConstruction()
+{
+    TFileExtComponent::AfterConstruction();
     FBrackets = CreateBrackets();
     InitBracketItems();
     FReserveWordList = CreateSortedList();

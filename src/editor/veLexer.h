@@ -159,12 +159,13 @@ std::unique_ptr<TLexerParser> LexerParserClass(TLexer* Lexer)
 // its colours, its brackets or an assignment to ReserveWordList calls them all with the
 // tokenizer as sender. Changing the reserved-word list's strings directly calls nobody.
 //
-// Construction follows TFileExtComponent: each subclass's constructor creates its own colours
-// and runs the Init steps it overrides.
+// Construction follows TFileExtComponent: the factories and Init steps run from
+// AfterConstruction, where a subclass's overrides are reached; a subclass creates its own
+// colours in its AfterConstruction after this class's.
 class TLexer : public TFileExtComponent {
 public:
-    explicit TLexer(TComponent* AOwner);
     ~TLexer() override;
+    void AfterConstruction() override;
 
     TLexerBracketCollection* Brackets() const { return FBrackets.get(); }
     void SetBrackets(TLexerBracketCollection* Value) { FBrackets->Assign(Value); }
@@ -189,12 +190,11 @@ public:
     AnsiString ClassName() const override { return "TLexer"; }
 
 protected:
+    explicit TLexer(TComponent* AOwner);
+    friend struct TCreation;
     // A new colour that reports its changes to the listeners.
     virtual std::unique_ptr<TLexerColor> CreateLexerColor();
     virtual std::unique_ptr<TLexerBracketCollection> CreateBrackets();
-    // Replaces the bracket collection by a new one from CreateBrackets (for subclasses whose
-    // collection class differs).
-    void RecreateBrackets() { FBrackets = CreateBrackets(); }
     virtual void InitBracketItems() {}
     virtual void InitReserveWordList() {}
     virtual void ItalicFontStyleProc(TPersistent* Instance, const TPropInfo& PropInfo);

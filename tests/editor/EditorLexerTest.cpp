@@ -26,15 +26,15 @@ class GenericRows : public ::testing::TestWithParam<GenericCase> {};
 
 TEST_P(GenericRows, FollowTheSettings)
 {
-    TEditorLexer lexer(nullptr);
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
     const Settings& s = GetParam().With;
-    lexer.SetCommenter(s.Commenter);
-    lexer.SetQuotation(s.Quotation);
-    lexer.SetHexPrefix(s.HexPrefix);
-    lexer.SetControlCode(s.ControlCode);
-    lexer.SetMail(s.Mail);
-    lexer.SetUrl(s.Url);
-    EXPECT_EQ(Tokens(lexer, GetParam().Row), GetParam().Expected);
+    lexer->SetCommenter(s.Commenter);
+    lexer->SetQuotation(s.Quotation);
+    lexer->SetHexPrefix(s.HexPrefix);
+    lexer->SetControlCode(s.ControlCode);
+    lexer->SetMail(s.Mail);
+    lexer->SetUrl(s.Url);
+    EXPECT_EQ(Tokens(*lexer, GetParam().Row), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,29 +69,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EditorLexer, QuotationCutByAWrapContinues)
 {
-    TEditorLexer lexer(nullptr);
-    lexer.SetQuotation("'");
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
+    lexer->SetQuotation("'");
     TestRows rows{"x 'ab\\", "c'' d' e"};
-    EXPECT_EQ(rows.Scan(lexer)[1].Token, toQuotation);
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{26, "c'' d'"}, {11, "e"}}));
+    EXPECT_EQ(rows.Scan(*lexer)[1].Token, toQuotation);
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{26, "c'' d'"}, {11, "e"}}));
 }
 
 TEST(EditorLexer, CommentRunsOnOnlyAcrossWraps)
 {
-    TEditorLexer lexer(nullptr);
-    lexer.SetCommenter("//");
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
+    lexer->SetCommenter("//");
     TestRows rows{"a // one\\", "two", "three"};
-    const auto states = rows.Scan(lexer);
+    const auto states = rows.Scan(*lexer);
     EXPECT_EQ(states[1].Token, toComment);
     EXPECT_EQ(states[2].Token, 0);
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{7, "two"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 2), (std::vector<Tok>{{11, "three"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{7, "two"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 2), (std::vector<Tok>{{11, "three"}}));
 }
 
 TEST(EditorLexer, FreshTokenizerColoursNothingButSelections)
 {
-    TEditorLexer lexer(nullptr);
-    TEditorColors* c = lexer.Colors();
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
+    TEditorColors* c = lexer->Colors();
     for (TLexerColor* color : {static_cast<TLexerColor*>(c->Ank()), static_cast<TLexerColor*>(c->Comment()),
                                static_cast<TLexerColor*>(c->DBCS()), static_cast<TLexerColor*>(c->Hit()),
                                static_cast<TLexerColor*>(c->Int()), static_cast<TLexerColor*>(c->Mail()), c->Reserve(),
@@ -102,71 +102,72 @@ TEST(EditorLexer, FreshTokenizerColoursNothingButSelections)
     }
     EXPECT_EQ(c->Select()->BkColor(), clNavy);
     EXPECT_EQ(c->Select()->Color(), clWhite);
-    EXPECT_EQ(c->Reserve(), lexer.Reserve());
+    EXPECT_EQ(c->Reserve(), lexer->Reserve());
 }
 
 TEST(EditorLexer, TokensMapToTheirColours)
 {
-    TEditorLexer lexer(nullptr);
-    lexer.SetCommenter("--");
-    lexer.SetQuotation("\"");
-    lexer.SetControlCode(true);
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
+    lexer->SetCommenter("--");
+    lexer->SetQuotation("\"");
+    lexer->SetControlCode(true);
     TStringList words;
     words.Add("begin");
-    lexer.SetReserveWordList(&words);
-    auto parser = lexer.CreateParser();
+    lexer->SetReserveWordList(&words);
+    auto parser = lexer->CreateParser();
     parser->NewData("begin x 12 ; あ \"s\" #9 \t-- c", FirstRowState());
     std::vector<TLexerColor*> got;
     while (parser->NextToken() != toEof) got.push_back(parser->TokenToLexerColor());
-    TEditorColors* c = lexer.Colors();
-    const std::vector<TLexerColor*> expected = {lexer.Reserve(), c->Ank(), c->Int(), c->Symbol(), c->DBCS(),
+    TEditorColors* c = lexer->Colors();
+    const std::vector<TLexerColor*> expected = {lexer->Reserve(), c->Ank(), c->Int(), c->Symbol(), c->DBCS(),
                                                 c->Str(),        c->Str(), nullptr,  c->Comment()};
     EXPECT_EQ(got, expected);
 }
 
 TEST(EditorLexer, SameColorChangesAllButSelectAndHitAndTellsTheEditorsOnce)
 {
-    TEditorLexer lexer(nullptr);
+    auto lexer = MakeObject<TEditorLexer>(nullptr);
     int calls = 0;
     struct L {
         int* Calls;
         void Changed(TObject*) { ++*Calls; }
     } listener{&calls};
-    lexer.NotifyEventList()->Add(TNotifyMethod::Bind(&listener, &L::Changed));
-    lexer.SameColor(clRed);
+    lexer->NotifyEventList()->Add(TNotifyMethod::Bind(&listener, &L::Changed));
+    lexer->SameColor(clRed);
     EXPECT_EQ(calls, 1);
-    TEditorColors* c = lexer.Colors();
+    TEditorColors* c = lexer->Colors();
     EXPECT_EQ(c->Ank()->Color(), clRed);
     EXPECT_EQ(c->Url()->Color(), clRed);
-    EXPECT_EQ(lexer.Reserve()->Color(), clRed);
+    EXPECT_EQ(lexer->Reserve()->Color(), clRed);
     EXPECT_EQ(c->Select()->Color(), clWhite);
     EXPECT_EQ(c->Hit()->Color(), clNone);
     EXPECT_EQ(c->Ank()->BkColor(), clNone);
 
-    lexer.SameStyle(fsBold);
+    lexer->SameStyle(fsBold);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(c->Comment()->Style(), fsBold);
     EXPECT_EQ(c->Select()->Style(), 0);
 
     // The bracket collection's own Same* reach the editors once as well.
-    lexer.Brackets()->Add();
-    lexer.Brackets()->Add();
+    lexer->Brackets()->Add();
+    lexer->Brackets()->Add();
     calls = 0;
-    lexer.Brackets()->SameBkColor(clYellow);
+    lexer->Brackets()->SameBkColor(clYellow);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(lexer.Brackets()->Brackets(1)->ItemColor()->BkColor(), clYellow);
+    EXPECT_EQ(lexer->Brackets()->Brackets(1)->ItemColor()->BkColor(), clYellow);
 }
 
 TEST(EditorLexer, ColourSetAssignCopiesEveryColour)
 {
-    TEditorLexer a(nullptr), b(nullptr);
-    b.Colors()->Ank()->SetColor(clRed);
-    b.Colors()->Select()->SetBkColor(clBlack);
-    b.Reserve()->SetStyle(fsItalic);
-    a.SetColors(b.Colors());
-    EXPECT_EQ(a.Colors()->Ank()->Color(), clRed);
-    EXPECT_EQ(a.Colors()->Select()->BkColor(), clBlack);
-    EXPECT_EQ(a.Reserve()->Style(), fsItalic);
+    auto a = MakeObject<TEditorLexer>(nullptr);
+    auto b = MakeObject<TEditorLexer>(nullptr);
+    b->Colors()->Ank()->SetColor(clRed);
+    b->Colors()->Select()->SetBkColor(clBlack);
+    b->Reserve()->SetStyle(fsItalic);
+    a->SetColors(b->Colors());
+    EXPECT_EQ(a->Colors()->Ank()->Color(), clRed);
+    EXPECT_EQ(a->Colors()->Select()->BkColor(), clBlack);
+    EXPECT_EQ(a->Reserve()->Style(), fsItalic);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
         EnsureApplication();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 700, 400);
-        Lexer = std::make_unique<THTMLLexer>(nullptr);
+        Lexer = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
         Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 640, 300);

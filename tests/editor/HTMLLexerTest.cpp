@@ -17,9 +17,9 @@ class HtmlRows : public ::testing::TestWithParam<HtmlCase> {};
 
 TEST_P(HtmlRows, FollowTheTagStateMachine)
 {
-    THTMLLexer lexer(nullptr);
-    ConfigureMainHTMLLexer(&lexer);
-    EXPECT_EQ(Tokens(lexer, GetParam().Row), GetParam().Expected);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(lexer.get());
+    EXPECT_EQ(Tokens(*lexer, GetParam().Row), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,72 +83,72 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HTMLLexer, TagOverSeveralLinesKeepsItsState)
 {
-    THTMLLexer lexer(nullptr);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
     TestRows rows{"<a", "  href=\"x.htm\"", "title=z>", "text"};
-    const auto states = rows.Scan(lexer);
+    const auto states = rows.Scan(*lexer);
     EXPECT_EQ(states[1].Element, 1);
     EXPECT_EQ(states[1].PrevToken, toTagElement);
     EXPECT_EQ(states[2].PrevToken, toDoubleQuotation);
     EXPECT_EQ(states[3].Element, 0);
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{53, "href"}, {54, "="}, {25, "\"x.htm\""}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 2), (std::vector<Tok>{{53, "title"}, {54, "="}, {55, "z"}, {51, ">"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 3), (std::vector<Tok>{{11, "text"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{53, "href"}, {54, "="}, {25, "\"x.htm\""}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 2), (std::vector<Tok>{{53, "title"}, {54, "="}, {55, "z"}, {51, ">"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 3), (std::vector<Tok>{{11, "text"}}));
 }
 
 TEST(HTMLLexer, CommentOverFourLinesHidesTheTagsInside)
 {
-    THTMLLexer lexer(nullptr);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
     TestRows rows{"<!-- <a href=x>", "<b>", "</b>", "--> <i>"};
     for (int r = 0; r < 3; ++r) {
-        const auto t = rows.RowTokens(lexer, r);
+        const auto t = rows.RowTokens(*lexer, r);
         ASSERT_EQ(t.size(), 1u) << "row " << r;
         EXPECT_EQ(t[0].Kind, toBracket);
     }
-    EXPECT_EQ(rows.RowTokens(lexer, 3), (std::vector<Tok>{{6, "-->"}, {50, "<"}, {52, "i"}, {51, ">"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 3), (std::vector<Tok>{{6, "-->"}, {50, "<"}, {52, "i"}, {51, ">"}}));
 }
 
 TEST(HTMLLexer, UrlCutByAWrapIsOneTokenOnBothRows)
 {
-    THTMLLexer lexer(nullptr);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
     TestRows rows{"see http://exa\\", "mple.com/ ok"};
-    EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{11, "see"}, {21, "http://example.com/"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{21, "mple.com/"}, {11, "ok"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 0), (std::vector<Tok>{{11, "see"}, {21, "http://example.com/"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{21, "mple.com/"}, {11, "ok"}}));
 }
 
 // A region opened inside a tag is coloured as part of the tag; it must still end where its
 // delimiter is, also when the wrap cuts that delimiter.
 TEST(HTMLLexer, RegionInsideATagEndsAtItsDelimiterAcrossAWrap)
 {
-    THTMLLexer lexer(nullptr);
-    ConfigureMainHTMLLexer(&lexer);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(lexer.get());
     TestRows rows{"<input <?php x ?\\", "> name=a>", "<b>"};
-    const auto states = rows.Scan(lexer);
+    const auto states = rows.Scan(*lexer);
     EXPECT_EQ(states[2].Bracket, -1);
     EXPECT_EQ(states[2].Element, 0);
-    EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{50, "<"}, {52, "input"}, {53, "<?php x ?>"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{53, ">"}, {53, "name"}, {54, "="}, {55, "a"}, {51, ">"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 2), (std::vector<Tok>{{50, "<"}, {52, "b"}, {51, ">"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 0), (std::vector<Tok>{{50, "<"}, {52, "input"}, {53, "<?php x ?>"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{53, ">"}, {53, "name"}, {54, "="}, {55, "a"}, {51, ">"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 2), (std::vector<Tok>{{50, "<"}, {52, "b"}, {51, ">"}}));
 }
 
 TEST(HTMLLexer, DefaultsAndMainWindowConfiguration)
 {
-    THTMLLexer lexer(nullptr);
-    EXPECT_TRUE(lexer.HasExt(".HTML"));
-    EXPECT_FALSE(lexer.HasExt(".shtml"));
-    ASSERT_EQ(lexer.Brackets()->Count(), 1);
-    EXPECT_EQ(lexer.Brackets()->Brackets(0)->LeftBracket(), "<!--");
-    EXPECT_EQ(lexer.TagColor()->Color(), clNone);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    EXPECT_TRUE(lexer->HasExt(".HTML"));
+    EXPECT_FALSE(lexer->HasExt(".shtml"));
+    ASSERT_EQ(lexer->Brackets()->Count(), 1);
+    EXPECT_EQ(lexer->Brackets()->Brackets(0)->LeftBracket(), "<!--");
+    EXPECT_EQ(lexer->TagColor()->Color(), clNone);
 
     int calls = 0;
     struct L {
         int* Calls;
         void Changed(TObject*) { ++*Calls; }
     } listener{&calls};
-    lexer.NotifyEventList()->Add(TNotifyMethod::Bind(&listener, &L::Changed));
-    ConfigureMainHTMLLexer(&lexer);
+    lexer->NotifyEventList()->Add(TNotifyMethod::Bind(&listener, &L::Changed));
+    ConfigureMainHTMLLexer(lexer.get());
     EXPECT_EQ(calls, 1);
 
-    for (const char* ext : {".htm", ".html", ".shtm", ".shtml"}) EXPECT_TRUE(lexer.HasExt(ext)) << ext;
+    for (const char* ext : {".htm", ".html", ".shtm", ".shtml"}) EXPECT_TRUE(lexer->HasExt(ext)) << ext;
     struct B {
         const char* Left;
         const char* Right;
@@ -157,9 +157,9 @@ TEST(HTMLLexer, DefaultsAndMainWindowConfiguration)
     const B brackets[] = {
         {"<!--", "-->", clGreen}, {"/*", "*/", clGreen}, {"{", "}", clSilver}, {"<?", "?>", clRed}, {"<%", "%>", clNone},
     };
-    ASSERT_EQ(lexer.Brackets()->Count(), 5);
+    ASSERT_EQ(lexer->Brackets()->Count(), 5);
     for (int i = 0; i < 5; ++i) {
-        const TLexerBracketItem* item = lexer.Brackets()->Brackets(i);
+        const TLexerBracketItem* item = lexer->Brackets()->Brackets(i);
         EXPECT_EQ(item->LeftBracket(), brackets[i].Left);
         EXPECT_EQ(item->RightBracket(), brackets[i].Right);
         EXPECT_EQ(item->ItemColor()->Color(), brackets[i].Color);
@@ -171,11 +171,11 @@ TEST(HTMLLexer, DefaultsAndMainWindowConfiguration)
         TFontStyles Style;
     };
     const C colors[] = {
-        {lexer.Ampersand(), clNone, clNone, 0},      {lexer.Mail(), clNone, clBlue, fsUnderline},
-        {lexer.Str(), clWhite, 1749134, 0},          {lexer.TagAttribute(), clNone, 12149009, 0},
-        {lexer.TagAttributeValue(), 12149009, clNone, 0}, {lexer.TagColor(), clWhite, 11822358, 0},
-        {lexer.TagElement(), clWhite, 11822358, 0},  {lexer.Url(), clNone, clBlue, fsUnderline},
-        {lexer.Reserve(), clWhite, clBlack, fsBold},
+        {lexer->Ampersand(), clNone, clNone, 0},      {lexer->Mail(), clNone, clBlue, fsUnderline},
+        {lexer->Str(), clWhite, 1749134, 0},          {lexer->TagAttribute(), clNone, 12149009, 0},
+        {lexer->TagAttributeValue(), 12149009, clNone, 0}, {lexer->TagColor(), clWhite, 11822358, 0},
+        {lexer->TagElement(), clWhite, 11822358, 0},  {lexer->Url(), clNone, clBlue, fsUnderline},
+        {lexer->Reserve(), clWhite, clBlack, fsBold},
     };
     for (const C& c : colors) {
         EXPECT_EQ(c.Color->BkColor(), c.Bk);
@@ -186,22 +186,63 @@ TEST(HTMLLexer, DefaultsAndMainWindowConfiguration)
 
 TEST(HTMLLexer, TokensTakeTheColoursOfTheirClass)
 {
-    THTMLLexer lexer(nullptr);
-    ConfigureMainHTMLLexer(&lexer);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(lexer.get());
     TStringList words;
     words.Add("TABLE");
-    lexer.SetReserveWordList(&words);
-    auto parser = lexer.CreateParser();
+    lexer->SetReserveWordList(&words);
+    auto parser = lexer->CreateParser();
     parser->NewData("<table x='1' y=2>&amp;{a} me@example.com", FirstRowState());
     std::vector<TLexerColor*> got;
     while (parser->NextToken() != toEof) got.push_back(parser->TokenToLexerColor());
     const std::vector<TLexerColor*> expected = {
-        lexer.TagColor(), lexer.Reserve(),     lexer.TagAttribute(),      lexer.TagColor(),
-        lexer.Str(),      lexer.TagAttribute(), lexer.TagColor(),         lexer.TagAttributeValue(),
-        lexer.TagColor(), lexer.Ampersand(),    lexer.Brackets()->Brackets(2)->ItemColor(),
-        lexer.Mail(),
+        lexer->TagColor(), lexer->Reserve(),     lexer->TagAttribute(),      lexer->TagColor(),
+        lexer->Str(),      lexer->TagAttribute(), lexer->TagColor(),         lexer->TagAttributeValue(),
+        lexer->TagColor(), lexer->Ampersand(),    lexer->Brackets()->Brackets(2)->ItemColor(),
+        lexer->Mail(),
     };
     EXPECT_EQ(got, expected);
+}
+
+// A tokenizer derived from the HTML one changes its extensions, bracket items, reserved words
+// and colours through the hooks alone: they run once the whole object exists.
+class TPhpLexer : public THTMLLexer {
+public:
+    int ColoursMade = 0;
+
+protected:
+    friend struct TCreation;
+    using THTMLLexer::THTMLLexer;
+    void InitFileExtList() override { FileExtList()->Add(".php"); }
+    void InitBracketItems() override
+    {
+        THTMLLexer::InitBracketItems();
+        TLexerBracketItem* item = Brackets()->Add();
+        item->SetLeftBracket("<?");
+        item->SetRightBracket("?>");
+    }
+    void InitReserveWordList() override { ReserveWordList()->Add("echo"); }
+    std::unique_ptr<TLexerColor> CreateLexerColor() override
+    {
+        ++ColoursMade;
+        return THTMLLexer::CreateLexerColor();
+    }
+};
+
+TEST(HTMLLexer, SubclassHooksRunDuringCreation)
+{
+    auto lexer = MakeObject<TPhpLexer>(nullptr);
+    EXPECT_TRUE(lexer->HasExt(".php"));
+    EXPECT_FALSE(lexer->HasExt(".htm"));
+    ASSERT_EQ(lexer->Brackets()->Count(), 2);
+    EXPECT_EQ(lexer->Brackets()->GetBracketItem(0)->LeftBracket(), "<!--");
+    EXPECT_EQ(lexer->Brackets()->GetBracketItem(1)->LeftBracket(), "<?");
+    int index;
+    EXPECT_TRUE(lexer->ReserveWordList()->Find("echo", index));
+    EXPECT_EQ(lexer->ColoursMade, 9);  // the reserved-word colour and the eight of a tag
+    auto plain = MakeObject<THTMLLexer>(nullptr);
+    EXPECT_TRUE(plain->HasExt(".htm"));
+    EXPECT_EQ(plain->Brackets()->Count(), 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ public:
 
 class TPlainLexer : public TLexer {
 public:
+    friend struct TCreation;
     using TLexer::TLexer;
     TLexerParserClass GetParserClass() const override { return LexerParserClass<TPlainParser>; }
     void AddBracket(const char* Left, const char* Right)
@@ -59,8 +60,8 @@ class PlainRows : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(PlainRows, CutIntoTokensOfTheirKinds)
 {
-    TPlainLexer lexer(nullptr);
-    EXPECT_EQ(Tokens(lexer, GetParam().Row), GetParam().Expected);
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    EXPECT_EQ(Tokens(*lexer, GetParam().Row), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Parser, WordFollowedByKeyWordTest)
 {
-    TPlainLexer lexer(nullptr);
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
     struct KeyWordParser : TPlainParser {
         using TPlainParser::TPlainParser;
         bool At(std::string_view Row, std::string_view Word)
@@ -105,7 +106,7 @@ TEST(Parser, WordFollowedByKeyWordTest)
             return IsKeyWord(Word);
         }
         int Pos() const { return static_cast<int>(FP - FBuffer); }
-    } p(&lexer);
+    } p(lexer.get());
     EXPECT_TRUE(p.At("Begin x", "BEGIN"));
     EXPECT_EQ(p.Pos(), 5);
     EXPECT_FALSE(p.At("Beginning", "begin"));
@@ -128,10 +129,10 @@ TEST(Parser, RefusesToWorkWithoutATokenizer)
 
 TEST(Parser, EarlierBracketItemWinsWhereTwoLeftBracketsMatch)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("<%", "%>");
-    lexer.AddBracket("<%=", "=%>");
-    auto parser = lexer.CreateParser();
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("<%", "%>");
+    lexer->AddBracket("<%=", "=%>");
+    auto parser = lexer->CreateParser();
     parser->NewData("<%= a %> b", FirstRowState());
     ASSERT_EQ(parser->NextToken(), toBracket);
     EXPECT_EQ(parser->TokenString(), "<%= a %>");
@@ -141,33 +142,33 @@ TEST(Parser, EarlierBracketItemWinsWhereTwoLeftBracketsMatch)
 
 TEST(Parser, BracketRegionDoesNotCloseOnASecondByte)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("{", "}");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("{", "}");
     // "マ" is 0x83 0x7D: its second byte is "}".
-    EXPECT_EQ(Tokens(lexer, "{マ} x"), (std::vector<Tok>{{6, "{マ}"}, {11, "x"}}));
+    EXPECT_EQ(Tokens(*lexer, "{マ} x"), (std::vector<Tok>{{6, "{マ}"}, {11, "x"}}));
 }
 
 TEST(Parser, RegionOverSeveralLinesIsOneTokenPerRowAndCarriesItsIndex)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("{", "}");
-    lexer.AddBracket("<!--", "-->");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("{", "}");
+    lexer->AddBracket("<!--", "-->");
     TestRows rows{"a <!-- start", "middle 漢字", "", "   ", "end --> b", "c"};
-    const auto states = rows.Scan(lexer);
+    const auto states = rows.Scan(*lexer);
     const int expected[] = {-1, 1, 1, 1, 1, -1};
     for (int r = 0; r < 6; ++r) EXPECT_EQ(states[static_cast<size_t>(r)].Bracket, expected[r]) << "row " << r;
-    EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{11, "a"}, {6, "<!-- start"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{6, "middle 漢字"}}));
-    EXPECT_EQ(rows.RowTokens(lexer, 4), (std::vector<Tok>{{6, "end -->"}, {11, "b"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 0), (std::vector<Tok>{{11, "a"}, {6, "<!-- start"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{6, "middle 漢字"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 4), (std::vector<Tok>{{6, "end -->"}, {11, "b"}}));
 }
 
 TEST(Parser, BracketItemWithoutRightBracketOpensNoRegion)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("#", "");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("#", "");
     TestRows rows{"a # b", "c"};
-    EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{11, "a"}, {1, "#"}, {11, "b"}}));
-    EXPECT_EQ(rows.Scan(lexer)[1].Bracket, -1);
+    EXPECT_EQ(rows.RowTokens(*lexer, 0), (std::vector<Tok>{{11, "a"}, {1, "#"}, {11, "b"}}));
+    EXPECT_EQ(rows.Scan(*lexer)[1].Bracket, -1);
 }
 
 TEST(Parser, DelimitersHoldingAZeroByteNeverMatchAndNeverReadPastTheRow)
@@ -175,87 +176,87 @@ TEST(Parser, DelimitersHoldingAZeroByteNeverMatchAndNeverReadPastTheRow)
     // Rows long enough to live on the heap, where reading past them is caught.
     const std::string word(30, 'a');
     const std::string zeros(8, '\0');
-    TPlainLexer left(nullptr);
-    left.AddBracket("", "");
-    left.Brackets()->Brackets(0)->SetLeftBracket("<" + zeros);
-    left.Brackets()->Brackets(0)->SetRightBracket(">");
-    EXPECT_EQ(Tokens(left, word + " <"), (std::vector<Tok>{{11, word}, {1, "<"}}));
-    TPlainLexer right(nullptr);
-    right.AddBracket("[", "");
-    right.Brackets()->Brackets(0)->SetRightBracket("]" + zeros);
-    EXPECT_EQ(Tokens(right, word + " ]"), (std::vector<Tok>{{11, word}, {1, "]"}}));
+    auto left = MakeObject<TPlainLexer>(nullptr);
+    left->AddBracket("", "");
+    left->Brackets()->Brackets(0)->SetLeftBracket("<" + zeros);
+    left->Brackets()->Brackets(0)->SetRightBracket(">");
+    EXPECT_EQ(Tokens(*left, word + " <"), (std::vector<Tok>{{11, word}, {1, "<"}}));
+    auto right = MakeObject<TPlainLexer>(nullptr);
+    right->AddBracket("[", "");
+    right->Brackets()->Brackets(0)->SetRightBracket("]" + zeros);
+    EXPECT_EQ(Tokens(*right, word + " ]"), (std::vector<Tok>{{11, word}, {1, "]"}}));
     TRowAttributeData open = FirstRowState();
     open.Bracket = 0;
-    EXPECT_EQ(Tokens(right, word + " ]", open), (std::vector<Tok>{{11, word}, {1, "]"}}));
+    EXPECT_EQ(Tokens(*right, word + " ]", open), (std::vector<Tok>{{11, word}, {1, "]"}}));
 }
 
 TEST(Parser, TokensCutByAWrapContinueOnTheNextRow)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("<!--", "-->");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("<!--", "-->");
     TStringList words;
     words.Add("function");
-    lexer.SetReserveWordList(&words);
+    lexer->SetReserveWordList(&words);
 
     {   // A reserved word: the rest is a token of kind 8 of known length.
         TestRows rows{"xx func\\", "tion yy"};
-        const TRowAttributeData s = rows.Scan(lexer)[1];
+        const TRowAttributeData s = rows.Scan(*lexer)[1];
         EXPECT_EQ(s.Token, toReserve);
         EXPECT_EQ(s.WrappedByte, 4);
-        EXPECT_EQ(rows.RowTokens(lexer, 0), (std::vector<Tok>{{11, "xx"}, {11, "function"}}));
-        EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{8, "tion"}, {11, "yy"}}));
+        EXPECT_EQ(rows.RowTokens(*lexer, 0), (std::vector<Tok>{{11, "xx"}, {11, "function"}}));
+        EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{8, "tion"}, {11, "yy"}}));
     }
     {   // A string is rescanned by its procedure, which does not skip an opening quote.
         TestRows rows{"a 'ab\\", "c' d"};
-        const TRowAttributeData s = rows.Scan(lexer)[1];
+        const TRowAttributeData s = rows.Scan(*lexer)[1];
         EXPECT_EQ(s.Token, toSingleQuotation);
         EXPECT_EQ(s.WrappedByte, 0);
-        EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{24, "c'"}, {11, "d"}}));
+        EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{24, "c'"}, {11, "d"}}));
     }
     {   // The closing delimiter itself cut by the wrap.
         TestRows rows{"<!-- x -\\", "-> y", "z"};
-        const auto states = rows.Scan(lexer);
+        const auto states = rows.Scan(*lexer);
         EXPECT_EQ(states[1].Bracket, 0);
         EXPECT_EQ(states[1].Token, toBracket);
         EXPECT_EQ(states[1].WrappedByte, 2);
         EXPECT_EQ(states[2].Bracket, -1);
-        EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{6, "->"}, {11, "y"}}));
+        EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{6, "->"}, {11, "y"}}));
     }
     {   // A word over three rows: the middle row continues it to its end, the last takes the rest.
         TestRows rows{"aaaa\\", "bbbb\\", "cc dd"};
-        const auto states = rows.Scan(lexer);
+        const auto states = rows.Scan(*lexer);
         EXPECT_EQ(states[1].Token, toAnk);
         EXPECT_EQ(states[1].WrappedByte, 0);
         EXPECT_EQ(states[2].Token, toAnk);
         EXPECT_EQ(states[2].WrappedByte, 2);
-        EXPECT_EQ(rows.RowTokens(lexer, 2), (std::vector<Tok>{{11, "cc"}, {11, "dd"}}));
+        EXPECT_EQ(rows.RowTokens(*lexer, 2), (std::vector<Tok>{{11, "cc"}, {11, "dd"}}));
     }
     {   // A double-byte run cut by the wrap.
         TestRows rows{"あいう\\", "えお漢字"};
-        EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{16, "えお"}, {18, "漢字"}}));
+        EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{16, "えお"}, {18, "漢字"}}));
     }
 }
 
 TEST(Parser, WrappedRestLongerThanTheRowStoreCanHoldIsLeftToTheContinuation)
 {
-    TPlainLexer lexer(nullptr);
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
     TestRows rows{"x abc\\", std::string(300, 'd') + " e"};
-    const TRowAttributeData s = rows.Scan(lexer)[1];
+    const TRowAttributeData s = rows.Scan(*lexer)[1];
     EXPECT_EQ(s.Token, toAnk);
     EXPECT_EQ(s.WrappedByte, 0);
-    EXPECT_EQ(rows.RowTokens(lexer, 1), (std::vector<Tok>{{11, std::string(300, 'd')}, {11, "e"}}));
+    EXPECT_EQ(rows.RowTokens(*lexer, 1), (std::vector<Tok>{{11, std::string(300, 'd')}, {11, "e"}}));
 }
 
 TEST(Parser, RowOfBlanksPassesTheStateThrough)
 {
-    TPlainLexer lexer(nullptr);
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
     TRowAttributeData d = FirstRowState();
     d.Bracket = 0;
     d.Element = 1;
     d.Token = toDoubleQuotation;
     d.PrevToken = 52;
     TestRows rows{"    "};
-    auto parser = lexer.CreateParser();
+    auto parser = lexer->CreateParser();
     TRowAttributeData out = d;
     parser->LastTokenBracket(0, rows.List(), out);
     EXPECT_EQ(out.Bracket, 0);
@@ -268,25 +269,25 @@ TEST(Parser, RowOfBlanksPassesTheStateThrough)
 
 TEST(Lexer, RefusesAFifteenthBracketItemWithItsMessage)
 {
-    TPlainLexer lexer(nullptr);
-    for (int i = 0; i < 14; ++i) lexer.AddBracket("(", ")");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    for (int i = 0; i < 14; ++i) lexer->AddBracket("(", ")");
     try {
-        lexer.Brackets()->Add();
+        lexer->Brackets()->Add();
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "TLexerBracketCollection\r\nYou can not add item over 14");
     }
-    EXPECT_EQ(lexer.Brackets()->Count(), 14);
+    EXPECT_EQ(lexer->Brackets()->Count(), 14);
 }
 
 TEST(Lexer, AssigningALongerListCopiesFourteenRaisesAndStillReportsOnce)
 {
-    TPlainLexer target(nullptr);
+    auto target = MakeObject<TPlainLexer>(nullptr);
     TNotifyCollection longer(nullptr, CollectionItemClass<TLexerBracketItem>);
     for (int i = 0; i < 16; ++i) static_cast<TLexerBracketItem*>(longer.Add())->SetLeftBracket(std::to_string(i));
     Listener l;
-    target.NotifyEventList()->Add(TNotifyMethod::Bind(&l, &Listener::Changed));
-    TLexerBracketCollection* brackets = target.Brackets();
+    target->NotifyEventList()->Add(TNotifyMethod::Bind(&l, &Listener::Changed));
+    TLexerBracketCollection* brackets = target->Brackets();
     try {
         brackets->Assign(&longer);
         FAIL() << "no exception";
@@ -301,74 +302,74 @@ TEST(Lexer, AssigningALongerListCopiesFourteenRaisesAndStillReportsOnce)
 
 TEST(Lexer, ColourChangesAnywhereReachEveryListenerOnceWithTheTokenizerAsSender)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("{", "}");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("{", "}");
     Listener a, b;
-    lexer.NotifyEventList()->Add(TNotifyMethod::Bind(&a, &Listener::Changed));
-    lexer.NotifyEventList()->Add(TNotifyMethod::Bind(&b, &Listener::Changed));
+    lexer->NotifyEventList()->Add(TNotifyMethod::Bind(&a, &Listener::Changed));
+    lexer->NotifyEventList()->Add(TNotifyMethod::Bind(&b, &Listener::Changed));
 
-    lexer.Brackets()->Brackets(0)->ItemColor()->SetColor(clRed);
+    lexer->Brackets()->Brackets(0)->ItemColor()->SetColor(clRed);
     EXPECT_EQ(a.Calls, 1);
     EXPECT_EQ(b.Calls, 1);
-    EXPECT_EQ(a.Sender, &lexer);
+    EXPECT_EQ(a.Sender, lexer.get());
 
-    lexer.Brackets()->Brackets(0)->ItemColor()->SetColor(clRed);  // unchanged
-    lexer.Reserve()->SetStyle(fsBold);
+    lexer->Brackets()->Brackets(0)->ItemColor()->SetColor(clRed);  // unchanged
+    lexer->Reserve()->SetStyle(fsBold);
     EXPECT_EQ(a.Calls, 2);
 
     // The word list's own strings notify nobody; assigning the property does.
-    lexer.ReserveWordList()->Add("if");
+    lexer->ReserveWordList()->Add("if");
     EXPECT_EQ(a.Calls, 2);
     TStringList words;
     words.Add("while");
-    lexer.SetReserveWordList(&words);
+    lexer->SetReserveWordList(&words);
     EXPECT_EQ(a.Calls, 3);
-    EXPECT_EQ(lexer.ReserveWordList()->Count(), 1);
+    EXPECT_EQ(lexer->ReserveWordList()->Count(), 1);
 }
 
 TEST(Lexer, ItalicIsFoundInBracketItemColours)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("{", "}");
-    lexer.AddBracket("[", "]");
-    EXPECT_FALSE(lexer.HasItalicFontStyle(&lexer));
-    lexer.Brackets()->Brackets(1)->ItemColor()->SetStyle(fsItalic | fsBold);
-    EXPECT_TRUE(lexer.HasItalicFontStyle(&lexer));
-    lexer.Brackets()->Brackets(1)->ItemColor()->SetStyle(fsBold);
-    lexer.Reserve()->SetStyle(fsItalic);
-    EXPECT_TRUE(lexer.HasItalicFontStyle(&lexer));
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("{", "}");
+    lexer->AddBracket("[", "]");
+    EXPECT_FALSE(lexer->HasItalicFontStyle(lexer.get()));
+    lexer->Brackets()->Brackets(1)->ItemColor()->SetStyle(fsItalic | fsBold);
+    EXPECT_TRUE(lexer->HasItalicFontStyle(lexer.get()));
+    lexer->Brackets()->Brackets(1)->ItemColor()->SetStyle(fsBold);
+    lexer->Reserve()->SetStyle(fsItalic);
+    EXPECT_TRUE(lexer->HasItalicFontStyle(lexer.get()));
 }
 
 TEST(Lexer, SameLexerColorCopiesOnlyTheChosenParts)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("{", "}");
-    TLexerColor* item = lexer.Brackets()->Brackets(0)->ItemColor();
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("{", "}");
+    TLexerColor* item = lexer->Brackets()->Brackets(0)->ItemColor();
     item->SetBkColor(clYellow);
     item->SetStyle(fsBold);
     TLexerColor value;
     value.SetColor(clRed);
     value.SetBkColor(clBlue);
     value.SetStyle(fsItalic);
-    lexer.SameLexerColor(&lexer, &value, {coColor});
-    for (TLexerColor* c : {item, lexer.Reserve()}) EXPECT_EQ(c->Color(), clRed);
+    lexer->SameLexerColor(lexer.get(), &value, {coColor});
+    for (TLexerColor* c : {item, lexer->Reserve()}) EXPECT_EQ(c->Color(), clRed);
     EXPECT_EQ(item->BkColor(), clYellow);
     EXPECT_EQ(item->Style(), fsBold);
-    EXPECT_EQ(lexer.Reserve()->BkColor(), clNone);
+    EXPECT_EQ(lexer->Reserve()->BkColor(), clNone);
 }
 
 TEST(Lexer, ReservedWordsAreFoundWithoutLetterCaseAndColouredAsReserve)
 {
-    TPlainLexer lexer(nullptr);
-    lexer.AddBracket("{", "}");
+    auto lexer = MakeObject<TPlainLexer>(nullptr);
+    lexer->AddBracket("{", "}");
     TStringList words;
     words.Add("Select");
     words.Add("表");
-    lexer.SetReserveWordList(&words);
-    auto parser = lexer.CreateParser();
+    lexer->SetReserveWordList(&words);
+    auto parser = lexer->CreateParser();
     parser->NewData("SELECT x 表 {select}", FirstRowState());
     std::vector<bool> reserved;
-    while (parser->NextToken() != toEof) reserved.push_back(parser->TokenToLexerColor() == lexer.Reserve());
+    while (parser->NextToken() != toEof) reserved.push_back(parser->TokenToLexerColor() == lexer->Reserve());
     EXPECT_EQ(reserved, (std::vector<bool>{true, false, true, false}));
 }
 

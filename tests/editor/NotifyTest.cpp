@@ -215,18 +215,18 @@ TEST(NotifyEventList, AListenerAddedDuringACallWaitsAndOneThatDestroysTheListEnd
 
 TEST(FileExtComponent, FindsExtensionsWithoutLetterCaseAndCopiesAssignedLists)
 {
-    TFileExtComponent c(nullptr);
+    auto c = MakeObject<TFileExtComponent>(nullptr);
     TStringList exts;
     exts.Add(".htm");
     exts.Add(".shtml");
     exts.Add(".htm");
-    c.SetFileExtList(&exts);
-    EXPECT_EQ(c.FileExtList()->Count(), 2);
-    EXPECT_TRUE(c.HasExt(".HTM"));
-    EXPECT_TRUE(c.HasExt(".shtml"));
-    EXPECT_FALSE(c.HasExt(".html"));
+    c->SetFileExtList(&exts);
+    EXPECT_EQ(c->FileExtList()->Count(), 2);
+    EXPECT_TRUE(c->HasExt(".HTM"));
+    EXPECT_TRUE(c->HasExt(".shtml"));
+    EXPECT_FALSE(c->HasExt(".html"));
     exts.Clear();
-    EXPECT_TRUE(c.HasExt(".htm"));
+    EXPECT_TRUE(c->HasExt(".htm"));
 }
 
 }  // namespace

@@ -66,40 +66,40 @@ TEST(StoreComponent, TokenizerSettingsSurviveTheIniFile)
 {
     TempDir dir;
     const AnsiString file = dir.File("lexer.ini");
-    THTMLLexer saved(nullptr);
-    ConfigureMainHTMLLexer(&saved);
-    saved.Brackets()->Brackets(4)->SetLeftBracket("表\\n");  // a trail byte 0x5C and a backslash
-    saved.Brackets()->Brackets(4)->ItemColor()->SetStyle(fsItalic);
+    auto saved = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(saved.get());
+    saved->Brackets()->Brackets(4)->SetLeftBracket("表\\n");  // a trail byte 0x5C and a backslash
+    saved->Brackets()->Brackets(4)->ItemColor()->SetStyle(fsItalic);
     TStringList words;
     words.Add("TABLE");
     words.Add("漢字");
-    saved.SetReserveWordList(&words);
-    saved.WriteIni(file, "HTML", "Lexer");
+    saved->SetReserveWordList(&words);
+    saved->WriteIni(file, "HTML", "Lexer");
 
-    THTMLLexer loaded(nullptr);
+    auto loaded = MakeObject<THTMLLexer>(nullptr);
     int calls = 0;
     struct L {
         int* Calls;
         void Changed(TObject*) { ++*Calls; }
     } listener{&calls};
-    loaded.NotifyEventList()->Add(TNotifyMethod::Bind(&listener, &L::Changed));
-    loaded.ReadIni(file, "HTML", "Lexer");
+    loaded->NotifyEventList()->Add(TNotifyMethod::Bind(&listener, &L::Changed));
+    loaded->ReadIni(file, "HTML", "Lexer");
     EXPECT_GT(calls, 0);
 
     TStringList a, b;
-    WritePropertiesText(&saved, &a);
-    WritePropertiesText(&loaded, &b);
+    WritePropertiesText(saved.get(), &a);
+    WritePropertiesText(loaded.get(), &b);
     EXPECT_EQ(b.Text(), a.Text());
-    EXPECT_EQ(loaded.Brackets()->Count(), 5);
-    EXPECT_EQ(loaded.Brackets()->Brackets(4)->LeftBracket(), "表\\n");
-    EXPECT_TRUE(loaded.HasExt(".shtml"));
-    EXPECT_EQ(loaded.ReserveWordList()->Count(), 2);
-    EXPECT_EQ(loaded.Str()->Color(), 1749134);
+    EXPECT_EQ(loaded->Brackets()->Count(), 5);
+    EXPECT_EQ(loaded->Brackets()->Brackets(4)->LeftBracket(), "表\\n");
+    EXPECT_TRUE(loaded->HasExt(".shtml"));
+    EXPECT_EQ(loaded->ReserveWordList()->Count(), 2);
+    EXPECT_EQ(loaded->Str()->Color(), 1749134);
 
     // Nothing stored under another name: the component stays as it is.
-    THTMLLexer untouched(nullptr);
-    untouched.ReadIni(file, "HTML", "Other");
-    EXPECT_EQ(untouched.Brackets()->Count(), 1);
+    auto untouched = MakeObject<THTMLLexer>(nullptr);
+    untouched->ReadIni(file, "HTML", "Other");
+    EXPECT_EQ(untouched->Brackets()->Count(), 1);
 }
 
 TEST(PropUtils, AssignPropertiesCopiesByNameAndKind)
@@ -124,10 +124,10 @@ TEST(PropUtils, ABrokenSettingsTextIsRefusedAndChangesNothing)
 {
     // Counts larger than the lines that follow them, and more bracket items than a tokenizer
     // can hold: each must be refused quickly, with the tokenizer exactly as it was.
-    THTMLLexer lexer(nullptr);
-    ConfigureMainHTMLLexer(&lexer);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(lexer.get());
     TStringList before;
-    WritePropertiesText(&lexer, &before);
+    WritePropertiesText(lexer.get(), &before);
     AnsiString fifteen = "Brackets.Count=15\n";
     for (int i = 0; i < 15; ++i) fifteen += "Brackets[" + std::to_string(i) + "].LeftBracket=<" + std::to_string(i) + "\n";
     for (const std::string text : {std::string("ReserveWordList.Count=9223372036854775807\nReserveWordList[0]=TABLE"),
@@ -136,9 +136,9 @@ TEST(PropUtils, ABrokenSettingsTextIsRefusedAndChangesNothing)
                                    std::string("Str.Color=255\n") + fifteen}) {
         TStringList lines;
         lines.SetText(text);
-        EXPECT_THROW(ReadPropertiesText(&lines, &lexer), Exception) << text;
+        EXPECT_THROW(ReadPropertiesText(&lines, lexer.get()), Exception) << text;
         TStringList after;
-        WritePropertiesText(&lexer, &after);
+        WritePropertiesText(lexer.get(), &after);
         EXPECT_EQ(after.Text(), before.Text()) << text;
     }
 }

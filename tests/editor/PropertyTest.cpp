@@ -132,7 +132,7 @@ struct EditProperties : ::testing::Test {
     void SetUp() override
     {
         EnsureApplication();
-        lexer = std::make_unique<THTMLLexer>(nullptr);
+        lexer = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(lexer.get());
         editor = MakeObject<TEditor>(nullptr);
         fresh = MakeObject<TEditor>(nullptr);
@@ -312,19 +312,19 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
 TEST(TokenProperties, TokensEndOnCharacterBoundaries)
 {
     TextGen gen(Seed() + 2);
-    THTMLLexer html(nullptr);
-    ConfigureMainHTMLLexer(&html);
-    TEditorLexer generic(nullptr);
-    generic.SetCommenter("//");
-    generic.SetHexPrefix("0x");
-    generic.SetMail(true);
-    generic.SetUrl(true);
-    generic.SetControlCode(true);
-    TEditorLexer leadSettings(nullptr);
-    leadSettings.SetQuotation("\x82");
-    leadSettings.SetHexPrefix("\x88");
-    leadSettings.SetCommenter("\x83");
-    TLexer* lexers[] = {&html, &generic, &leadSettings};
+    auto html = MakeObject<THTMLLexer>(nullptr);
+    ConfigureMainHTMLLexer(html.get());
+    auto generic = MakeObject<TEditorLexer>(nullptr);
+    generic->SetCommenter("//");
+    generic->SetHexPrefix("0x");
+    generic->SetMail(true);
+    generic->SetUrl(true);
+    generic->SetControlCode(true);
+    auto leadSettings = MakeObject<TEditorLexer>(nullptr);
+    leadSettings->SetQuotation("\x82");
+    leadSettings->SetHexPrefix("\x88");
+    leadSettings->SetCommenter("\x83");
+    TLexer* lexers[] = {html.get(), generic.get(), leadSettings.get()};
     ForRounds(20000, 2.0, [&](int round) {
         std::string row = gen.Line(12);
         // Raw bytes too, lead bytes among them before anything.

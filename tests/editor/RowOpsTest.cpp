@@ -179,7 +179,7 @@ TEST_F(RowOps, NewControlDefaultsAndUndoDropsTheSelection)
 
 TEST_F(RowOps, FreeingTheTokenizerFallsBackToTheViewsOwn)
 {
-    auto* lexer = new THTMLLexer(nullptr);
+    auto* lexer = NewObject<THTMLLexer>(nullptr);
     editor->SetLexer(lexer);
     EXPECT_EQ(editor->GetActiveLexer(), lexer);
     delete lexer;

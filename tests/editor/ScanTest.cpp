@@ -18,7 +18,7 @@ struct ScanFixture : ::testing::Test {
     {
         EnsureApplication();
         editor = MakeObject<TEditor>(nullptr);
-        lexer = std::make_unique<THTMLLexer>(nullptr);
+        lexer = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(lexer.get());
         editor->SetLexer(lexer.get());
         store = editor->ListStore();

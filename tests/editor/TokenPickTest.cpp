@@ -16,7 +16,7 @@ protected:
     {
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 800, 400);
-        Lexer = std::make_unique<THTMLLexer>(nullptr);
+        Lexer = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Lexer.get());
         Editor = NewObject<TEditor>(Form.get());
         Editor->SetBounds(0, 0, 760, 300);

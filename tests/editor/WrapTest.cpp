@@ -1,6 +1,8 @@
 // Word wrap with the Japanese line-break rules, and re-wrapping the whole store.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/VEditor.h"
 
 namespace {
@@ -156,6 +158,33 @@ TEST_F(WrapFixture, AnEditRewrapsOnlyItsLineAndUndoesCleanly)
     editor.Lines()->Put(1, "short");
     EXPECT_EQ(Widths(), (std::vector<int>{5, 5, 4}));
     EXPECT_EQ(editor.RowToLines(2), 2);
+}
+
+// Plain single-byte rows are cut without attributes; the cuts must be exactly those the
+// attributes give, under every rule and at every wrap width.
+TEST_F(WrapFixture, PlainRowsAreCutAsTheirAttributesSay)
+{
+    std::mt19937 rng(20261212);
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // Words, delimiters, the rules' ASCII and half-width characters, and a row end.
+    static const char* const pieces[] = {"a", "word", "longerword", " ", ",", ".", "!", "?", ")", "]",
+                                         "(", "[", "{", "-", "\xA1", "\xA2", "\xA3", "\xA4", "\xB0", "\xDE",
+                                         "\xB1", "\r\n", "_", "0"};
+    for (int round = 0; round < 64; ++round) {
+        opt.SetWrapByte(20 + below(3) * 17);
+        opt.SetWordBreak(round & 1);
+        opt.SetFollowRetMark(round & 2);
+        opt.SetLeading(round & 4);
+        opt.SetFollowPunctuation(round & 8);
+        std::string text;
+        for (int i = 0; i < 400; ++i) text += pieces[below(24)];
+        editor.Lines()->SetTextStr(text);
+        const V plain = Rows();
+        TEditorScreenStrings::PlainCuts = false;
+        editor.Lines()->SetTextStr(text);
+        TEditorScreenStrings::PlainCuts = true;
+        ASSERT_EQ(Rows(), plain) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ struct TFuzzEditors {
         EnsureFuzzApplication();
         // A small display keeps the scanning limit near.
         Screen->SetSizeForTesting(800, 100);
-        Html = std::make_unique<THTMLLexer>(nullptr);
+        Html = MakeObject<THTMLLexer>(nullptr);
         ConfigureMainHTMLLexer(Html.get());
-        Generic = std::make_unique<TEditorLexer>(nullptr);
+        Generic = MakeObject<TEditorLexer>(nullptr);
         Edited = MakeObject<TEditor>(nullptr);
         Fresh = MakeObject<TEditor>(nullptr);
         Fresh->Speed()->SetInitBracketsFull(true);

@@ -18,20 +18,20 @@ AnsiString State(TPersistent* Object)
 template <class T>
 void ReadInto(TStringList& Lines)
 {
-    T object(nullptr);
-    const AnsiString before = State(&object);
+    const auto object = MakeObject<T>(nullptr);
+    const AnsiString before = State(object.get());
     try {
-        ReadPropertiesText(&Lines, &object);
+        ReadPropertiesText(&Lines, object.get());
     } catch (const Exception&) {
-        FUZZ_CHECK(State(&object) == before);
+        FUZZ_CHECK(State(object.get()) == before);
         return;
     }
-    const AnsiString after = State(&object);
-    T copy(nullptr);
+    const AnsiString after = State(object.get());
+    const auto copy = MakeObject<T>(nullptr);
     TStringList lines;
     lines.SetText(after);
-    ReadPropertiesText(&lines, &copy);
-    FUZZ_CHECK(State(&copy) == after);
+    ReadPropertiesText(&lines, copy.get());
+    FUZZ_CHECK(State(copy.get()) == after);
 }
 
 }  // namespace
@@ -43,12 +43,12 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     ReadInto<THTMLLexer>(lines);
     ReadInto<TEditorLexer>(lines);
     // The same text through the INI file that the components store themselves in.
-    THTMLLexer lexer(nullptr);
-    const AnsiString before = State(&lexer);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
+    const AnsiString before = State(lexer.get());
     const std::string path = FuzzScratchFile("[S]\nK_c=1\nK_d0=" + std::string(reinterpret_cast<const char*>(Data), std::min<size_t>(Size, 64)) + "\n");
     try {
-        lexer.ReadIni(path, "S", "K");
+        lexer->ReadIni(path, "S", "K");
     } catch (const Exception&) {
-        FUZZ_CHECK(State(&lexer) == before);
+        FUZZ_CHECK(State(lexer.get()) == before);
     }
 }
