@@ -93,7 +93,7 @@ TEST_F(EditorProfileTest, CopyingDisplaySettingsLeavesTheTargetsTokenColours)
 {
     TMain* m = Start();
     auto target = MakeObject<TEditor>(nullptr);
-    auto lexer = std::make_unique<THTMLLexer>(nullptr);
+    auto lexer = MakeObject<THTMLLexer>(nullptr);
     target->SetLexer(lexer.get());
     lexer->TagColor()->SetColor(0x123456);
     m->Memo->SetColor(0x00FFEEDD);
