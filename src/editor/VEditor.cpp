@@ -792,7 +792,7 @@ AnsiString TEditor::StrToAttributes(std::string_view S) const
     return a;
 }
 
-void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
+void TEditor::StrToAttributes(std::string_view S, AnsiString& Out, int StartCol) const
 {
     // Only wrapping needs a limit. The drawing limit of MaxCol columns does not apply here:
     // caret, selection and offsets address exactly the bytes they name on rows of any length.
@@ -801,7 +801,9 @@ void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
     const bool wrapping = FList->WordWrap();
     const size_t n = S.size();
     const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : SIZE_MAX;
-    Out.resize(wrapping ? limit + 8 : static_cast<size_t>(ExpandTabLength(S)));
+    Out.resize(wrapping ? limit + 8
+                        : StartCol == 0 ? static_cast<size_t>(ExpandTabLength(S))
+                                        : S.size() * static_cast<size_t>(std::max(TabSpaceCount(), 1)));
     char* const begin = Out.data();
     char* p = begin;
     for (size_t i = 0; i < n && static_cast<size_t>(p - begin) < limit; ++i) {
@@ -812,7 +814,7 @@ void TEditor::StrToAttributes(std::string_view S, AnsiString& Out) const
             ++i;
             continue;
         }
-        const int col = static_cast<int>(p - begin);
+        const int col = StartCol + static_cast<int>(p - begin);
         *p++ = FDelimiters.Contains(c) ? '2' : '1';
         if (c == '\t')
             for (int k = TabDistance(col) - 1; k > 0; --k) *p++ = '3';

@@ -585,8 +585,9 @@ public:
     // column included), "3" a tab's filler column, "4" and "5" a double-byte character; the
     // whole row, or WrapByte + 3 columns with word wrap on.
     AnsiString StrToAttributes(std::string_view S) const;
-    // The same into Out, reusing its storage (the wrapping code's hot path).
-    void StrToAttributes(std::string_view S, AnsiString& Out) const;
+    // The same into Out, reusing its storage (the wrapping code's hot path). StartCol: the column
+    // S begins at, for a piece of a row that starts on a character (word wrap off only).
+    void StrToAttributes(std::string_view S, AnsiString& Out, int StartCol = 0) const;
     TRowAttribute ListRows(int Index) const;
     AnsiString ListStr(int Index) const { return ListString(Index); }
     AnsiString ExpandListStr(int Index) const;
@@ -1009,6 +1010,14 @@ protected:
 private:
     // Into Out: the attributes of ARow's first bytes, enough for its columns 0 .. Columns.
     void RowAttrPrefix(int ARow, int Columns, AnsiString& Out) const;
+    // Into Out: the attributes of ARow's columns Base .. To, where Base is the start of a
+    // character (at byte BaseByte) at or before From. Short rows and wrapped text start at
+    // column 0; a long row is read only near the columns asked for, so the caret rules cost
+    // little in the middle of a line of megabytes.
+    void RowAttrWindow(int ARow, int From, int To, AnsiString& Out, int& Base, int& BaseByte) const;
+    // The start of the character that covers display column Col of S (byte and column); the
+    // row's end when Col lies past it.
+    void CharStartAt(std::string_view S, int Col, int& Byte, int& Width) const;
     void PaintLeftbarNumbers(int FirstRow, int LastRow);
     // The band of the visible rows among Row1 .. Row2 between Left and Right; false when none shows.
     bool VisibleRowsBand(int Row1, int Row2, int Left, int Right, TRect& Band) const;

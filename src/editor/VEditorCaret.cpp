@@ -1,8 +1,10 @@
 // TEditor's caret: its place on rows and columns with the column rules, positions, word starts, the caret's shape and display, and scrolling.
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
+#include "win/cp932.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -32,6 +34,69 @@ void TEditor::RowAttrPrefix(int ARow, int Columns, AnsiString& Out) const
     const size_t reach = static_cast<size_t>(std::max(Columns, 0)) + 2;
     if (text.size() > reach) text = text.substr(0, reach);
     StrToAttributes(text, Out);
+}
+
+void TEditor::CharStartAt(std::string_view S, int Col, int& Byte, int& Width) const
+{
+    // Between tabs every byte is one column, so the walk jumps from tab to tab; the lead bytes
+    // right before a place tell, by their parity, whether it is a character's second byte.
+    const char* const begin = S.data();
+    const char* const end = begin + S.size();
+    auto leadRun = [](const char* From, const char* At) {
+        const char* q = At;
+        while (q > From && cp932::IsLeadByte(static_cast<unsigned char>(q[-1]))) --q;
+        return static_cast<int>(At - q);
+    };
+    const char* p = begin;
+    int width = 0;
+    while (p < end) {
+        const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+        const char* segEnd = tab ? tab : end;
+        if (Col < width + static_cast<int>(segEnd - p)) {
+            const char* t = p + (Col - width);
+            if (leadRun(p, t) % 2 == 1) --t;
+            Byte = static_cast<int>(t - begin);
+            Width = width + static_cast<int>(t - p);
+            return;
+        }
+        width += static_cast<int>(segEnd - p);
+        if (!tab) break;
+        if (leadRun(p, tab) % 2 == 1) {  // the tab is a trail byte: its pair began a column before
+            if (Col == width) {
+                Byte = static_cast<int>(tab - 1 - begin);
+                Width = width - 1;
+                return;
+            }
+            width += 1;
+        } else {
+            const int d = TabDistance(width);
+            if (Col < width + d) {
+                Byte = static_cast<int>(tab - begin);
+                Width = width;
+                return;
+            }
+            width += d;
+        }
+        p = tab + 1;
+    }
+    Byte = static_cast<int>(S.size());
+    Width = width;
+}
+
+void TEditor::RowAttrWindow(int ARow, int From, int To, AnsiString& Out, int& Base, int& BaseByte) const
+{
+    constexpr size_t kShortRow = 4096;
+    // Room left of From for a tab's filler or a character's first half that the rules step over.
+    constexpr int kLeftRoom = 300;
+    const std::string_view text = ARow >= 0 && ARow < FList->GetCount() ? FList->GetView(ARow) : std::string_view();
+    if (FList->WordWrap() || text.size() <= kShortRow) {
+        Base = BaseByte = 0;
+        RowAttrPrefix(ARow, To, Out);
+        return;
+    }
+    CharStartAt(text, std::max(0, From - kLeftRoom), BaseByte, Base);
+    const size_t reach = static_cast<size_t>(std::max(To - Base, 0)) + 2;
+    StrToAttributes(text.substr(static_cast<size_t>(BaseByte), reach), Out, Base);
 }
 
 void TEditor::SetRow(int Value)
@@ -73,10 +138,11 @@ void TEditor::SetRowCol(int ARow, int ACol)
     try {
         SetRow(ARow);
         // On the new row the column leaves a character's second half and a tab's filler leftwards.
-        RowAttrPrefix(FRow, ACol + 1, FCaretAttr);
-        if (At(FCaretAttr, ACol) == '5') --ACol;
+        int base = 0, baseByte = 0;
+        RowAttrWindow(FRow, ACol, ACol + 1, FCaretAttr, base, baseByte);
+        if (At(FCaretAttr, ACol - base) == '5') --ACol;
         if (!FCaret->InTab())
-            while (At(FCaretAttr, ACol) == '3') --ACol;
+            while (At(FCaretAttr, ACol - base) == '3') --ACol;
         SetCol(ACol);
     } catch (...) {
         error = std::current_exception();
@@ -91,8 +157,9 @@ void TEditor::AdjustCol(bool Vertical, int Direction)
     const std::string_view text = FRow < FList->GetCount() ? FList->GetView(FRow) : std::string_view();
     const int w = ExpandTabLength(text);
     // A tab's filler reaches at most 8 columns right of where the column may stand.
-    auto attrs = [&]() { RowAttrPrefix(FRow, std::max(FCol, MaxCol) + 8, FCaretAttr); };
-    auto a = [&](int c) { return At(FCaretAttr, c); };
+    int base = 0, baseByte = 0;
+    auto attrs = [&]() { RowAttrWindow(FRow, FCol, std::max(FCol, MaxCol) + 8, FCaretAttr, base, baseByte); };
+    auto a = [&](int c) { return At(FCaretAttr, c - base); };
     auto remember = [&](int c) {
         if (Vertical && !FColKept) {
             FKeptCol = c;
@@ -142,8 +209,9 @@ int TEditor::GetSelIndex(int BaseRow, int ARow, int ACol) const
     int index = ARow > base ? FList->RowOffset(std::min(ARow, count)) - FList->RowOffset(std::min(base, count)) : 0;
     if (ARow >= count && count > base && FList->GetRows(count - 1) == raEof) ++index;
     AnsiString attr;
-    RowAttrPrefix(ARow, ACol + 1, attr);
-    return index + ColumnByte(attr, ACol);
+    int first = 0, firstByte = 0;
+    RowAttrWindow(ARow, ACol, ACol + 1, attr, first, firstByte);
+    return index + firstByte + ColumnByte(attr, ACol - first);
 }
 
 void TEditor::SetSelIndex(int BaseRow, int Index)
@@ -282,8 +350,9 @@ void TEditor::RecreateCaret()
     CaretHide();
     DestroyCaret();
     int a = FColWidth - FMargin->Character();  // the font's own character width
-    RowAttrPrefix(FRow, FCol + 1, FCaretAttr);
-    if (At(FCaretAttr, FCol) == '4') a *= 2;
+    int base = 0, baseByte = 0;
+    RowAttrWindow(FRow, FCol, FCol + 1, FCaretAttr, base, baseByte);
+    if (At(FCaretAttr, FCol - base) == '4') a *= 2;
     if (FOverWrite) CreateCaret(Handle(), 0, a, FFontHeight);
     else if (FCaret->Style() == csBrief) CreateCaret(Handle(), 0, a, 2);
     else CreateCaret(Handle(), 0, 2, FFontHeight);

@@ -1,7 +1,9 @@
 // The editor's caret: column rules, positions, word starts, the caret's shape and display, and scrolling with its bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "editor/VEditor.h"
@@ -410,6 +412,47 @@ TEST_F(CaretTest, ChangingACaretOptionEmptiesTheUndoLists)
     ASSERT_TRUE(Editor->CanUndo());
     Editor->Caret()->SetTabSpaceCount(4);
     EXPECT_FALSE(Editor->CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+// On a row of many kilobytes the caret rules read only the columns near the caret; what they
+// decide must be what the attributes of the whole row say.
+TEST(CaretLongRow, RulesNearTheCaretAgreeWithTheWholeRow)
+{
+    auto e = MakeObject<TEditor>(nullptr);
+    std::mt19937 rng(20261212);
+    for (int round = 0; round < 4; ++round) {
+        std::string row;
+        while (row.size() < 9000) {
+            switch (rng() % 6) {
+            case 0: row += '\t'; break;
+            case 1: row += "\x82\xa0"; break;              // a character whose second byte is no lead byte
+            case 2: row += "\x88\x9f"; break;              // and one whose second byte is one
+            case 3: row += "\x81\x09"; break;              // a tab as a second byte
+            default: row += static_cast<char>('a' + rng() % 26); break;
+            }
+        }
+        e->Lines()->SetText(row);
+        const std::string_view text = e->ListStore()->GetView(0);
+        const AnsiString attr = e->StrToAttributes(text);
+        const int width = static_cast<int>(attr.size());
+        for (int k = 0; k < 300; ++k) {
+            const int col = static_cast<int>(rng() % static_cast<unsigned>(width + 40));
+            SCOPED_TRACE(testing::Message() << "round " << round << " column " << col);
+            // Bytes before the column: the column less the tab fillers up to it.
+            const auto fillers = std::count(attr.begin(), attr.begin() + std::min(col + 1, width), '3');
+            EXPECT_EQ(e->GetSelIndex(0, 0, col), col - static_cast<int>(fillers));
+            if (col >= width) continue;
+            int expected = col;
+            if (attr[static_cast<size_t>(expected)] == '5') --expected;
+            while (attr[static_cast<size_t>(expected)] == '3') --expected;
+            e->SetRowCol(0, col);
+            EXPECT_EQ(e->Col(), expected);
+        }
+    }
 }
 
 }  // namespace
