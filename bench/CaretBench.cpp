@@ -1,8 +1,11 @@
 // Caret moves over the 100 MB document with the view following and repainting: one row down at a time, and to the end of the text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "BenchDoc.h"
 #include "editor/HTMLLexer.h"
@@ -69,6 +72,15 @@ struct TCaretScene {
     }
 };
 
+// Milliseconds on the monotonic clock (the standard clock header does not compile in the
+// program's code page).
+double NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 TCaretScene& Scene()
 {
     static TCaretScene* s = new TCaretScene;
@@ -95,7 +107,8 @@ void BM_CaretDownRepaint(benchmark::State& state)
 BENCHMARK(BM_CaretDownRepaint)->ArgName("window")->Arg(1)->Arg(0)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 // Ctrl+End from the top of a freshly loaded text: the rows of the last screen have no tokenizer
-// state yet, and colouring them needs the state of every row above.
+// state yet. Colouring them exactly needs the state of every row above; they are coloured with
+// states guessed from a little way up, and the idle scan (not measured here) corrects them.
 void BM_CtrlEndAfterLoading(benchmark::State& state)
 {
     TCaretScene& s = Scene();
@@ -110,12 +123,14 @@ void BM_CtrlEndAfterLoading(benchmark::State& state)
 }
 BENCHMARK(BM_CtrlEndAfterLoading)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Ctrl+End from the top once the end of the text has been shown before.
+// Ctrl+End from the top once the end of the text has been shown before and the idle scan has
+// reached it.
 void BM_CtrlEnd(benchmark::State& state)
 {
     TCaretScene& s = Scene();
     s.End();
     s.Show();
+    s.Editor->ListStore()->FinishScan();
     for (auto _ : state) {
         state.PauseTiming();
         s.Home();
@@ -126,5 +141,35 @@ void BM_CtrlEnd(benchmark::State& state)
     state.counters["row"] = s.Editor->Row();
 }
 BENCHMARK(BM_CtrlEnd)->Unit(benchmark::kMillisecond);
+
+// The idle scan after Ctrl+End on a freshly loaded text, run by the event loop as the program
+// runs it: the time until the scan has reached the end and the view is repainted, and how long
+// the passes of the event loop that ran a slice of the scan took (how long a key press may
+// wait): the median, the 99th percentile and the longest. Passes under 2 ms ran none.
+void BM_IdleScanAfterCtrlEnd(benchmark::State& state)
+{
+    TCaretScene& s = Scene();
+    std::vector<double> passes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Editor->Lines()->SetTextStr(BenchDocument());
+        s.Home();
+        s.End();
+        s.Show();
+        state.ResumeTiming();
+        while (s.Editor->ListStore()->ScanPending()) {
+            const double t0 = NowMs();
+            Application->ProcessMessages();
+            if (NowMs() - t0 >= 2) passes.push_back(NowMs() - t0);
+        }
+    }
+    std::sort(passes.begin(), passes.end());
+    if (!passes.empty()) {
+        state.counters["median_slice_ms"] = passes[passes.size() / 2];
+        state.counters["p99_slice_ms"] = passes[passes.size() * 99 / 100];
+        state.counters["longest_slice_ms"] = passes.back();
+    }
+}
+BENCHMARK(BM_IdleScanAfterCtrlEnd)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,10 +26,11 @@ struct Shown {
         Editor->SetUndoListMax(1000);
         Form->Show();
         Editor->Update();
-        // The tokenizer states of the rows are computed on first sight; showing the end once
-        // here keeps that one-time scan of the whole document out of the figures.
+        // Showing the end leaves the tokenizer states of the rows above it to the idle scan;
+        // running that scan to its end here keeps it out of the figures.
         Editor->SetRow(Editor->ListCount());
         Editor->Update();
+        Editor->ListStore()->FinishScan();
         Editor->SetRow(0);
         Editor->Update();
     }

@@ -422,6 +422,12 @@ TRowAttributeData TEditor::GetListData(int ARow) const
     return d;
 }
 
+TRowAttributeData TEditor::StartData(int ARow)
+{
+    if (!ValidRow(ARow)) return GetListData(ARow);
+    return FList->StartState(ARow);
+}
+
 TRowMarks TEditor::GetListRowMarks(int ARow) const
 {
     if (ARow < 0 || ARow >= FList->GetCount()) return TRowMarks();

@@ -23,6 +23,7 @@
 
 class TEditor;
 class TEditorScreenStrings;
+class TTimer;
 
 // A file whose text the editor's 32-bit offsets cannot address; %s is the file's name.
 extern const char* const SEditorFileTooLarge;
@@ -250,6 +251,18 @@ public:
     // Tokenizer state of the rows
     int UpdateBrackets(int Row, bool Invalidate);
     void InitBrackets();
+    // The state Row starts in, for colouring it and reading its tokens: the stored one, scanned
+    // now when the unscanned text above it is short. Behind a long unscanned stretch (a jump
+    // into a large text that was never shown) it is a guess read from a little way up, and the
+    // stretch is scanned in idle time; the clients repaint when the scan has reached the rows.
+    TRowAttributeData StartState(int Row);
+    // True while the idle scan has rows to reach.
+    bool ScanPending() const { return FScanTarget >= 0; }
+    // Runs the idle scan to its end at once.
+    void FinishScan();
+    // How much unscanned text (bytes, and a little for every row) is scanned at once before
+    // a state is guessed instead; tests make it small.
+    static inline size_t ScanAtOnceBytes = 512 * 1024;
 
     void UpdateDrawInfo(int First, int OldRows, int Rescanned, int NewRows);
     const TEditorDrawInfo& DrawInfo() const { return FDrawInfo; }
@@ -302,6 +315,20 @@ private:
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;
+    // The nearest row above Row with a stored state, -1 when there is none.
+    int NearestScanned(int Row) const;
+    // True when rows From .. To - 1 hold more than ScanAtOnceBytes.
+    bool LongStretch(int From, int To) const;
+    // Fills FGuesses from Row on.
+    void GuessStates(int Row);
+    // Makes the idle scan reach Row; ScanSlice does a slice of it, all of it when Deadline is 0.
+    void ScanLater(int Row);
+    void ScanSlice(uint64_t DeadlineMs);
+    // Guessed start states of rows FGuessFirst on; dropped at every change of the text.
+    int FGuessFirst = 0;
+    std::vector<TRowAttributeData> FGuesses;
+    int FScanTarget = -1;
+    std::unique_ptr<TTimer> FScanTimer;
 };
 
 // Repaints one editor after a change of its row store.
@@ -556,6 +583,9 @@ public:
     TRowAttribute GetListRow(int Row) const { return ListRows(Row); }
     // Rows out of range answer the neutral values of a fresh record (raEof as their end).
     TRowAttributeData GetListData(int Row) const;
+    // The state Row is coloured and its tokens read with: its stored state, scanned or guessed
+    // first when it has none.
+    TRowAttributeData StartData(int Row);
     AnsiString GetListDataString(int Row) const { return ValidRow(Row) ? FList->GetDataStr(Row) : AnsiString(); }
     int GetListBracket(int Row) const { return ValidRow(Row) ? FList->GetBrackets(Row) : TRowAttributeData().Bracket; }
     int GetListElement(int Row) const { return ValidRow(Row) ? FList->GetElements(Row) : 0; }

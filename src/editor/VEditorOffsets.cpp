@@ -162,6 +162,7 @@ int TRowOffsetIndex::FindRow(int64_t Offset) const
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
+    if (!FGuesses.empty()) FGuesses.clear();
 }
 
 int TEditorScreenStrings::RowOffset(int Row) const { return ClampInt(FOffsets.RowStart(Row)); }

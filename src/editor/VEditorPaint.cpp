@@ -192,7 +192,6 @@ void TEditor::PaintRow(const TRect& Rect, int X, int Y, const AnsiString& S, int
     if (!Showing()) return;
     const int count = FList->GetCount();
     if (Index < 0 || Index >= count) return;
-    if (FList->GetBrackets(Index) == -2) FList->UpdateBrackets(Index, false);
 
     TCanvas* c = Canvas();
     const TColor back = Selected ? SelectBkColor() : Color();
@@ -221,7 +220,7 @@ void TEditor::PaintRow(const TRect& Rect, int X, int Y, const AnsiString& S, int
             clip.Right = std::min(clip.Right, X + len * FColWidth);
         }
         const int lm = LeftMargin();
-        Parser->NewData(line, GetListData(Index));
+        Parser->NewData(line, StartData(Index));
         while (Parser->NextToken() != toEof && Parser->SourcePos() < len) {
             const int x = X + Parser->SourcePos() * FColWidth;
             const int end = x + Parser->TokenLength() * FColWidth;

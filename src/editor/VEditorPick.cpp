@@ -27,8 +27,7 @@ bool TEditor::FindPosToken(TPoint Pos, TEditor* Editor, bool Bracket, TPosToken&
     TRowAttributeData state = WordState();
     std::unique_ptr<TLexerParser> parser;
     if (Editor) {
-        if (FList->GetBrackets(start) == -2) FList->UpdateBrackets(start, false);
-        state = GetListData(start);
+        state = StartData(start);
         if (!Bracket) state.Bracket = -2;
         parser = GetActiveLexer()->CreateParser();
     } else {

@@ -8,6 +8,7 @@
 #include "editor/VEditorLocks.h"
 #include "editor/VEditorText.h"
 #include "vcl/Forms.h"
+#include "vcl/Timers.h"
 #include "win/Memory.h"
 
 namespace {
@@ -508,27 +509,67 @@ TRowAttributeData FirstRowState()
     return d;
 }
 
+// D, the start state of Row with its Row set, becomes the start state of the row after it.
+void Step(TEditorScreenStrings& S, int Row, TLexerParser& Parser, TRowAttributeData& D)
+{
+    Parser.LastTokenBracket(Row, &S, D);
+    D.PrevRow = S.GetRows(Row);
+}
+
+// The start state of the row after Row from Row's stored state; the first row's for Row -1.
+TRowAttributeData StateAfter(TEditorScreenStrings& S, int Row, TLexerParser& Parser)
+{
+    if (Row < 0) return FirstRowState();
+    TRowAttributeData d = StoredState(S, Row);
+    Step(S, Row, Parser, d);
+    return d;
+}
+
 }  // namespace
+
+int TEditorScreenStrings::NearestScanned(int Row) const
+{
+    // Nothing at FScannedEnd or below it is stored.
+    for (int r = std::min(Row, FScannedEnd) - 1; r >= 0; --r)
+        if (GetBrackets(r) != -2) return r;
+    return -1;
+}
+
+bool TEditorScreenStrings::LongStretch(int From, int To) const
+{
+    // Every row costs the scan something of its own, however short it is.
+    constexpr size_t kRowCost = 32;
+    size_t bytes = 0;
+    for (int r = std::max(From, 0); r < To; ++r) {
+        bytes += GetView(r).size() + kRowCost;
+        if (bytes > ScanAtOnceBytes) return true;
+    }
+    return false;
+}
 
 int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
 {
     const int last = GetCount() - 1;
     TEditor* owner = GetClient();
     if (Row < 0 || Row > last || !owner) return 0;
-    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
-    int start = 0;
-    TRowAttributeData d = FirstRowState();
-    for (int r = Row - 1; r >= 0; --r) {
-        if (GetBrackets(r) == -2) continue;
-        d = StoredState(*this, r);
-        parser->LastTokenBracket(r, this, d);
-        d.PrevRow = GetRows(r);
-        start = r + 1;
-        break;
-    }
+    const int from = NearestScanned(Row);
     const int limit = std::min(Row + ScanLimitRows(), last);
+    if (LongStretch(from + 1, Row)) {
+        // Scanning the whole stretch now would stall the editor: it is scanned in idle time,
+        // and what shows meanwhile is coloured with guesses. Nothing below the stretch may keep
+        // a state, for it was computed from text above that may have changed.
+        for (int r = Row; r < FScannedEnd; ++r) SetUnscanned(r);
+        FScannedEnd = std::min(FScannedEnd, Row);
+        ScanLater(limit);
+        if (!Invalidate) return 0;
+        // The guesses of the rows below the change may change with it.
+        for (int r = Row; r <= limit; ++r) ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
+        return limit - Row + 1;
+    }
+    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+    TRowAttributeData d = StateAfter(*this, from, *parser);
     int count = 0;
-    for (int r = start; r <= limit; ++r) {
+    for (int r = from + 1; r <= limit; ++r) {
         if (GetBrackets(r) != -2 && SameStart(StoredState(*this, r), d)) return count;
         d.Row = GetRows(r);
         StoreStart(*this, r, d);
@@ -538,14 +579,104 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
             ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
         }
         if (r == last) break;  // no row takes the last row's end state: a long last line is not read
-        parser->LastTokenBracket(r, this, d);
-        d.PrevRow = GetRows(r);
+        Step(*this, r, *parser, d);
     }
     // The rows below the limit may hold states that the change made wrong: they are scanned
     // again when they are painted.
     for (int r = limit + 1; r < FScannedEnd; ++r) SetUnscanned(r);
     FScannedEnd = std::min(FScannedEnd, limit + 1);
     return count;
+}
+
+TRowAttributeData TEditorScreenStrings::StartState(int Row)
+{
+    if (GetBrackets(Row) == -2) {
+        const auto guessed = [&] { return Row >= FGuessFirst && Row - FGuessFirst < static_cast<int>(FGuesses.size()); };
+        if (!guessed()) {
+            UpdateBrackets(Row, false);
+            if (GetBrackets(Row) == -2) GuessStates(Row);
+        }
+        if (GetBrackets(Row) == -2 && guessed()) return FGuesses[static_cast<size_t>(Row - FGuessFirst)];
+    }
+    return StoredState(*this, Row);
+}
+
+// Most states do not outlive a few screens of text (a comment, a tag, a style block), so the
+// guess starts from the plain first-row state a quarter of a scan's budget up, at the start of a
+// logical line, and covers the rows that the view can show from Row on.
+void TEditorScreenStrings::GuessStates(int Row)
+{
+    TEditor* owner = GetClient();
+    if (!owner) return;
+    const size_t lookBack = ScanAtOnceBytes / 4;
+    int start = Row;
+    for (size_t bytes = 0; start > 0 && bytes < lookBack; bytes += GetView(start).size() + 2) --start;
+    for (int n = 0; start > 0 && GetRows(start - 1) == raWrapped && n < 4096; ++n) --start;
+    const int from = NearestScanned(Row);
+    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+    TRowAttributeData d = FirstRowState();
+    if (from >= start) {
+        d = StateAfter(*this, from, *parser);
+        start = from + 1;
+    }
+    const int last = std::min(Row + ScanLimitRows(), GetCount() - 1);
+    FGuesses.clear();
+    FGuessFirst = Row;
+    for (int r = start; r <= last; ++r) {
+        d.Row = GetRows(r);
+        if (r >= Row) FGuesses.push_back(d);
+        if (r == last) break;
+        Step(*this, r, *parser, d);
+    }
+    ScanLater(last);
+}
+
+void TEditorScreenStrings::ScanLater(int Row)
+{
+    FScanTarget = std::max(FScanTarget, Row);
+    if (!FScanTimer) {
+        FScanTimer = std::make_unique<TTimer>(nullptr);
+        FScanTimer->OnTimer = [this](TObject*) {
+            // The first slice waits until the frame that needed the guesses is on the screen.
+            FScanTimer->SetInterval(1);
+            ScanSlice(GetTickCount64() + 6);
+        };
+    }
+    if (!FScanTimer->Enabled()) {
+        FScanTimer->SetInterval(25);
+        FScanTimer->SetEnabled(true);
+    }
+}
+
+void TEditorScreenStrings::FinishScan()
+{
+    if (ScanPending()) ScanSlice(0);
+}
+
+// The rows between the last stored state and the target are all unscanned: each slice goes on
+// from where the last one stopped, or from wherever an edit has left the stored states since.
+void TEditorScreenStrings::ScanSlice(uint64_t DeadlineMs)
+{
+    TEditor* owner = GetClient();
+    const int last = GetCount() - 1;
+    const int target = std::min(FScanTarget, last);
+    if (owner && !(owner->ComponentState() & csDestroying) && target >= 0) {
+        const int from = NearestScanned(target + 1);
+        std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+        TRowAttributeData d = from < target ? StateAfter(*this, from, *parser) : TRowAttributeData();
+        for (int r = from + 1; r <= target; ++r) {
+            d.Row = GetRows(r);
+            StoreStart(*this, r, d);
+            FScannedEnd = std::max(FScannedEnd, r + 1);
+            if (r == last) break;
+            Step(*this, r, *parser, d);
+            if (DeadlineMs && r < target && (r & 15) == 0 && GetTickCount64() > DeadlineMs) return;
+        }
+    }
+    FScanTarget = -1;
+    if (FScanTimer) FScanTimer->SetEnabled(false);
+    FGuesses.clear();
+    ForEachClient([](TEditor* e) { e->Invalidate(); });
 }
 
 void TEditorScreenStrings::InitBrackets()
@@ -555,17 +686,22 @@ void TEditorScreenStrings::InitBrackets()
     const int n = GetCount();
     for (int r = 0; r < std::min(FScannedEnd, n); ++r) SetUnscanned(r);
     FScannedEnd = 0;
+    FGuesses.clear();
     if (n == 0) return;
     const int last = n - 1;
-    const int limit = owner->Speed()->InitBracketsFull() ? last : std::min(last, ScanLimitRows() + owner->TopRow());
+    int limit = last;
+    if (!owner->Speed()->InitBracketsFull()) {
+        // A view far down a large text is coloured with guesses while the idle scan gets there.
+        const int top = LongStretch(0, owner->TopRow()) ? 0 : owner->TopRow();
+        limit = std::min(last, ScanLimitRows() + top);
+    }
     std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
     TRowAttributeData d = FirstRowState();
     for (int r = 0; r <= limit; ++r) {
         d.Row = GetRows(r);
         StoreStart(*this, r, d);
         if (r == last) break;
-        parser->LastTokenBracket(r, this, d);
-        d.PrevRow = GetRows(r);
+        Step(*this, r, *parser, d);
     }
     FScannedEnd = limit + 1;
 }

@@ -84,14 +84,6 @@ AnsiString NowText()
     return buf;
 }
 
-// Monotonic milliseconds (the standard clock header holds text the code page cannot take).
-int64_t NowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 AnsiString DefaultProgramFolder()
 {
     AnsiString dir = Application ? ExtractFilePath(Application->ExeName()) : AnsiString();
@@ -223,7 +215,7 @@ void TKvsScript::EndRun(bool Outer)
 
 void TKvsScript::RestartClock()
 {
-    const int64_t now = NowMs();
+    const auto now = static_cast<int64_t>(GetTickCount64());
     FDeadline = now + TimeBudgetMs;
     FNextPoll = now + 100;
 }
@@ -244,7 +236,7 @@ void TKvsScript::CheckBudget()
         FTooLarge = false;
         Abort("文字列が " + IntToText(static_cast<long long>(MaxTextSize >> 20)) + " MB を超えたため、スクリプトを中止しました。");
     }
-    const int64_t now = NowMs();
+    const auto now = static_cast<int64_t>(GetTickCount64());
     if (now > FDeadline)
         Abort("スクリプトの実行時間が " + IntToText(TimeBudgetMs) + " ミリ秒を超えたため、スクリプトを中止しました。");
     if (now > FNextPoll) {

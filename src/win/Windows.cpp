@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <ctime>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -429,4 +430,11 @@ AnsiString ImmGetResultString(HWND Wnd)
 {
     TWinControl* c = winimpl::WindowControl(Wnd);
     return c ? TControlAccess::Impl(c)->ImeResult : AnsiString();
+}
+
+uint64_t GetTickCount64()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }

@@ -36,6 +36,10 @@ constexpr int GET_X_LPARAM(LPARAM L) { return static_cast<int16_t>(LOWORD(static
 constexpr int GET_Y_LPARAM(LPARAM L) { return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(L))); }
 constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM W) { return static_cast<int16_t>(HIWORD(W)); }
 // Number * Numerator / Denominator rounded half away from zero; -1 for a zero Denominator.
+// Milliseconds on a clock that never goes back (the standard clock header holds text that the
+// program's code page cannot take).
+uint64_t GetTickCount64();
+
 inline int MulDiv(int Number, int Numerator, int Denominator)
 {
     if (Denominator == 0) return -1;

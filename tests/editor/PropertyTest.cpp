@@ -145,9 +145,11 @@ struct EditProperties : ::testing::Test {
     void TearDown() override
     {
         Screen->SetSizeForTesting(0, 0);
+        TEditorScreenStrings::ScanAtOnceBytes = kScanAtOnce;
         editor.reset();
         fresh.reset();
     }
+    const size_t kScanAtOnce = TEditorScreenStrings::ScanAtOnceBytes;
 
     // The rows equal a fresh load of the text, and every scanned row's start state equals the
     // state of a scan from the top.
@@ -173,14 +175,23 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
         editor->Lines()->SetTextStr(original);
         CheckAgainstFreshLoad("load");
         if (HasFatalFailure()) return;
+        // Half of the rounds scan only a few rows at once, so that rows are guessed and left to
+        // the idle scan.
+        TEditorScreenStrings::ScanAtOnceBytes = gen.Chance(50) ? 100 : kScanAtOnce;
         std::vector<std::string> states{editor->ListToStr()};
         size_t now = 0;  // index of the current state
         for (int step = 0; step < 25; ++step) {
             const int before = editor->GetUndoObj()->UndoCount();
             const int n = s.GetCount();
-            const int op = gen.Pick(12);
+            const int op = gen.Pick(14);
             const char* what = "";
-            if (op < 6) {
+            if (op == 12 && n > 0) {
+                what = "paint";
+                editor->StartData(gen.Pick(n));
+            } else if (op == 13) {
+                what = "idle scan";
+                s.FinishScan();
+            } else if (op < 6) {
                 what = "UpdateList";
                 const int row = gen.Pick(n + 1);
                 const int count = gen.Pick(std::min(3, n - row) + 1);
@@ -205,12 +216,12 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
                     what = "Delete";
                     lines.Delete(gen.Pick(count));
                 }
-            } else if (op < 11 && now > 0) {
+            } else if (op > 8 && op < 11 && now > 0) {
                 what = "Undo";
                 editor->Undo();
                 --now;
                 ASSERT_EQ(editor->ListToStr(), states[now]) << "undo";
-            } else if (now + 1 < states.size()) {
+            } else if (op > 8 && op < 12 && now + 1 < states.size()) {
                 what = "Redo";
                 editor->Redo();
                 ++now;

@@ -29,8 +29,10 @@ struct ScanFixture : ::testing::Test {
     void TearDown() override
     {
         Screen->SetSizeForTesting(0, 0);
+        TEditorScreenStrings::ScanAtOnceBytes = kScanAtOnce;
         editor.reset();
     }
+    const size_t kScanAtOnce = TEditorScreenStrings::ScanAtOnceBytes;
     // "<!--", 200 comment rows, "-->", 50 plain rows.
     void LoadComment()
     {
@@ -128,6 +130,45 @@ TEST_F(ScanFixture, RowsScannedOnPaintingGetTheStateOfAScanFromTheTop)
         EXPECT_EQ(d.PrevRow, e.PrevRow) << r;
         EXPECT_EQ(d.Element, e.Element) << r;
         EXPECT_EQ(d.Bracket, e.Bracket) << r;
+    }
+}
+
+// A comment longer than a scan may read at once: a row far inside it is first coloured with a
+// guess from a little way up, which cannot see the comment open, and the idle scan then gives
+// it and every row above it the state of a scan from the top. An edit meanwhile does not scan
+// the stretch either.
+TEST_F(ScanFixture, RowsBehindALongUnscannedStretchAreGuessedAndTheIdleScanCorrectsThem)
+{
+    AnsiString text = "<!--\r\n";
+    for (int i = 0; i < 2000; ++i) text += "comment " + std::to_string(i) + "\r\n";
+    text += "-->\r\n<p>plain</p>\r\n";
+    editor->Speed()->SetInitBracketsFull(true);
+    editor->Lines()->SetTextStr(text);
+    std::vector<TRowAttributeData> full;
+    for (int r = 0; r < store->GetCount(); ++r) full.push_back(editor->GetListData(r));
+    editor->Speed()->SetInitBracketsFull(false);
+    TEditorScreenStrings::ScanAtOnceBytes = 4096;
+    store->InitBrackets();
+    const int scanned = LastScanned();
+
+    const TRowAttributeData guess = editor->StartData(1500);
+    EXPECT_EQ(guess.Bracket, -1) << "the guess starts below the comment's opening";
+    EXPECT_EQ(LastScanned(), scanned) << "nothing was scanned or stored for the guess";
+    EXPECT_TRUE(store->ScanPending());
+
+    // Typing in the guessed rows repaints the rows below it and still scans nothing.
+    TEditorDrawInfo seen;
+    editor->OnChange = [&](TObject*) { seen = store->DrawInfo(); };
+    store->UpdateList(1500, 1, "commentX 1499\r\n");
+    EXPECT_EQ(LastScanned(), scanned);
+    EXPECT_EQ(seen.Rescanned, limitRows + 1);
+
+    ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
+    EXPECT_GE(LastScanned(), 1500 + limitRows);
+    for (int r = 0; r <= LastScanned(); ++r) {
+        const TRowAttributeData d = editor->StartData(r);
+        ASSERT_EQ(d.Bracket, full[static_cast<size_t>(r)].Bracket) << r;
+        ASSERT_EQ(d.Element, full[static_cast<size_t>(r)].Element) << r;
     }
 }
 
