@@ -686,7 +686,11 @@ void TEditorScreenStrings::InitBrackets()
     const int n = GetCount();
     for (int r = 0; r < std::min(FScannedEnd, n); ++r) SetUnscanned(r);
     FScannedEnd = 0;
+    // A scan under way was for the old text or tokenizer; the painting of the view starts
+    // another where one is needed.
     FGuesses.clear();
+    FScanTarget = -1;
+    if (FScanTimer) FScanTimer->SetEnabled(false);
     if (n == 0) return;
     const int last = n - 1;
     int limit = last;
