@@ -324,6 +324,10 @@ private:
     // Makes the idle scan reach Row; ScanSlice does a slice of it, all of it when Deadline is 0.
     void ScanLater(int Row);
     void ScanSlice(uint64_t DeadlineMs);
+    void StopScan();
+    // Stores D as the start state of Row and the states that follow from it through row Last;
+    // false when DeadlineMs (0: none) passed first.
+    bool StoreStates(int Row, int Last, TLexerParser& Parser, TRowAttributeData& D, uint64_t DeadlineMs);
     // Guessed start states of rows FGuessFirst on; dropped at every change of the text.
     int FGuessFirst = 0;
     std::vector<TRowAttributeData> FGuesses;

@@ -663,20 +663,35 @@ void TEditorScreenStrings::ScanSlice(uint64_t DeadlineMs)
     if (owner && !(owner->ComponentState() & csDestroying) && target >= 0) {
         const int from = NearestScanned(target + 1);
         std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
-        TRowAttributeData d = from < target ? StateAfter(*this, from, *parser) : TRowAttributeData();
-        for (int r = from + 1; r <= target; ++r) {
-            d.Row = GetRows(r);
-            StoreStart(*this, r, d);
-            FScannedEnd = std::max(FScannedEnd, r + 1);
-            if (r == last) break;
-            Step(*this, r, *parser, d);
-            if (DeadlineMs && r < target && (r & 15) == 0 && GetTickCount64() > DeadlineMs) return;
+        if (from < target) {
+            TRowAttributeData d = StateAfter(*this, from, *parser);
+            if (!StoreStates(from + 1, target, *parser, d, DeadlineMs)) return;
         }
     }
+    StopScan();
+    ForEachClient([](TEditor* e) { e->Invalidate(); });
+}
+
+void TEditorScreenStrings::StopScan()
+{
     FScanTarget = -1;
     if (FScanTimer) FScanTimer->SetEnabled(false);
     FGuesses.clear();
-    ForEachClient([](TEditor* e) { e->Invalidate(); });
+}
+
+bool TEditorScreenStrings::StoreStates(int Row, int Last, TLexerParser& Parser, TRowAttributeData& D,
+                                       uint64_t DeadlineMs)
+{
+    const int last = GetCount() - 1;
+    for (int r = Row; r <= Last; ++r) {
+        D.Row = GetRows(r);
+        StoreStart(*this, r, D);
+        FScannedEnd = std::max(FScannedEnd, r + 1);
+        if (r == last) break;  // no row takes the last row's end state: a long last line is not read
+        Step(*this, r, Parser, D);
+        if (DeadlineMs && r < Last && (r & 15) == 0 && GetTickCount64() > DeadlineMs) return false;
+    }
+    return true;
 }
 
 void TEditorScreenStrings::InitBrackets()
@@ -688,9 +703,7 @@ void TEditorScreenStrings::InitBrackets()
     FScannedEnd = 0;
     // A scan under way was for the old text or tokenizer; the painting of the view starts
     // another where one is needed.
-    FGuesses.clear();
-    FScanTarget = -1;
-    if (FScanTimer) FScanTimer->SetEnabled(false);
+    StopScan();
     if (n == 0) return;
     const int last = n - 1;
     int limit = last;
@@ -701,11 +714,5 @@ void TEditorScreenStrings::InitBrackets()
     }
     std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
     TRowAttributeData d = FirstRowState();
-    for (int r = 0; r <= limit; ++r) {
-        d.Row = GetRows(r);
-        StoreStart(*this, r, d);
-        if (r == last) break;
-        Step(*this, r, *parser, d);
-    }
-    FScannedEnd = limit + 1;
+    StoreStates(0, limit, *parser, d, 0);
 }

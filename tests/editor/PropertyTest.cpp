@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <random>
 
 #include "editor/EditorLexer.h"
@@ -28,14 +27,9 @@ double Budget(double Seconds)
     return scale ? std::atof(scale) : Seconds;
 }
 
-// Calls Round(round) until Rounds rounds are done or Seconds have passed.
-double Now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+double Now() { return static_cast<double>(GetTickCount64()) / 1000; }
 
+// Calls Round(round) until Rounds rounds are done or Seconds have passed.
 template <class F>
 void ForRounds(int Rounds, double Seconds, F Round)
 {

@@ -1,19 +1,10 @@
 // Random statement soup (unbalanced brackets, quotes and blocks) run through the engine: it must neither crash nor hang.
 #include "script/KvsTesting.h"
 
-#include <ctime>
 #include <map>
 #include <random>
 
 namespace {
-
-// Monotonic milliseconds (the standard clock header holds text the code page cannot take).
-long long NowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 const char* const Fragments[] = {
     "$a", "$b", "$var0", "$var1", " = ", "=", "==", "!=", "(", ")", "\"", ",", "&&", "||", " ", "{", "}", ";",
@@ -70,9 +61,9 @@ TEST_F(KvsTest, RandomStatementSoupNeitherCrashesNorHangs)
                     RandomBlock(rng, "function G()") + RandomBlock(rng, "event Main.FileBar.onOpened()") +
                     RandomBlock(rng, "event Main.Memo.onMouseDown()"));
         for (TObject* sender : {static_cast<TObject*>(Main), static_cast<TObject*>(Memo)}) {
-            const long long start = NowMs();
+            const auto start = static_cast<long long>(GetTickCount64());
             Fire(sender, sender == Main ? 0 : 3);
-            slowest = std::max(slowest, NowMs() - start);
+            slowest = std::max(slowest, static_cast<long long>(GetTickCount64()) - start);
         }
     }
     // Every run is bounded by the time budget; the margin covers the sanitizers and a busy machine.

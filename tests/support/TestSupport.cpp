@@ -1,12 +1,12 @@
 // Shared test fixtures.
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -88,15 +88,9 @@ TMessageBoxRecorder::~TMessageBoxRecorder() { Application->MessageBoxHandler = F
 
 bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs)
 {
-    // <chrono> holds characters that the code page of these sources cannot take.
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    };
-    const long long end = now() + TimeoutMs;
+    const uint64_t end = GetTickCount64() + static_cast<uint64_t>(std::max(TimeoutMs, 0));
     while (!Done()) {
-        if (now() >= end) return false;
+        if (GetTickCount64() >= end) return false;
         Application->ProcessMessages();
         usleep(1000);
     }
