@@ -116,6 +116,9 @@ void TEditorStrings::SetTextStr(const AnsiString& S)
     Clear();
     l->SetWholeText(std::string_view(S));
     if (l->WordWrap()) l->WrapLines();
+    // The caret and the view of the old text are brought into the new one before anything
+    // reads them.
+    l->ClientsAdjustRow();
     l->InitBrackets();
 }
 
@@ -139,6 +142,7 @@ void TEditorStrings::LoadFromFile(const AnsiString& FileName)
     Clear();
     l->TakeRows(rows);
     if (l->WordWrap()) l->WrapLines();
+    l->ClientsAdjustRow();
     l->InitBrackets();
     l->ClientsInitView();
 }
