@@ -137,10 +137,15 @@ void TEditorStrings::LoadFromFile(const AnsiString& FileName)
 {
     TEditorStringList rows;
     TEditorScreenStrings::ReadTextFile(FileName, rows);
+    LoadFromRows(rows);
+}
+
+void TEditorStrings::LoadFromRows(TEditorStringList& Rows)
+{
     TUpdateLock guard(this);
     TEditorScreenStrings* l = List();
     Clear();
-    l->TakeRows(rows);
+    l->TakeRows(Rows);
     if (l->WordWrap()) l->WrapLines();
     l->ClientsAdjustRow();
     l->InitBrackets();

@@ -17,6 +17,11 @@
 #include "win/WindowsQt_p.h"
 #include "win/qtstr.h"
 
+// The window system's shortcut step, which QtGui exports for synthetic input (its declaration
+// lives in the test library's headers).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count = 1);
+
 namespace {
 
 Qt::KeyboardModifiers ModifiersOf(TShiftState Shift)
@@ -50,9 +55,14 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
 {
     Qt::KeyboardModifiers mods = ModifiersOf(Shift);
     if (VirtKey >= VK_NUMPAD0 && VirtKey <= VK_NUMPAD9) mods |= Qt::KeypadModifier;
-    QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, winimpl::QtKeyOf(VirtKey), mods,
-                Down ? ToQ(Text) : QString(), AutoRepeat);
-    QCoreApplication::sendEvent(InputOf(Control), &e);
+    const int key = winimpl::QtKeyOf(VirtKey);
+    QWidget* w = InputOf(Control);
+    const QString text = Down ? ToQ(Text) : QString();
+    // As from the window system, a key press is a shortcut of its window first (a menu item's
+    // key), and reaches the widget only when it is none.
+    if (Down && qt_sendShortcutOverrideEvent(w, 0, key, mods, text, AutoRepeat)) return;
+    QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, AutoRepeat);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text)
