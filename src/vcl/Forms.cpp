@@ -202,7 +202,7 @@ void HandleEventException(TObject* Sender)
 AnsiString TApplication::ExeName() const
 {
     if (!QCoreApplication::instance()) return AnsiString();
-    return FromQ(QCoreApplication::applicationFilePath());
+    return FromQName(QCoreApplication::applicationFilePath());
 }
 
 // Forms ---------------------------------------------------------------------------------------------
@@ -357,8 +357,14 @@ QCursor QtCursor(TCursor Cursor)
     }
 }
 
+void TApplication::ModalStarted()
+{
+    if (OnModalBegin) OnModalBegin(this);
+}
+
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
 {
+    ModalStarted();
     if (MessageBoxHandler) return MessageBoxHandler(Text, Caption, Flags);
     QMessageBox box;
     box.setWindowTitle(ToQ(Caption));
