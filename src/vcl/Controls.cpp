@@ -58,12 +58,12 @@ TDropData DropDataOf(const QMimeData* Mime)
     if (!Mime) return d;
     if (Mime->hasUrls()) {
         for (const QUrl& u : Mime->urls())
-            if (u.isLocalFile()) d.Files.push_back(FromQ(u.toLocalFile()));
+            if (u.isLocalFile()) d.Files.push_back(FromQName(u.toLocalFile()));
         d.HasFiles = !d.Files.empty();
     }
     if (Mime->hasText()) {
         d.HasText = true;
-        d.Text = FromQ(Mime->text());
+        d.Text = FromQOfOthers(Mime->text());
     }
     if (Mime == g_dragMime) d.Source = g_dragSource;
     return d;
@@ -215,7 +215,10 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
         passOn = handled && d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
     }
     if (Down) {
-        const AnsiString bytes = FromQ(E->text());
+        AnsiString bytes = FromQ(E->text());
+        // Shift+Tab types a tab as the system's keyboard does; the window system gives it no text.
+        if (bytes.empty() && E->key() == Qt::Key_Backtab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            bytes = "\t";
         for (char b : bytes) {
             if (b == 0x7F || b == 0) continue;  // Delete types nothing
             TMessage m;
@@ -762,7 +765,13 @@ void TControl::Resize()
 
 // TWinControl ------------------------------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QWidget)) {}
+TWinControl::TWinControl(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QWidget))
+{
+    // A form or panel keeps the keys where they are when it is clicked, as on the system: a
+    // click on its empty part, or on a child that takes no focus (a menu bar, a label), does
+    // not take them from the control that has them.
+    FImpl->InputWidget()->setFocusPolicy(Qt::NoFocus);
+}
 
 TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl) : TControl(AOwner, std::move(Impl))
 {
@@ -926,7 +935,7 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
     if (g_dragMime) return DROPEFFECT_NONE;  // one drag at a time
     auto* drag = new QDrag(FImpl->InputWidget());  // Qt deletes it when the drag ends
     auto* mime = new QMimeData;
-    mime->setText(ToQ(Text));
+    mime->setText(ToQForOthers(Text));
     drag->setMimeData(mime);
     g_dragSource = Source;
     g_dragMime = mime;

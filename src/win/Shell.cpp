@@ -29,7 +29,7 @@ AnsiString SpecialFolderPath(int Index)
     }
     default: break;
     }
-    return FromQ(path);
+    return FromQName(path);
 }
 
 std::vector<TFontFamilyInfo> FontFamilies()

@@ -9,6 +9,7 @@
 #include "app/UMain.h"
 #include "support/TestSupport.h"
 #include "vcl/SysUtils.h"
+#include "win/SendInput.h"
 
 // The full paths of the open documents, leftmost tab first.
 inline std::vector<AnsiString> TabPaths(const TMain* M)
@@ -16,6 +17,16 @@ inline std::vector<AnsiString> TabPaths(const TMain* M)
     std::vector<AnsiString> paths;
     for (const TAppInfo::TTabItem* item : M->AppInfo->Tabs) paths.push_back(item->FullPath);
     return paths;
+}
+
+// A key as the user presses it on a control, the modifiers first; Typed is what it types.
+inline void PressKey(TWinControl* Control, int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
+{
+    if (Shift & ssCtrl) SimulateKey(Control, true, VK_CONTROL, Shift);
+    if (Shift & ssShift) SimulateKey(Control, true, VK_SHIFT, Shift);
+    SimulateKeyStroke(Control, VirtKey, Shift, Typed);
+    if (Shift & ssShift) SimulateKey(Control, false, VK_SHIFT, Shift & ~ssShift);
+    if (Shift & ssCtrl) SimulateKey(Control, false, VK_CONTROL, 0);
 }
 
 // Points the program folder at a fresh temporary folder for the test.

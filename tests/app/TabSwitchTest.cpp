@@ -5,7 +5,6 @@
 #include "AppTesting.h"
 #include "editor/VEditor.h"
 #include "vcl/IniFiles.h"
-#include "win/SendInput.h"
 
 namespace {
 
@@ -45,14 +44,9 @@ protected:
         for (int i = 0; i < Lines; ++i) s += "<p>" + Name + " " + IntToStr(i) + "</p>\r\n";
         return s;
     }
-    // A key as the user presses it on the editor, modifiers first.
     void Key(int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
     {
-        if (Shift & ssCtrl) SimulateKey(M->Memo, true, VK_CONTROL, Shift);
-        if (Shift & ssShift) SimulateKey(M->Memo, true, VK_SHIFT, Shift);
-        SimulateKeyStroke(M->Memo, VirtKey, Shift, Typed);
-        if (Shift & ssShift) SimulateKey(M->Memo, false, VK_SHIFT, Shift & ~ssShift);
-        if (Shift & ssCtrl) SimulateKey(M->Memo, false, VK_CONTROL, 0);
+        PressKey(M->Memo, VirtKey, Shift, Typed);
     }
     // A left click on the tab at Index, beside its icon.
     void ClickTab(int Index)
@@ -112,6 +106,10 @@ TEST_F(TabSwitchTest, EveryWayOfLeavingALongDocumentScrolledDownKeepsTheTexts)
         Boxes.Boxes.clear();
         EXPECT_EQ(M->AppInfo->GetActivePath(), shortPath);
         EXPECT_TRUE(SameText(Text(), shortText));
+        TScrollInfo si;
+        M->Memo->GetScrollInfo(SB_VERT, si);
+        EXPECT_EQ(si.nPos, M->Memo->TopRow());
+        EXPECT_LE(si.nMax, M->Memo->RowCount() + 3);
         // Save and the backup timer write the short text under the short document's name only.
         Key('S', ssCtrl);
         M->BackUpTimerTimer(M);
