@@ -21,6 +21,16 @@ const char* const kNoIndexFile = "指定しない";
 
 bool StartsWith(const AnsiString& S, const char* Prefix) { return S.rfind(Prefix, 0) == 0; }
 
+// A program named by its path, or by a bare name looked up in the search path: not a folder,
+// not a document without the execute permission, not an address.
+bool IsRunnable(const AnsiString& Path)
+{
+    if (Path.find("://") != AnsiString::npos || StartsWith(Path, "mailto:")) return false;
+    if (DirectoryExists(Path)) return false;
+    if (FileExists(Path)) return IsExecutableFile(Path);
+    return true;
+}
+
 // The hourglass over every window while the desktop is being asked.
 class TBusyCursor {
 public:
@@ -111,7 +121,10 @@ void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Pa
     if (folder.size() >= 5 && (folder.compare(folder.size() - 4, 4, "DIR/") == 0 ||
                                folder.compare(folder.size() - 4, 4, "PIC/") == 0))
         path = folder.substr(0, folder.size() - 5) + PathDelim + ExtractFileName(path);
-    if (Parameters.empty()) OpenWithDesktop(path);
+    // Callers pass "0" (or nothing) for documents, folders and addresses. Only a path that can be
+    // run is started as a program, and then with its argument list; a document or folder given
+    // parameters still goes to the desktop's opener.
+    if (Parameters.empty() || Parameters == "0" || !IsRunnable(path)) OpenWithDesktop(path);
     else StartProgram(path, SplitArguments(Parameters));
 }
 
