@@ -101,7 +101,7 @@ void TMain::BuildForm()
     Exit1 = item(FileMenu, "Exit1", "終了(&X)");
     Exit1->OnClick = [this](TObject* s) { Exit1Click(s); };
     HelpMenu = item(MainMenu->Items(), "HelpMenu", "ヘルプ(&H)");
-    About1 = item(HelpMenu, "About1", "バージョン情報(&A)...");
+    About1 = item(HelpMenu, "About1", "情報(&A)");
     About1->OnClick = [this](TObject* s) { About1Click(s); };
     SetMenu(MainMenu);
 
@@ -324,7 +324,8 @@ void TMain::FormCreate(TObject*)
         else if (Name == "KataToHira") Result = THtmlMethod::ToHiragana(Text);
         else if (Name == "NormalToSpecial") Result = HtmlMethod->EncodeSpecialWords(Text);
         else if (Name == "SpecialToNormal") Result = HtmlMethod->DecodeSpecialWords(Text);
-        else return false;  // the tag letter case is not built yet
+        else if (Name == "RefreshTagFormat") Result = HtmlMethod->ApplyTagFormat(Text, false);
+        else return false;
         return true;
     };
 

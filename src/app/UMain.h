@@ -173,6 +173,9 @@ public:
     bool ShowStyleSheetBuilder(TComponent* Owner, AnsiString& StyleText);
     bool PickColor(TComponent* Owner, TColor& Color);
     bool PickColorFromCode(TComponent* Owner, const AnsiString& Code, TColor& Color);
+    // The colour a text names: "#RRGGBB", "#RGB" (each digit doubled), a colour name (black when
+    // unknown); -1 for anything else.
+    static TColor ColorFromCode(const AnsiString& Code);
     static AnsiString TreeNodePath(TTreeView* Tree, TTreeNode* Node, const AnsiString& Separator);
     static void AddSubFolderNodes(TTreeView* Tree, TTreeNode* Parent, const AnsiString& Folder, int ImageIndex,
                                   int SelectedIndex);

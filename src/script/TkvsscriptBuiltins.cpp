@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "script/KvsText.h"
 #include "vcl/Forms.h"
@@ -66,29 +67,57 @@ AnsiString MessageLines(const AnsiString& Text)
     return out;
 }
 
-// Replaces every occurrence of Old, going on behind each inserted text; a match never begins
-// on the trail byte of a double-byte character. False when the result would pass Limit.
-bool ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
+// Replaces Old by New until Old no longer occurs, each time at its first occurrence, as "ReplaceStr"
+// is defined, but in one pass: the text left of the scan point (Out) never holds Old, so the
+// first occurrence is the first one whose end the scan reaches; it is cut off Out and New goes
+// back in front of the unread text. Every replacement shortens the text, so this ends. A New
+// that is not shorter than Old could form Old again for ever: then the scan goes on behind the
+// inserted text instead. A match never begins on the trail byte of a double-byte character
+// (bytes are told apart by walking from the start). False when the result would pass Limit.
+bool ReplaceStr(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
 {
-    if (Old.empty()) {
-        Out = Text;
-        return true;
-    }
     AnsiString& out = Out;
     out.clear();
-    out.reserve(Text.size());
-    for (size_t i = 0; i < Text.size();) {
-        if (Text.compare(i, Old.size(), Old) == 0) {
-            if (out.size() + New.size() > Limit) return false;
-            out += New;
-            i += Old.size();
-            continue;
-        }
-        const size_t n = IsLeadByte(static_cast<unsigned char>(Text[i])) && i + 1 < Text.size() ? 2 : 1;
-        out.append(Text, i, n);
-        i += n;
+    if (Old.empty()) {
+        out = Text;
+        return true;
     }
-    return true;
+    const bool shrinking = New.size() < Old.size();
+    // Unread bytes: the rest of Text behind the bytes of replacements waiting to be read again.
+    AnsiString pending;  // reversed, so that its front is its back
+    size_t next = 0;
+    std::vector<bool> trail;  // per byte of Out: the second byte of a double-byte character
+    size_t floor = 0;         // no match begins before this: the end of the last inserted text
+    trail.reserve(Text.size());
+    out.reserve(Text.size());
+    auto take = [&](char c) {
+        const bool isTrail = !out.empty() && !trail.back() && IsLeadByte(static_cast<unsigned char>(out.back()));
+        out += c;
+        trail.push_back(isTrail);
+    };
+    for (;;) {
+        if (!pending.empty()) {
+            take(pending.back());
+            pending.pop_back();
+        } else if (next < Text.size()) {
+            take(Text[next++]);
+        } else {
+            break;
+        }
+        if (out.size() < Old.size()) continue;
+        const size_t at = out.size() - Old.size();
+        if (at < floor || trail[at] || out.compare(at, Old.size(), Old) != 0) continue;
+        out.resize(at);
+        trail.resize(at);
+        if (shrinking) {
+            pending.append(New.rbegin(), New.rend());
+        } else {
+            if (out.size() + New.size() > Limit) return false;
+            for (char c : New) take(c);
+            floor = out.size();
+        }
+    }
+    return out.size() <= Limit;
 }
 
 }  // namespace
@@ -244,7 +273,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     }
     case biReplaceStr: {
         AnsiString out;
-        if (ReplaceAll(arg(0), arg(1), arg(2), MaxTextSize, out)) put(out);
+        if (ReplaceStr(arg(0), arg(1), arg(2), MaxTextSize, out)) put(out);
         else FTooLarge = true;  // the run ends at its next statement
         break;
     }
