@@ -146,6 +146,30 @@ void TMain::BuildForm()
     SearchBox->SetName("SearchBox");
     SearchBox->SetParent(SearchToolBar);
     SearchBox->SetBounds(2, 2, 200, 22);
+    // Right of the box: the search button and the list of recent searches.
+    SearchSideToolBar = new TToolBar(this);
+    SearchSideToolBar->SetName("SearchSideToolBar");
+    SearchSideToolBar->SetParent(SearchToolBar);
+    SearchSideToolBar->SetBounds(202, 0, 52, 26);
+    ExecuteSearchSensor = new TToolButton(this);
+    ExecuteSearchSensor->SetName("ExecuteSearchSensor");
+    ExecuteSearchSensor->SetCaption("検索");
+    ExecuteSearchSensor->SetHint("検索　Enter");
+    ExecuteSearchSensor->OnClick = [this](TObject* s) { ExecuteSearchSensorClick(s); };
+    ExecuteSearchSensor->SetParent(SearchSideToolBar);
+    SearchRecentButton = new TToolButton(this);
+    SearchRecentButton->SetName("SearchRecentButton");
+    SearchRecentButton->SetCaption("▼");
+    SearchRecentButton->SetHint("最近の検索");
+    SearchRecentButton->SetParent(SearchSideToolBar);
+    SearchRecentMenu = new TPopupMenu(this);
+    SearchRecentMenu->SetName("SearchRecentMenu");
+    SearchRecentMenu->OnPopup = [this](TObject* s) { SearchRecentMenuPopup(s); };
+    SearchRecentButton->SetDropdownMenu(SearchRecentMenu);
+    SearchRecentButton->OnClick = [this](TObject*) {
+        const TPoint p = SearchRecentButton->ClientToScreen({0, SearchRecentButton->Height()});
+        SearchRecentMenu->Popup(p.x, p.y);
+    };
 
     FileBarPanel = new TPanel(this);
     FileBarPanel->SetName("FileBarPanel");
@@ -156,18 +180,23 @@ void TMain::BuildForm()
     FileBarSideToolBar = new TToolBar(this);
     FileBarSideToolBar->SetName("FileBarSideToolBar");
     FileBarSideToolBar->SetParent(FileBarPanel);
-    FileBarSideToolBar->SetWidth(48);
+    FileBarSideToolBar->SetWidth(120);
     FileBarSideToolBar->SetAlign(alRight);
-    auto side = [this](const char* Name, const char* Caption) {
+    auto side = [this](const char* Name, const char* Caption, const char* Hint, void (TMain::*Click)(TObject*)) {
         auto* b = new TToolButton(this);
         b->SetName(Name);
         b->SetCaption(Caption);
+        b->SetHint(Hint);
+        if (Click) b->OnClick = [this, Click](TObject* s) { (this->*Click)(s); };
         b->SetParent(FileBarSideToolBar);
         return b;
     };
-    ActiveLeftSideTab2 = side("ActiveLeftSideTab2", "<");
-    ActiveRightSideTab2 = side("ActiveRightSideTab2", ">");
-    // The side buttons switch to the neighbouring tabs once the file bar's moves exist.
+    // The list of open tabs drops down from its button (its menu is made with the others).
+    FileBarTabListButton = side("FileBarTabListButton", "▼", "タブの一覧", nullptr);
+    ActiveLeftSideTab2 = side("ActiveLeftSideTab2", "<", "左のタブ", &TMain::ActiveLeftSideTabClick);
+    ActiveRightSideTab2 = side("ActiveRightSideTab2", ">", "右のタブ", &TMain::ActiveRightSideTabClick);
+    CloseCurrentFile2 = side("CloseCurrentFile2", "×", "閉じる", &TMain::CloseCurrentFileClick);
+    ToolButton9 = side("ToolButton9", "全", "すべて閉じる", &TMain::CloseAllFilesClick);
     FileBar = new TToolBar(this);
     FileBar->SetName("FileBar");
     FileBar->SetParent(FileBarPanel);

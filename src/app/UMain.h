@@ -65,11 +65,20 @@ public:
     TToolBar* ScriptToolBar = nullptr;
     TToolBar* SearchToolBar = nullptr;
     TEdit* SearchBox = nullptr;
+    TToolBar* SearchSideToolBar = nullptr;
+    TToolButton* ExecuteSearchSensor = nullptr;
+    // Drops down the recent searches (newest first); choosing one searches for it again.
+    TToolButton* SearchRecentButton = nullptr;
+    TPopupMenu* SearchRecentMenu = nullptr;
+    void SearchRecentMenuPopup(TObject* Sender);
     TPanel* FileBarPanel = nullptr;
     TToolBar* FileBar = nullptr;
     TToolBar* FileBarSideToolBar = nullptr;
     TToolButton* ActiveLeftSideTab2 = nullptr;
     TToolButton* ActiveRightSideTab2 = nullptr;
+    TToolButton* FileBarTabListButton = nullptr;
+    TToolButton* CloseCurrentFile2 = nullptr;
+    TToolButton* ToolButton9 = nullptr;  // closes every document
     TPageControl* LeftPanel = nullptr;
     TTabSheet* FileSelectorSheet = nullptr;
     TListView* FileSelector = nullptr;
@@ -295,6 +304,15 @@ public:
     TPopupMenu* ClassFinderViewMode = nullptr;
     TPopupMenu* UserTagMenu = nullptr;
     TMenuItem* Item(const AnsiString& Name) const;  // a menu item of this window by name
+    // The closed-file list of the File menu and the help documents of the Help menu, rebuilt
+    // each time their menu opens.
+    TMenuItem* ClosedFileLog = nullptr;
+    TMenuItem* HelpListMenu = nullptr;
+    void FileMenuClick(TObject* Sender);
+    void HelpMenuClick(TObject* Sender);
+    void HelpListItemClick(TObject* Sender);
+    void ExecuteLinkByAppClick(TObject* Sender);
+    void OpenLinkFolderClick(TObject* Sender);
 
     // One editor colour profile in memory. Colours are 0x00BBGGRR, clNone for "the editor's own".
     struct TokenStyle {
@@ -387,6 +405,8 @@ public:
     void CreateNewFileClick(TObject* Sender);
     void ActiveRightSideTabClick(TObject* Sender);
     void ActiveLeftSideTabClick(TObject* Sender);
+    void CloseCurrentFileClick(TObject* Sender);
+    void CloseAllFilesClick(TObject* Sender);
     void CloseFileClick(TObject* Sender);
     void CloseFilesExceptThisFileClick(TObject* Sender);
     void CloseGroupClick(TObject* Sender);

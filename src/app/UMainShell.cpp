@@ -64,12 +64,10 @@ void TMain::BuildShellCommands()
     SaveAll1 = item(FileMenu, at++, "SaveAll1", "すべて保存(&V)", [this](TObject*) {
         if (AppInfo) AppInfo->SaveAll();
     });
-    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)", [this](TObject*) {
-        if (AppInfo) AppInfo->CloseTab(AppInfo->ActiveId, false, true);
-    });
-    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)", [this](TObject*) {
-        if (AppInfo) AppInfo->CloseAllTabs(false, true);
-    });
+    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)",
+                             [this](TObject* s) { CloseCurrentFileClick(s); });
+    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)",
+                          [this](TObject* s) { CloseAllFilesClick(s); });
     PrintOut1 = item(FileMenu, at++, "PrintOut1", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
     PrintOption1 = item(FileMenu, at++, "PrintOption1", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
     BrowseMenu = item(MainMenu->Items(), MainMenu->Items()->IndexOf(HelpMenu), "BrowseMenu", "ブラウズ(&B)", nullptr);
@@ -106,6 +104,16 @@ void TMain::BuildShellCommands()
     PrintDialog->SetName("PrintDialog");
     PrinterSetupDialog = new TPrinterSetupDialog(this);
     PrinterSetupDialog->SetName("PrinterSetupDialog");
+}
+
+void TMain::CloseCurrentFileClick(TObject*)
+{
+    if (AppInfo) AppInfo->CloseTab(AppInfo->ActiveId, false, true);
+}
+
+void TMain::CloseAllFilesClick(TObject*)
+{
+    if (AppInfo) AppInfo->CloseAllTabs(false, true);
 }
 
 void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Parameters)
