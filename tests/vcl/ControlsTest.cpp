@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -197,6 +198,56 @@ TEST_F(ControlsTest, MouseButtonsGiveDownClickUpAndDoubleClick)
               (std::vector<std::string>{"mdown 0 9 12,34 held", "click", "mup 0 12,34", "dblclick",
                                         "mdown 0 72 12,34 held", "mup 0 12,34", "mdown 1 16 3,4"}));
     EXPECT_EQ(Probe->ControlState() & csLButtonDown, 0u);
+}
+
+TEST_F(ControlsTest, PopupMenuHintsTabOrderParentFontAndInputMethod)
+{
+    // The pop-up menu comes when the right button is released, for this control.
+    TPopupMenu menu(nullptr);
+    int popups = 0;
+    menu.OnPopup = [&](TObject*) { ++popups; };
+    Probe->SetPopupMenu(&menu);
+    SimulateMouse(Probe, WM_RBUTTONDOWN, 0, 3, 4);
+    EXPECT_EQ(popups, 0);
+    SimulateMouse(Probe, WM_RBUTTONUP, 0, 3, 4);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu.PopupComponent(), Probe);
+    menu.SetAutoPopup(false);
+    SimulateMouse(Probe, WM_RBUTTONUP, 0, 3, 4);
+    EXPECT_EQ(popups, 1);
+    Probe->SetPopupMenu(nullptr);
+
+    // ShowHint follows the parent's until the control sets its own.
+    Probe->SetHint("tip");
+    EXPECT_TRUE(Probe->ParentShowHint());
+    EXPECT_FALSE(Probe->ShowHint());
+    Form->SetShowHint(true);
+    EXPECT_TRUE(Probe->ShowHint());
+    Probe->SetShowHint(false);
+    EXPECT_FALSE(Probe->ParentShowHint());
+    EXPECT_FALSE(Probe->ShowHint());
+
+    // Tab order: the order of arrival until set; setting moves the others.
+    auto* second = new TProbe(Form.get());
+    second->SetParent(Form.get());
+    EXPECT_EQ(Probe->TabOrder(), 0);
+    EXPECT_EQ(second->TabOrder(), 1);
+    second->SetTabOrder(0);
+    EXPECT_EQ(second->TabOrder(), 0);
+    EXPECT_EQ(Probe->TabOrder(), 1);
+    EXPECT_EQ(TProbe(nullptr).TabOrder(), -1);
+
+    // A control with ParentFont takes its parent's font when put on it.
+    Form->Font()->SetHeight(-20);
+    auto* child = new TProbe(Form.get());
+    child->SetParentFont(true);
+    child->SetParent(Form.get());
+    EXPECT_EQ(child->Font()->Height(), -20);
+    EXPECT_FALSE(second->ParentFont());
+
+    EXPECT_EQ(Probe->ImeMode(), imDontCare);
+    Probe->SetImeMode(imDisable);
+    EXPECT_EQ(Probe->ImeMode(), imDisable);
 }
 
 TEST_F(ControlsTest, FocusEntersAndLeaves)
