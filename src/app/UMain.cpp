@@ -197,11 +197,18 @@ void TMain::BuildForm()
     ActiveRightSideTab2 = side("ActiveRightSideTab2", ">", "右のタブ", &TMain::ActiveRightSideTabClick);
     CloseCurrentFile2 = side("CloseCurrentFile2", "×", "閉じる", &TMain::CloseCurrentFileClick);
     ToolButton9 = side("ToolButton9", "全", "すべて閉じる", &TMain::CloseAllFilesClick);
+    FileBarScroller = new TPageScroller(this);
+    FileBarScroller->SetName("FileBarScroller");
+    FileBarScroller->SetParent(FileBarPanel);
+    FileBarScroller->SetAlign(alClient);
+    FileBarScroller->OnScroll = [this](TObject* s, TShiftState sh, int x, int y, TPageScrollerOrientation o, int& d) {
+        FileBarScrollerScroll(s, sh, x, y, o, d);
+    };
+    FileBarScroller->OnContextPopup = [this](TObject* s, TPoint p, bool& h) { FileBarScrollerContextPopup(s, p, h); };
     FileBar = new TToolBar(this);
     FileBar->SetName("FileBar");
-    FileBar->SetParent(FileBarPanel);
-    FileBar->SetAlign(alClient);
     FileBar->SetShowCaptions(true);
+    FileBarScroller->SetControl(FileBar);
 
     SensorPanel = new TPanel(this);
     SensorPanel->SetName("SensorPanel");

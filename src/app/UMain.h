@@ -72,6 +72,7 @@ public:
     TPopupMenu* SearchRecentMenu = nullptr;
     void SearchRecentMenuPopup(TObject* Sender);
     TPanel* FileBarPanel = nullptr;
+    TPageScroller* FileBarScroller = nullptr;  // scrolls FileBar when its tabs do not fit
     TToolBar* FileBar = nullptr;
     TToolBar* FileBarSideToolBar = nullptr;
     TToolButton* ActiveLeftSideTab2 = nullptr;
@@ -423,6 +424,9 @@ public:
     void SetActiveFolderClick(TObject* Sender);
     void FileTabMenuPopup(TObject* Sender);
     void FileBarTabListMenuPopup(TObject* Sender);
+    void FileBarScrollerScroll(TObject* Sender, TShiftState Shift, int X, int Y, TPageScrollerOrientation Orientation,
+                               int& Delta);
+    void FileBarScrollerContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);

@@ -132,6 +132,29 @@ void TMain::FileTabMenuPopup(TObject*)
     if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileTabMenu)) AppInfo->BuildLinkedFilesMenu(linked, t->FullPath);
 }
 
+void TMain::FileBarScrollerScroll(TObject*, TShiftState Shift, int, int, TPageScrollerOrientation, int& Delta)
+{
+    const int step = (Shift & ssShift) ? FileBarScroller->Width() / 2 : 15;
+    Delta = Delta < 0 ? -step : step;
+}
+
+void TMain::FileBarScrollerContextPopup(TObject*, TPoint MousePos, bool& Handled)
+{
+    Handled = true;
+    TToolButton* button = AppInfo ? AppInfo->FindButton(AppInfo->GetActiveItem()) : nullptr;
+    if (!button) return;
+    button->SetMarked(true);
+    FileBarMenu->Tag = button->Index();
+    const AnsiString id = AppInfo->ActiveId;
+    // The mark goes when the menu has closed; the tab may have gone by then.
+    FileBarMenu->OnClose = [this, id](TObject*) {
+        if (TAppInfo::TTabItem* t = AppInfo->FindById(id))
+            if (TToolButton* b = AppInfo->FindButton(t)) b->SetMarked(false);
+    };
+    const TPoint p = FileBarScroller->ClientToScreen(MousePos);
+    FileBarMenu->Popup(p.x, p.y);
+}
+
 void TMain::FileBarTabListMenuPopup(TObject*)
 {
     ClearMenuItems(FileBarTabListMenu->Items());

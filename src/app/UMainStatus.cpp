@@ -312,9 +312,15 @@ void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift,
         FSensorMode = FSensorMode == 0 ? 1 : FSensorMode == 1 ? 2 : 0;
         UpdateToolButtons();
         break;
+    case 3:
+    case 4:
+        // A press and release of the lock key: the program's lock state follows, as after the
+        // key itself (the window system gives programs no way to switch the keyboard's lamp).
+        ToggleLockKey(panel == 3 ? VK_NUMLOCK : VK_CAPITAL);
+        StatusBar->Invalidate();
+        break;
     case 5:
-        // The editor's overwrite mode toggles, as the Insert key does. Num Lock and Caps Lock
-        // cannot be switched from a program here, so their panels only show the state.
+        // The editor's overwrite mode toggles, as the Insert key does.
         Memo->SetOverWrite(!Memo->OverWrite());
         StatusBar->Invalidate();
         break;

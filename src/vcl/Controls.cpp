@@ -500,6 +500,7 @@ void TControl::SetParent(TWinControl* AParent)
     ApplyCursor();
     if (FParentFont) FFont->Assign(AParent->Font());
     ApplyHint();
+    if (dynamic_cast<TWinControl*>(this)) AParent->ApplyTabOrder();
     if (FAlign != alNone) AParent->AlignControls();
     auto* wc = dynamic_cast<TWinControl*>(this);
     if (wc && FVisible && AParent->HandleAllocated()) wc->HandleNeeded();
@@ -662,6 +663,11 @@ void TControl::Dispatch(TMessage& Message)
     case WM_RBUTTONUP:
         DefaultHandler(Message);
         DoMouseUp(Message, mbRight);
+        if (OnContextPopup) {
+            bool handled = false;
+            OnContextPopup(this, {GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}, handled);
+            if (handled) return;
+        }
         if (FPopupMenu && FPopupMenu->AutoPopup()) {
             const TPoint p = ClientToScreen({GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
             FPopupMenu->SetPopupComponent(this);
@@ -913,10 +919,7 @@ void TWinControl::RecreateWnd()
 void TWinControl::InsertControl(TControl* Control)
 {
     FControls.push_back(Control);
-    if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-        FTabList.push_back(w);
-        ApplyTabOrder();
-    }
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) FTabList.push_back(w);
 }
 
 void TWinControl::RemoveControl(TControl* Control)
@@ -946,9 +949,11 @@ void TWinControl::SetTabOrder(int Value)
 // The Tab key visits the children in the order of the list.
 void TWinControl::ApplyTabOrder()
 {
-    for (size_t i = 1; i < FTabList.size(); ++i)
-        QWidget::setTabOrder(TControlAccess::Impl(FTabList[i - 1])->InputWidget(),
-                             TControlAccess::Impl(FTabList[i])->InputWidget());
+    for (size_t i = 1; i < FTabList.size(); ++i) {
+        QWidget* a = TControlAccess::Impl(FTabList[i - 1])->InputWidget();
+        QWidget* b = TControlAccess::Impl(FTabList[i])->InputWidget();
+        if (a->window() == b->window()) QWidget::setTabOrder(a, b);
+    }
 }
 
 void TWinControl::SetImeMode(TImeMode Value)
@@ -1024,6 +1029,7 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
         {
             g_dragSource = nullptr;
             g_dragMime = nullptr;
+            winimpl::NoteDragEnded();
             if (Owned) delete Drag;
         }
     } end{drag, static_cast<bool>(DragLoopHandler)};

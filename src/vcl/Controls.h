@@ -200,6 +200,9 @@ public:
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
+    // A right click asks for the control's context menu: MousePos in client coordinates; a
+    // handler that sets Handled keeps PopupMenu from popping up.
+    std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
 
     AnsiString ClassName() const override { return "TControl"; }
 

@@ -261,8 +261,8 @@ TEST_F(EditorHostTest, TagCommandsOverTheSelection)
 {
     // The script built-in re-cases as the menu command does.
     Set("HTML", "TagFormat", 1);
-    m->Script->RunStatements({"$t = RefreshTagFormat(\"<A HREF=\"\"Y\"\">\")"});
-    EXPECT_EQ(m->Script->VariableValue("$t"), "<a href=\"Y\">");
+    m->Script->RunStatements({"$t = RefreshTagFormat(\"<A HREF=Y TARGET=Top>\")"});
+    EXPECT_EQ(m->Script->VariableValue("$t"), "<a href=Y target=Top>");
 
     SetText("<B>x</B> <!--c-->\r\n<A HREF=\"Y\">z");
     m->Memo->SelectAll();

@@ -108,6 +108,23 @@ TEST_F(ReachTest, FileBarSideButtonsAndTheTabList)
     list->Items(1)->Click();
     EXPECT_EQ(Info->GetActivePath(), A);
 
+    // The scroller over the tabs: 15 pixels a step, half its width with Shift.
+    ASSERT_EQ(M->FileBar->Parent(), M->FileBarScroller);
+    int delta = -3;
+    M->FileBarScrollerScroll(M->FileBarScroller, 0, 0, 0, soHorizontal, delta);
+    EXPECT_EQ(delta, -15);
+    delta = 7;
+    M->FileBarScrollerScroll(M->FileBarScroller, ssShift, 0, 0, soHorizontal, delta);
+    EXPECT_EQ(delta, M->FileBarScroller->Width() / 2);
+    // Its right click offers the file-bar menu for the active tab, marked while it shows.
+    bool handled = false;
+    M->FileBarScrollerContextPopup(M->FileBarScroller, TPoint(5, 5), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(M->FileBarMenu->Tag, 1);
+    EXPECT_TRUE(Info->FindButton(Info->GetActiveItem())->Marked());
+    M->FileBarMenu->OnClose(M->FileBarMenu);
+    EXPECT_FALSE(Info->FindButton(Info->GetActiveItem())->Marked());
+
     // The close buttons: the active document, then every one (a blank one takes their place).
     M->CloseCurrentFile2->Click();
     EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{B}));

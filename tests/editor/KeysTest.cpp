@@ -333,6 +333,8 @@ TEST_F(KeysTest, DeleteTakesTheCharacterAtTheCaretOrJoinsTheNextLine)
 TEST_F(KeysTest, DroppingTheSelectionForgetsTheKeptColumn)
 {
     E->Caret()->SetKeepCaret(true);
+    E->Caret()->SetFreeRow(false);
+    E->Caret()->SetFreeCaret(false);
     Load("0123456789abc\r\nabc\r\n0123456789abc\r\n");
     Place(0, 10);
     Key(VK_DOWN, ssShift);
