@@ -67,55 +67,65 @@ AnsiString MessageLines(const AnsiString& Text)
     return out;
 }
 
-// Replaces Old by New until Old no longer occurs, each time at its first occurrence, as "ReplaceStr"
-// is defined, but in one pass: the text left of the scan point (Out) never holds Old, so the
-// first occurrence is the first one whose end the scan reaches; it is cut off Out and New goes
-// back in front of the unread text. Every replacement shortens the text, so this ends. A New
-// that is not shorter than Old could form Old again for ever: then the scan goes on behind the
-// inserted text instead. A match never begins on the trail byte of a double-byte character
-// (bytes are told apart by walking from the start). False when the result would pass Limit.
-bool ReplaceStr(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
+// Replaces every occurrence of Old, going on behind each inserted text; a match never begins on
+// the trail byte of a double-byte character. False when the result would pass Limit.
+bool ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
 {
     AnsiString& out = Out;
     out.clear();
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size();) {
+        if (Text.compare(i, Old.size(), Old) == 0) {
+            if (out.size() + New.size() > Limit) return false;
+            out += New;
+            i += Old.size();
+            continue;
+        }
+        const size_t n = IsLeadByte(static_cast<unsigned char>(Text[i])) && i + 1 < Text.size() ? 2 : 1;
+        out.append(Text, i, n);
+        i += n;
+    }
+    return true;
+}
+
+// "ReplaceStr": Old is replaced by New at its first occurrence until it no longer occurs. That
+// ends only when New is shorter (every replacement shortens the text), and then it is done in
+// one pass: the text left of the scan point (Out) never holds Old, so the first occurrence is
+// the first one whose end the scan reaches; it is cut off Out and New goes back in front of the
+// unread text. A New that is not shorter could form Old again for ever: the replacing then goes
+// on behind the inserted text (ReplaceAll). Bytes are told apart by walking from the start.
+bool ReplaceStr(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
+{
     if (Old.empty()) {
-        out = Text;
+        Out = Text;
         return true;
     }
-    const bool shrinking = New.size() < Old.size();
-    // Unread bytes: the rest of Text behind the bytes of replacements waiting to be read again.
-    AnsiString pending;  // reversed, so that its front is its back
-    size_t next = 0;
-    std::vector<bool> trail;  // per byte of Out: the second byte of a double-byte character
-    size_t floor = 0;         // no match begins before this: the end of the last inserted text
-    trail.reserve(Text.size());
+    if (New.size() >= Old.size()) return ReplaceAll(Text, Old, New, Limit, Out);
+    AnsiString& out = Out;
+    out.clear();
     out.reserve(Text.size());
-    auto take = [&](char c) {
-        const bool isTrail = !out.empty() && !trail.back() && IsLeadByte(static_cast<unsigned char>(out.back()));
-        out += c;
-        trail.push_back(isTrail);
-    };
+    std::vector<bool> trail;  // per byte of Out: the second byte of a double-byte character
+    trail.reserve(Text.size());
+    AnsiString pending;  // bytes of replacements to be read again, reversed
+    size_t next = 0;
     for (;;) {
+        char c;
         if (!pending.empty()) {
-            take(pending.back());
+            c = pending.back();
             pending.pop_back();
         } else if (next < Text.size()) {
-            take(Text[next++]);
+            c = Text[next++];
         } else {
             break;
         }
+        trail.push_back(!out.empty() && !trail.back() && IsLeadByte(static_cast<unsigned char>(out.back())));
+        out += c;
         if (out.size() < Old.size()) continue;
         const size_t at = out.size() - Old.size();
-        if (at < floor || trail[at] || out.compare(at, Old.size(), Old) != 0) continue;
+        if (trail[at] || out.compare(at, Old.size(), Old) != 0) continue;
         out.resize(at);
         trail.resize(at);
-        if (shrinking) {
-            pending.append(New.rbegin(), New.rend());
-        } else {
-            if (out.size() + New.size() > Limit) return false;
-            for (char c : New) take(c);
-            floor = out.size();
-        }
+        pending.append(New.rbegin(), New.rend());
     }
     return out.size() <= Limit;
 }
