@@ -150,7 +150,7 @@ void TMain::BuildForm()
     SearchSideToolBar = new TToolBar(this);
     SearchSideToolBar->SetName("SearchSideToolBar");
     SearchSideToolBar->SetParent(SearchToolBar);
-    SearchSideToolBar->SetBounds(202, 0, 52, 26);
+    SearchSideToolBar->SetBounds(202, 0, 80, 26);
     ExecuteSearchSensor = new TToolButton(this);
     ExecuteSearchSensor->SetName("ExecuteSearchSensor");
     ExecuteSearchSensor->SetCaption("検索");
@@ -180,7 +180,7 @@ void TMain::BuildForm()
     FileBarSideToolBar = new TToolBar(this);
     FileBarSideToolBar->SetName("FileBarSideToolBar");
     FileBarSideToolBar->SetParent(FileBarPanel);
-    FileBarSideToolBar->SetWidth(120);
+    FileBarSideToolBar->SetWidth(150);
     FileBarSideToolBar->SetAlign(alRight);
     auto side = [this](const char* Name, const char* Caption, const char* Hint, void (TMain::*Click)(TObject*)) {
         auto* b = new TToolButton(this);

@@ -149,6 +149,10 @@ TEST_F(ReachTest, SearchToolBarKeepsThirtyRecentSearches)
         M->SearchBox->OnKeyPress(M->SearchBox, key);
         EXPECT_EQ(key, 0);
     }
+    // The searched text is left selected in the box.
+    const LRESULT sel = M->SearchBox->Perform(EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(static_cast<uintptr_t>(sel)), 0);
+    EXPECT_EQ(HIWORD(static_cast<uintptr_t>(sel)), 6);
     M->ExecuteSearchSensor->Click();  // the same text again moves to the top only
     M->SearchRecentMenuPopup(nullptr);
     const std::vector<AnsiString> recent = Captions(M->SearchRecentMenu->Items());

@@ -9,6 +9,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -248,6 +249,23 @@ TEST_F(ControlsTest, PopupMenuHintsTabOrderParentFontAndInputMethod)
     EXPECT_EQ(Probe->ImeMode(), imDontCare);
     Probe->SetImeMode(imDisable);
     EXPECT_EQ(Probe->ImeMode(), imDisable);
+}
+
+TEST_F(ControlsTest, EditSelectionInBytes)
+{
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetText("漢字ab");
+    auto sel = [&] {
+        const auto r = static_cast<uintptr_t>(edit->Perform(EM_GETSEL, 0, 0));
+        return std::make_pair(int(LOWORD(r)), int(HIWORD(r)));
+    };
+    edit->Perform(EM_SETSEL, 0, -1);
+    EXPECT_EQ(sel(), std::make_pair(0, 6));
+    edit->Perform(EM_SETSEL, 5, 2);  // either order; offsets count bytes
+    EXPECT_EQ(sel(), std::make_pair(2, 5));
+    edit->Perform(EM_SETSEL, -1, 0);
+    EXPECT_EQ(sel().first, sel().second);
 }
 
 TEST_F(ControlsTest, FocusEntersAndLeaves)
