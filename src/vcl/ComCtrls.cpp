@@ -373,8 +373,6 @@ TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TT
     QToolBar* b = static_cast<TToolBarImpl*>(Impl())->Bar();
     b->setIconSize(QSize(16, 16));
     b->setMovable(false);
-    // A click on a bar or its buttons leaves the keys with the control that has them.
-    b->setFocusPolicy(Qt::NoFocus);
     SetBounds(0, 0, 150, 26);
 }
 
