@@ -191,6 +191,35 @@ TEST_F(TabSwitchTest, AFailureInTheMiddleOfASwitchLeavesEveryTextWithItsOwnTab)
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// With more tabs than the file bar shows, the tab that becomes active is scrolled into view.
+TEST_F(TabSwitchTest, TheFileBarScrollsToTheActiveTab)
+{
+    for (int i = 0; i < 30; ++i) M->AppInfo->Activate(Dir.Write("page" + IntToStr(i) + ".htm", "x\r\n"));
+    Application->ProcessMessages();
+    TPageScroller* scroller = M->FileBarScroller;
+    ASSERT_GT(M->FileBar->Width(), scroller->Width() * 2);
+    auto shown = [&](int Index) {
+        Application->ProcessMessages();
+        TToolButton* b = M->FileBar->Buttons(Index);
+        const int at = b->Left() - scroller->Position();
+        return at >= 0 && at + b->Width() <= scroller->Width();
+    };
+    ASSERT_EQ(M->AppInfo->IndexOf(M->AppInfo->GetActiveItem()), 0);
+    EXPECT_TRUE(shown(0));
+    Key(VK_TAB, ssCtrl | ssShift);  // round to the rightmost tab
+    ASSERT_EQ(M->AppInfo->IndexOf(M->AppInfo->GetActiveItem()), 29);
+    EXPECT_TRUE(shown(29));
+    for (int i = 0; i < 12; ++i) Key(VK_TAB, ssCtrl | ssShift);
+    ASSERT_EQ(M->AppInfo->IndexOf(M->AppInfo->GetActiveItem()), 17);
+    EXPECT_TRUE(shown(17));
+    Key(VK_TAB, ssCtrl);
+    Key(VK_TAB, ssCtrl);
+    ASSERT_EQ(M->AppInfo->IndexOf(M->AppInfo->GetActiveItem()), 19);
+    EXPECT_TRUE(shown(19));
+    M->AppInfo->Activate(Folder + "/page29.htm");  // the leftmost
+    EXPECT_TRUE(shown(0));
+}
+
 // A random walk over documents of very different lengths, driven by the window's keys, clicks,
 // wheel and messages, against a model of which text belongs to which tab and which file.
 TEST_F(TabSwitchTest, RandomWalkKeepsEveryTextWithItsTabAndItsFile)
