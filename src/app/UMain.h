@@ -271,6 +271,9 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
+    // One item per editor colour profile (*.editor in the program folder, sorted), the active
+    // one checked; a click applies it.
+    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
     void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
     void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
