@@ -2,6 +2,8 @@
 #include "vcl/Forms.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -115,6 +117,13 @@ void TApplication::Initialize(int& argc, char** argv)
     if (!QCoreApplication::instance()) {
         g_qapp = new TPlatformApplication(argc, argv);
         g_qappMaker = this;
+        // The platform's own dialogs and buttons speak the program's language.
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char* name : {"qtbase_ja", "qtmultimedia_ja"}) {
+            auto* t = new QTranslator(g_qapp);
+            if (t->load(QString::fromLatin1(name), folder)) QCoreApplication::installTranslator(t);
+            else delete t;
+        }
     }
     if (Application == this) RunStartups();
 }

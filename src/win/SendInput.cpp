@@ -3,6 +3,8 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -259,4 +261,9 @@ std::string OtherProgramPaste()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     return mime ? mime->text().toStdString() : std::string();
+}
+
+std::string PlatformCancelCaptionUtf8()
+{
+    return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().toStdString();
 }

@@ -59,3 +59,5 @@ void SimulateImeComposition(TWinControl* Control, const AnsiString& Text);
 // Another program puts text on the clipboard (UTF-8), and what another program reads from it.
 void SimulateOtherProgramCopy(const std::string& Utf8);
 std::string OtherProgramPaste();
+// The caption the platform's standard dialogs give their Cancel button.
+std::string PlatformCancelCaptionUtf8();
