@@ -220,6 +220,39 @@ TEST_F(TabSwitchTest, TheFileBarScrollsToTheActiveTab)
     EXPECT_TRUE(shown(0));
 }
 
+// The tab of the document being asked about is marked while the question shows; a modified
+// document's caption then stays readable on the marked colours.
+TEST_F(TabSwitchTest, TheTabBeingAskedAboutIsReadable)
+{
+    M->AppInfo->Activate(Dir.Write("b.htm", "b\r\n"));
+    M->AppInfo->Activate(Dir.Write("a.htm", "a\r\n"));
+    Key('Q', 0, "q");
+    Application->ProcessMessages();
+    const TFileBarDesign& design = M->AppInfo->Design;
+    int asked = 0;
+    Boxes.Answer = IDCANCEL;
+    Boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) {
+        ++asked;
+        TToolButton* tab = M->FileBar->Buttons(0);
+        ASSERT_TRUE(tab->Marked());
+        TBitmap shot;
+        shot.SetSize(M->FileBar->Width(), M->FileBar->Height());
+        M->FileBar->PaintTo(shot.Canvas(), 0, 0);
+        bool stateText = false, modifiedText = false;
+        for (int y = tab->Top(); y < tab->Top() + tab->Height(); ++y)
+            for (int x = tab->Left() + 21; x < tab->Left() + tab->Width() - 1; ++x) {
+                const TColor c = shot.Canvas()->Pixels(x, y);
+                stateText = stateText || c == ColorToRGB(design.HLT.Font);
+                modifiedText = modifiedText || c == ColorToRGB(design.MODcolor);
+            }
+        EXPECT_TRUE(stateText);
+        EXPECT_FALSE(modifiedText);
+    };
+    Key(VK_F1 + 3, ssCtrl);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(TabPaths(M).size(), 2u);  // cancelled
+}
+
 // A random walk over documents of very different lengths, driven by the window's keys, clicks,
 // wheel and messages, against a model of which text belongs to which tab and which file.
 TEST_F(TabSwitchTest, RandomWalkKeepsEveryTextWithItsTabAndItsFile)
