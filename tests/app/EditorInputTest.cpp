@@ -137,3 +137,42 @@ TEST_F(EditorInputTest, CharactersThePlatformGivesForCodePageCharactersKeepTheir
 }
 
 }  // namespace
+
+namespace {
+
+// The caret panel of the status bar shows a six-digit line number, and the largest row and
+// column a document can have, whole and apart.
+TEST_F(EditorInputTest, TheCaretPanelHoldsLargeRowNumbers)
+{
+    AnsiString text;
+    for (int i = 0; i < 123456; ++i) text += "<p>\r\n";
+    M->AppInfo->Activate(Dir.Write("big.htm", text));
+    Key(VK_END, ssCtrl);
+    EXPECT_EQ(M->StatusBar->Panels(7)->Text(), "行:123457 桁:1");
+    int left = 0;
+    for (int i = 0; i < 7; ++i) left += M->StatusBar->Panels(i)->Width();
+    const int right = left + M->StatusBar->Panels(7)->Width();
+    TBitmap measure;
+    M->SetCaretPanelFont(measure.Canvas());
+    for (const AnsiString row : {"123457", "2147483647"}) {
+        SCOPED_TRACE(row);
+        M->StatusBar->Panels(7)->SetText("行:" + row + " 桁:1002");
+        TBitmap shot;
+        shot.SetSize(M->StatusBar->Width(), M->StatusBar->Height());
+        M->StatusBar->PaintTo(shot.Canvas(), 0, 0);
+        auto inked = [&](int X) {
+            for (int y = 2; y < M->StatusBar->Height() - 2; ++y)
+                if ((shot.Canvas()->Pixels(X, y) & 0xFF) < 0x80) return true;  // dark ink on the light panel
+            return false;
+        };
+        int last = -1;
+        for (int x = left; x < right + 40 && x < shot.Width(); ++x)
+            if (inked(x)) last = x;
+        EXPECT_LT(last, right - 1);  // the column number ends inside the panel
+        // The blank after the row number stays blank: the column does not run into it.
+        const int rowEnd = left + 2 + measure.Canvas()->TextWidth("行:" + row);
+        for (int x = rowEnd + 1; x < rowEnd + measure.Canvas()->TextWidth(" ") - 1; ++x) EXPECT_FALSE(inked(x)) << x;
+    }
+}
+
+}  // namespace
