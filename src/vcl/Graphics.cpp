@@ -886,6 +886,12 @@ void TBitmap::SetTransparentColor(TColor Value)
     FImpl->TransparentMode = Value == clDefault ? tmAuto : tmFixed;
 }
 
+uint32_t* TBitmap::ScanLine(int Row)
+{
+    if (Row < 0 || Row >= FImpl->Image.height()) return nullptr;
+    return reinterpret_cast<uint32_t*>(FImpl->Image.scanLine(Row));
+}
+
 void TBitmap::LoadFromFile(const AnsiString& FileName)
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(SysPath(FileName)));

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <map>
 #include <utility>
@@ -73,6 +74,12 @@ void ChooseTheme()
     static bool chosen = false;
     if (chosen) return;
     chosen = true;
+    // Without a desktop session the platform names no search path but the resources.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (!paths.contains(d + "/icons")) paths << d + "/icons";
+    if (!paths.contains("/usr/share/icons")) paths << "/usr/share/icons";
+    QIcon::setThemeSearchPaths(paths);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) QIcon::setThemeName("Adwaita");
     if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName("hicolor");
 }

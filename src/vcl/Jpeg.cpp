@@ -183,3 +183,19 @@ void AssignDibImage(TBitmap* Bitmap, const TDibImage& Image)
     }
     SetImage(Bitmap, std::move(image), pf24bit);
 }
+
+void SmoothStretch(TBitmap* Source, int Width, int Height, TBitmap* Dest)
+{
+    if (!Source || !Dest || Width <= 0 || Height <= 0) return;
+    const QImage& src = ImplOf(Source)->Image;
+    QImage out = src.size() == QSize(Width, Height)
+                     ? src.copy()
+                     : src.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    SetImage(Dest, out.convertToFormat(QImage::Format_RGB32), ImplOf(Source)->PixelFormat);
+}
+
+bool WritePictureFile(TBitmap* Bitmap, const AnsiString& FileName, const char* Format, int Quality)
+{
+    if (!Bitmap || Bitmap->Empty()) return false;
+    return ImplOf(Bitmap)->Image.save(QString::fromStdString(SysPath(FileName)), Format, Quality);
+}
