@@ -179,8 +179,12 @@ public:
     static void EnumFonts(TStrings* List, int Filter);
     static AnsiString GetSpecialFolder(int Index);
     static bool IsValidFileName(const AnsiString& Name);
-    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size);
-    static AnsiString FormatFileSize(int Size);
+    // Size: bytes (-1 for a folder or a missing path); DateText: the last write, local time.
+    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size);
+    static AnsiString FormatFileSize(int64_t Size);
+    // The listings leave out entries whose names have no code page 932 form: no command may
+    // reach another file through a damaged name. ListFiles takes a file whose "*" + extension
+    // + ";" is one whole item of Masks ("*.*;" takes every file).
     static void ListSubFolders(TStrings* List, const AnsiString& Folder);
     static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
     static bool HasSubFolders(const AnsiString& Folder);
