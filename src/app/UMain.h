@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "editor/EditorEx.h"
+#include "files/Tanypicture.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -222,6 +224,18 @@ public:
     void OpenInfoTextClick(TObject* Sender);
     void OpenHomepageClick(TObject* Sender);
     void SendMailClick(TObject* Sender);
+
+    // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
+    std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
+    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
+    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
+    // 54 wallpaper); made on first use.
+    TImageList* SmallIconList = nullptr;
+    TImageList* SmallIcons();
+    void ShowPictureBrowserClick(TObject* Sender);
+    void OpenLinkByPictureBrowserClick(TObject* Sender);
+    // Opens the picture browser when it is closed and shows Path there, switching to its folder.
+    void ShowPictureInBrowser(const AnsiString& Path);
 
     // Printing ----------------------------------------------------------------------------------
     void PrintOutClick(TObject* Sender);

@@ -127,3 +127,13 @@ bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon)
     ImplOf(Icon)->Image = it->second;
     return true;
 }
+
+bool GetThemeIcon(std::initializer_list<const char*> Names, int Size, TIcon* Icon)
+{
+    if (!Icon) return false;
+    ChooseTheme();
+    QStringList names;
+    for (const char* n : Names) names << QString::fromLatin1(n);
+    ImplOf(Icon)->Image = ThemeImage(names, Size);
+    return !Icon->Empty();
+}

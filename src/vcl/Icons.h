@@ -1,6 +1,7 @@
 // Icons of the class library: pictures with their own transparency, from the desktop's icon theme or made from bitmaps.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -39,3 +40,6 @@ private:
 // folder, 16 pixels when Small, else 32; false (Icon left empty) for a missing path or when the
 // theme has none. Each kind of file is looked up once, by its extension; folders once.
 bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon);
+// The desktop icon theme's icon of that name (the first of Names that it has) at Size pixels;
+// false when the theme has none of them.
+bool GetThemeIcon(std::initializer_list<const char*> Names, int Size, TIcon* Icon);
