@@ -1,6 +1,8 @@
 // The layout and checks that the rename and create-folder dialogs share.
 #pragma once
 
+#include <functional>
+
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -18,6 +20,8 @@ struct TNameDialogParts {
 TNameDialogParts BuildNameDialog(TForm* Form, const char* Caption);
 // Places the dialog against its owner form and shows Path's large shell icon in Icon.
 void PrepareNameDialog(TForm* Form, TImage* Icon, const AnsiString& Path);
+// The dialogs' key preview: Enter runs Ok, Escape closes the form.
+void NameDialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok);
 // The message about forbidden characters, titled "KELVA DORE" with the warning icon.
 void WarnInvalidName();
 void WarnName(const AnsiString& Text);

@@ -76,10 +76,5 @@ void TCreateDirForm::Button2Click(TObject*)
 
 void TCreateDirForm::FormKeyDown(TObject* Sender, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        Button1Click(Sender);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    NameDialogKeyDown(this, Key, [this, Sender] { Button1Click(Sender); });
 }

@@ -101,10 +101,5 @@ void TRenameFileForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
 
 void TRenameFileForm::FormKeyDown(TObject* Sender, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        Button1Click(Sender);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    NameDialogKeyDown(this, Key, [this, Sender] { Button1Click(Sender); });
 }

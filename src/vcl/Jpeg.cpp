@@ -2,6 +2,7 @@
 #include "vcl/Jpeg.h"
 
 #include <QImage>
+#include <QImageReader>
 
 #include <csetjmp>
 #include <cstdio>
@@ -198,4 +199,14 @@ bool WritePictureFile(TBitmap* Bitmap, const AnsiString& FileName, const char* F
 {
     if (!Bitmap || Bitmap->Empty()) return false;
     return ImplOf(Bitmap)->Image.save(QString::fromStdString(SysPath(FileName)), Format, Quality);
+}
+
+bool ToolkitReadScaled(const AnsiString& FileName, int Width, int Height, TBitmap* Bitmap)
+{
+    QImageReader reader(QString::fromStdString(SysPath(FileName)));
+    reader.setScaledSize(QSize(Width, Height));
+    QImage image = reader.read();
+    if (image.isNull() || !Bitmap) return false;
+    SetImage(Bitmap, image.convertToFormat(QImage::Format_RGB32), pf24bit);
+    return true;
 }

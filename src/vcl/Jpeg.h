@@ -50,3 +50,6 @@ void SmoothStretch(TBitmap* Source, int Width, int Height, TBitmap* Dest);
 // Writes Bitmap as a "JPG" (at Quality 1..100) or "PNG" file: fixtures for the tests and the
 // benchmarks. False when it could not.
 bool WritePictureFile(TBitmap* Bitmap, const AnsiString& FileName, const char* Format, int Quality = 90);
+// The toolkit's own picture reader, shrinking to Width x Height while reading where the format
+// allows: the yardstick of the picture benchmarks. False when it cannot read the file.
+bool ToolkitReadScaled(const AnsiString& FileName, int Width, int Height, TBitmap* Bitmap);
