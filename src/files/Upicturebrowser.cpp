@@ -260,6 +260,7 @@ void TPictureBrowserForm::BuildControls()
     ListBox->SetWidth(200);
     ListBox->SetItemHeight(kItemHeight);
     ListBox->SetPopupMenu(PopupMenu);
+    ListBox->SetShowHint(true);
     ListBox->OnDrawItem = [this](TListBox* c, int i, const TRect& r, TOwnerDrawState s) { ListBoxDrawItem(c, i, r, s); };
     ListBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ListBoxMouseDown(s, b, sh, x, y); };
     ListBox->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBoxKeyDown(s, k, sh); };
