@@ -309,7 +309,8 @@ void TMain::FormCreate(TObject*)
         AppInfo->DrawTab(Bar, Button, State, Default);
     };
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
-                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; }});
+                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
+                                  [this](const Exception& E) { ReportWriteError(E); }});
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;

@@ -455,7 +455,9 @@ void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiStri
 
 void TMain::RefreshTagFormatInSelectionClick(TObject*)
 {
-    ReplaceTagsInSelection([this](const AnsiString& Tag) { return HtmlMethod->ApplyTagFormat(Tag, false); });
+    // The settings are read once for the whole selection, not once per tag.
+    const THtmlMethod::TTagFormat format = HtmlMethod->ReadTagFormat();
+    ReplaceTagsInSelection([&format](const AnsiString& Tag) { return THtmlMethod::ApplyTagFormat(Tag, false, format); });
 }
 
 void TMain::DeleteAllTagsInSelectionClick(TObject*)
