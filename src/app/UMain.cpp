@@ -274,6 +274,7 @@ void TMain::BuildForm()
     BuildShellCommands();
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
+    BuildMakeMenu();
 }
 
 // Creation ----------------------------------------------------------------------------------------

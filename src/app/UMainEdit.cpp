@@ -503,13 +503,7 @@ void TMain::DeleteEndLineSpaceClick(TObject*)
 
 void TMain::AddBrEachEndLineClick(TObject*)
 {
-    int row = 0, byte = 0;
-    const int selStart = Memo->SelStart(), selEnd = selStart + Memo->SelLength();
-    Memo->OffsetToRowByte(selStart, row, byte);
-    const int from = selStart - byte;
-    Memo->OffsetToRowByte(selEnd, row, byte);
-    const int to = selEnd - byte + static_cast<int>(Memo->GetListString(row).size());
-    Memo->SetSelection(from, to - from);
+    SelectTouchedRows();
     const AnsiString br = HtmlMethod->ApplyTagFormat("<BR>", false);
     std::vector<AnsiString> lines;
     htmltext::ForEachLine(Memo->SelText(), [&](std::string_view l) { lines.push_back(AnsiString(l) + br); });
