@@ -203,6 +203,8 @@ private:
     void CollectFromText(const AnsiString& Text, const AnsiString& Name, TStrings* List);
 
     void LoadInsertTagLog();
+    // The most entries either log keeps: [HTML] InsertTagLogMax, read at every use.
+    int LogMax() const { return ReadSetting("HTML", "InsertTagLogMax", 10); }
 
     std::unique_ptr<TStringList> FAttributeLog;
     std::unique_ptr<TStringList> FInsertTagLog;

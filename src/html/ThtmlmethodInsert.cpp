@@ -133,7 +133,7 @@ void THtmlMethod::SaveInsertTagLog()
 void THtmlMethod::InsertTagPair(TEditor* Editor, const AnsiString& StartTag, const AnsiString& EndTag,
                                 const AnsiString& InnerText, bool KeepCase)
 {
-    PushRecent(FInsertTagLog.get(), StartTag + "|" + EndTag, ReadSetting("HTML", "InsertTagLogMax", 10));
+    PushRecent(FInsertTagLog.get(), StartTag + "|" + EndTag, LogMax());
     AnsiString start = StartTag, end = EndTag;
     if (!KeepCase) {
         const TTagFormat format = ReadTagFormat();
@@ -141,15 +141,19 @@ void THtmlMethod::InsertTagPair(TEditor* Editor, const AnsiString& StartTag, con
         end = ApplyTagFormat(EndTag, false, format);
     }
     if (!Editor || Editor->ReadOnly()) return;
+    // The inner text is found from where the selection began rather than back from the caret:
+    // a tag that ends in a lone lead byte puts the caret after the character it forms with the
+    // byte that follows.
+    const int at = Editor->SelStart();
     Editor->SetSelText(start + InnerText + end);
-    Editor->SetSelStart(Editor->SelStart() - static_cast<int>(InnerText.size() + end.size()));
+    Editor->SetSelStart(at + static_cast<int>(start.size()));
     Editor->SetSelLength(static_cast<int>(InnerText.size()));
     Editor->Perform(EM_SCROLLCARET, 0, 0);
 }
 
 void THtmlMethod::InsertTag(TEditor* Editor, const AnsiString& Tag, bool KeepCase)
 {
-    PushRecent(FInsertTagLog.get(), Tag + "|", ReadSetting("HTML", "InsertTagLogMax", 10));
+    PushRecent(FInsertTagLog.get(), Tag + "|", LogMax());
     const AnsiString tag = KeepCase ? Tag : ApplyTagFormat(Tag, false);
     if (!Editor || Editor->ReadOnly()) return;
     Editor->SetSelText(tag);

@@ -88,14 +88,22 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
 {
     TWindows w;
     const int from = std::max(0, C - 1000);
-    const int margin = std::max(0, from - 64);
-    const AnsiString ext = Range(Editor, margin, C - margin);
-    const size_t skip = static_cast<size_t>(from - margin);
-    size_t i = 0;
-    if (margin > 0) {
+    AnsiString ext;
+    size_t skip = 0, i = 0;
+    // The margin grows until it holds such a byte (or reaches the top of the text): a run of
+    // double-byte text longer than the margin must not be walked from inside a character.
+    for (long long extra = 64;; extra *= 4) {
+        const int margin = static_cast<int>(std::max(0LL, from - extra));
+        ext = Range(Editor, margin, C - margin);
+        skip = static_cast<size_t>(from - margin);
+        if (margin == 0) break;
+        i = 0;
         while (i < skip && static_cast<unsigned char>(ext[i]) >= 0x40) ++i;
-        if (i < skip) ++i;
-        else i = 0;  // no anchor in the margin: walk from its start
+        if (i < skip) {
+            ++i;
+            break;
+        }
+        i = 0;
     }
     w.Before = ext.substr(std::min(skip, ext.size()));
     while (i < ext.size()) {

@@ -244,12 +244,12 @@ TEST_F(TagInsertTest, FirstTagAgreesWithTheWholeTextSearch)
 
 // The letter case splits every text in one pass; it must give what the rules give taken step by
 // step, for every setting, on texts full of quotes, blanks, comments and double-byte characters
-// whose second byte is a backslash, a brace or a bar.
+// whose second byte is a backslash, a brace or a bar (表 95 5C, 施 8E 7B, マ 83 7D, ポ 83 7C).
 TEST_F(TagInsertTest, LetterCaseAgreesWithTheStepByStepRules)
 {
     std::mt19937 random(102);
     const char* pieces[] = {"<", ">", "</", "<!--", "-->", "<!", "=\"", "\" ", "\">", " ", "  ", "\"", "=",
-                            "a", "B", "href", "表", "施", "|", "\x81", "\r\n", "x"};
+                            "a", "B", "href", "表", "施", "マ", "ポ", "|", "\x81", "\r\n", "x"};
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const int n = static_cast<int>(random() % 40);

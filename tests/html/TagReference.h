@@ -1,6 +1,7 @@
 // Plain step-by-step versions of the tag letter case and the first-tag search, as the rules state them: the references that the tests and the fuzz target compare the program's faster code with.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,53 @@ inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& 
     const size_t q = AnsiFind(upper, ">", p);
     if (q == std::string::npos) return {-1, 0};
     return {static_cast<int>(p), static_cast<int>(q - p) + 1};
+}
+
+// The last complete tag before position P, walking from the top of the text.
+inline bool TagBefore(const std::string& Text, int P, int& Start, int& Length)
+{
+    std::string s = Text.substr(0, static_cast<size_t>(P) + 1);
+    int consumed = 0;
+    bool found = false;
+    while (consumed < P + 1) {
+        const size_t lt = s.find('<'), gt = s.find('>');
+        if (lt == std::string::npos || consumed + static_cast<int>(lt) + 1 >= P + 1) break;
+        if (gt != std::string::npos && gt > lt) {
+            Start = consumed + static_cast<int>(lt);
+            Length = static_cast<int>(gt - lt) + 1;
+            found = true;
+        } else if (gt == std::string::npos) {
+            break;
+        }
+        s.erase(0, gt + 1);
+        consumed += static_cast<int>(gt) + 1;
+    }
+    return found;
+}
+
+// The two windows around position C of the text: in the 1000 bytes before it the last opener
+// (O) and closer (K) among its one-byte characters, character starts counted from the top of the
+// text; in the 1000 bytes from C on the first opener (D) and closer (E) as texts. 1-based, 0 for
+// none; B is the before window's length.
+struct TPairLook {
+    int O = 0, K = 0, D = 0, E = 0, B = 0;
+};
+inline TPairLook LookAround(const std::string& Text, int C, const std::string& Open, const std::string& Close)
+{
+    TPairLook w;
+    const size_t end = std::min(static_cast<size_t>(C), Text.size());
+    const size_t from = static_cast<size_t>(std::max(0, C - 1000));
+    w.B = end > from ? static_cast<int>(end - from) : 0;
+    for (size_t i = 0; i < end; i += CharLen(Text, i)) {
+        if (i < from || CharLen(std::string_view(Text).substr(0, end), i) != 1) continue;
+        if (Open.find(Text[i]) != std::string::npos) w.O = static_cast<int>(i - from) + 1;
+        if (Close.find(Text[i]) != std::string::npos) w.K = static_cast<int>(i - from) + 1;
+    }
+    const std::string after = end < Text.size() ? Text.substr(end, 1000) : std::string();
+    const size_t d = AnsiFind(after, Open, 0), e = AnsiFind(after, Close, 0);
+    w.D = d == std::string::npos ? 0 : static_cast<int>(d) + 1;
+    w.E = e == std::string::npos ? 0 : static_cast<int>(e) + 1;
+    return w;
 }
 
 }  // namespace tagref
