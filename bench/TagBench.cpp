@@ -51,6 +51,11 @@ void BM_InsertTagPairIn50MB(benchmark::State& state)
 {
     TMain* m = ShowTagMain(1);
     m->Memo->Lines()->SetTextStr(MakeBenchDocument(50u << 20));
+    // The tokenizer states of every row known, as the idle scan leaves them a while after
+    // loading: the figure is the insertion's, not that of colouring an unscanned middle.
+    m->Memo->SetRow(m->Memo->ListCount());
+    m->Memo->Update();
+    m->Memo->ListStore()->FinishScan();
     const int middle = 25 << 20;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,13 +63,13 @@ void BM_InsertTagPairIn50MB(benchmark::State& state)
         Application->ProcessMessages();
         state.ResumeTiming();
         m->TagBClick(m);
-        Application->ProcessMessages();
+        if (state.range(0)) Application->ProcessMessages();
         state.PauseTiming();
         m->Memo->Undo();
         state.ResumeTiming();
     }
     delete m;
 }
-BENCHMARK(BM_InsertTagPairIn50MB)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_InsertTagPairIn50MB)->Arg(0)->Arg(1)->ArgName("painted")->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace

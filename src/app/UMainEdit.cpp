@@ -441,6 +441,7 @@ void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiStri
 {
     const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
     AnsiString out;
+    out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
     for (;;) {
         const size_t lt = text.find('<', pos), gt = text.find('>', pos);
