@@ -7,6 +7,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "editor/VEditor.h"
 #include "support/TestSupport.h"
 #include "vcl/SysUtils.h"
 #include "win/SendInput.h"
@@ -80,4 +81,23 @@ protected:
 
     TMessageBoxRecorder Boxes;
     std::unique_ptr<TMain> Window;
+};
+
+// The main window shown at a usable size with its editor focused, driven by keys.
+class EditorWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        M = Start();
+        M->SetBounds(0, 0, 1000, 700);
+        M->Memo->SetFocus();
+    }
+    void Key(int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
+    {
+        PressKey(M->Memo, VirtKey, Shift, Typed);
+    }
+    AnsiString Text() const { return M->Memo->Lines()->Text(); }
+    TMain* M = nullptr;
 };

@@ -5,26 +5,12 @@
 
 namespace {
 
-class EditorInputTest : public MainWindowTest {
+class EditorInputTest : public EditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(0, 0, 1000, 700);
-        M->Memo->SetFocus();
-    }
-    void Key(int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
-    {
-        PressKey(M->Memo, VirtKey, Shift, Typed);
-    }
     void Type(const AnsiString& Letters)
     {
         for (char c : Letters) Key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : VK_SPACE, 0, AnsiString(1, c));
     }
-    AnsiString Text() const { return M->Memo->Lines()->Text(); }
-    TMain* M = nullptr;
 };
 
 TEST_F(EditorInputTest, ShortcutsActOnTheStateOfTheMomentTheyArePressed)

@@ -27,26 +27,14 @@ AnsiString Saved(const AnsiString& Text)
     return Text.empty() || Text.ends_with("\r\n") ? Text : Text + "\r\n";
 }
 
-class TabSwitchTest : public MainWindowTest {
+class TabSwitchTest : public EditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(0, 0, 1000, 700);
-        M->Memo->SetFocus();
-    }
     // Lines rows of markup, each ended by CR LF.
     static AnsiString Page(const AnsiString& Name, int Lines)
     {
         AnsiString s;
         for (int i = 0; i < Lines; ++i) s += "<p>" + Name + " " + IntToStr(i) + "</p>\r\n";
         return s;
-    }
-    void Key(int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
-    {
-        PressKey(M->Memo, VirtKey, Shift, Typed);
     }
     // A left click on the tab at Index, beside its icon.
     void ClickTab(int Index)
@@ -68,8 +56,6 @@ protected:
         TMain::WriteIniString("Kelvadore.ini", "ParamList", "0", Path);
         M->Perform(WM_OPENPARAMLIST, 0, 0);
     }
-    AnsiString Text() const { return M->Memo->Lines()->Text(); }
-    TMain* M = nullptr;
 };
 
 // Each way of leaving a long document whose view lies far below the end of a short one.
