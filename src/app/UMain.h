@@ -339,6 +339,14 @@ public:
     // and its text; 0 until token picking is wired in.
     int TokenKindAt(TEditor* Editor, int X, int Y, AnsiString* Text);
     void OpenLink(const AnsiString& Address);  // a Ctrl+clicked URL or "mailto:" address
+    // What every editor of the program does with the mouse and keys, the main editor's and the
+    // template window's alike: a press's default action (smart selection on a double click,
+    // Ctrl+click on a link), the cursor over the text, Insert, Shift+Insert, Shift+Delete and
+    // Ctrl+Alt+Tab (true when Key was one of them), and Tab over a tag or a selection.
+    void EditorMouseDownAction(TEditor* Editor, TShiftState Shift, int X, int Y);
+    void EditorMouseCursor(TEditor* Editor, TShiftState Shift, int X, int Y);
+    bool EditorCommonKey(TEditor* Editor, WORD& Key, TShiftState Shift);
+    void EditorTabKey(TEditor* Editor, char& Key, TShiftState Shift);
 
     // Edit, find and conversion commands
     void SelectLine(TEditor* Editor);

@@ -52,3 +52,39 @@ public:
 private:
     int FModalResult = 0;
 };
+
+// A check box. Setting Checked from code runs OnClick, as the user's click does, but only when
+// the state really changes.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool Value);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TCheckBox"; }
+};
+
+// A combo box with an edit field: Text is the edit field's text, Items the drop-down list.
+// Setting Text from code fires OnChange, as typing does.
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TComponent* AOwner);
+    ~TComboBox() override;
+    int ItemCount() const;
+    AnsiString Item(int Index) const;
+    void AddItem(const AnsiString& Value);
+    void InsertItem(int Index, const AnsiString& Value);
+    void DeleteItem(int Index);
+    void ClearItems();
+    void Dispatch(TMessage& Message) override;
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TComboBox"; }
+};
+
+// A framed box with a caption that holds other controls.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TGroupBox"; }
+};
