@@ -140,9 +140,6 @@ public:
 
     // The files named on the command line, opened at the end of start-up.
     std::vector<AnsiString> CommandLinePaths;
-    // Picks one of several start-up templates (names in the template folder); empty for none.
-    // Until the template chooser exists the first one is taken.
-    std::function<AnsiString(TStrings* Names)> ChooseTemplate;
 
     // Settings-file service -------------------------------------------------------------------
     // A file name that does not start with '/' lies in the program folder. Each call reads or
