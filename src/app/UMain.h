@@ -408,6 +408,13 @@ public:
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
+    // The personal stores (UMainStores.cpp): the template window, the favourites' dialogs and
+    // the user-tag page's menu.
+    void ShowTemplateClick(TObject* Sender);
+    void RegNewFavoriteClick(TObject* Sender);
+    void EditFavoriteClick(TObject* Sender);
+    void UserTagMenuPopup(TObject* Sender);
+    void BindUserTagMenu();
     void OptionEditorClick(TObject* Sender);
     void OptionEnvironmentClick(TObject* Sender);
     void ShowLinkSensorClick(TObject* Sender);

@@ -71,6 +71,12 @@ TUserTag::TUserTag(TWinControl* Parent) : FParent(Parent)
     Tree->Font()->SetName("ＭＳ ゴシック");
     if (Main) Tree->SetPopupMenu(Main->UserTagMenu);
     Tree->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { TreeMouseDown(s, b, sh, x, y); };
+    Tree->OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) {
+        if (Key == VK_F1 + 4 && Shift == 0 && !Tree->IsEditing()) {
+            Key = 0;
+            Reload();
+        }
+    };
     Tree->OnEdited = [this](TObject* s, TTreeNode* n, AnsiString& t) { TreeEdited(s, n, t); };
     Tree->OnDeletion = [this](TObject* s, TTreeNode* n) { TreeDeletion(s, n); };
     Tree->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& a) {
