@@ -1009,6 +1009,7 @@ void TListView::SetColumnClick(bool Value) { TreeOf(this)->header()->setSections
 
 TListView::~TListView()
 {
+    TreeOf(this)->blockSignals(true);
     TreeOf(this)->clear();
     FItems.clear();
 }
@@ -1260,6 +1261,8 @@ TTreeView::TTreeView(TComponent* AOwner) : TCustomItemView(AOwner, std::make_uni
 
 TTreeView::~TTreeView()
 {
+    // The owner may be half gone: no selection change is reported any more.
+    TreeOf(this)->blockSignals(true);
     ClearNodes();
 }
 
