@@ -163,6 +163,9 @@ public:
 
     // Dialog and file services ----------------------------------------------------------------
     static void CloseOnEscape(TForm* Form, int Key);
+    // A dialog's key-down with the form seeing keys first: Enter runs Ok (the dialog's default
+    // button, the key consumed), Escape closes the dialog.
+    static void DialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok);
     static void PlaceUnderCaret(TControl* Dialog, TControl* Reference);
     static bool BrowseForFolder(HWND Owner, AnsiString& Folder, const AnsiString& Initial);
     bool ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiString& AttributeName,

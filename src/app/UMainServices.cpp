@@ -16,6 +16,16 @@ void TMain::CloseOnEscape(TForm* Form, int Key)
     if (Key == VK_ESCAPE && Form) Form->Close();
 }
 
+void TMain::DialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok)
+{
+    if (Key == VK_RETURN) {
+        Key = 0;
+        if (Ok) Ok();
+        return;
+    }
+    CloseOnEscape(Form, Key);
+}
+
 void TMain::PlaceUnderCaret(TControl* Dialog, TControl* Reference)
 {
     if (!Dialog || !Reference) return;

@@ -98,10 +98,5 @@ void TCreateDirForm::Button2Click(TObject*)
 
 void TCreateDirForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        Button1Click(this);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    TMain::DialogKeyDown(this, Key, [this] { Button1Click(this); });
 }

@@ -77,12 +77,7 @@ void TCommonStrDlgForm::Button2Click(TObject*)
 
 void TCommonStrDlgForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        Button1Click(this);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    TMain::DialogKeyDown(this, Key, [this] { Button1Click(this); });
 }
 
 AnsiString AskText(TComponent* Owner, TControl* Reference, const AnsiString& Explanation,

@@ -99,6 +99,18 @@ void TFolderWalk::Leave(const AnsiString& Folder)
     if (FileStatus(Folder, e)) FActive.erase({e.Device, e.Inode});
 }
 
+TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const char* Caption, TShortCut Key,
+                       TNotifyEvent Click)
+{
+    auto* m = new TMenuItem(Owner);
+    if (Name && *Name) m->SetName(Name);
+    m->SetCaption(Caption);
+    if (Key) m->SetShortCut(Key);
+    m->OnClick = std::move(Click);
+    Parent->Add(m);
+    return m;
+}
+
 AnsiString FolderOf(const AnsiString& Path)
 {
     const size_t p = Path.rfind(PathDelim);

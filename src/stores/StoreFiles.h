@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Menus.h"
 #include "vcl/System.h"
 
 namespace stores {
@@ -50,6 +51,10 @@ public:
 private:
     std::set<std::pair<uint64_t, uint64_t>> FActive;
 };
+
+// Appends a named menu item (no name when Name is empty) with its shortcut and click.
+TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const char* Caption, TShortCut Key,
+                       TNotifyEvent Click);
 
 // The folder part of a path (without the last '/') and the last part.
 AnsiString FolderOf(const AnsiString& Path);

@@ -330,7 +330,8 @@ void TUserTag::TreeEdited(TObject*, TTreeNode* Node, AnsiString& S)
     if (!stores::RenameNoReplace(info->Path, renamed))
         return refuse(
             "新しいグループ名は既に存在しています。\r\nグループはフォルダとして管理しているため、同じ名称のグループを２つ作成することはできません。");
-    Repath(Node, info->Path, renamed);
+    const AnsiString old = info->Path;
+    Repath(Node, old, renamed);
     info->Name = S;
 }
 

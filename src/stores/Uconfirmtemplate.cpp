@@ -112,10 +112,5 @@ void TConfirmTemplateForm::FormClose(TObject*, TCloseAction&)
 
 void TConfirmTemplateForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        OkButtonClick(this);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    TMain::DialogKeyDown(this, Key, [this] { OkButtonClick(this); });
 }

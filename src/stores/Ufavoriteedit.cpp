@@ -106,10 +106,5 @@ void TFavoriteEditForm::OkButtonClick(TObject*)
 
 void TFavoriteEditForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        OkButtonClick(this);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    TMain::DialogKeyDown(this, Key, [this] { OkButtonClick(this); });
 }

@@ -20,17 +20,6 @@ const char* const kSection = "FAVORITEEDITOR";
 const char* const kGroupKind = "グループ";
 const char* const kMoveFailed = "ファイル／グループの移動に失敗しました。";
 
-TMenuItem* AddItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const char* Caption, TShortCut Key,
-                   TNotifyEvent Click)
-{
-    auto* m = new TMenuItem(Owner);
-    m->SetName(Name);
-    m->SetCaption(Caption);
-    if (Key) m->SetShortCut(Key);
-    m->OnClick = std::move(Click);
-    Parent->Add(m);
-    return m;
-}
 
 bool PathExists(const AnsiString& Path)
 {
@@ -51,8 +40,8 @@ TFavoriteEditorForm::TFavoriteEditorForm(TComponent* AOwner) : TForm(AOwner)
 
     NewMenu = new TPopupMenu(this);
     NewMenu->SetName("NewMenu");
-    AddItem(this, NewMenu->Items(), "NewGroupDrop", "グループ", 0, on(&TFavoriteEditorForm::NewGroupClick));
-    AddItem(this, NewMenu->Items(), "NewFavoriteDrop", "お気に入り", 0, on(&TFavoriteEditorForm::NewFavoriteClick));
+    stores::AddMenuItem(this, NewMenu->Items(), "NewGroupDrop", "グループ", 0, on(&TFavoriteEditorForm::NewGroupClick));
+    stores::AddMenuItem(this, NewMenu->Items(), "NewFavoriteDrop", "お気に入り", 0, on(&TFavoriteEditorForm::NewFavoriteClick));
 
     ToolBar = new TToolBar(this);
     ToolBar->SetName("ToolBar");
@@ -135,23 +124,23 @@ TFavoriteEditorForm::TFavoriteEditorForm(TComponent* AOwner) : TForm(AOwner)
 
     TreeMenu = new TPopupMenu(this);
     TreeMenu->SetName("TreeMenu");
-    AddItem(this, TreeMenu->Items(), "DeleteGroup", "削除(&D)", 0, on(&TFavoriteEditorForm::DeleteGroupClick));
-    AddItem(this, TreeMenu->Items(), "RenameGroup", "名前の変更(&R)", 0, on(&TFavoriteEditorForm::RenameGroupClick));
-    AddItem(this, TreeMenu->Items(), "CreateGroup", "グループの作成(&G)", 0, on(&TFavoriteEditorForm::NewGroupClick));
+    stores::AddMenuItem(this, TreeMenu->Items(), "DeleteGroup", "削除(&D)", 0, on(&TFavoriteEditorForm::DeleteGroupClick));
+    stores::AddMenuItem(this, TreeMenu->Items(), "RenameGroup", "名前の変更(&R)", 0, on(&TFavoriteEditorForm::RenameGroupClick));
+    stores::AddMenuItem(this, TreeMenu->Items(), "CreateGroup", "グループの作成(&G)", 0, on(&TFavoriteEditorForm::NewGroupClick));
     TreeMenu->OnPopup = on(&TFavoriteEditorForm::TreeMenuPopup);
     DirTree->SetPopupMenu(TreeMenu);
 
     ListMenu = new TPopupMenu(this);
     ListMenu->SetName("ListMenu");
     TMenuItem* lm = ListMenu->Items();
-    AddItem(this, lm, "EditRow", "編集(&E)", ShortCut('E', ssCtrl), on(&TFavoriteEditorForm::EditClick));
-    AddItem(this, lm, "CopyRow", "コピー(&C)", ShortCut('C', ssCtrl), nullptr)->SetEnabled(false);
-    AddItem(this, lm, "CutRow", "切り取り(&C)", ShortCut('X', ssCtrl), nullptr)->SetEnabled(false);
-    AddItem(this, lm, "DeleteRow", "削除(&D)", 0, on(&TFavoriteEditorForm::DeleteRowClick));
-    AddItem(this, lm, "RenameRow", "名前の変更(&R)", ShortCut('R', ssCtrl), on(&TFavoriteEditorForm::RenameRowClick));
-    TMenuItem* create = AddItem(this, lm, "CreateMenu", "新規作成(&C)", 0, nullptr);
-    AddItem(this, create, "CreateGroupRow", "グループ(&G)", ShortCut('N', ssCtrl), on(&TFavoriteEditorForm::NewGroupClick));
-    AddItem(this, create, "CreateFavoriteRow", "お気に入り(&D)", 0, on(&TFavoriteEditorForm::NewFavoriteClick));
+    stores::AddMenuItem(this, lm, "EditRow", "編集(&E)", ShortCut('E', ssCtrl), on(&TFavoriteEditorForm::EditClick));
+    stores::AddMenuItem(this, lm, "CopyRow", "コピー(&C)", ShortCut('C', ssCtrl), nullptr)->SetEnabled(false);
+    stores::AddMenuItem(this, lm, "CutRow", "切り取り(&C)", ShortCut('X', ssCtrl), nullptr)->SetEnabled(false);
+    stores::AddMenuItem(this, lm, "DeleteRow", "削除(&D)", 0, on(&TFavoriteEditorForm::DeleteRowClick));
+    stores::AddMenuItem(this, lm, "RenameRow", "名前の変更(&R)", ShortCut('R', ssCtrl), on(&TFavoriteEditorForm::RenameRowClick));
+    TMenuItem* create = stores::AddMenuItem(this, lm, "CreateMenu", "新規作成(&C)", 0, nullptr);
+    stores::AddMenuItem(this, create, "CreateGroupRow", "グループ(&G)", ShortCut('N', ssCtrl), on(&TFavoriteEditorForm::NewGroupClick));
+    stores::AddMenuItem(this, create, "CreateFavoriteRow", "お気に入り(&D)", 0, on(&TFavoriteEditorForm::NewFavoriteClick));
     ListMenu->OnPopup = on(&TFavoriteEditorForm::ListMenuPopup);
     DataList->SetPopupMenu(ListMenu);
 

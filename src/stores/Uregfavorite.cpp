@@ -189,10 +189,5 @@ void TRegFavoriteForm::DirTreeChange(TObject*, TTreeNode* Node) { CreateFolderBu
 
 void TRegFavoriteForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        OkButtonClick(this);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    TMain::DialogKeyDown(this, Key, [this] { OkButtonClick(this); });
 }

@@ -59,17 +59,6 @@ bool IsPlainTemplateName(const AnsiString& Name)
            Name != "." && Name != ".." && AnsiUpperCase(ExtractFileExt(Name)) == ".TPL";
 }
 
-TMenuItem* AddItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const char* Caption, TShortCut Key,
-                   TNotifyEvent Click)
-{
-    auto* m = new TMenuItem(Owner);
-    if (Name && *Name) m->SetName(Name);
-    m->SetCaption(Caption);
-    if (Key) m->SetShortCut(Key);
-    m->OnClick = std::move(Click);
-    Parent->Add(m);
-    return m;
-}
 
 }  // namespace
 
@@ -85,37 +74,37 @@ TTemplateForm::TTemplateForm(TComponent* AOwner) : TForm(AOwner)
     MainMenu = new TMainMenu(this);
     MainMenu->SetName("MainMenu");
     TMenuItem* bar = MainMenu->Items();
-    TMenuItem* file = AddItem(this, bar, "FileMenu", "ファイル(&F)", 0, nullptr);
-    AddItem(this, file, "NewTemplate", "新規作成(&N)", ShortCut('N', ssCtrl), on(&TTemplateForm::NewClick));
-    AddItem(this, file, "SaveTemplate", "上書保存(&N)", ShortCut('S', ssCtrl), on(&TTemplateForm::SaveClick));
-    AddItem(this, file, "", "-", 0, nullptr);
-    AddItem(this, file, "CloseWindow", "終了(&X)", 0, [this](TObject*) { Close(); });
-    TMenuItem* edit = AddItem(this, bar, "EditMenu", "編集(&E)", 0, on(&TTemplateForm::EditMenuClick));
-    AddItem(this, edit, "EditUndo", "元に戻す(&U)", ShortCut('Z', ssCtrl), [this](TObject*) { Memo->Undo(); });
-    AddItem(this, edit, "EditRedo", "やり直す(&R)", ShortCut('Z', ssCtrl | ssShift), [this](TObject*) { Memo->Redo(); });
-    AddItem(this, edit, "", "-", 0, nullptr);
-    AddItem(this, edit, "EditCut", "切り取り(&T)", ShortCut('X', ssCtrl), [this](TObject*) { Memo->CutToClipboard(); });
-    AddItem(this, edit, "EditCopy", "コピー(C)", ShortCut('C', ssCtrl), [this](TObject*) { Memo->CopyToClipboard(); });
-    AddItem(this, edit, "EditPaste", "貼り付け(&P)", ShortCut('V', ssCtrl),
+    TMenuItem* file = stores::AddMenuItem(this, bar, "FileMenu", "ファイル(&F)", 0, nullptr);
+    stores::AddMenuItem(this, file, "NewTemplate", "新規作成(&N)", ShortCut('N', ssCtrl), on(&TTemplateForm::NewClick));
+    stores::AddMenuItem(this, file, "SaveTemplate", "上書保存(&N)", ShortCut('S', ssCtrl), on(&TTemplateForm::SaveClick));
+    stores::AddMenuItem(this, file, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, file, "CloseWindow", "終了(&X)", 0, [this](TObject*) { Close(); });
+    TMenuItem* edit = stores::AddMenuItem(this, bar, "EditMenu", "編集(&E)", 0, on(&TTemplateForm::EditMenuClick));
+    stores::AddMenuItem(this, edit, "EditUndo", "元に戻す(&U)", ShortCut('Z', ssCtrl), [this](TObject*) { Memo->Undo(); });
+    stores::AddMenuItem(this, edit, "EditRedo", "やり直す(&R)", ShortCut('Z', ssCtrl | ssShift), [this](TObject*) { Memo->Redo(); });
+    stores::AddMenuItem(this, edit, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, edit, "EditCut", "切り取り(&T)", ShortCut('X', ssCtrl), [this](TObject*) { Memo->CutToClipboard(); });
+    stores::AddMenuItem(this, edit, "EditCopy", "コピー(C)", ShortCut('C', ssCtrl), [this](TObject*) { Memo->CopyToClipboard(); });
+    stores::AddMenuItem(this, edit, "EditPaste", "貼り付け(&P)", ShortCut('V', ssCtrl),
             [this](TObject*) { Memo->PasteFromClipboard(); });
-    AddItem(this, edit, "ReplaceClip", "クリップボード交換(&E)", 0, [this](TObject*) { Main->SwapClipboard(Memo); });
-    AddItem(this, edit, "PasteFromFile", "ファイルから貼り付け(&F)", 0,
+    stores::AddMenuItem(this, edit, "ReplaceClip", "クリップボード交換(&E)", 0, [this](TObject*) { Main->SwapClipboard(Memo); });
+    stores::AddMenuItem(this, edit, "PasteFromFile", "ファイルから貼り付け(&F)", 0,
             [this](TObject*) { Main->PasteFromFile(Memo, OpenDialog); });
-    AddItem(this, edit, "", "-", 0, nullptr);
-    AddItem(this, edit, "SelectAll", "全て選択(&A)", 0, [this](TObject*) { Memo->SelectAll(); });
-    AddItem(this, edit, "SelectLine", "行選択(&L)", 0, [this](TObject*) { Main->SelectLine(Memo); });
-    AddItem(this, edit, "SelectWord", "単語選択(&W)", 0, [this](TObject*) { Main->SmartSelect(Memo, 0); });
-    AddItem(this, edit, "", "-", 0, nullptr);
-    AddItem(this, edit, "DeleteSel", "削除(&D)", 0, [this](TObject*) { Memo->ClearSelection(); });
-    TMenuItem* keys = AddItem(this, bar, "KeywordMenu", "キーワード(&K)", 0, nullptr);
+    stores::AddMenuItem(this, edit, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, edit, "SelectAll", "全て選択(&A)", 0, [this](TObject*) { Memo->SelectAll(); });
+    stores::AddMenuItem(this, edit, "SelectLine", "行選択(&L)", 0, [this](TObject*) { Main->SelectLine(Memo); });
+    stores::AddMenuItem(this, edit, "SelectWord", "単語選択(&W)", 0, [this](TObject*) { Main->SmartSelect(Memo, 0); });
+    stores::AddMenuItem(this, edit, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, edit, "DeleteSel", "削除(&D)", 0, [this](TObject*) { Memo->ClearSelection(); });
+    TMenuItem* keys = stores::AddMenuItem(this, bar, "KeywordMenu", "キーワード(&K)", 0, nullptr);
     for (size_t i = 0; i < std::size(kKeywords); ++i)
-        AddItem(this, keys, kKeywords[i].Name, kKeywords[i].Caption, 0, on(&TTemplateForm::KeywordClick))->Tag =
+        stores::AddMenuItem(this, keys, kKeywords[i].Name, kKeywords[i].Caption, 0, on(&TTemplateForm::KeywordClick))->Tag =
             static_cast<int>(i);
-    TMenuItem* help = AddItem(this, bar, "HelpMenu", "ヘルプ(&H)", 0, on(&TTemplateForm::HelpMenuClick));
-    AddItem(this, help, "HelpList", "ヘルプ(&H)", 0, nullptr);
-    AddItem(this, help, "", "-", 0, nullptr);
-    AddItem(this, help, "ScriptInfo", "ケルヴァドールスクリプトの情報(&A)", 0, nullptr);
-    AddItem(this, help, "About", "情報(&A)", 0, [this](TObject*) {
+    TMenuItem* help = stores::AddMenuItem(this, bar, "HelpMenu", "ヘルプ(&H)", 0, on(&TTemplateForm::HelpMenuClick));
+    stores::AddMenuItem(this, help, "HelpList", "ヘルプ(&H)", 0, nullptr);
+    stores::AddMenuItem(this, help, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, help, "ScriptInfo", "ケルヴァドールスクリプトの情報(&A)", 0, nullptr);
+    stores::AddMenuItem(this, help, "About", "情報(&A)", 0, [this](TObject*) {
         // The About box deletes itself when it closes.
         (new TAboutForm(this))->ShowModal();
     });
@@ -206,16 +195,16 @@ TTemplateForm::TTemplateForm(TComponent* AOwner) : TForm(AOwner)
     TemplateListMenu = new TPopupMenu(this);
     TemplateListMenu->SetName("TemplateListMenu");
     TMenuItem* pm = TemplateListMenu->Items();
-    AddItem(this, pm, "OpenItem", "開く(&O)", 0, on(&TTemplateForm::OpenItemClick));
-    AddItem(this, pm, "StartingItem", "初期挿入(&S)", 0, on(&TTemplateForm::StartingClick));
-    AddItem(this, pm, "", "-", 0, nullptr);
-    AddItem(this, pm, "RenameItem", "名称の変更(&R)", 0, on(&TTemplateForm::RenameClick));
-    AddItem(this, pm, "DeleteItem", "削除(&D)", 0, on(&TTemplateForm::DeleteClick));
-    AddItem(this, pm, "", "-", 0, nullptr);
-    AddItem(this, pm, "RefreshItem", "最新の情報に更新(&R)", kF5, on(&TTemplateForm::RefreshClick));
-    AddItem(this, pm, "", "-", 0, nullptr);
-    AddItem(this, pm, "MoveUpItem", "上に移動(&U)", 0, on(&TTemplateForm::MoveUpClick));
-    AddItem(this, pm, "MoveDownItem", "下に移動(&D)", 0, on(&TTemplateForm::MoveDownClick));
+    stores::AddMenuItem(this, pm, "OpenItem", "開く(&O)", 0, on(&TTemplateForm::OpenItemClick));
+    stores::AddMenuItem(this, pm, "StartingItem", "初期挿入(&S)", 0, on(&TTemplateForm::StartingClick));
+    stores::AddMenuItem(this, pm, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, pm, "RenameItem", "名称の変更(&R)", 0, on(&TTemplateForm::RenameClick));
+    stores::AddMenuItem(this, pm, "DeleteItem", "削除(&D)", 0, on(&TTemplateForm::DeleteClick));
+    stores::AddMenuItem(this, pm, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, pm, "RefreshItem", "最新の情報に更新(&R)", kF5, on(&TTemplateForm::RefreshClick));
+    stores::AddMenuItem(this, pm, "", "-", 0, nullptr);
+    stores::AddMenuItem(this, pm, "MoveUpItem", "上に移動(&U)", 0, on(&TTemplateForm::MoveUpClick));
+    stores::AddMenuItem(this, pm, "MoveDownItem", "下に移動(&D)", 0, on(&TTemplateForm::MoveDownClick));
     TemplateListMenu->OnPopup = on(&TTemplateForm::TemplateListMenuPopup);
     TemplateList->SetPopupMenu(TemplateListMenu);
 

@@ -78,10 +78,5 @@ void TUserTagEditForm::OkClick(TObject*)
 
 void TUserTagEditForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    if (Key == VK_RETURN) {
-        Key = 0;
-        OkClick(this);
-        return;
-    }
-    TMain::CloseOnEscape(this, Key);
+    TMain::DialogKeyDown(this, Key, [this] { OkClick(this); });
 }

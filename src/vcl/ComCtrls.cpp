@@ -805,7 +805,7 @@ namespace {
 
 class TItemViewFilter : public QObject {
 public:
-    explicit TItemViewFilter(TCustomItemView* View) : FView(View) {}
+    TItemViewFilter(TCustomItemView* View, QObject* Parent) : QObject(Parent), FView(View) {}
     bool eventFilter(QObject*, QEvent* Event) override { return TItemViewAccess::Filter(FView, Event); }
 
 private:
@@ -830,7 +830,7 @@ TCustomItemView::TCustomItemView(TComponent* AOwner, std::unique_ptr<TControlImp
     : TWinControl(AOwner, std::move(Impl))
 {
     QTreeWidget* t = TreeOf(this);
-    t->viewport()->installEventFilter(new TItemViewFilter(this));
+    t->viewport()->installEventFilter(new TItemViewFilter(this, t));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemViews().push_back(this);
     // The view's own end removes it from the list (the widget goes with the control).

@@ -82,7 +82,7 @@ TEST_F(FavoritesTest, TheNameStartsAsTheFoldersLastPart)
 
 TEST_F(FavoritesTest, RegisteringChecksTheNameAndAsksBeforeOverwriting)
 {
-    ForceDirectory(Folder + "/Favorite/Work/Web");
+    MakeDirs("Favorite/Work/Web");
     Dir.Write("Favorite/Work/Web/site.dat", Fav("/old", 7));
     Register("/srv/site", [&](TRegFavoriteForm* D) {
         EXPECT_EQ(D->Height(), 125);
@@ -131,8 +131,8 @@ TEST_F(FavoritesTest, RegisteringChecksTheNameAndAsksBeforeOverwriting)
 
 TEST_F(FavoritesTest, TheOrganiserListsGroupsThenFavouritesWithTheirState)
 {
-    ForceDirectory(Folder + "/Favorite/zeta");
-    ForceDirectory(Folder + "/Favorite/Alpha/Deep");
+    MakeDirs("Favorite/zeta");
+    MakeDirs("Favorite/Alpha/Deep");
     Dir.Write("Favorite/b.dat", Fav(Folder, 4));
     Dir.Write("Favorite/A.dat", Fav("My Computer"));
     Dir.Write("Favorite/gone.dat", Fav(Folder + "/nothing"));
@@ -165,8 +165,8 @@ TEST_F(FavoritesTest, TheOrganiserListsGroupsThenFavouritesWithTheirState)
 
 TEST_F(FavoritesTest, NewGroupsTakeTheFirstFreeNameAndAreNamedAtOnce)
 {
-    ForceDirectory(Folder + "/Favorite/NewGroup");
-    ForceDirectory(Folder + "/Favorite/NewGroup(1)");
+    MakeDirs("Favorite/NewGroup");
+    MakeDirs("Favorite/NewGroup(1)");
     Organise([&](TFavoriteEditorForm* F) {
         F->NewGroupClick(nullptr);
         EXPECT_TRUE(DirectoryExists(Folder + "/Favorite/NewGroup(2)"));
@@ -244,8 +244,8 @@ TEST_F(FavoritesTest, TheEditDialogWritesRenamesAndAsksBeforeReplacingAnother)
 
 TEST_F(FavoritesTest, TreeRenamesDeletesAndDragsKeepTheTreeTheListAndTheFolders)
 {
-    ForceDirectory(Folder + "/Favorite/G/Sub");
-    ForceDirectory(Folder + "/Favorite/H");
+    MakeDirs("Favorite/G/Sub");
+    MakeDirs("Favorite/H");
     Dir.Write("Favorite/f.dat", Fav("/f"));
     Dir.Write("Favorite/G/Sub/s.dat", Fav("/s"));
     Organise([&](TFavoriteEditorForm* F) {
@@ -289,6 +289,7 @@ TEST_F(FavoritesTest, TreeRenamesDeletesAndDragsKeepTheTreeTheListAndTheFolders)
         EXPECT_EQ(Row(F, "Gee"), nullptr);
         // A group dropped into itself is refused and nothing is lost.
         Open(F, h);
+        moved->SetExpanded(true);
         F->DataList->SetSelected(Row(F, "Gee"));
         const TRect mr = Node(h, "Gee")->DisplayRect();
         F->DirTreeDragDrop(F->DirTree, F->DataList, mr.Left + 5, mr.Top + 2);

@@ -52,6 +52,19 @@ protected:
             return Answer(f);
         });
     }
+    // Makes a folder of the program folder with every folder above it.
+    void MakeDirs(const AnsiString& Relative)
+    {
+        AnsiString path = Folder;
+        size_t from = 0;
+        while (from <= Relative.size()) {
+            const size_t slash = Relative.find('/', from);
+            path += "/" + Relative.substr(from, slash == AnsiString::npos ? AnsiString::npos : slash - from);
+            ForceDirectory(path);
+            if (slash == AnsiString::npos) break;
+            from = slash + 1;
+        }
+    }
     std::vector<AnsiString> Texts() const
     {
         std::vector<AnsiString> out;

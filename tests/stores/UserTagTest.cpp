@@ -60,8 +60,8 @@ protected:
 
 TEST_F(UserTagTest, TheTreeShowsGroupsBeforeTagsAndReadsEveryTagFile)
 {
-    ForceDirectory(Folder + "/UserTag/G1");
-    ForceDirectory(Folder + "/UserTag/G2");
+    MakeDirs("UserTag/G1");
+    MakeDirs("UserTag/G2");
     Dir.Write("UserTag/G1/220101000000.tag", Tag("Inner", "<i>", "</i>"));
     Dir.Write("UserTag/220101000001.TaG", Tag("Mixed", "<b>", "</b>", 0));
     Dir.Write("UserTag/220101000002.tag", std::string("\x00\xff\x01junk\r\n[[[", 11));
@@ -119,8 +119,8 @@ TEST_F(UserTagTest, InsertionFromTheTreeThePopUpAndAMenuFollowsTheFormatFlag)
 
 TEST_F(UserTagTest, MenusListGroupsThenTagsByNameAndSayWhenEmpty)
 {
-    ForceDirectory(Folder + "/UserTag/beta");
-    ForceDirectory(Folder + "/UserTag/Alpha");
+    MakeDirs("UserTag/beta");
+    MakeDirs("UserTag/Alpha");
     Dir.Write("UserTag/x.TAG", Tag("Zed", "<z>", ""));
     Dir.Write("UserTag/a.tag", Tag("Ay", "<a>", ""));
     auto menu = std::make_unique<TMenuItem>(nullptr);
@@ -138,7 +138,7 @@ TEST_F(UserTagTest, MenusListGroupsThenTagsByNameAndSayWhenEmpty)
 
 TEST_F(UserTagTest, NewTagsAndGroupsGoWhereTheSelectionSays)
 {
-    ForceDirectory(Folder + "/UserTag/G");
+    MakeDirs("UserTag/G");
     TUserTag* t = Tags();
     Select(Find("G"));
     Expect<TUserTagEditForm>([](TUserTagEditForm* D) {
@@ -191,8 +191,8 @@ TEST_F(UserTagTest, NewTagsAndGroupsGoWhereTheSelectionSays)
 
 TEST_F(UserTagTest, RenamesInPlaceRefuseBadNamesAndMoveTheGroupsFolder)
 {
-    ForceDirectory(Folder + "/UserTag/G/Deep");
-    ForceDirectory(Folder + "/UserTag/Other");
+    MakeDirs("UserTag/G/Deep");
+    MakeDirs("UserTag/Other");
     Dir.Write("UserTag/G/Deep/t.tag", Tag("T", "<t>", ""));
     TUserTag* t = Tags();
     TTreeView* tree = t->Tree;
@@ -234,7 +234,7 @@ TEST_F(UserTagTest, RenamesInPlaceRefuseBadNamesAndMoveTheGroupsFolder)
 
 TEST_F(UserTagTest, DeletingMovesToTheTrashAndARefusalKeepsTheNode)
 {
-    ForceDirectory(Folder + "/UserTag/G/Sub");
+    MakeDirs("UserTag/G/Sub");
     Dir.Write("UserTag/G/Sub/t.tag", Tag("T", "", ""));
     TUserTag* t = Tags();
     Select(Find("G"));
@@ -250,13 +250,13 @@ TEST_F(UserTagTest, DeletingMovesToTheTrashAndARefusalKeepsTheNode)
 
 TEST_F(UserTagTest, DragsMoveTagsAndGroupsButNeverAGroupIntoItself)
 {
-    ForceDirectory(Folder + "/UserTag/A/Inner");
-    ForceDirectory(Folder + "/UserTag/B");
+    MakeDirs("UserTag/A/Inner");
+    MakeDirs("UserTag/B");
     Dir.Write("UserTag/A/a.tag", Tag("TagA", "", ""));
     Dir.Write("UserTag/B/b.tag", Tag("TagB", "", ""));
     Dir.Write("UserTag/A/Inner/i.tag", Tag("TagI", "", ""));
     TUserTag* t = Tags();
-    Window->Show();
+    Window->ShowUserTagClick(nullptr);
 
     // A tag onto a tag of another group: into that group, after its last child.
     Select(Find("TagA"));
@@ -293,7 +293,7 @@ TEST_F(UserTagTest, ADragNearTheEdgesScrolls)
 {
     for (int i = 0; i < 60; ++i) Dir.Write(Format("UserTag/%02d.tag", i), Tag(Format("T%02d", i), "", ""));
     TUserTag* t = Tags();
-    Window->Show();
+    Window->ShowUserTagClick(nullptr);
     TTreeView* tree = t->Tree;
     TTreeNode* top = tree->TopItem();
     ASSERT_NE(top, nullptr);
