@@ -896,8 +896,9 @@ void TListItem::SetImageIndex(int Value)
 
 int TListItem::Index() const
 {
+    if (FIndexHint >= 0 && FIndexHint < FOwner->ItemCount() && FOwner->Items(FIndexHint) == this) return FIndexHint;
     for (int i = 0; i < FOwner->ItemCount(); ++i)
-        if (FOwner->Items(i) == this) return i;
+        if (FOwner->Items(i) == this) return FIndexHint = i;
     return -1;
 }
 
@@ -1049,6 +1050,7 @@ TListItem* TListView::InsertItem(int Index)
 {
     Index = std::clamp(Index, 0, ItemCount());
     FItems.insert(FItems.begin() + Index, std::unique_ptr<TListItem>(new TListItem(this)));
+    FItems[static_cast<size_t>(Index)]->FIndexHint = Index;
     auto* row = new QTreeWidgetItem();
     row->setFlags(row->flags() | Qt::ItemIsEditable);
     QTreeWidget* t = TreeOf(this);

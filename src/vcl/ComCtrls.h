@@ -333,6 +333,7 @@ private:
     AnsiString FCaption;
     std::unique_ptr<TStringList> FSubItems;
     int FImageIndex = -1;
+    mutable int FIndexHint = -1;  // where the row was last found
 };
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
