@@ -84,11 +84,11 @@ TRegFavoriteForm::TRegFavoriteForm(TComponent* AOwner) : TForm(AOwner)
     Name->SetName("Name");
     Name->SetParent(this);
     Name->SetBounds(120, 40, 180, 21);
-    GroupLabel = AddLabel("GroupLabel", "グループ(&G):", 10, 100);
+    GroupLabel = AddLabel("GroupLabel", "グループ(&G):", 10, 130);
     DirTree = new TTreeView(this);
     DirTree->SetName("DirTree");
     DirTree->SetParent(this);
-    DirTree->SetBounds(10, 118, 290, 135);
+    DirTree->SetBounds(10, 148, 290, 135);
     DirTree->SetShowRoot(false);
     DirTree->OnChange = [this](TObject* s, TTreeNode* n) { DirTreeChange(s, n); };
     auto button = [this](const char* N, const char* Caption, int X, int Y) {
@@ -102,7 +102,7 @@ TRegFavoriteForm::TRegFavoriteForm(TComponent* AOwner) : TForm(AOwner)
     OkButton = button("OkButton", "OK", 310, 8);
     CancelButton = button("CancelButton", "キャンセル", 310, 38);
     GroupButton = button("GroupButton", "グループ >>", 310, 68);
-    CreateFolderButton = button("CreateFolderButton", "新規グループ", 310, 118);
+    CreateFolderButton = button("CreateFolderButton", "新規グループ", 310, 148);
     CancelButton->SetModalResult(mrCancel);
     OkButton->OnClick = [this](TObject* s) { OkButtonClick(s); };
     GroupButton->OnClick = [this](TObject* s) { GroupButtonClick(s); };
