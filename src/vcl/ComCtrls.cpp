@@ -722,9 +722,12 @@ struct TItemViewAccess {
             GuardEvent(V, [&]() {
                 if (V->OnMouseUp) V->OnMouseUp(V, b, ShiftOf(m), p.x(), p.y());
             });
-            if (b == mbRight && V->FPopupMenu) {
+            if (TPopupMenu* menu = V->PopupMenu(); b == mbRight && menu && menu->AutoPopup()) {
                 const QPoint g = m->globalPosition().toPoint();
-                GuardEvent(V, [&]() { V->FPopupMenu->Popup(g.x(), g.y()); });
+                GuardEvent(V, [&]() {
+                    menu->SetPopupComponent(V);
+                    menu->Popup(g.x(), g.y());
+                });
             }
             return false;
         }
@@ -847,12 +850,6 @@ void TCustomItemView::BeginDrag(bool Immediate, int Threshold)
     const QPoint p = TreeOf(this)->viewport()->mapFromGlobal(QCursor::pos());
     FDragStart = TPoint{p.x(), p.y()};
 }
-
-void TCustomItemView::SetHint(const AnsiString& Value) { TreeOf(this)->viewport()->setToolTip(ToQ(Value)); }
-
-void TCustomItemView::SetShowHint(bool) {}
-
-void TCustomItemView::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
 void TCustomItemView::SetReadOnly(bool Value)
 {

@@ -262,8 +262,8 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int 
 // Target is null when the drag ended without a drop.
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
-// The mouse over the rows (client coordinates of the row area), a drag of rows inside the
-// program and the hint. A drag begins by BeginDrag from OnMouseDown; it runs while the left
+// The mouse over the rows (client coordinates of the row area), its pop-up menu, and a drag of
+// rows inside the program. A drag begins by BeginDrag from OnMouseDown; it runs while the left
 // button is held: the view under the pointer is asked by OnDragOver and gets OnDragDrop when it
 // accepted, and the source gets OnEndDrag. The rows' selection does not follow the pointer
 // meanwhile.
@@ -272,11 +272,6 @@ public:
     // Immediate starts the drag at once, else once the mouse has moved Threshold pixels.
     void BeginDrag(bool Immediate, int Threshold = 5);
     bool Dragging() const { return FDragging; }
-    void SetHint(const AnsiString& Value);
-    void SetShowHint(bool Value);
-    TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    // The menu that the right button and the context-menu key open at the pointer.
-    void SetPopupMenu(TPopupMenu* Value);
     // Captions edited in place (a click on the selected row's caption, F2, or EditText/EditCaption).
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
@@ -302,7 +297,6 @@ private:
     TPoint FDragStart;
     TCustomItemView* FDragTarget = nullptr;
     bool FDragAccepted = false;
-    TPopupMenu* FPopupMenu = nullptr;
     int FUpdateCount = 0;
 };
 
