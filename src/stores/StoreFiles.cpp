@@ -111,6 +111,39 @@ TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, c
     return m;
 }
 
+TStatusBar* AddStatusBar(TForm* Form, int PanelWidth)
+{
+    auto* bar = new TStatusBar(Form);
+    bar->SetName("StatusBar");
+    bar->SetParent(Form);
+    bar->SetAlign(alBottom);
+    bar->SetHeight(20);
+    bar->AddPanel()->SetWidth(PanelWidth);
+    return bar;
+}
+
+TToolBar* AddCaptionToolBar(TForm* Form)
+{
+    auto* bar = new TToolBar(Form);
+    bar->SetName("ToolBar");
+    bar->SetParent(Form);
+    bar->SetAlign(alTop);
+    bar->SetShowCaptions(true);
+    bar->SetHeight(26);
+    return bar;
+}
+
+TPanel* AddLeftPanel(TForm* Form, const char* Name, int Width)
+{
+    auto* panel = new TPanel(Form);
+    panel->SetName(Name);
+    panel->SetParent(Form);
+    panel->SetBevelOuter(bvNone);
+    panel->SetAlign(alLeft);
+    panel->SetWidth(Width);
+    return panel;
+}
+
 AnsiString FolderOf(const AnsiString& Path)
 {
     const size_t p = Path.rfind(PathDelim);

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "vcl/System.h"
 
@@ -55,6 +58,12 @@ private:
 // Appends a named menu item (no name when Name is empty) with its shortcut and click.
 TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const char* Caption, TShortCut Key,
                        TNotifyEvent Click);
+
+// The frame of the stores' windows: a status bar of one panel along the bottom, a tool bar with
+// captions along the top, and a borderless panel on the left (before its splitter).
+TStatusBar* AddStatusBar(TForm* Form, int PanelWidth);
+TToolBar* AddCaptionToolBar(TForm* Form);
+TPanel* AddLeftPanel(TForm* Form, const char* Name, int Width);
 
 // The folder part of a path (without the last '/') and the last part.
 AnsiString FolderOf(const AnsiString& Path);

@@ -43,12 +43,7 @@ TFavoriteEditorForm::TFavoriteEditorForm(TComponent* AOwner) : TForm(AOwner)
     stores::AddMenuItem(this, NewMenu->Items(), "NewGroupDrop", "グループ", 0, on(&TFavoriteEditorForm::NewGroupClick));
     stores::AddMenuItem(this, NewMenu->Items(), "NewFavoriteDrop", "お気に入り", 0, on(&TFavoriteEditorForm::NewFavoriteClick));
 
-    ToolBar = new TToolBar(this);
-    ToolBar->SetName("ToolBar");
-    ToolBar->SetParent(this);
-    ToolBar->SetAlign(alTop);
-    ToolBar->SetShowCaptions(true);
-    ToolBar->SetHeight(26);
+    ToolBar = stores::AddCaptionToolBar(this);
     auto button = [this](const char* N, const char* Caption, const char* Hint, TNotifyEvent Click) {
         auto* b = new TToolButton(this);
         b->SetName(N);
@@ -66,19 +61,8 @@ TFavoriteEditorForm::TFavoriteEditorForm(TComponent* AOwner) : TForm(AOwner)
     DeleteButton = button("DeleteButton", "削除", "フォルダ／ファイルの削除", on(&TFavoriteEditorForm::DeleteRowClick));
     EditButton = button("EditButton", "編集", "データの編集", on(&TFavoriteEditorForm::EditClick));
 
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetName("StatusBar");
-    StatusBar->SetParent(this);
-    StatusBar->SetAlign(alBottom);
-    StatusBar->SetHeight(20);
-    StatusBar->AddPanel()->SetWidth(700);
-
-    LeftPanel = new TPanel(this);
-    LeftPanel->SetName("LeftPanel");
-    LeftPanel->SetParent(this);
-    LeftPanel->SetBevelOuter(bvNone);
-    LeftPanel->SetAlign(alLeft);
-    LeftPanel->SetWidth(195);
+    StatusBar = stores::AddStatusBar(this, 700);
+    LeftPanel = stores::AddLeftPanel(this, "LeftPanel", 195);
     DirTree = new TTreeView(this);
     DirTree->SetName("DirTree");
     DirTree->SetParent(LeftPanel);

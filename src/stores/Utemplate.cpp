@@ -110,19 +110,8 @@ TTemplateForm::TTemplateForm(TComponent* AOwner) : TForm(AOwner)
     });
     SetMenu(MainMenu);
 
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetName("StatusBar");
-    StatusBar->SetParent(this);
-    StatusBar->SetAlign(alBottom);
-    StatusBar->SetHeight(20);
-    StatusBar->AddPanel()->SetWidth(400);
-
-    ToolBar = new TToolBar(this);
-    ToolBar->SetName("ToolBar");
-    ToolBar->SetParent(this);
-    ToolBar->SetAlign(alTop);
-    ToolBar->SetShowCaptions(true);
-    ToolBar->SetHeight(26);
+    StatusBar = stores::AddStatusBar(this, 400);
+    ToolBar = stores::AddCaptionToolBar(this);
     auto button = [this](const char* Name, const char* Caption, TNotifyEvent Click) {
         auto* b = new TToolButton(this);
         if (*Name) b->SetName(Name);
@@ -144,12 +133,7 @@ TTemplateForm::TTemplateForm(TComponent* AOwner) : TForm(AOwner)
     UpButton->SetEnabled(false);
     DownButton->SetEnabled(false);
 
-    ListPanel = new TPanel(this);
-    ListPanel->SetName("ListPanel");
-    ListPanel->SetParent(this);
-    ListPanel->SetBevelOuter(bvNone);
-    ListPanel->SetAlign(alLeft);
-    ListPanel->SetWidth(211);
+    ListPanel = stores::AddLeftPanel(this, "ListPanel", 211);
     TemplateList = new TListView(this);
     TemplateList->SetName("TemplateList");
     TemplateList->SetParent(ListPanel);
