@@ -1,28 +1,28 @@
-// The create-folder dialog: one new folder inside a given folder.
+// The create-folder dialog: creates one folder inside a given folder.
 #pragma once
 
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include <cstdint>
 
-// The caller sets Explanation, ParentFolder (no trailing '/') and InitialName, shows the dialog
-// modally, then reads Created and the name from ValueBox.
+#include "files/NameDialog.h"
+
 class TCreateDirForm : public TForm {
 public:
     explicit TCreateDirForm(TComponent* AOwner);
+    ~TCreateDirForm() override;
 
     TPanel* InfoPanel = nullptr;
+    TImage* FileIcon = nullptr;
     TLabel* InfoCaptionLabel = nullptr;
     TEdit* TargetDir = nullptr;
-    TLabel* NameLabel = nullptr;
+    TLabel* Label1 = nullptr;
     TEdit* ValueBox = nullptr;
     TButton* Button1 = nullptr;
     TButton* Button2 = nullptr;
 
-    AnsiString Explanation;
-    AnsiString ParentFolder;
-    AnsiString InitialName;
-    bool Created = false;
+    AnsiString Explanation;   // shown in the info panel
+    AnsiString ParentFolder;  // where the folder is created, without a trailing separator
+    AnsiString InitialName;   // put into the name box
+    uint8_t Created = 0;      // the result
 
     void FormShow(TObject* Sender);
     void Button1Click(TObject* Sender);

@@ -49,11 +49,9 @@ void TCommonStrDlgForm::FormShow(TObject*)
 {
     SetCaption(CaptionText);
     ExpLabel->SetCaption(ExpText);
-    ValueBox->ClearItems();
     ValueBox->SetText(InitText);
-    TStringList history;
-    TMain::ReadIniList(kIni, kHistory, &history);
-    for (int i = 0; i < history.Count(); ++i) ValueBox->AddItem(history[i]);
+    ValueBox->Items()->Clear();
+    TMain::ReadIniList(kIni, kHistory, ValueBox->Items());
     if (ValueBox->CanFocus()) ValueBox->SetFocus();
 }
 
@@ -64,7 +62,7 @@ void TCommonStrDlgForm::Button1Click(TObject*)
     // The answer goes on top unchanged (an equal older entry stays), the list is cut to 30.
     TStringList history;
     history.Add(ResultText);
-    for (int i = 0; i < ValueBox->ItemCount(); ++i) history.Add(ValueBox->Item(i));
+    history.AddStrings(ValueBox->Items());
     TMain::WriteIniList(kIni, kHistory, &history, kHistoryMax);
     SetModalResult(mrOk);
 }

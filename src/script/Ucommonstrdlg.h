@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/Forms.h"
+#include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
 
 // The caller writes ExpText, CaptionText and InitText, places the dialog, shows it modally and

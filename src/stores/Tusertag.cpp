@@ -197,17 +197,9 @@ bool TUserTag::IsGroupSelected() const
 
 void TUserTag::InsertPair(const AnsiString& Front, const AnsiString& Rear, bool AsWritten)
 {
-    if (!Main || !Main->Memo) return;
+    if (!Main || !Main->Memo || !Main->HtmlMethod) return;
     TEditor* memo = Main->Memo;
-    THtmlMethod* html = Main->HtmlMethod;
-    const AnsiString front = AsWritten || !html ? Front : html->ApplyTagFormat(Front, false);
-    const AnsiString rear = AsWritten || !html ? Rear : html->ApplyTagFormat(Rear, false);
-    const AnsiString inner = memo->SelText();
-    memo->SetSelText(front + inner + rear);
-    // The inner text is selected again, as the tag commands leave it.
-    const int end = memo->SelStart();
-    memo->SetSelection(end - static_cast<int>(rear.size() + inner.size()), static_cast<int>(inner.size()));
-    memo->Perform(EM_SCROLLCARET, 0, 0);
+    Main->HtmlMethod->InsertTagPair(memo, Front, Rear, memo->SelText(), AsWritten);
     if (memo->CanFocus()) memo->SetFocus();
 }
 

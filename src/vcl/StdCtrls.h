@@ -31,6 +31,8 @@ public:
     void SetReadOnly(bool Value);
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value) { FMaxLength = Value; }
+    void SelectAll();
+    int SelLength() const;  // bytes of the selected text
     void Dispatch(TMessage& Message) override;
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TEdit"; }
@@ -62,23 +64,6 @@ public:
     void SetChecked(bool Value);
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TCheckBox"; }
-};
-
-// A combo box with an edit field: Text is the edit field's text, Items the drop-down list.
-// Setting Text from code fires OnChange, as typing does.
-class TComboBox : public TWinControl {
-public:
-    explicit TComboBox(TComponent* AOwner);
-    ~TComboBox() override;
-    int ItemCount() const;
-    AnsiString Item(int Index) const;
-    void AddItem(const AnsiString& Value);
-    void InsertItem(int Index, const AnsiString& Value);
-    void DeleteItem(int Index);
-    void ClearItems();
-    void Dispatch(TMessage& Message) override;
-    TNotifyEvent OnChange;
-    AnsiString ClassName() const override { return "TComboBox"; }
 };
 
 // A framed box with a caption that holds other controls.

@@ -1,8 +1,6 @@
-// Check boxes over Qt check boxes, combo boxes with an edit field over Qt combo boxes, group boxes over Qt group boxes.
+// Check boxes over Qt check boxes and group boxes over Qt group boxes.
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -34,7 +32,6 @@ bool TextMessage(TMessage& Message, Get&& GetText, Set&& SetText)
 }
 
 QCheckBox* CheckOf(const TControl* C) { return static_cast<QCheckBox*>(WidgetOf(C)); }
-QComboBox* ComboOf(const TControl* C) { return static_cast<QComboBox*>(WidgetOf(C)); }
 
 }  // namespace
 
@@ -57,62 +54,6 @@ void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);
     if (!TextMessage(Message, [b]() { return b->text(); }, [b](const QString& T) { b->setText(T); }))
-        TWinControl::Dispatch(Message);
-}
-
-// TComboBox ----------------------------------------------------------------------------------------
-
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QComboBox))
-{
-    QComboBox* c = ComboOf(this);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    SetBounds(0, 0, 145, 21);
-    SetTabStop(true);
-    QObject::connect(c, &QComboBox::editTextChanged, [this]() {
-        GuardEvent(this, [this]() {
-            if (OnChange) OnChange(this);
-        });
-    });
-}
-
-TComboBox::~TComboBox() = default;
-
-int TComboBox::ItemCount() const { return ComboOf(this)->count(); }
-
-AnsiString TComboBox::Item(int Index) const { return FromQ(ComboOf(this)->itemText(Index)); }
-
-// The list changes without touching the edit field's text.
-void TComboBox::AddItem(const AnsiString& Value) { InsertItem(ItemCount(), Value); }
-
-void TComboBox::InsertItem(int Index, const AnsiString& Value)
-{
-    QComboBox* c = ComboOf(this);
-    const QString text = c->currentText();
-    c->insertItem(Index, ToQ(Value));
-    if (c->currentText() != text) c->setEditText(text);
-}
-
-void TComboBox::DeleteItem(int Index)
-{
-    QComboBox* c = ComboOf(this);
-    const QString text = c->currentText();
-    c->removeItem(Index);
-    if (c->currentText() != text) c->setEditText(text);
-}
-
-void TComboBox::ClearItems()
-{
-    QComboBox* c = ComboOf(this);
-    const QString text = c->currentText();
-    c->clear();
-    c->setEditText(text);
-}
-
-void TComboBox::Dispatch(TMessage& Message)
-{
-    QComboBox* c = ComboOf(this);
-    if (!TextMessage(Message, [c]() { return c->currentText(); }, [c](const QString& T) { c->setEditText(T); }))
         TWinControl::Dispatch(Message);
 }
 

@@ -300,10 +300,12 @@ TEST_F(FavoritesTest, TreeRenamesDeletesAndDragsKeepTheTreeTheListAndTheFolders)
 
         // Deleting a row, and a group from the tree.
         F->DataList->SetSelected(Row(F, "f"));
+        Boxes.Answers = {IDYES};
         F->DeleteRowClick(nullptr);
         EXPECT_TRUE(FileExists(Folder + "/trash/f.dat"));
         EXPECT_EQ(Row(F, "f"), nullptr);
         F->DirTree->SetSelected(Node(h, "Gee"));
+        Boxes.Answers = {IDYES};
         F->DeleteGroupClick(nullptr);
         EXPECT_TRUE(DirectoryExists(Folder + "/trash/Gee/Sub"));
         EXPECT_EQ(Node(h, "Gee"), nullptr);

@@ -244,9 +244,11 @@ TEST_F(TemplateTest, RenameDeleteAndMovesWorkOnTheSelectedRow)
     // A refused delete changes nothing; the current template deleted leaves a new text.
     list->SetSelected(list->Items(1));
     RefuseTrash = true;
+    Boxes.Answers = {IDYES};
     TemplateForm->DeleteClick(nullptr);
     EXPECT_EQ(Rows().size(), 3u);
     RefuseTrash = false;
+    Boxes.Answers = {IDYES};
     TemplateForm->DeleteClick(nullptr);
     EXPECT_EQ(Trashed.back(), Folder + "/Template/b.tpl");
     EXPECT_TRUE(FileExists(Folder + "/trash/b.tpl"));

@@ -239,9 +239,14 @@ TEST_F(UserTagTest, DeletingMovesToTheTrashAndARefusalKeepsTheNode)
     TUserTag* t = Tags();
     Select(Find("G"));
     RefuseTrash = true;
+    Boxes.Answers = {IDYES};
     t->DeleteItem();
     EXPECT_NE(Find("G"), nullptr);
     RefuseTrash = false;
+    Boxes.Answers = {IDNO};
+    t->DeleteItem();
+    EXPECT_NE(Find("G"), nullptr);
+    Boxes.Answers = {IDYES};
     t->DeleteItem();
     EXPECT_EQ(Find("G"), nullptr);
     EXPECT_EQ(Find("T"), nullptr);
