@@ -9,6 +9,9 @@
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "app/Version.h"
+#include "css/Tkeyassist.h"
+#include "css/Tsmartedit.h"
+#include "css/Ttextnavi.h"
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
 #include "editor/veUtils.h"
@@ -353,6 +356,9 @@ void TMain::FormCreate(TObject*)
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
                                   [this](const Exception& E) { ReportWriteError(E); }});
+    SmartEdit = new TSmartEdit(this, Memo);
+    KeyAssist = new TKeyAssist(this, Memo);
+    TextNavi = new TTextNavi(this, Memo);
     UserTag = new TUserTag(UserTagPanel);
     BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
@@ -705,6 +711,12 @@ void TMain::FormDestroy(TObject*)
     Script = nullptr;
     delete UserTag;
     UserTag = nullptr;
+    delete KeyAssist;
+    KeyAssist = nullptr;
+    delete TextNavi;
+    TextNavi = nullptr;
+    delete SmartEdit;
+    SmartEdit = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
     delete AppInfo;

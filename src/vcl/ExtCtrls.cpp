@@ -37,6 +37,12 @@ void TPanel::SetBevelOuter(TBevelCut Value)
     Invalidate();
 }
 
+void TPanel::SetBevelInner(TBevelCut Value)
+{
+    FBevelInner = Value;
+    Invalidate();
+}
+
 void TPanel::Paint()
 {
     TCanvas* c = Canvas();
@@ -44,6 +50,7 @@ void TPanel::Paint()
     c->Brush()->SetColor(Color());
     c->FillRect(r);
     DrawBevel(c, r, FBevelOuter);
+    DrawBevel(c, FBevelOuter == bvNone ? r : Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), FBevelInner);
     const AnsiString text = Caption();
     if (text.empty()) return;
     c->SetFont(Font());
