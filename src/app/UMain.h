@@ -474,6 +474,8 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    // The script engine's services and host objects of this window (UMainScript.cpp).
+    void BindScriptServices();
     void ConvertSelection(int Conversion);
     void ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace);
     void ReloadTab(int Index);

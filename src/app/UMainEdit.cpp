@@ -5,6 +5,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
@@ -314,21 +315,9 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
 
 // Editor services ---------------------------------------------------------------------------------
 
-void TMain::SelectLine(TEditor* Editor)
-{
-    const int row = Editor->Row();
-    Editor->SetRowCol(row, 0);
-    Editor->SetSelection(Editor->SelStart(), static_cast<int>(Editor->GetListString(row).size()));
-}
+void TMain::SelectLine(TEditor* Editor) { editsel::SelectRow(Editor); }
 
-void TMain::SwapClipboard(TEditor* Editor)
-{
-    const int start = Editor->SelStart();
-    const AnsiString clip = Clipboard()->AsText();
-    Clipboard()->SetAsText(Editor->SelText());
-    Editor->SetSelText(clip);
-    Editor->SetSelection(start, static_cast<int>(clip.size()));
-}
+void TMain::SwapClipboard(TEditor* Editor) { editsel::SwapClipboard(Editor); }
 
 void TMain::PasteFromFile(TEditor* Editor, TOpenDialog* Dialog)
 {

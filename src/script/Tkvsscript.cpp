@@ -129,6 +129,8 @@ TKvsScript::TKvsScript(TComponent* AOwner, const AnsiString& AProgramFolder)
         Application->ProcessMessages();
         return GetKeyState(VK_ESCAPE) < 0;
     };
+    RegisterHostObject("Memo", [this](TComponent* Object, const AnsiString& Method, const std::vector<AnsiString>& Args,
+                                      AnsiString& Value) { return EditorMethod(Object, Method, Args, Value); });
     // The error log starts empty with every run of the program unless the settings say not to;
     // the key's older misspelt name still counts when the proper one is absent.
     try {
