@@ -304,6 +304,7 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    BuildIconLists();
     AppInfo = new TAppInfo(this);
     FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
         AppInfo->DrawTab(Bar, Button, State, Default);

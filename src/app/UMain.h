@@ -17,6 +17,7 @@
 #include "vcl/Timers.h"
 
 class THTMLLexer;
+class TImageList;
 class TPrintDialog;
 class TPrinterSetupDialog;
 class TSaveDialog;
@@ -116,6 +117,10 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
+    // Small icons (16 by 16) that menus, lists and scripts name by number, and the mini icons
+    // of the small tool bars (UMainIcons.cpp).
+    TImageList* SmallIconList = nullptr;
+    TImageList* MiniIconList = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -403,6 +408,8 @@ public:
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
+    // The Script Assist window shown or hidden; the menu item's check mark follows it.
+    void ShowScriptAssistClick(TObject* Sender);
     void OptionEditorClick(TObject* Sender);
     void OptionEnvironmentClick(TObject* Sender);
     void ShowLinkSensorClick(TObject* Sender);
@@ -474,6 +481,7 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    void BuildIconLists();
     // The script engine's services and host objects of this window (UMainScript.cpp).
     void BindScriptServices();
     void ConvertSelection(int Conversion);

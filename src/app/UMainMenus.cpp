@@ -127,7 +127,7 @@ const TItemDef kConvertItems[] = {
 
 const TItemDef kToolItems[] = {
     {"ShowTemplate", "定型文の編集(&E)", kNone, nullptr},
-    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, nullptr},
+    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, &TMain::ShowScriptAssistClick},
 };
 
 const TItemDef kFavoriteItems[] = {

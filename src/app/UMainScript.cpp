@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
+#include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
 #include "win/ImageSize.h"
 #include "win/Sound.h"
@@ -23,8 +24,17 @@ int MethodIndex(const char* const (&Names)[N], const AnsiString& Method)
 
 }  // namespace
 
+void TMain::ShowScriptAssistClick(TObject*)
+{
+    if (TMenuItem* item = Item("ShowScriptAssist"); item && item->Checked()) Script->HideScriptAssist();
+    else Script->ShowScriptAssist();
+}
+
 void TMain::BindScriptServices()
 {
+    Script->AssistMenuItem = Item("ShowScriptAssist");
+    Script->SmallImages = SmallIconList;
+    Script->MiniImages = MiniIconList;
     TKvsScript::THostServices& s = Script->Services;
     s.TokenAt = [this](TEditor* Editor, int X, int Y, AnsiString& Text) { return TokenKindAt(Editor, X, Y, &Text); };
     s.ShellOpen = [this](const AnsiString& Path, const AnsiString& Params) { ShellOpen(this, Path, Params); };

@@ -12,6 +12,9 @@
 
 class TEditor;
 class THtmlMethod;
+class TImageList;
+class TMenuItem;
+class TScriptAssistForm;
 
 // Positions that the engine's text helpers return are 1-based, 0 meaning "not found", like the
 // script language's own positions; lengths count bytes of code page 932 text.
@@ -179,9 +182,29 @@ public:
     void AddListener(TListener* Listener);
     void RemoveListener(TListener* Listener);
 
+    // The Script Assist window ------------------------------------------------------------------
+    // The main window's menu item whose check mark records whether the window is open; without
+    // one (tests) the engine keeps that record itself. Reports, calls and variables reach the
+    // window only while it is open.
+    TMenuItem* AssistMenuItem = nullptr;
+    // The pictures the window shows: the main window's small icons and mini icons.
+    TImageList* SmallImages = nullptr;
+    TImageList* MiniImages = nullptr;
+    bool AssistShowing() const;
+    // Creates the window (owned by the engine's owner), shows it without waiting and checks the
+    // menu item.
+    void ShowScriptAssist();
+    // Closes the window and unchecks the menu item.
+    void HideScriptAssist();
+    TScriptAssistForm* ScriptAssistForm() const { return FAssistForm; }
+    // The window tells the engine that it has closed.
+    void AssistClosed(TScriptAssistForm* Form);
+
     // Settings of Kelvadore.ini, read at every use.
     AnsiString ReadSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Default) const;
     int ReadSettingInt(const AnsiString& Section, const AnsiString& Key, int Default) const;
+    // Raises the settings file's error when it cannot be written.
+    void WriteSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Value) const;
 
     // Host objects: handler for the component Name ("Memo", "FileBar", ...).
     void RegisterHostObject(const AnsiString& Name, THostHandler Handler);
@@ -253,6 +276,7 @@ private:
     std::unordered_map<AnsiString, size_t> FVarIndex;
     std::unordered_map<AnsiString, THostHandler> FHostObjects;
     std::vector<TListener*> FListeners;
+    TScriptAssistForm* FAssistForm = nullptr;
 
     // State of the run going on.
     int FDepth = 0;

@@ -6,6 +6,7 @@
 
 #include "html/Thtmlmethod.h"
 #include "script/KvsText.h"
+#include "script/Uscriptassist.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "win/Windows.h"
@@ -153,6 +154,7 @@ void TKvsScript::Include(const AnsiString& Path)
         for (const AnsiString& f : IncludeFiles) known = known || AnsiSameText(f, full);
         if (!known) IncludeFiles.push_back(full);
     }
+    if (FAssistForm && AssistShowing()) FAssistForm->SetIncludes(IncludeFiles);
     NotifyListeners([](TListener& l) { if (l.IncludesChanged) l.IncludesChanged(); });
 }
 

@@ -96,7 +96,8 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
             Info.TagName = NameFrom(t, 1);
         }
     }
-    if (Services.TokenAt) {
+    // An event without a point (-1, -1) has no token under it.
+    if (Services.TokenAt && LastEvent.X >= 0 && LastEvent.Y >= 0) {
         AnsiString token;
         const int kind = Services.TokenAt(Editor, LastEvent.X, LastEvent.Y, token);
         if (kind == 22) {

@@ -654,6 +654,12 @@ int TListItem::Index() const
     return -1;
 }
 
+void TListItem::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    Changed();
+}
+
 void TListItem::Changed()
 {
     const int i = Index();
@@ -759,12 +765,40 @@ TListItem* TListView::AddItem()
     return FItems.back().get();
 }
 
+TListItem* TListView::InsertItem(int Index)
+{
+    Index = std::clamp(Index, 0, ItemCount());
+    FItems.insert(FItems.begin() + Index, std::unique_ptr<TListItem>(new TListItem(this)));
+    TreeOf(this)->insertTopLevelItem(Index, new QTreeWidgetItem());
+    return FItems[static_cast<size_t>(Index)].get();
+}
+
+void TListView::SetSmallImages(TImageList* Value)
+{
+    FSmallImages = Value;
+    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+}
+
+void TListView::SetViewStyle(TViewStyle Value)
+{
+    FViewStyle = Value;
+    TreeOf(this)->setHeaderHidden(Value == vsList);
+    if (Value == vsList && ColumnCount() == 0) AddColumn(AnsiString(), 200);
+}
+
 void TListView::UpdateRow(int Index)
 {
     QTreeWidgetItem* row = TreeOf(this)->topLevelItem(Index);
     if (!row) return;
     const TListItem* item = Items(Index);
     row->setText(0, ToQ(item->Caption()));
+    QIcon icon;
+    if (FSmallImages && item->ImageIndex() >= 0 && item->ImageIndex() < FSmallImages->Count()) {
+        TBitmap b;
+        FSmallImages->GetBitmap(item->ImageIndex(), &b);
+        icon = QIcon(QPixmap::fromImage(TransparentImage(b, clWhite)));
+    }
+    row->setIcon(0, icon);
     for (int i = 0; i < item->SubItems()->Count(); ++i) row->setText(i + 1, ToQ(item->SubItems()->Strings(i)));
 }
 

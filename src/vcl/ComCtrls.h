@@ -264,7 +264,7 @@ public:
     void SetCaption(const AnsiString& Value);
     TStringList* SubItems() const { return FSubItems.get(); }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value);
     void* Data = nullptr;
     int Index() const;
     bool Selected() const;
@@ -301,6 +301,11 @@ public:
     void AddColumn(const AnsiString& Caption, int Width);
     int ColumnCount() const;
     TListItem* AddItem();
+    // A new row at Index (at the end when Index is the count).
+    TListItem* InsertItem(int Index);
+    // Pictures of the rows' ImageIndex (16 by 16).
+    TImageList* SmallImages() const { return FSmallImages; }
+    void SetSmallImages(TImageList* Value);
     int ItemCount() const { return static_cast<int>(FItems.size()); }
     TListItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
     void DeleteItem(int Index);
@@ -308,7 +313,8 @@ public:
     TListItem* Selected() const;
     void SetSelected(TListItem* Item);
     TViewStyle ViewStyle() const { return FViewStyle; }
-    void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
+    // vsList shows the captions alone, without column headers.
+    void SetViewStyle(TViewStyle Value);
     // Several rows selectable at once (Ctrl and Shift), and how many are.
     void SetMultiSelect(bool Value);
     int SelCount() const;
@@ -325,6 +331,7 @@ private:
     void UpdateRow(int Index);
     std::vector<std::unique_ptr<TListItem>> FItems;
     TViewStyle FViewStyle = vsReport;
+    TImageList* FSmallImages = nullptr;
 };
 
 // Tree view ----------------------------------------------------------------------------------------

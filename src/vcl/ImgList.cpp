@@ -1,7 +1,9 @@
 // Image lists over ARGB images.
 #include "vcl/ImgList.h"
 
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 #include <vector>
 
@@ -84,4 +86,28 @@ void TImageList::GetBitmap(int Index, TBitmap* Image) const
     if (!Image || Index < 0 || Index >= Count()) return;
     Image->SetSize(FWidth, FHeight);
     Draw(Image->Canvas(), 0, 0, Index);
+}
+
+int TImageList::AddThemeIcon(const AnsiString& Name, TColor Tint)
+{
+    // Without a desktop session the theme is not set: the one the install step brings is used.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) QIcon::setThemeName("Adwaita");
+    const QString name = QString::fromLatin1(Name.c_str());
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull()) icon = QIcon::fromTheme(name + QLatin1String("-symbolic"));
+    QImage image(FWidth, FHeight, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    if (!icon.isNull()) {
+        image = icon.pixmap(FWidth, FHeight).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (image.width() != FWidth || image.height() != FHeight)
+            image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (Tint != clNone) {
+        const QRgb tint = ToQColor(Tint).rgb();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, (tint & 0xFFFFFF) | (image.pixel(x, y) & 0xFF000000));
+    }
+    FImpl->Images.push_back(image);
+    return Count() - 1;
 }

@@ -30,6 +30,10 @@ public:
     // Image Index on a bitmap of the list's size; transparent pixels show the bitmap's own
     // pixels (white on a fresh bitmap).
     void GetBitmap(int Index, TBitmap* Image) const;
+    // Adds the desktop icon theme's picture of that name (its symbolic form when the theme has
+    // only that) at the list's size, drawn in Tint unless that is clNone; a transparent picture
+    // when the theme has neither. Answers its index.
+    int AddThemeIcon(const AnsiString& Name, TColor Tint = clNone);
     AnsiString ClassName() const override { return "TImageList"; }
 
 private:

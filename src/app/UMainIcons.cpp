@@ -1,0 +1,73 @@
+// The main window's image lists: the small icons that menus, lists, tool bars and scripts name by number, and the mini icons of the small tool bars.
+#include "app/UMain.h"
+#include "vcl/ImgList.h"
+
+namespace {
+
+struct TIconDef {
+    const char* Name;  // in the desktop's icon theme
+    TColor Tint;
+};
+
+constexpr TColor kRed = 0x0000D0, kOrange = 0x0080F0, kGreen = 0x00A000, kBlue = 0xC06000, kNone = clNone;
+
+// Indexes are fixed: the Parts and the users' scripts and tool-bar settings name them.
+const TIconDef kSmallIcons[] = {
+    {"text-x-generic", kNone},         {"document-open", kNone},       {"folder", kNone},
+    {"document-save", kNone},          {"document-save-as", kNone},    {"document-print", kNone},
+    {"format-justify-left", kBlue},    {"insert-link", kBlue},         {"dialog-warning", kOrange},
+    {"dialog-information", kBlue},     {"edit-find", kNone},           {"edit-find-replace", kNone},
+    {"dialog-error", kRed},            {"view-refresh", kNone},        {"emblem-ok", kGreen},
+    {"dialog-error", kRed},            {"dialog-warning", kOrange},    {"dialog-question", kBlue},
+    {"insert-link", kGreen},           {"edit-redo", kNone},           {"edit-undo", kNone},
+    {"mail-unread", kBlue},            {"web-browser", kBlue},         {"image-x-generic", kNone},
+    {"text-html", kNone},              {"folder-remote", kNone},       {"color-select", kNone},
+    {"format-text-bold", kNone},       {"format-text-italic", kNone},  {"format-text-underline", kNone},
+    {"format-text-strikethrough", kNone}, {"format-justify-center", kNone}, {"edit-paste", kNone},
+    {"format-indent-more", kNone},     {"format-indent-less", kNone},  {"list-add", kGreen},
+    {"list-remove", kRed},             {"go-jump", kNone},             {"emblem-important", kRed},
+    {"bookmark-new", kNone},           {"edit-clear", kNone},          {"font-select", kNone},
+    {"format-text-plaintext", kBlue},  {"insert-image", kNone},        {"insert-text", kNone},
+    {"insert-object", kNone},          {"x-office-document", kNone},   {"x-office-spreadsheet", kNone},
+    {"x-office-drawing", kNone},       {"format-justify-right", kNone}, {"format-justify-fill", kNone},
+    {"go-home", kNone},                {"go-top", kNone},              {"go-bottom", kNone},
+    {"edit-select-all", kNone},        {"document-properties", kNone}, {"document-edit", kNone},
+    {"text-x-script", kNone},          {"document-new", kNone},        {"folder-new", kNone},
+    {"mail-message-new", kNone},       {"preferences-system", kNone},  {"text-x-generic-template", kNone},
+    {"application-x-executable", kNone}, {"emblem-favorite", kOrange}, {"go-down", kNone},
+    {"go-up", kNone},                  {"edit-cut", kNone},            {"edit-copy", kNone},
+    {"help-browser", kBlue},           {"help-about", kBlue},          {"edit-delete", kRed},
+    {"go-previous", kNone},            {"go-next", kNone},             {"go-first", kNone},
+    {"go-last", kNone},                {"media-playback-start", kGreen}, {"media-playback-stop", kRed},
+    {"zoom-in", kNone},                {"zoom-out", kNone},            {"view-list", kNone},
+    {"view-grid", kNone},              {"view-more", kNone},           {"emblem-documents", kNone},
+    {"emblem-system", kNone},          {"system-search", kNone},       {"computer", kNone},
+    {"drive-harddisk", kNone},         {"media-removable", kNone},     {"network-server", kNone},
+    {"folder-documents", kNone},       {"folder-pictures", kNone},     {"folder-templates", kNone},
+    {"user-bookmarks", kNone},         {"appointment-new", kNone},     {"edit-clear-all", kNone},
+    {"window-close", kNone},           {"list-remove-all", kRed},      {"mail-attachment", kNone},
+    {"document-print-preview", kNone}, {"document-page-setup", kNone}, {"accessories-character-map", kNone},
+};
+
+const TIconDef kMiniIcons[] = {
+    {"window-close", kNone}, {"folder", kNone}, {"text-x-generic", kNone}, {"document-open", kNone},
+};
+
+void Fill(TImageList* List, const TIconDef* Defs, size_t Count)
+{
+    for (size_t i = 0; i < Count; ++i) List->AddThemeIcon(Defs[i].Name, Defs[i].Tint);
+}
+
+}  // namespace
+
+void TMain::BuildIconLists()
+{
+    SmallIconList = new TImageList(this);
+    SmallIconList->SetName("SmallIconList");
+    Fill(SmallIconList, kSmallIcons, std::size(kSmallIcons));
+    MiniIconList = new TImageList(this);
+    MiniIconList->SetName("MiniIconList");
+    MiniIconList->SetWidth(12);
+    MiniIconList->SetHeight(12);
+    Fill(MiniIconList, kMiniIcons, std::size(kMiniIcons));
+}
