@@ -1,11 +1,10 @@
-// Sounds through Qt Multimedia: one player for wave files and one for the sound theme's files, each new sound replacing the one before.
+// Sounds through Qt Multimedia: one player for wave files and the sound theme's files, each new sound replacing the one before.
 #include "win/Sound.h"
 
 #include <QApplication>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -19,30 +18,28 @@ std::function<bool(const AnsiString& Sound, DWORD Flags)> PlaySoundHandler;
 
 namespace {
 
-// The players live until the application object goes.
-struct TPlayers {
-    std::unique_ptr<QSoundEffect> Wave;
-    std::unique_ptr<QAudioOutput> Output;
-    std::unique_ptr<QMediaPlayer> Theme;
-
-    void Stop()
+// One player for every sound, so that a new one replaces the one still playing; it lives until
+// the application object goes.
+struct TPlayer {
+    TPlayer()
     {
-        if (Wave) Wave->stop();
-        if (Theme) Theme->stop();
+        Player.setAudioOutput(&Output);
     }
+    QAudioOutput Output;
+    QMediaPlayer Player;
 };
 
-TPlayers* Players()
+TPlayer* Player()
 {
-    static TPlayers* players = nullptr;
-    if (!players) {
-        players = new TPlayers;
+    static TPlayer* player = nullptr;
+    if (!player) {
+        player = new TPlayer;
         TApplication::RegisterUnit([] {}, [] {
-            delete players;
-            players = nullptr;
+            delete player;
+            player = nullptr;
         });
     }
-    return players;
+    return player;
 }
 
 // The system's event sounds by the names of the desktop's sound theme.
@@ -80,27 +77,18 @@ bool PlaySound(const AnsiString& Sound, DWORD Flags)
 {
     if (PlaySoundHandler) return PlaySoundHandler(Sound, Flags);
     if (!QCoreApplication::instance()) return false;
-    TPlayers* p = Players();
-    if (Flags & SND_FILENAME) {
-        if (!FileExists(Sound)) return false;
-        p->Stop();
-        if (!p->Wave) p->Wave = std::make_unique<QSoundEffect>();
-        p->Wave->setSource(QUrl::fromLocalFile(QString::fromStdString(SysPath(Sound))));
-        p->Wave->play();
-        return true;
+    AnsiString file = Sound;
+    if (!(Flags & SND_FILENAME)) {
+        file = SystemSoundFile(Sound);
+        if (file.empty()) {
+            QApplication::beep();
+            return false;
+        }
     }
-    const AnsiString file = SystemSoundFile(Sound);
-    if (file.empty()) {
-        QApplication::beep();
-        return false;
-    }
-    p->Stop();
-    if (!p->Theme) {
-        p->Output = std::make_unique<QAudioOutput>();
-        p->Theme = std::make_unique<QMediaPlayer>();
-        p->Theme->setAudioOutput(p->Output.get());
-    }
-    p->Theme->setSource(QUrl::fromLocalFile(QString::fromStdString(SysPath(file))));
-    p->Theme->play();
+    if (!FileExists(file)) return false;
+    QMediaPlayer& p = Player()->Player;
+    p.stop();
+    p.setSource(QUrl::fromLocalFile(QString::fromStdString(SysPath(file))));
+    p.play();
     return true;
 }
