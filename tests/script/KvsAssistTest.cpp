@@ -154,3 +154,38 @@ TEST_F(KvsAssistTest, ClosingKeepsPageAndPanelHeightAndUnchecksTheItem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KvsAssistTest, ErrorsTakeTheFocusWhenAskedWarningsOnlyWhenNotIgnored)
+{
+    Main->SetBounds(0, 0, 300, 200);
+    Main->Show();
+    Memo->SetParent(Main);
+    Kvs->ShowScriptAssist();
+    auto focusMain = [&] {
+        Main->BringToFront();
+        Memo->SetFocus();
+        ProcessUntil([&] { return Memo->Focused(); }, 500);
+    };
+    SetIni("KVS", "AssistBringsToTop", "1");
+    SetIni("KVS", "IgnoreVagueErr", "1");
+    focusMain();
+    Run("Include(gone.kvs)");  // a warning: the focus stays
+    ProcessUntil([] { return false; }, 100);
+    EXPECT_TRUE(Memo->Focused());
+    EXPECT_EQ(Form()->ErrorLogList->ItemCount(), 1);
+    Run("Nothing()");  // an error takes it
+    EXPECT_TRUE(ProcessUntil([&] { return Form()->ErrorLogList->Focused(); }, 1000));
+    SetIni("KVS", "IgnoreVagueErr", "0");
+    focusMain();
+    Run("Include(gone.kvs)");
+    EXPECT_TRUE(ProcessUntil([&] { return Form()->ErrorLogList->Focused(); }, 1000));
+    SetIni("KVS", "AssistBringsToTop", "0");
+    focusMain();
+    Run("Nothing()");
+    ProcessUntil([] { return false; }, 100);
+    EXPECT_TRUE(Memo->Focused());
+}
+
+}  // namespace
