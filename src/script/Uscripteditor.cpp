@@ -182,11 +182,7 @@ TScriptEditorForm::TScriptEditorForm(TComponent* AOwner) : TForm(AOwner)
     AddItem(this, "N2", "-", 0, -1, nullptr);
     AllSelect = AddItem(this, "AllSelect", "全て選択(&A)", Ctrl('A'), -1, [this] { Memo->SelectAll(); });
     PopupMenu->OnPopup = [this](TObject* s) { PopupMenuPopup(s); };
-    Memo->OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-        if (Button != mbRight) return;
-        const TPoint p = Memo->ClientToScreen(TPoint{X, Y});
-        PopupMenu->Popup(p.x, p.y);
-    };
+    Memo->SetPopupMenu(PopupMenu);
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
