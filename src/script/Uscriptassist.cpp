@@ -1,6 +1,7 @@
 // The Script Assist window: filled by the engine while it is open, its page and panel height kept in the settings.
 #include "script/Uscriptassist.h"
 
+#include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "script/Tkvsscript.h"
 #include "vcl/ImgList.h"
@@ -156,7 +157,7 @@ AnsiString TScriptAssistForm::PastLogPath() const { return FEngine ? FEngine->Er
 void TScriptAssistForm::FormShow(TObject*)
 {
     // 50 pixels right of and below the main window's top-left corner.
-    if (auto* owner = dynamic_cast<TControl*>(Owner())) SetBounds(owner->Left() + 50, owner->Top() + 50, Width(), Height());
+    if (auto* owner = dynamic_cast<TControl*>(Owner())) TMain::PlaceUnderCaret(this, owner);
     if (!FEngine) return;
     PageControl->SetActivePageIndex(std::clamp(FEngine->ReadSettingInt("ScriptAssist", "Page", 0), 0, PageControl->PageCount() - 1));
     const int height = FEngine->ReadSettingInt("ScriptAssist", "PanelHeight", DetailHeight);
@@ -188,10 +189,7 @@ void TScriptAssistForm::FormClose(TObject*, TCloseAction& Action)
     Action = caFree;
 }
 
-void TScriptAssistForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
-{
-    if (Key == VK_ESCAPE) Close();
-}
+void TScriptAssistForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
 
 void TScriptAssistForm::AddError(int Kind, const AnsiString& Object, const AnsiString& Line, const AnsiString& Time)
 {
