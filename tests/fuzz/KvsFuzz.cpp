@@ -33,8 +33,8 @@ TMain* Window()
     PlaySoundHandler = [](const AnsiString&, DWORD) { return true; };
     window = new TMain(Application);
     window->Show();
-    window->Script->TimeBudgetMs = 300;
-    window->Script->MaxLoopIterations = 200;
+    window->Script->TimeBudgetMs = 100;
+    window->Script->MaxLoopIterations = 100;
     window->Script->ErrorLogLimit = 64 * 1024;
     window->Script->AbortRequested = nullptr;
     window->AppInfo->SetCurrentDir(folder + "/site/sub", true);
