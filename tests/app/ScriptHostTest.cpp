@@ -147,3 +147,15 @@ TEST_F(ScriptHostTest, TheToolMenuItemShowsAndHidesTheScriptAssist)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptHostTest, TheMainWindowClosesWithTheScriptAssistOpen)
+{
+    Window->Item("ShowScriptAssist")->Click();
+    ASSERT_TRUE(Window->Script->ScriptAssistForm());
+    Run("$a = 1\nNothing()\n");
+    EXPECT_TRUE(Finish());  // the engine goes before the window it made; neither reaches the other after
+}
+
+}  // namespace
