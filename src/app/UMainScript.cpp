@@ -5,7 +5,6 @@
 #include "script/Tkvsscript.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
-#include "win/ImageSize.h"
 #include "win/Sound.h"
 
 namespace {
@@ -41,7 +40,6 @@ void TMain::BindScriptServices()
     s.PlaySound = [](int Kind, const AnsiString& Sound) {
         ::PlaySound(Sound, (Kind == 0 ? SND_ALIAS : SND_FILENAME) | SND_ASYNC);
     };
-    s.PictureSize = [](const AnsiString& Path, int& Width, int& Height) { return ReadImageSize(Path, Width, Height); };
 
     // The left panel: shown and hidden with its splitter.
     Script->RegisterHostObject("LeftPanel", [this](TComponent*, const AnsiString& Method, const TArgs&, AnsiString&) {

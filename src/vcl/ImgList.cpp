@@ -1,13 +1,12 @@
 // Image lists over ARGB images.
 #include "vcl/ImgList.h"
 
-#include <QIcon>
 #include <QImage>
-#include <QPixmap>
 
 #include <vector>
 
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 
 struct TImageList::Impl {
     std::vector<QImage> Images;  // ARGB32, FWidth x FHeight each
@@ -88,17 +87,18 @@ void TImageList::GetBitmap(int Index, TBitmap* Image) const
     Draw(Image->Canvas(), 0, 0, Index);
 }
 
-int TImageList::AddThemeIcon(const AnsiString& Name, TColor Tint)
+int TImageList::AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint)
 {
-    // Without a desktop session the theme is not set: the one the install step brings is used.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) QIcon::setThemeName("Adwaita");
-    const QString name = QString::fromLatin1(Name.c_str());
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) icon = QIcon::fromTheme(name + QLatin1String("-symbolic"));
+    TIcon icon;
     QImage image(FWidth, FHeight, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    if (!icon.isNull()) {
-        image = icon.pixmap(FWidth, FHeight).toImage().convertToFormat(QImage::Format_ARGB32);
+    bool found = false;
+    for (const char* name : Names) {
+        const AnsiString symbolic = AnsiString(name) + "-symbolic";
+        found = found || GetThemeIcon({name, symbolic.c_str()}, FWidth, &icon);
+    }
+    if (found) {
+        image = ImplOf(&icon)->Image;
         if (image.width() != FWidth || image.height() != FHeight)
             image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
@@ -108,6 +108,16 @@ int TImageList::AddThemeIcon(const AnsiString& Name, TColor Tint)
             for (int x = 0; x < image.width(); ++x)
                 image.setPixel(x, y, (tint & 0xFFFFFF) | (image.pixel(x, y) & 0xFF000000));
     }
-    FImpl->Images.push_back(image);
+    FImpl->Images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    return Count() - 1;
+}
+
+int TImageList::AddIcon(const TIcon* Icon)
+{
+    if (!Icon || Icon->Empty()) return -1;
+    QImage image = ImplOf(Icon)->Image;
+    if (image.width() != FWidth || image.height() != FHeight)
+        image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FImpl->Images.push_back(image.convertToFormat(QImage::Format_ARGB32));
     return Count() - 1;
 }

@@ -1,10 +1,13 @@
 // Image lists: equal-sized pictures with transparency, drawn by index.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
+
+class TIcon;
 
 // Every image is Width x Height pixels; a bitmap wider than Width is cut into as many images
 // as fit side by side.
@@ -24,16 +27,18 @@ public:
     int Add(TBitmap* Image, TBitmap* Mask);
     // Adds Image with the pixels of MaskColor transparent.
     int AddMasked(TBitmap* Image, TColor MaskColor);
+    // Adds an icon with its own transparency, scaled to the list's size when it differs.
+    int AddIcon(const TIcon* Icon);
     void Clear();
     // Draws image Index with its top-left corner at (X, Y); nothing for a bad index.
     void Draw(TCanvas* Canvas, int X, int Y, int Index) const;
     // Image Index on a bitmap of the list's size; transparent pixels show the bitmap's own
     // pixels (white on a fresh bitmap).
     void GetBitmap(int Index, TBitmap* Image) const;
-    // Adds the desktop icon theme's picture of that name (its symbolic form when the theme has
-    // only that) at the list's size, drawn in Tint unless that is clNone; a transparent picture
-    // when the theme has neither. Answers its index.
-    int AddThemeIcon(const AnsiString& Name, TColor Tint = clNone);
+    // Adds the desktop icon theme's picture of the first of Names it has (each also in its
+    // symbolic form) at the list's size, drawn in Tint unless that is clNone; a transparent
+    // picture when the theme has none. Answers its index.
+    int AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint = clNone);
     AnsiString ClassName() const override { return "TImageList"; }
 
 private:

@@ -17,7 +17,7 @@ protected:
         Item->SetName("ShowScriptAssist");
         Kvs->AssistMenuItem = Item;
         Icons = new TImageList(Main);
-        for (int i = 0; i < 60; ++i) Icons->AddThemeIcon("folder");
+        for (int i = 0; i < 60; ++i) Icons->AddThemeIcon({"folder"});
         Kvs->SmallImages = Icons;
     }
     void TearDown() override

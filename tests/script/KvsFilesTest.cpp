@@ -1,9 +1,9 @@
-// Settings files, pictures and sounds of scripts on real files: the layer's picture reader and player, unreadable and unwritable files.
+// Settings files, pictures and sounds of scripts on real files: the picture loader and the layer's player, unreadable and unwritable files.
 #include "script/KvsTesting.h"
 
 #include "vcl/Graphics.h"
 #include "vcl/IniFiles.h"
-#include "win/ImageSize.h"
+#include "files/Tanypicture.h"
 #include "win/Sound.h"
 
 namespace {
@@ -19,7 +19,8 @@ TEST_F(KvsTest, PictureSizesComeFromTheFilesAndUnreadablePicturesHaveNone)
     Dir.Write("site/b.png", std::string("\x89PNG\r\n\x1a\n garbage", 17));
     Dir.Write("site/c.jpg", "");
     Kvs->Services.ActivePath = [&] { return Dir.Path() + "site/index.html"; };
-    Kvs->Services.PictureSize = [](const AnsiString& p, int& w, int& h) { return ReadImageSize(p, w, h); };
+    TAnyPicture pictures;
+    Kvs->Services.PictureSize = [&](const AnsiString& p, int& w, int& h) { return pictures.GetPictureSize(p, w, h); };
     Run("$w = GetPicWidth(a.bmp)\n$h = GetPicHeight(a.bmp)\n$bad = GetPicWidth(b.png)\n$empty = GetPicHeight(c.jpg)\n");
     EXPECT_EQ(Var("$w"), "7");
     EXPECT_EQ(Var("$h"), "5");
