@@ -37,6 +37,7 @@ void TMain::BindScriptServices()
     TKvsScript::THostServices& s = Script->Services;
     s.TokenAt = [this](TEditor* Editor, int X, int Y, AnsiString& Text) { return TokenKindAt(Editor, X, Y, &Text); };
     s.ShellOpen = [this](const AnsiString& Path, const AnsiString& Params) { ShellOpen(this, Path, Params); };
+    s.PushInsertedTag = [this](const AnsiString& Entry, int Max) { THtmlMethod::PushRecent(HtmlMethod->InsertTagLog(), Entry, Max); };
     s.PlaySound = [](int Kind, const AnsiString& Sound) {
         ::PlaySound(Sound, (Kind == 0 ? SND_ALIAS : SND_FILENAME) | SND_ASYNC);
     };

@@ -88,12 +88,24 @@ TKvsScript::THostResult TKvsScript::EditorMethod(TComponent* Object, const AnsiS
     case emRight: ed->SetCol(Clamp(static_cast<long long>(ed->Col()) + Number(a0, 0))); break;
     case emUp: ed->SetRow(Clamp(static_cast<long long>(ed->Row()) - Number(a0, 0))); break;
     case emDown: ed->SetRow(Clamp(static_cast<long long>(ed->Row()) + Number(a0, 0))); break;
-    case emCloseTag:
+    case emCloseTag: THtmlMethod::CloseNearestTag(ed); break;
     case emRefreshTags:
-    case emDeleteTags:
+    case emDeleteTags: {
+        if (id == emRefreshTags && !needHtml()) return hrNoMethod;
+        if (ed->SelLength() <= 0) break;
+        if (id == emDeleteTags) {
+            THtmlMethod::ReplaceTagsInSelection(ed, [](const AnsiString&) { return AnsiString(); });
+            break;
+        }
+        // The letter-case settings are read once for the whole selection.
+        const THtmlMethod::TTagFormat format = HtmlMethod->ReadTagFormat();
+        THtmlMethod::ReplaceTagsInSelection(ed, [&](const AnsiString& Tag) { return THtmlMethod::ApplyTagFormat(Tag, false, format); });
+        break;
+    }
     case emInsertTag:
-        // These run on the tag insertion and tag searches of the text services.
-        return hrNoMethod;
+        if (!needHtml()) return hrNoMethod;
+        HtmlMethod->InsertTagPair(ed, a0, arg(1), ed->SelText(), false);
+        break;
     case emDelete:
     case emBackSpace:
     case emReturn: {

@@ -2,9 +2,11 @@
 #include "AppTesting.h"
 
 #include "editor/VEditor.h"
+#include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
 #include "script/Uscriptassist.h"
 #include "vcl/ImgList.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "win/ShellRun.h"
 #include "win/Sound.h"
@@ -126,6 +128,15 @@ TEST_F(ScriptHostTest, BuiltInsReachTheDesktopSoundsAndPictures)
     EXPECT_EQ(Sounds, (std::vector<AnsiString>{Folder + "/kvs/beep.wav|" + IntToStr(SND_FILENAME | SND_ASYNC),
                                                "SystemAsterisk|" + IntToStr(SND_ALIAS | SND_ASYNC)}));
     EXPECT_EQ(Var("$w"), "NULL");  // a never-saved document: no folder holds the picture
+    // The inserted-tag log and the letter case answer now that the text services have them.
+    TIniFile(Folder + "/Kelvadore.ini").WriteString("HTML", "TagFormat", "1");
+    Run("AddToInsertedLogList(\"<A HREF=x.htm>\")\nAddToInsertedLogList(<!-- c -->)\n$f = RefreshTagFormat(<B CLASS=X>)\n");
+    TStringList* log = Window->HtmlMethod->InsertTagLog();
+    ASSERT_GE(log->Count(), 2);
+    EXPECT_EQ(log->Strings(0), "<!-- c -->|");
+    EXPECT_EQ(log->Strings(1), "<A HREF=x.htm>|</A>");
+    EXPECT_EQ(Var("$f"), "<b class=X>");
+    EXPECT_EQ(Log().find("Mthd_NotFound"), std::string::npos);
 }
 
 TEST_F(ScriptHostTest, TheToolMenuItemShowsAndHidesTheScriptAssist)

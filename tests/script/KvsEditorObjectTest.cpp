@@ -3,6 +3,7 @@
 
 #include "html/Thtmlmethod.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/IniFiles.h"
 
 namespace {
 
@@ -188,6 +189,57 @@ TEST_F(KvsEditorTest, AbsurdArgumentsChangeNothingHarmful)
     EXPECT_EQ(text.size(), huge.size() + 10) << text.substr(huge.size(), 200);
     EXPECT_EQ(text.compare(0, huge.size(), huge), 0);
     EXPECT_TRUE(Boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KvsEditorTest, CloseTagClosesTheNearestOpenTag)
+{
+    const struct {
+        AnsiString Text;
+        AnsiString Result;
+    } cases[] = {
+        {"<P><B>text", "<P><B>text</B>"},
+        {"<B><I>x</I>", "<B><I>x</I>"},  // the nearest tag is closed already: nothing
+        {"<A HREF=\"x\">link", "<A HREF=\"x\">link</A>"},
+        {"<b>x</B>", "<b>x</B></b>"},  // the test is case-sensitive
+        {"<DIV><!-- c -->", "<DIV><!-- c --></DIV>"},
+        {"text", "text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Edit(c.Text, static_cast<int>(c.Text.size()));
+        Run("Main.Memo.CloseTag()");
+        EXPECT_EQ(Text(), c.Result);
+    }
+    Edit("<P class=x>", 3);  // inside a tag
+    Run("Main.Memo.CloseTag()");
+    EXPECT_EQ(Text(), "<P class=x>");
+}
+
+TEST_F(KvsEditorTest, RefreshAndDeleteTagsWorkOnTheSelectionAndInsertTagWraps)
+{
+    TIniFile(Folder() + "/Kelvadore.ini").WriteString("HTML", "TagFormat", "1");
+    Edit("x <P CLASS=\"A\"><B>y</B> z\r\nnext", 0, 25);
+    Run("Main.Memo.RefreshTags()");
+    EXPECT_EQ(Text(), "x <p class=\"A\"><b>y</b> z\r\n\r\nnext");  // the one-line selection gains a line break
+    Edit("a <B>b</B> c", 0, 12);
+    Run("Main.Memo.DeleteTags()");
+    EXPECT_EQ(Text(), "a b c\r\n");
+    Edit("x > y <B>z</B>", 0, 14);
+    Run("Main.Memo.DeleteTags()");
+    EXPECT_EQ(Text(), "x > y <B>z</B>\r\n");  // the first ">" comes before the first "<"
+    Edit("a <b>b</b> c", 0);
+    Run("Main.Memo.DeleteTags()");  // no selection: nothing
+    EXPECT_EQ(Text(), "a <b>b</b> c");
+    Edit("one two", 4, 3);
+    Run("Main.Memo.InsertTag(<EM>, </EM>)");
+    EXPECT_EQ(Text(), "one <em>two</em>");
+    EXPECT_EQ(Memo->SelText(), "two");
+    ASSERT_GE(Html->InsertTagLog()->Count(), 1);
+    EXPECT_EQ(Html->InsertTagLog()->Strings(0), "<EM>|</EM>");
 }
 
 }  // namespace
