@@ -119,8 +119,10 @@ TScriptAssistForm::TScriptAssistForm(TComponent* AOwner, TKvsScript* AEngine) : 
     VarList->SetReserveWordList(&words);
     if (TLexerColor* reserve = VarList->View()->Colors()->Reserve()) reserve->SetColor(clRed);
 
-    IncludeList = AddList(this, IncludePage, "IncludeList");
-    IncludeList->SetViewStyle(vsList);
+    IncludeList = new TListBox(this);
+    IncludeList->SetName("IncludeList");
+    IncludeList->SetParent(IncludePage);
+    IncludeList->SetAlign(alClient);
     IconList = AddList(this, IconPage, "IconList");
     IconList->SetViewStyle(vsList);
     IconList->SetSmallImages(small);
@@ -246,8 +248,11 @@ void TScriptAssistForm::FlushVariables()
 
 void TScriptAssistForm::SetIncludes(const std::vector<AnsiString>& Files)
 {
-    IncludeList->ClearItems();
-    for (const AnsiString& f : Files) IncludeList->AddItem()->SetCaption(f);
+    TStrings* items = IncludeList->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (const AnsiString& f : Files) items->Add(f);
+    items->EndUpdate();
 }
 
 void TScriptAssistForm::ErrorLogListChange(TObject*)

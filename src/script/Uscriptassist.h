@@ -6,6 +6,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
 
@@ -33,7 +34,7 @@ public:
     TToolButton* OpenPastLog = nullptr;
     TListView* CallLog = nullptr;
     TEditor* VarList = nullptr;
-    TListView* IncludeList = nullptr;
+    TListBox* IncludeList = nullptr;
     TListView* IconList = nullptr;
 
     static constexpr int MaxRows = 10000;

@@ -104,8 +104,8 @@ TEST_F(KvsAssistTest, CallsAreLoggedAfterTheyReturnOnAlternatingRows)
     EXPECT_EQ(even.Background, clNone);
     EXPECT_EQ(odd.Background, static_cast<TColor>(0x00FBF1F0));
     // The include page was refilled by Include, the icon page lists the small icons.
-    ASSERT_EQ(Form()->IncludeList->ItemCount(), 1);
-    EXPECT_EQ(Form()->IncludeList->Items(0)->Caption(), Folder() + "/kvs/basic.kvs");
+    ASSERT_EQ(Form()->IncludeList->Items()->Count(), 1);
+    EXPECT_EQ(Form()->IncludeList->Items()->Strings(0), Folder() + "/kvs/basic.kvs");
     ASSERT_EQ(Form()->IconList->ItemCount(), 60);
     EXPECT_EQ(Form()->IconList->Items(57)->Caption(), "57");
     EXPECT_EQ(Form()->IconList->Items(57)->ImageIndex(), 57);
