@@ -116,6 +116,17 @@ TScriptEditorForm::TScriptEditorForm(TComponent* AOwner) : TForm(AOwner)
     Title->SetBounds(70, 4, 250, 22);
     Title->SetText("新規作成");
     IconLabel = AddLabel(this, TopPanel, "IconLabel", "アイコン(&A)", 340, 8);
+    IconList = new TComboBox(this);
+    IconList->SetName("IconList");
+    IconList->SetParent(TopPanel);
+    IconList->SetStyle(csOwnerDrawFixed);
+    IconList->SetItemHeight(18);
+    IconList->SetBounds(420, 3, 90, 24);
+    IconList->OnDrawItem = [this](TComboBox* c, int i, const TRect& r, TOwnerDrawState st) { IconListDrawItem(c, i, r, st); };
+    TopPanel->OnResize = [this](TObject*) {
+        IconList->SetLeft(std::max(420, TopPanel->Width() - 100));
+        IconLabel->SetLeft(IconList->Left() - 80);
+    };
 
     Memo = NewObject<TEditor>(this);
     Memo->SetName("Memo");
@@ -171,7 +182,7 @@ TScriptEditorForm::TScriptEditorForm(TComponent* AOwner) : TForm(AOwner)
 
     PopupMenu = new TPopupMenu(this);
     PopupMenu->SetName("PopupMenu");
-    if (Main) PopupMenu->SetImages(Main->SmallIconList);
+    if (Main) PopupMenu->SetImages(Main->SmallIcons());
     Undo = AddItem(this, "Undo", "元に戻す(&U)", Ctrl('Z'), 20, [this] { Memo->Undo(); });
     Redo = AddItem(this, "Redo", "やり直し(&R)", Ctrl('Y'), 19, [this] { Memo->Redo(); });
     AddItem(this, "N1", "-", 0, -1, nullptr);
@@ -189,22 +200,26 @@ TScriptEditorForm::TScriptEditorForm(TComponent* AOwner) : TForm(AOwner)
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
 }
 
-void TScriptEditorForm::SetIconIndex(int Value) { FIconIndex = Value; }
-
 void TScriptEditorForm::FormShow(TObject*)
 {
     if (auto* owner = dynamic_cast<TControl*>(Owner())) TMain::PlaceUnderCaret(this, owner);
     SetBounds(Left(), Top(), TMain::ReadIniInteger(kIni, "SCRIPTEDITOR", "Width", Width()),
               TMain::ReadIniInteger(kIni, "SCRIPTEDITOR", "Height", Height()));
+    TStrings* numbers = IconList->Items();
+    numbers->BeginUpdate();
+    numbers->Clear();
+    const int icons = Main && Main->SmallIcons() ? Main->SmallIcons()->Count() : 0;
+    for (int i = 0; i < icons; ++i) numbers->Add(IntToStr(i));
+    numbers->EndUpdate();
     if (IsNewScript) {
         PageEditor->SetCaption("新規作成");
-        SetIconIndex(DefaultIcon);
+        IconList->SetItemIndex(DefaultIcon);
     } else {
         const AnsiString name = ExtractFileName(ScriptPath);
         const AnsiString title = TMain::ReadIniString(UserDat(), name, "Title", UnknownTitle);
         PageEditor->SetCaption(title);
         Title->SetText(title);
-        SetIconIndex(TMain::ReadIniInteger(UserDat(), name, "Icon", DefaultIcon));
+        IconList->SetItemIndex(TMain::ReadIniInteger(UserDat(), name, "Icon", DefaultIcon));
         Memo->Lines()->LoadFromFile(ScriptPath);
     }
     if (Memo->CanFocus()) Memo->SetFocus();
@@ -234,7 +249,7 @@ void TScriptEditorForm::Button1Click(TObject*)
         WriteFileReplacing(UserFolder() + "/" + name, text);
         TMain::WriteIniString(UserDat(), name, "Title", Title->Text());
         TMain::WriteIniString(UserDat(), name, "Comment", lines->Count() > 0 ? lines->Strings(0) : AnsiString());
-        TMain::WriteIniInteger(UserDat(), name, "Icon", IconIndex());
+        TMain::WriteIniInteger(UserDat(), name, "Icon", IconList->ItemIndex());
     } catch (const Exception& e) {
         Application->MessageBox(e.Message(), Caption(), MB_OK | MB_ICONSTOP);
         return;
@@ -244,6 +259,16 @@ void TScriptEditorForm::Button1Click(TObject*)
 }
 
 void TScriptEditorForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
+
+void TScriptEditorForm::IconListDrawItem(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)
+{
+    TCanvas* c = Control->Canvas();
+    c->Brush()->SetColor((State & odSelected) ? clHighlight : clWindow);
+    c->Font()->SetColor((State & odSelected) ? clHighlightText : clWindowText);
+    c->FillRect(Rect);
+    if (Main && Main->SmallIcons()) Main->SmallIcons()->Draw(c, Rect.Left + 1, Rect.Top, Index);
+    c->TextOut(Rect.Left + 20, Rect.Top + 3, Control->Items()->Strings(Index));
+}
 
 void TScriptEditorForm::MemoKeyDown(TObject*, WORD& Key, TShiftState Shift)
 {

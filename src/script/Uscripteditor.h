@@ -4,6 +4,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Lists.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -27,6 +28,8 @@ public:
     TLabel* TitleLabel = nullptr;
     TEdit* Title = nullptr;
     TLabel* IconLabel = nullptr;
+    // The main window's small icons by number: the script's icon.
+    TComboBox* IconList = nullptr;
     TEditor* Memo = nullptr;
     TPanel* BottomPanel = nullptr;
     TButton* Button1 = nullptr;
@@ -35,15 +38,12 @@ public:
     TMenuItem *Undo = nullptr, *Redo = nullptr, *Cut = nullptr, *Copy = nullptr, *Paste = nullptr,
               *Delete = nullptr, *AllSelect = nullptr;
 
-    // The icon chosen for the script (an index of the main window's small icons).
-    int IconIndex() const { return FIconIndex; }
-    void SetIconIndex(int Value);
-
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
+    void IconListDrawItem(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State);
     void MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void MemoKeyPress(TObject* Sender, char& Key);
     void MemoDblClick(TObject* Sender);
@@ -59,7 +59,6 @@ public:
 
 private:
     TShiftState FShift = 0;
-    int FIconIndex = 57;
 };
 
 // The dialog the caller has made and shows, as the class library's form variables do.

@@ -7,6 +7,7 @@
 #include "editor/VEditor.h"
 #include "script/Uscripteditor.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Graphics.h"
 #include "vcl/IniFiles.h"
 #include "win/SendInput.h"
 
@@ -82,7 +83,7 @@ TEST_F(ScriptEditorTest, EditingAScriptWithoutRecordAndCancelling)
     EXPECT_EQ(ShowModal(&form, [](TScriptEditorForm* f) {
                   EXPECT_EQ(f->Title->Text(), " <不明> ");
                   EXPECT_EQ(f->PageEditor->Caption(), " <不明> ");
-                  EXPECT_EQ(f->IconIndex(), 57);
+                  EXPECT_EQ(f->IconList->ItemIndex(), 57);
                   EXPECT_EQ(f->Width(), 600);
                   EXPECT_EQ(f->Memo->Lines()->Strings(0), "// old");
                   f->Memo->SetSelText("changed ");
@@ -102,7 +103,7 @@ TEST_F(ScriptEditorTest, EditingAScriptWithoutRecordAndCancelling)
     TScriptEditorForm again(Window.get());
     again.ScriptPath = path;
     ShowModal(&again, [](TScriptEditorForm* f) {
-        EXPECT_EQ(f->IconIndex(), 12);
+        EXPECT_EQ(f->IconList->ItemIndex(), 12);
         f->Title->SetText("Old one");
         f->Button1->Click();
     });
@@ -110,6 +111,28 @@ TEST_F(ScriptEditorTest, EditingAScriptWithoutRecordAndCancelling)
     EXPECT_EQ(Dat("old.kvs", "Title"), "Old one");
     EXPECT_EQ(Dat("old.kvs", "Comment"), "// old");
     EXPECT_EQ(Dat("old.kvs", "Icon"), "12");
+}
+
+TEST_F(ScriptEditorTest, TheIconIsChosenFromTheMainWindowsSmallIcons)
+{
+    TScriptEditorForm form(Window.get());
+    form.IsNewScript = true;
+    ShowModal(&form, [&](TScriptEditorForm* f) {
+        EXPECT_EQ(f->IconList->Items()->Count(), Window->SmallIcons()->Count());
+        EXPECT_EQ(f->IconList->ItemIndex(), 57);
+        // An entry: the highlight behind the picture at the left and its number beside it.
+        TBitmap entry;
+        ASSERT_TRUE(f->IconList->DrawItem(8, 80, 18, odSelected, &entry));
+        EXPECT_EQ(entry.Canvas()->Pixels(70, 1), ColorToRGB(clHighlight));
+        TBitmap plain;
+        f->IconList->DrawItem(8, 80, 18, 0, &plain);
+        EXPECT_EQ(plain.Canvas()->Pixels(70, 1), ColorToRGB(clWindow));
+        f->IconList->SetItemIndex(8);
+        f->Button1->Click();
+    });
+    ASSERT_TRUE(form.Saved);
+    for (const TDirEntry& e : ListDirectory(Folder + "/kvs/user"))
+        if (e.Name != "user.dat") EXPECT_EQ(Dat(e.Name, "Icon"), "8");
 }
 
 TEST_F(ScriptEditorTest, TabIndentsTheSelectedRowsAndThePopupFollowsTheState)
