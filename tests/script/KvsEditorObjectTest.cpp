@@ -243,3 +243,17 @@ TEST_F(KvsEditorTest, RefreshAndDeleteTagsWorkOnTheSelectionAndInsertTagWraps)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KvsEditorTest, TheSenderRenewsItsCaretContextThroughThis)
+{
+    Edit("<TD class=a>x</TD>", 4);
+    WriteScript("event Main.Memo.onMouseUp()\n{\n$this.RenewCaretInfo()\n$name = $caret.TagName\n};\n");
+    Fire(Memo, 4);
+    EXPECT_EQ(Var("$name"), "TD");
+    EXPECT_EQ(Var("$caret.TagRange.x2"), "12");
+    EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
