@@ -3,12 +3,9 @@
 
 #include <QApplication>
 #include <QAudioOutput>
-#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QStandardPaths>
 #include <QUrl>
-
-#include <memory>
 
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
