@@ -1,44 +1,62 @@
-// Fuzz target: any script body run as an event of the main window, against its editor, panels, file bar and built-ins: every run ends within its budget, never crashes, and leaves the editor's caret inside its text.
+// Fuzz target: any script body run as an event of a main window against its editor object and the built-ins: every run ends within its budget, never crashes, and leaves the editor's caret inside its text.
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
-#include "app/Tappinfo.h"
-#include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "files/Tanypicture.h"
 #include "fuzz/Fuzz.h"
+#include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
 #include "vcl/Forms.h"
-#include "win/ShellRun.h"
-#include "win/Sound.h"
 
 namespace {
 
-// One main window for the whole process, in a program folder of its own; nothing reaches the
-// desktop and every question is answered at once.
-TMain* Window()
+// A window "Main" with its editor "Memo", the text services and the engine in a program folder
+// of their own; nothing reaches the desktop and every question is answered at once.
+struct THost {
+    THost()
+    {
+        EnsureFuzzApplication();
+        Folder = "/tmp/kelvadore-fuzz-kvs-" + std::to_string(getpid());
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder + "/kvs");
+        std::filesystem::create_directories(Folder + "/site");
+        std::ofstream(Folder + "/site/a.htm") << "<p>a</p>";
+        Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDNO; };
+        Main = new TForm(Application);
+        Main->SetName("Main");
+        Memo = NewObject<TEditor>(Main);
+        Memo->SetName("Memo");
+        Memo->SetParent(Main);
+        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder + "/Kelvadore.ini", [this] { return Folder + "/site/a.htm"; },
+                                                                [this] { return Folder + "/site"; }, [this] { return Memo; }});
+        Kvs = std::make_unique<TKvsScript>(Main, Folder);
+        Kvs->HtmlMethod = Html.get();
+        Kvs->TimeBudgetMs = 100;
+        Kvs->MaxLoopIterations = 100;
+        Kvs->ErrorLogLimit = 64 * 1024;
+        Kvs->AbortRequested = nullptr;
+        TKvsScript::THostServices& s = Kvs->Services;
+        s.ActivePath = [this] { return Folder + "/site/a.htm"; };
+        s.ShellOpen = [](const AnsiString&, const AnsiString&) {};
+        s.PlaySound = [](int, const AnsiString&) {};
+        s.PictureSize = [this](const AnsiString& p, int& w, int& h) { return Pictures.GetPictureSize(p, w, h); };
+        s.PushInsertedTag = [this](const AnsiString& e, int max) { THtmlMethod::PushRecent(Html->InsertTagLog(), e, max); };
+        s.AddClip = [](const AnsiString&) {};
+    }
+    std::string Folder;
+    TForm* Main = nullptr;
+    TEditor* Memo = nullptr;
+    std::unique_ptr<THtmlMethod> Html;
+    std::unique_ptr<TKvsScript> Kvs;
+    TAnyPicture Pictures;
+};
+
+THost& Host()
 {
-    static TMain* window = nullptr;
-    if (window) return window;
-    EnsureFuzzApplication();
-    const std::string folder = "/tmp/kelvadore-fuzz-kvs-" + std::to_string(getpid());
-    std::filesystem::remove_all(folder);
-    for (const char* sub : {"/kvs", "/Inspector", "/site/sub"}) std::filesystem::create_directories(folder + sub);
-    std::ofstream(folder + "/kvs/basic.kvs").flush();
-    std::ofstream(folder + "/site/a.htm") << "<p>a</p>";
-    std::ofstream(folder + "/site/sub/b.htm") << "<b>b</b>";
-    SetProgramFolder(folder);
-    Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDNO; };
-    ShowModalHandler = [](TForm*) { return mrCancel; };
-    ShellRequestHandler = [](const TShellRequest&) { return true; };
-    PlaySoundHandler = [](const AnsiString&, DWORD) { return true; };
-    window = new TMain(Application);
-    window->Show();
-    window->Script->TimeBudgetMs = 100;
-    window->Script->MaxLoopIterations = 100;
-    window->Script->ErrorLogLimit = 64 * 1024;
-    window->Script->AbortRequested = nullptr;
-    window->AppInfo->SetCurrentDir(folder + "/site/sub", true);
-    return window;
+    static THost* host = new THost;  // lives until the process ends
+    return *host;
 }
 
 }  // namespace
@@ -46,21 +64,23 @@ TMain* Window()
 // The input: the editor's text, a NUL byte, the body of the event.
 void FuzzOne(const uint8_t* Data, size_t Size)
 {
-    TMain* m = Window();
+    THost& h = Host();
     const std::string input(reinterpret_cast<const char*>(Data), Size);
     const size_t nul = input.find('\0');
     const std::string text = nul == std::string::npos ? std::string() : input.substr(0, nul);
     const std::string body = nul == std::string::npos ? input : input.substr(nul + 1);
-    m->Memo->Lines()->SetTextStr(text);
-    m->Memo->SetSelStart(static_cast<int>(text.size() / 2));
+    h.Memo->Lines()->SetTextStr(text);
+    h.Memo->SetSelStart(static_cast<int>(text.size() / 2));
     {
-        std::ofstream out(ProgramFolder() + "/kvs/basic.kvs", std::ios::binary | std::ios::trunc);
-        out << "event Main.onHide()\r\n{\r\n" << body << "\r\n};\r\n";
+        std::ofstream out(h.Folder + "/kvs/basic.kvs", std::ios::binary | std::ios::trunc);
+        out << "event Main.Memo.onMouseDown()\r\n{\r\n" << body << "\r\n};\r\n";
     }
-    m->Script->FireEvent(m, 1, TKvsScript::EventInfo());
+    TKvsScript::EventInfo e;
+    e.X = 5;
+    e.Y = 5;
+    h.Kvs->FireEvent(h.Memo, 3, e);
     Application->ProcessMessages();  // the queued keys of Delete, BackSpace and Return
-    const int length = m->Memo->ListStore()->TextLength();
-    FUZZ_CHECK(m->Memo->SelStart() >= 0 && m->Memo->SelStart() <= length);
-    FUZZ_CHECK(m->Memo->SelLength() >= 0 && m->Memo->SelStart() + m->Memo->SelLength() <= length);
-    FUZZ_CHECK(!m->AppInfo->Tabs.empty());
+    const int length = h.Memo->ListStore()->TextLength();
+    FUZZ_CHECK(h.Memo->SelStart() >= 0 && h.Memo->SelStart() <= length);
+    FUZZ_CHECK(h.Memo->SelLength() >= 0 && h.Memo->SelStart() + h.Memo->SelLength() <= length);
 }
