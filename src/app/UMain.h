@@ -607,6 +607,9 @@ public:
     void SearchBoxKeyPress(TObject* Sender, char& Key);
     void ExecuteSearchSensorClick(TObject* Sender);
     void ShowClassFinderClick(TObject* Sender);
+    // Rebuilds the class finder's tree from the active document and its linked style sheets:
+    // the one way every command and dialog asks for it.
+    void RefreshClassFinder();
     void ShowStyleInspectorClick(TObject* Sender);
     void ModeLinkSensorClick(TObject* Sender);
     void SensorViewCustomDrawItem(TListView* Sender, TListItem* Item, TListCellStyle& Style);

@@ -78,6 +78,9 @@ const TIconDef kSmallIcons[] = {
 
 const TIconDef kMiniIcons[] = {
     {{"window-close"}, kNone}, {{"folder"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
+    {{"emblem-default", "emblem-ok", "starred"}, kGreen},  // 4 the default browser
+    {{"document-edit", "edit-rename"}, kNone},              // 5 an attribute that takes a value
+    {{"view-list", "format-justify-left"}, kBlue},          // 6 an attribute with values to choose
 };
 
 void Fill(TImageList* List, const TIconDef* Defs, size_t Count)

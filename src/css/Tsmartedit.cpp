@@ -12,6 +12,7 @@
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -484,4 +485,7 @@ void TSmartEdit::DrawItem(TListBox* Control, int Index, const TRect& Rect, TOwne
         }
         c->TextOut(x, Rect.Top + 3, a.CurrentValue);
     }
+    // The mark of an attribute that offers values (6) or takes a value of its own (5).
+    if (a.HasValue && Main && Main->MiniIconList)
+        Main->MiniIconList->Draw(c, Rect.Right - 16, Rect.Top + 4, a.Values.empty() ? 5 : 6);
 }
