@@ -64,10 +64,10 @@ void TEditor::ReplaceSelection(const AnsiString& T)
 
 // Replacing and typing ------------------------------------------------------------------------
 
-void TEditor::SetSelTextBuf(const char* Buffer)
+void TEditor::SetSelTextBuf(std::string_view Buffer)
 {
     if (FReadOnly) return;
-    const AnsiString t = Buffer ? AnsiString(Buffer) : AnsiString();
+    const AnsiString t(Buffer);
     if (t.empty()) {
         if (GetSelected()) DeleteSelection();
         else if (GetHitSelected()) CleanSelection();
@@ -137,10 +137,10 @@ void TEditor::TypeAtCaret(const AnsiString& S, bool Overwrite)
 
 // Box paste -----------------------------------------------------------------------------------
 
-void TEditor::SetSelTextBox(const char* Buffer)
+void TEditor::SetSelTextBox(std::string_view Buffer)
 {
     if (FReadOnly) return;
-    const AnsiString t = Buffer ? AnsiString(Buffer) : AnsiString();
+    const AnsiString t(Buffer);
     if (t.empty()) {
         if (GetSelected()) DeleteSelection();
         return;

@@ -73,11 +73,7 @@ int THtmlMethod::ReadSetting(const AnsiString& Section, const AnsiString& Key, i
 void THtmlMethod::ReadSettingList(const AnsiString& Section, TStrings* List) const
 {
     TIniFile ini(SettingsFile());
-    TStringList keys;
-    ini.ReadSection(Section, &keys);
-    // A count written by hand is bounded by the keys the section really holds.
-    const int total = std::min(ini.ReadInteger(Section, "total", 0), keys.Count());
-    for (int i = 0; i < total; ++i) List->Add(ini.ReadString(Section, IntToStr(i), ""));
+    ini.ReadNumberedList(Section, List);
 }
 
 AnsiString THtmlMethod::ActivePath() const { return Host.ActivePath ? Host.ActivePath() : AnsiString(); }

@@ -201,6 +201,7 @@ bool TKvsScript::BeginRun()
     const bool outer = FRuns++ == 0;
     if (outer) {
         FAborting = false;
+        FFatalShown = false;
         FTooLarge = false;
         RestartClock();
     }
@@ -229,8 +230,9 @@ void TKvsScript::HandleAbort(const EKvsAbort& E, bool Outer)
 
 void TKvsScript::Abort(const AnsiString& Reason) { throw EKvsAbort(Reason); }
 
-void TKvsScript::CheckBudget()
+void TKvsScript::CheckBudget() const
 {
+    if (FRuns == 0) return;
     if (FAborting) throw EKvsAbort(AnsiString());
     if (FTooLarge) {
         FTooLarge = false;
@@ -304,10 +306,14 @@ void TKvsScript::RunStatements(const std::vector<AnsiString>& Lines)
     } catch (const EKvsAbort&) {
         throw;
     } catch (...) {
-        // The list ends here; the block, function or event that ran it goes on.
+        // The list ends here; the block, function or event that ran it goes on. A loop whose
+        // body keeps failing shows the box once, and its time keeps counting.
         ReportError("NULL", ekSysFatalError, stmt);
-        if (Application) Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
-        RestartClock();
+        if (!FFatalShown && Application) {
+            FFatalShown = true;
+            Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
+            RestartClock();  // the time the box waited for the user
+        }
     }
 }
 

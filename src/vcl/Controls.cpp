@@ -417,7 +417,10 @@ int TControl::Height() const { return FImpl->Widget->height(); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    const QRect r(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+    // The widget's rectangle holds its far edges as ints: every value stays within what a
+    // widget can be, so that no edge overflows.
+    const QRect r(std::clamp(ALeft, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), std::clamp(ATop, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                  std::clamp(AWidth, 0, QWIDGETSIZE_MAX), std::clamp(AHeight, 0, QWIDGETSIZE_MAX));
     QWidget* w = FImpl->Widget;
     if (w->geometry() == r) return;
     w->setGeometry(r);

@@ -36,6 +36,7 @@ AnsiString ExtractFileExt(const AnsiString& path);   // from the last '.' of the
 struct TDirEntry {
     AnsiString Name;
     bool Directory = false;
+    bool Special = false;     // neither a folder nor a regular file: a pipe, a device, a socket
     bool Link = false;        // the entry itself is a symbolic link
     int64_t Size = 0;         // bytes
     int64_t WriteTime = 0;    // last write, seconds since 1970-01-01 UTC
