@@ -218,7 +218,7 @@ void TKvsScript::RestartClock()
 {
     const auto now = static_cast<int64_t>(GetTickCount64());
     FDeadline = now + TimeBudgetMs;
-    FNextPoll = now + 100;
+    FNextPoll = now + PollIntervalMs;
 }
 
 void TKvsScript::HandleAbort(const EKvsAbort& E, bool Outer)
@@ -241,8 +241,8 @@ void TKvsScript::CheckBudget() const
     const auto now = static_cast<int64_t>(GetTickCount64());
     if (now > FDeadline)
         Abort("スクリプトの実行時間が " + IntToText(TimeBudgetMs) + " ミリ秒を超えたため、スクリプトを中止しました。");
-    if (now > FNextPoll) {
-        FNextPoll = now + 100;
+    if (now >= FNextPoll) {
+        FNextPoll = now + PollIntervalMs;
         if (AbortRequested && AbortRequested()) Abort("Esc キーでスクリプトを中止しました。");
     }
 }

@@ -206,9 +206,10 @@ public:
     static constexpr int MaxNesting = 256;
     int MaxLoopIterations = 100000;
     int TimeBudgetMs = 5000;
-    // Polled while a run goes on for long; true stops it. Default: lets pending input through
-    // and looks at the Escape key.
+    // Polled while a run goes on for long, at most once every PollIntervalMs; true stops it.
+    // Default: lets pending input through and looks at the Escape key.
     std::function<bool()> AbortRequested;
+    int PollIntervalMs = 100;
     // Largest text a variable or an expanded statement may grow to; beyond it the run ends.
     static constexpr size_t MaxTextSize = 16u << 20;
     // Largest size of the error log file in bytes; the oldest entries go first.

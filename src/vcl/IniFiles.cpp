@@ -83,7 +83,7 @@ bool HasLineBreak(const AnsiString& s) { return s.find_first_of("\r\n") != AnsiS
 struct TIniFile::TData {
     struct TStamp {
         bool Exists = false;
-        int64_t Size = 0, MTimeNs = 0, CTimeNs = 0, Inode = 0, Device = 0;
+        int64_t Size = 0, MTimeNs = 0, Inode = 0, Device = 0;
         bool operator==(const TStamp&) const = default;
     };
 
@@ -108,7 +108,6 @@ struct TIniFile::TData {
         s.Exists = true;
         s.Size = st.st_size;
         s.MTimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        s.CTimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         s.Inode = static_cast<int64_t>(st.st_ino);
         s.Device = static_cast<int64_t>(st.st_dev);
         return s;

@@ -11,9 +11,10 @@ class EIniFileException : public Exception { using Exception::Exception; };
 // Every read sees the file as it is on disk and every write goes to disk at once, so several
 // objects on the same file (and other programs) see each other's changes. The parsed file is
 // shared by every object on the same name and kept for a while after the last one has gone; it
-// is parsed again only when the file on disk has changed (its size, time or identity), so
-// reading keys one object at a time costs no more than reading them in a batch. Section and key
-// names are compared without letter case; keys and values are trimmed of blanks and tabs.
+// is parsed again only when the file on disk has changed (its size, modification time or
+// identity), so reading keys one object at a time costs no more than reading them in a batch.
+// Section and key names are compared without letter case; keys and values are trimmed of
+// blanks and tabs.
 // A missing file reads as empty; the first write creates it (not its folder). A write that
 // cannot reach the disk raises EIniFileException naming the file. Lines the object does not
 // touch (comments, other sections, their order) are written back as they were, with CR LF.

@@ -1,10 +1,13 @@
-// The INI file: reading and writing through to disk, letter case, and what it leaves untouched.
+// The INI file: reading and writing through to disk, the parsed file kept while the file is unchanged, numbered lists, letter case, and what it leaves untouched.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <tuple>
 
+#include "support/FileSystemTesting.h"
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
 
@@ -74,6 +77,58 @@ TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites)
     EXPECT_EQ(dir.Read("c.ini"), "[S]\r\na=1\r\nb=2\r\nc=3\r\n");
 }
 
+TEST(IniFile, ParsedOnceWhileTheFileKeepsItsSizeAndTime)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("d.ini", "[S]\r\nk=1\r\n");
+    struct stat before{};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "1");
+    // Changed behind the program's back with its size and time kept: the parsed file still
+    // serves the next object, nothing is read again.
+    {
+        std::FILE* f = std::fopen(file.c_str(), "r+b");
+        ASSERT_TRUE(f);
+        std::fputs("[S]\r\nk=2\r\n", f);
+        std::fclose(f);
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "1");
+    // A new time is a change.
+    const struct timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "2");
+}
+
+TEST(IniFile, NumberedListsStopAtTheKeysThatExist)
+{
+    TempDir dir;
+    TIniFile ini(dir.Write("l.ini",
+                           "[Huge]\r\ntotal=2000000000\r\n0=a\r\n1=b\r\n2=c\r\n1999999999=far\r\n"
+                           "[Gap]\r\ntotal=5\r\n0=a\r\n1=\"b\"\r\n3=d\r\n"
+                           "[Junk]\r\ntotal=many\r\n0=a\r\n"
+                           "[Negative]\r\ntotal=-4\r\n0=a\r\n"));
+    struct Case {
+        const char* Section;
+        int Total;
+        const char* Items;
+    } cases[] = {
+        {"Huge", 2000000000, "a,b,c"},
+        {"Gap", 5, "a,b"},
+        {"Junk", 0, ""},
+        {"Negative", -4, ""},
+        {"Missing", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        EXPECT_EQ(ini.ReadNumberedList(c.Section, &list), c.Total) << c.Section;
+        EXPECT_EQ(list.CommaText(), c.Items) << c.Section;
+    }
+    TStringList list;
+    EXPECT_THROW(ini.ReadNumberedList("Junk", &list, true), EConvertError);
+}
+
 TEST(IniFile, UnwritableFileRaisesWithItsName)
 {
     TempDir dir;
@@ -94,7 +149,7 @@ TEST(IniFile, UnwritableFileRaisesWithItsName)
 
 TEST(IniFile, FileThatCannotBeReadIsNotOverwritten)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TFilePermissionsEnforced asUser;
     TempDir dir;
     const AnsiString file = dir.Write("locked.ini", "[S]\r\nkeep=1\r\n");
     ::chmod(file.c_str(), 0200);
