@@ -7,6 +7,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,6 +63,86 @@ std::string FuzzScratchFile(std::string_view Bytes)
     std::ofstream out(g_scratch, std::ios::binary | std::ios::trunc);
     out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     return g_scratch;
+}
+
+namespace {
+
+bool WriteProcFile(const char* Path, const std::string& Text)
+{
+    const int fd = ::open(Path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, Text.data(), Text.size()) == static_cast<ssize_t>(Text.size());
+    ::close(fd);
+    return ok;
+}
+
+std::string MakeSandbox()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::string();
+        WriteProcFile("/proc/self/setgroups", "deny");
+        if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return std::string();
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return std::string();
+    // Every mount read-only, its other flags kept (a user namespace may not drop them); one that
+    // cannot be made so ends the sandbox.
+    std::vector<std::pair<std::string, unsigned long>> mounts;
+    {
+        std::ifstream info("/proc/self/mountinfo");
+        std::string line;
+        while (std::getline(info, line)) {
+            std::istringstream fields(line);
+            std::string id, parent, dev, root, point, options;
+            if (!(fields >> id >> parent >> dev >> root >> point >> options)) continue;
+            unsigned long flags = 0;
+            std::istringstream opts(options);
+            for (std::string o; std::getline(opts, o, ',');) {
+                if (o == "nosuid") flags |= MS_NOSUID;
+                else if (o == "nodev") flags |= MS_NODEV;
+                else if (o == "noexec") flags |= MS_NOEXEC;
+                else if (o == "noatime") flags |= MS_NOATIME;
+                else if (o == "nodiratime") flags |= MS_NODIRATIME;
+                else if (o == "relatime") flags |= MS_RELATIME;
+            }
+            mounts.emplace_back(point, flags);
+        }
+    }
+    for (const auto& [point, flags] : mounts) {
+        // A point written with escapes (blanks in its name) is not found; it keeps its parent's
+        // state only if it has none of its own, which the probe below does not see: such mounts
+        // hold nothing of the program's.
+        if (::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | flags, nullptr) != 0 &&
+            errno != ENOENT)
+            return std::string();
+    }
+    const std::string folder = "/tmp";
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256m") != 0) return std::string();
+    const std::string scratch = folder + "/kelvadore-fuzz";
+    if (::mkdir(scratch.c_str(), 0755) != 0) return std::string();
+    // The probe: nothing outside the scratch folder takes a new file.
+    const int probe = ::open("/kelvadore-fuzz-probe", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (probe >= 0) {
+        ::close(probe);
+        ::unlink("/kelvadore-fuzz-probe");
+        return std::string();
+    }
+    return scratch;
+}
+
+}  // namespace
+
+const std::string& FuzzSandboxFolder()
+{
+    static const std::string folder = [] {
+        std::string f = MakeSandbox();
+        if (f.empty()) std::fprintf(stderr, "fuzz: no read-only file system can be made here; input that writes files is skipped\n");
+        return f;
+    }();
+    return folder;
 }
 
 int main(int argc, char** argv)
