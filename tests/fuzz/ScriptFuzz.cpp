@@ -18,8 +18,9 @@ struct TScriptHost {
 
     TScriptHost()
     {
-        EnsureFuzzApplication();
+        // The sandbox first: a user namespace takes a process of one thread only.
         Folder = FuzzSandboxFolder();
+        EnsureFuzzApplication();
         if (Folder.empty()) return;
         ForceDirectory(Folder + "/kvs");
         Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };

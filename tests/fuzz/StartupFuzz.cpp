@@ -33,8 +33,9 @@ std::string WithFolder(std::string Text, const std::string& Folder)
 void FuzzOne(const uint8_t* Data, size_t Size)
 {
     static const bool ready = [] {
-        EnsureFuzzApplication();
+        // The sandbox first: a user namespace takes a process of one thread only.
         if (FuzzSandboxFolder().empty()) return false;
+        EnsureFuzzApplication();
         // No question is answered Yes: nothing is ever saved over a file that the input names.
         Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDNO; };
         ShowModalHandler = [](TForm* Form) {
