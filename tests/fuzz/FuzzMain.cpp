@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/Fuzz.h"
+#include "support/MountNamespace.h"
 #include "vcl/Forms.h"
 
 void EnsureFuzzApplication()
@@ -67,27 +68,9 @@ std::string FuzzScratchFile(std::string_view Bytes)
 
 namespace {
 
-bool WriteProcFile(const char* Path, const std::string& Text)
-{
-    const int fd = ::open(Path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, Text.data(), Text.size()) == static_cast<ssize_t>(Text.size());
-    ::close(fd);
-    return ok;
-}
-
 std::string MakeSandbox()
 {
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWNS) != 0) {
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::string();
-        WriteProcFile("/proc/self/setgroups", "deny");
-        if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-            return std::string();
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return std::string();
+    if (!testfs::EnterOwnMountNamespace()) return std::string();
     // Every mount read-only, its other flags kept (a user namespace may not drop them); one that
     // cannot be made so ends the sandbox.
     std::vector<std::pair<std::string, unsigned long>> mounts;

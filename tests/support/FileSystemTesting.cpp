@@ -1,5 +1,6 @@
 // Failing file systems for tests: capabilities dropped on one thread, a tmpfs in a child's own namespaces, a child killed on its signal.
 #include "support/FileSystemTesting.h"
+#include "support/MountNamespace.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -26,15 +27,6 @@ bool SetCaps(__user_cap_data_struct* Data)
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     return ::syscall(SYS_capset, &header, Data) == 0;
-}
-
-bool WriteText(const char* Path, const std::string& Text)
-{
-    const int fd = ::open(Path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, Text.data(), Text.size()) == static_cast<ssize_t>(Text.size());
-    ::close(fd);
-    return ok;
 }
 
 // Reads what the child wrote to Fd until it closes, and how it ended.
@@ -93,16 +85,7 @@ std::string RunInSmallFileSystem(unsigned long Bytes, int Inodes,
             [[maybe_unused]] const ssize_t n = ::write(fds[1], Text.data(), Text.size());
             ::_exit(0);
         };
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        if (::unshare(CLONE_NEWNS) != 0) {
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) answer("skip: no namespace to mount in");
-            WriteText("/proc/self/setgroups", "deny");
-            if (!WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-                !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-                answer("skip: no user namespace");
-        }
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (!testfs::EnterOwnMountNamespace()) answer("skip: no namespace to mount in");
         char dir[] = "/tmp/kelvadore-fs-XXXXXX";
         if (!::mkdtemp(dir)) answer("skip: no folder to mount on");
         const std::string options = "size=" + std::to_string(Bytes) + ",nr_inodes=" + std::to_string(Inodes);
