@@ -1,5 +1,9 @@
 // Costs of the robust paths: start-up with a large settings file, and saving the 100 MB document through the safe replacement against cp of the same bytes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,9 @@ void BM_StartupWithSettings(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         WriteFile(folder + "/Kelvadore.ini", settings);
+        // Written a while ago, as the settings of a start are.
+        const struct timespec earlier[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ::utimensat(AT_FDCWD, (folder + "/Kelvadore.ini").c_str(), earlier, 0);
         state.ResumeTiming();
         auto* m = new TMain(nullptr);
         int rows = 0;

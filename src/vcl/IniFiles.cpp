@@ -3,6 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+#include <functional>
+#include <string_view>
+
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -93,6 +97,7 @@ struct TIniFile::TData {
     const AnsiString FileName;
     std::vector<AnsiString> Lines;
     TStamp Stamp;
+    uint64_t ContentHash = 0;  // of the bytes the lines came from, or were written as
     bool Loaded = false;
     bool ReadFailed = false;
     // Section headers in line order, and the first header of each name (upper case) among them.
@@ -113,25 +118,53 @@ struct TIniFile::TData {
         return s;
     }
 
+    // A time stamp this recent may not tell two writes apart: file times move in clock ticks,
+    // so a change within the tick of the last one keeps time and, often, size.
+    static constexpr int64_t kRacyNs = 50'000'000;
+
+    static int64_t NowNs()
+    {
+        struct timespec t;
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
+    static uint64_t Hash(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+
     void Refresh()
     {
         const TStamp now = Current();
-        if (Loaded && now == Stamp) return;
+        AnsiString text;
+        bool haveText = false;
+        if (Loaded && now == Stamp) {
+            if (!now.Exists || now.MTimeNs + kRacyNs < NowNs()) return;
+            // Too recent to trust the stamp alone: the bytes decide.
+            try {
+                text = ReadWholeFile(FileName);
+            } catch (const EStreamError&) {
+                return;
+            }
+            if (Hash(text) == ContentHash) return;
+            haveText = true;
+        }
         Lines.clear();
         Indexed = false;
         Stamp = now;
         Loaded = true;
         ReadFailed = false;
+        ContentHash = Hash(std::string_view());
         if (!now.Exists) return;
-        AnsiString text;
-        try {
-            text = ReadWholeFile(FileName);
-        } catch (const EStreamError&) {
-            // An unreadable file reads as empty, like a missing one; writing to it raises.
-            ReadFailed = true;
-            Loaded = false;
-            return;
+        if (!haveText) {
+            try {
+                text = ReadWholeFile(FileName);
+            } catch (const EStreamError&) {
+                // An unreadable file reads as empty, like a missing one; writing to it raises.
+                ReadFailed = true;
+                Loaded = false;
+                return;
+            }
         }
+        ContentHash = Hash(text);
         size_t p = 0;
         while (p < text.size()) {
             const size_t start = p;
@@ -199,6 +232,7 @@ struct TIniFile::TData {
             // Settings are many small writes; the replacement by rename keeps them whole
             // without waiting for the disk each time.
             WriteFileReplacing(FileName, text, false);
+            ContentHash = Hash(text);
         } catch (const EStreamError&) {
             // The lines in memory are not what the disk holds: read them again.
             Loaded = false;

@@ -77,28 +77,39 @@ TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites)
     EXPECT_EQ(dir.Read("c.ini"), "[S]\r\na=1\r\nb=2\r\nc=3\r\n");
 }
 
+// Rewrites the file in place with Text (of the same size) and gives it the time Time.
+void RewriteKeepingStamp(const AnsiString& File, const char* Text, const struct timespec& Time)
+{
+    std::FILE* f = std::fopen(File.c_str(), "r+b");
+    ASSERT_TRUE(f);
+    std::fputs(Text, f);
+    std::fclose(f);
+    const struct timespec times[2] = {Time, Time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, File.c_str(), times, 0), 0);
+}
+
 TEST(IniFile, ParsedOnceWhileTheFileKeepsItsSizeAndTime)
 {
     TempDir dir;
     const AnsiString file = dir.Write("d.ini", "[S]\r\nk=1\r\n");
-    struct stat before{};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const struct timespec hourAgo = {::time(nullptr) - 3600, 0};
+    const struct timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "1");
     // Changed behind the program's back with its size and time kept: the parsed file still
     // serves the next object, nothing is read again.
-    {
-        std::FILE* f = std::fopen(file.c_str(), "r+b");
-        ASSERT_TRUE(f);
-        std::fputs("[S]\r\nk=2\r\n", f);
-        std::fclose(f);
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    RewriteKeepingStamp(file, "[S]\r\nk=2\r\n", hourAgo);
     EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "1");
     // A new time is a change.
-    const struct timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
-    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "2");
+    RewriteKeepingStamp(file, "[S]\r\nk=3\r\n", {hourAgo.tv_sec + 1, 0});
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "3");
+
+    // A time this recent may not tell two writes within one clock tick apart: the bytes do.
+    struct stat st{};
+    TIniFile(file).WriteString("S", "k", "4");
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    RewriteKeepingStamp(file, "[S]\r\nk=5\r\n", st.st_mtim);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "5");
 }
 
 TEST(IniFile, NumberedListsStopAtTheKeysThatExist)
