@@ -37,7 +37,7 @@ std::string SettingsFile(std::size_t Pad)
             "[FILESELECTOR]\r\nLastDir=/tmp\r\n[LEFTPANEL]\r\nWidth=201\r\nVisible=1\r\nLastPage=0\r\n"
             "[EXPANSIONPANEL]\r\nWidth=178\r\nVisible=0\r\nLastPage=0\r\n[SENSORPANEL]\r\nHeight=122\r\nVisible=0\r\nMode=0\r\n"
             "[MAINTOOLBAR]\r\nVisible=1\r\n[HTMLTOOLBAR]\r\nVisible=1\r\n[SCRIPTTOOLBAR]\r\nVisible=0\r\n"
-            "[SEARCHTOOLBAR]\r\nVisible=0\r\nLastKeyWord=\r\n[CARET]\r\nTabSpaceCount=4\r\n[EDITOR]\r\nFontSize=10\r\n"
+            "[SEARCHTOOLBAR]\r\nVisible=0\r\nLastKeyWord=\r\n[CARET]\r\nTabSpaceCount=4\r\n[EDITOR]\r\nFontSize=10\r\nActiveFile=標準.editor\r\n"
             "[WRAP]\r\nWordCount=80\r\n[ClosedFileList]\r\ntotal=2\r\n0=/tmp/a.htm\r\n1=/tmp/b.htm\r\n";
     return text;
 }

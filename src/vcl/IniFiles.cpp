@@ -1,14 +1,16 @@
-// The class library's INI file on top of the file system: parsed files shared by name, indexed by section, replaced whole on every write.
+// The class library's INI file on top of the file system: parsed files shared by name, indexed by section, replaced whole on every write that changes them.
 #include "vcl/IniFiles.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <functional>
-#include <string_view>
-
 #include <list>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +24,7 @@ const char* const SIniFileWriteError = "%s に書き込めません";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-AnsiString Trim(const AnsiString& s, size_t from = 0, size_t to = AnsiString::npos)
+std::string_view TrimView(std::string_view s, size_t from = 0, size_t to = std::string_view::npos)
 {
     if (to > s.size()) to = s.size();
     while (from < to && IsBlank(s[from])) ++from;
@@ -31,17 +33,17 @@ AnsiString Trim(const AnsiString& s, size_t from = 0, size_t to = AnsiString::np
 }
 
 // "[name]" with optional blanks; the name is trimmed.
-bool SectionName(const AnsiString& line, AnsiString& name)
+bool SectionName(std::string_view line, std::string_view& name)
 {
     size_t p = 0;
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p >= line.size() || line[p] != '[') return false;
     const size_t close = line.find(']', p + 1);
-    name = Trim(line, p + 1, close == AnsiString::npos ? line.size() : close);
+    name = TrimView(line, p + 1, close == std::string_view::npos ? line.size() : close);
     return true;
 }
 
-bool IsComment(const AnsiString& line)
+bool IsComment(std::string_view line)
 {
     size_t p = 0;
     while (p < line.size() && IsBlank(line[p])) ++p;
@@ -49,21 +51,21 @@ bool IsComment(const AnsiString& line)
 }
 
 // "key=value"; false for lines without "=" and for comments.
-bool KeyValue(const AnsiString& line, AnsiString* key, AnsiString* value)
+bool KeyValue(std::string_view line, std::string_view* key, std::string_view* value)
 {
     if (IsComment(line)) return false;
     const size_t eq = line.find('=');
-    if (eq == AnsiString::npos) return false;
-    if (key) *key = Trim(line, 0, eq);
-    if (value) *value = Trim(line, eq + 1);
+    if (eq == std::string_view::npos) return false;
+    if (key) *key = TrimView(line, 0, eq);
+    if (value) *value = TrimView(line, eq + 1);
     return true;
 }
 
-bool IsEmptyLine(const AnsiString& line) { return Trim(line).empty(); }
+bool IsEmptyLine(std::string_view line) { return TrimView(line).empty(); }
 
 // The platform's profile functions drop one pair of enclosing quotes and hand back at most
 // MaxValueLength bytes; the cut never splits a double-byte character.
-AnsiString ProfileValue(AnsiString value)
+AnsiString ProfileValue(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -74,16 +76,31 @@ AnsiString ProfileValue(AnsiString value)
             if (cut + step > TIniFile::MaxValueLength) break;
             cut += step;
         }
-        value.resize(cut);
+        value = value.substr(0, cut);
     }
-    return value;
+    return AnsiString(value);
 }
 
 bool HasLineBreak(const AnsiString& s) { return s.find_first_of("\r\n") != AnsiString::npos; }
 
+// Section names match without regard to ASCII letter case (a trail byte as it stands); the hash
+// folds every ASCII letter, which only makes some names share a bucket.
+struct TNameHash {
+    size_t operator()(std::string_view s) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (char ch : s) h = (h ^ static_cast<unsigned char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch)) * 1099511628211ull;
+        return h;
+    }
+};
+struct TNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return a.size() == b.size() && cp932::CompareText(a, b) == 0; }
+};
+
 }  // namespace
 
-// One parsed file, shared by every TIniFile of its name.
+// One parsed file, shared by every TIniFile of its name. Its lines are views into the bytes
+// read from the file and into the lines written since, which stay put until the next read.
 struct TIniFile::TData {
     struct TStamp {
         bool Exists = false;
@@ -95,15 +112,35 @@ struct TIniFile::TData {
 
     std::mutex Lock;
     const AnsiString FileName;
-    std::vector<AnsiString> Lines;
+    std::vector<std::string_view> Lines;
     TStamp Stamp;
-    uint64_t ContentHash = 0;  // of the bytes the lines came from, or were written as
+    uint64_t ContentHash = 0;  // of the bytes the lines came from or were written as
     bool Loaded = false;
     bool ReadFailed = false;
-    // Section headers in line order, and the first header of each name (upper case) among them.
+    // Section headers in line order, and the first header of each name among them.
     bool Indexed = false;
     std::vector<int> Headers;
-    std::unordered_map<AnsiString, size_t> FirstHeader;
+    std::vector<std::string_view> HeaderNames;
+    // Open addressing: slot = 1 + index into Headers of the first header of a name, 0 empty;
+    // never more than half full.
+    std::vector<uint32_t> Slots;
+
+    // A time stamp this recent may not tell two writes apart: file times move in clock ticks,
+    // so a change within the tick of the last one keeps time and, often, size. Such a file is
+    // compared by its bytes, unless it is too large to read at every use.
+    static constexpr int64_t kRacyNs = 50'000'000;
+    static constexpr int64_t kRacyMaxSize = 1 << 20;
+
+    static bool Racy(const TStamp& S) { return S.Exists && S.Size <= kRacyMaxSize && S.MTimeNs + kRacyNs >= NowNs(); }
+
+    static int64_t NowNs()
+    {
+        struct timespec t;
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
+    static uint64_t Hash(std::string_view Text) { return std::hash<std::string_view>()(Text); }
 
     TStamp Current() const
     {
@@ -118,18 +155,43 @@ struct TIniFile::TData {
         return s;
     }
 
-    // A time stamp this recent may not tell two writes apart: file times move in clock ticks,
-    // so a change within the tick of the last one keeps time and, often, size.
-    static constexpr int64_t kRacyNs = 50'000'000;
-
-    static int64_t NowNs()
+    // The lines of Text (which this object keeps) become the content.
+    void TakeText(AnsiString Text)
     {
-        struct timespec t;
-        ::clock_gettime(CLOCK_REALTIME, &t);
-        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+        Lines.clear();
+        FOwn.clear();
+        FOwnBytes = 0;
+        FBase = std::move(Text);
+        Indexed = false;
+        const std::string_view text = FBase;
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        Lines.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
+        // The next CR and the next LF, each found by a fast search and kept until passed.
+        auto next = [end](const char* From, char C) {
+            const void* f = std::memchr(From, C, static_cast<size_t>(end - From));
+            return f ? static_cast<const char*>(f) : end;
+        };
+        const char* cr = next(begin, '\r');
+        const char* lf = next(begin, '\n');
+        for (const char* p = begin; p < end;) {
+            if (cr < p) cr = next(p, '\r');
+            if (lf < p) lf = next(p, '\n');
+            const char* e = std::min(cr, lf);
+            Lines.emplace_back(p, static_cast<size_t>(e - p));
+            p = e;
+            if (p < end && *p == '\r') ++p;
+            if (p < end && *p == '\n') ++p;
+        }
     }
 
-    static uint64_t Hash(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+    // A line of new text, kept as long as the content.
+    std::string_view Keep(AnsiString Line)
+    {
+        FOwn.push_back(std::move(Line));
+        FOwnBytes += FOwn.back().size();
+        return FOwn.back();
+    }
 
     void Refresh()
     {
@@ -137,7 +199,7 @@ struct TIniFile::TData {
         AnsiString text;
         bool haveText = false;
         if (Loaded && now == Stamp) {
-            if (!now.Exists || now.MTimeNs + kRacyNs < NowNs()) return;
+            if (!Racy(now)) return;
             // Too recent to trust the stamp alone: the bytes decide.
             try {
                 text = ReadWholeFile(FileName);
@@ -147,66 +209,106 @@ struct TIniFile::TData {
             if (Hash(text) == ContentHash) return;
             haveText = true;
         }
-        Lines.clear();
-        Indexed = false;
         Stamp = now;
         Loaded = true;
         ReadFailed = false;
-        ContentHash = Hash(std::string_view());
-        if (!now.Exists) return;
-        if (!haveText) {
+        if (now.Exists && !haveText) {
             try {
                 text = ReadWholeFile(FileName);
             } catch (const EStreamError&) {
                 // An unreadable file reads as empty, like a missing one; writing to it raises.
                 ReadFailed = true;
                 Loaded = false;
-                return;
+                text.clear();
             }
         }
-        ContentHash = Hash(text);
-        size_t p = 0;
-        while (p < text.size()) {
-            const size_t start = p;
-            while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
-            Lines.push_back(text.substr(start, p - start));
-            if (p < text.size() && text[p] == '\r') ++p;
-            if (p < text.size() && text[p] == '\n') ++p;
-        }
+        // The bytes are needed again only while the time cannot be trusted.
+        if (Racy(now)) ContentHash = Hash(text);
+        TakeText(std::move(text));
     }
 
     void Changed() { Indexed = false; }
+
+    // A line went in at At (Count 1) or out of it (Count -1) inside a section: the headers
+    // below move with it.
+    void Shifted(int At, int Count)
+    {
+        if (!Indexed) return;
+        for (int& h : Headers)
+            if (h >= At) h += Count;
+    }
+
+    // Appends a section with its first line.
+    void AppendSection(const AnsiString& Header, const AnsiString& Line)
+    {
+        Index();
+        const std::string_view header = Keep(Header);
+        std::string_view name;
+        SectionName(header, name);
+        AddHeader(static_cast<int>(Lines.size()), name);
+        Lines.push_back(header);
+        Lines.push_back(Keep(Line));
+    }
+
+    void AddHeader(int Line, std::string_view Name)
+    {
+        if (2 * (Headers.size() + 1) > Slots.size()) {
+            // Grown and filled again from the headers known.
+            size_t size = 64;
+            while (size < 4 * (Headers.size() + 1)) size *= 2;
+            Slots.assign(size, 0);
+            for (size_t h = 0; h < Headers.size(); ++h) Place(h);
+        }
+        Headers.push_back(Line);
+        HeaderNames.push_back(Name);
+        Place(Headers.size() - 1);
+    }
+
+    // Puts header H in its name's slot unless an earlier header of the name holds it.
+    void Place(size_t H)
+    {
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = TNameHash()(HeaderNames[H]) & mask;; i = (i + 1) & mask) {
+            if (Slots[i] == 0) {
+                Slots[i] = static_cast<uint32_t>(H + 1);
+                return;
+            }
+            if (TNameEqual()(HeaderNames[Slots[i] - 1], HeaderNames[H])) return;
+        }
+    }
 
     void Index()
     {
         if (Indexed) return;
         Headers.clear();
-        FirstHeader.clear();
-        AnsiString name;
-        for (int i = 0; i < static_cast<int>(Lines.size()); ++i) {
-            if (!SectionName(Lines[static_cast<size_t>(i)], name)) continue;
-            FirstHeader.emplace(cp932::UpperCase(name), Headers.size());
-            Headers.push_back(i);
-        }
+        HeaderNames.clear();
+        Slots.assign(64, 0);
+        std::string_view name;
+        for (int i = 0; i < static_cast<int>(Lines.size()); ++i)
+            if (SectionName(Lines[static_cast<size_t>(i)], name)) AddHeader(i, name);
         Indexed = true;
     }
 
     // Line index of the section header, or -1; End receives the index after its last line.
-    int FindSection(const AnsiString& Section, int* End)
+    int FindSection(std::string_view Section, int* End)
     {
         Index();
-        const auto it = FirstHeader.find(cp932::UpperCase(Section));
-        if (it == FirstHeader.end()) return -1;
-        if (End) *End = it->second + 1 < Headers.size() ? Headers[it->second + 1] : static_cast<int>(Lines.size());
-        return Headers[it->second];
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = TNameHash()(Section) & mask; Slots[i] != 0; i = (i + 1) & mask) {
+            const size_t h = Slots[i] - 1;
+            if (!TNameEqual()(HeaderNames[h], Section)) continue;
+            if (End) *End = h + 1 < Headers.size() ? Headers[h + 1] : static_cast<int>(Lines.size());
+            return Headers[h];
+        }
+        return -1;
     }
 
     // Line index of the key inside the section's lines, or -1.
-    int FindKey(int First, int End, const AnsiString& Ident) const
+    int FindKey(int First, int End, std::string_view Ident) const
     {
-        AnsiString key;
+        std::string_view key;
         for (int i = First; i < End; ++i)
-            if (KeyValue(Lines[static_cast<size_t>(i)], &key, nullptr) && AnsiSameText(key, Ident)) return i;
+            if (KeyValue(Lines[static_cast<size_t>(i)], &key, nullptr) && TNameEqual()(key, Ident)) return i;
         return -1;
     }
 
@@ -221,10 +323,10 @@ struct TIniFile::TData {
             throw EIniFileException(error);
         }
         size_t size = 0;
-        for (const AnsiString& line : Lines) size += line.size() + 2;
+        for (std::string_view line : Lines) size += line.size() + 2;
         AnsiString text;
         text.reserve(size);
-        for (const AnsiString& line : Lines) {
+        for (std::string_view line : Lines) {
             text += line;
             text += "\r\n";
         }
@@ -232,14 +334,22 @@ struct TIniFile::TData {
             // Settings are many small writes; the replacement by rename keeps them whole
             // without waiting for the disk each time.
             WriteFileReplacing(FileName, text, false);
-            ContentHash = Hash(text);
         } catch (const EStreamError&) {
             // The lines in memory are not what the disk holds: read them again.
             Loaded = false;
             throw EIniFileException(error);
         }
         Stamp = Current();
+        if (Racy(Stamp)) ContentHash = Hash(text);
+        // The lines written since the last read take their place in one block again once they
+        // weigh as much as the file.
+        if (FOwnBytes > 4096 && FOwnBytes > FBase.size()) TakeText(std::move(text));
     }
+
+private:
+    AnsiString FBase;
+    std::deque<AnsiString> FOwn;
+    size_t FOwnBytes = 0;
 };
 
 namespace {
@@ -290,7 +400,7 @@ bool IsDecimal(const AnsiString& Text)
 }
 
 // The item number of a key "0", "1", ... (no sign, no leading zero), or -1.
-long long ItemNumber(const AnsiString& Key)
+long long ItemNumber(std::string_view Key)
 {
     if (Key.empty() || Key.size() > 10 || (Key.size() > 1 && Key[0] == '0')) return -1;
     long long n = 0;
@@ -314,7 +424,7 @@ AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ide
     if (sec < 0) return Default;
     const int k = FData->FindKey(sec + 1, end, Ident);
     if (k < 0) return Default;
-    AnsiString value;
+    std::string_view value;
     KeyValue(FData->Lines[static_cast<size_t>(k)], nullptr, &value);
     return ProfileValue(value);
 }
@@ -327,24 +437,24 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
     std::lock_guard<std::mutex> lock(FData->Lock);
     TData& d = *FData;
     d.Refresh();
-    std::vector<AnsiString>& lines = d.Lines;
-    const AnsiString line = Trim(Ident) + "=" + Value;
+    std::vector<std::string_view>& lines = d.Lines;
     int end;
     const int sec = d.FindSection(Section, &end);
     if (sec < 0) {
-        lines.push_back("[" + Section + "]");
-        lines.push_back(line);
-        d.Changed();
+        d.AppendSection("[" + Section + "]", AnsiString(TrimView(Ident)) + "=" + Value);
     } else if (const int k = d.FindKey(sec + 1, end, Ident); k >= 0) {
-        AnsiString key;
+        std::string_view key;
         KeyValue(lines[static_cast<size_t>(k)], &key, nullptr);
-        lines[static_cast<size_t>(k)] = key + "=" + Value;  // keeps the key's own spelling
+        // Keeps the key's own spelling; a write that changes nothing leaves the file alone.
+        const AnsiString line = AnsiString(key) + "=" + Value;
+        if (lines[static_cast<size_t>(k)] == line && d.Stamp.Exists) return;
+        lines[static_cast<size_t>(k)] = d.Keep(line);
     } else {
         // After the section's last entry, so blank lines that separate sections stay between them.
         int at = end;
         while (at > sec + 1 && IsEmptyLine(lines[static_cast<size_t>(at - 1)])) --at;
-        lines.insert(lines.begin() + at, line);
-        d.Changed();
+        lines.insert(lines.begin() + at, d.Keep(AnsiString(TrimView(Ident)) + "=" + Value));
+        d.Shifted(at, 1);
     }
     d.Save();
 }
@@ -393,9 +503,9 @@ void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings)
     FData->Refresh();
     int end;
     const int sec = FData->FindSection(Section, &end);
-    AnsiString key;
+    std::string_view key;
     for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, nullptr)) Strings->Add(key);
+        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, nullptr)) Strings->Add(AnsiString(key));
 }
 
 void TIniFile::ReadSections(TStrings* Strings)
@@ -405,9 +515,9 @@ void TIniFile::ReadSections(TStrings* Strings)
     std::lock_guard<std::mutex> lock(FData->Lock);
     FData->Refresh();
     FData->Index();
-    AnsiString name;
+    std::string_view name;
     for (int line : FData->Headers)
-        if (SectionName(FData->Lines[static_cast<size_t>(line)], name)) Strings->Add(name);
+        if (SectionName(FData->Lines[static_cast<size_t>(line)], name)) Strings->Add(AnsiString(name));
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
@@ -418,9 +528,9 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
     FData->Refresh();
     int end;
     const int sec = FData->FindSection(Section, &end);
-    AnsiString key, value;
+    std::string_view key, value;
     for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Strings->Add(key + "=" + value);
+        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Strings->Add(AnsiString(key) + "=" + AnsiString(value));
 }
 
 void TIniFile::EraseSection(const AnsiString& Section)
@@ -447,7 +557,7 @@ void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
     const int k = d.FindKey(sec + 1, end, Ident);
     if (k < 0) return;
     d.Lines.erase(d.Lines.begin() + k);
-    d.Changed();
+    d.Shifted(k, -1);
     d.Save();
 }
 
@@ -464,24 +574,25 @@ int TIniFile::ReadNumberedList(const AnsiString& Section, TStrings* List, bool S
         AnsiString totalText = "0";
         if (sec >= 0)
             if (const int k = d.FindKey(sec + 1, end, "total"); k >= 0) {
-                KeyValue(d.Lines[static_cast<size_t>(k)], nullptr, &totalText);
-                totalText = ProfileValue(totalText);
+                std::string_view value;
+                KeyValue(d.Lines[static_cast<size_t>(k)], nullptr, &value);
+                totalText = ProfileValue(value);
             }
         if (Strict && !IsDecimal(totalText)) throw EConvertError(Format("'%s' は整数ではありません", totalText.c_str()));
         total = StrToIntDef(totalText, 0);
         // One pass over the section; the first line of a key counts, as for every read.
-        AnsiString key, value;
+        std::string_view key, value;
         for (int i = sec + 1; sec >= 0 && i < end; ++i) {
             if (!KeyValue(d.Lines[static_cast<size_t>(i)], &key, &value)) continue;
             const long long n = ItemNumber(key);
-            if (n >= 0 && n < total) items.emplace(n, value);
+            if (n >= 0 && n < total) items.emplace(n, ProfileValue(value));
         }
     }
     TUpdateLock ulock(List);
     for (long long i = 0;; ++i) {
         const auto it = items.find(i);
         if (it == items.end()) break;
-        List->Add(ProfileValue(it->second));
+        List->Add(it->second);
     }
     return total;
 }

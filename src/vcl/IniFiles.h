@@ -12,8 +12,9 @@ class EIniFileException : public Exception { using Exception::Exception; };
 // objects on the same file (and other programs) see each other's changes. The parsed file is
 // shared by every object on the same name and kept for a while after the last one has gone; it
 // is parsed again only when the file on disk has changed (its size, modification time or
-// identity; while that time is still too recent to tell two writes apart, its bytes), so
-// reading keys one object at a time costs no more than reading them in a batch.
+// identity; while that time is still too recent to tell two writes apart, its bytes, for a file
+// of up to a megabyte), so reading keys one object at a time costs no more than reading them in
+// a batch. A write that would leave a value as it is leaves the file alone.
 // Section and key names are compared without letter case; keys and values are trimmed of
 // blanks and tabs.
 // A missing file reads as empty; the first write creates it (not its folder). A write that
