@@ -162,9 +162,9 @@ TEST_F(MainWindowTest, SizesAreHeldToTheScreenAndListsToTheKeysThatExist)
     Screen->SetSizeForTesting(0, 0);
     EXPECT_LE(m->Width(), 1280);
     EXPECT_LE(m->Height(), 800);
-    EXPECT_LE(m->LeftPanel->Width(), 1280);
-    EXPECT_LE(m->ExpansionPanel->Width(), 1280);
-    EXPECT_LE(m->SensorPanel->Height(), 800);
+    // The panels leave the editor room.
+    EXPECT_LE(m->LeftPanel->Width() + m->ExpansionPanel->Width(), 1280 * 2 / 3);
+    EXPECT_LE(m->SensorPanel->Height(), 400);
     for (int i = 0; i < m->MainCoolBar->BandCount(); ++i) EXPECT_LE(m->MainCoolBar->Bands(i)->Width(), 1280);
     EXPECT_EQ(m->AppInfo->ClosedFiles->Count(), 1);
     EXPECT_EQ(TabPaths(m), (std::vector<AnsiString>{"NewFile <0>"}));

@@ -73,8 +73,8 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     auto main = std::make_unique<TMain>(nullptr);
     main->Show();
     FUZZ_CHECK(main->Width() <= 1280 && main->Height() <= 800);
-    FUZZ_CHECK(main->LeftPanel->Width() <= 1280 && main->ExpansionPanel->Width() <= 1280);
-    FUZZ_CHECK(main->SensorPanel->Height() <= 800);
+    FUZZ_CHECK(main->LeftPanel->Width() + main->ExpansionPanel->Width() <= 1280 * 2 / 3);
+    FUZZ_CHECK(main->SensorPanel->Height() <= 400);
     main->Close();
     main.reset();
 }
