@@ -1,4 +1,4 @@
-// The HTML text-services object itself: host services, settings, the attribute log, and the shared text helpers.
+// The HTML text-services object itself: its life, host services, settings, the most-recent-first lists, and the shared text helpers.
 #include "html/Thtmlmethod.h"
 
 #include <algorithm>
@@ -54,9 +54,21 @@ void ForEachLine(std::string_view Text, const std::function<void(std::string_vie
 
 using namespace htmltext;
 
-THtmlMethod::THtmlMethod(THost AHost) : Host(std::move(AHost)), FAttributeLog(std::make_unique<TStringList>()) {}
+THtmlMethod::THtmlMethod(THost AHost)
+    : Host(std::move(AHost)), FAttributeLog(std::make_unique<TStringList>()),
+      FInsertTagLog(std::make_unique<TStringList>())
+{
+    LoadInsertTagLog();
+}
 
-THtmlMethod::~THtmlMethod() = default;
+THtmlMethod::~THtmlMethod()
+{
+    try {
+        SaveInsertTagLog();
+    } catch (const Exception& e) {
+        if (Host.ReportError) Host.ReportError(e);
+    }
+}
 
 AnsiString THtmlMethod::SettingsFile() const
 {
@@ -72,6 +84,7 @@ int THtmlMethod::ReadSetting(const AnsiString& Section, const AnsiString& Key, i
 
 void THtmlMethod::ReadSettingList(const AnsiString& Section, TStrings* List) const
 {
+    // One pass over the section, however long the list or however large its total.
     TIniFile ini(SettingsFile());
     ini.ReadNumberedList(Section, List);
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -238,8 +239,8 @@ struct TIniFile::TData {
             if (h >= At) h += Count;
     }
 
-    // Appends a section with its first line.
-    void AppendSection(const AnsiString& Header, const AnsiString& Line)
+    // Appends a section header; its lines follow it at the end.
+    void AppendSection(const AnsiString& Header)
     {
         Index();
         const std::string_view header = Keep(Header);
@@ -247,7 +248,6 @@ struct TIniFile::TData {
         SectionName(header, name);
         AddHeader(static_cast<int>(Lines.size()), name);
         Lines.push_back(header);
-        Lines.push_back(Keep(Line));
     }
 
     void AddHeader(int Line, std::string_view Name)
@@ -441,7 +441,8 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
     int end;
     const int sec = d.FindSection(Section, &end);
     if (sec < 0) {
-        d.AppendSection("[" + Section + "]", AnsiString(TrimView(Ident)) + "=" + Value);
+        d.AppendSection("[" + Section + "]");
+        lines.push_back(d.Keep(AnsiString(TrimView(Ident)) + "=" + Value));
     } else if (const int k = d.FindKey(sec + 1, end, Ident); k >= 0) {
         std::string_view key;
         KeyValue(lines[static_cast<size_t>(k)], &key, nullptr);
@@ -531,6 +532,74 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
     std::string_view key, value;
     for (int i = sec + 1; sec >= 0 && i < end; ++i)
         if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Strings->Add(AnsiString(key) + "=" + AnsiString(value));
+}
+
+void TIniFile::ReadSectionPairs(const AnsiString& Section, TKeyValues& Pairs)
+{
+    Pairs.clear();
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    FData->Refresh();
+    int end;
+    const int sec = FData->FindSection(Section, &end);
+    std::string_view key, value;
+    for (int i = sec + 1; sec >= 0 && i < end; ++i)
+        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Pairs.emplace_back(AnsiString(key), ProfileValue(value));
+}
+
+void TIniFile::WriteStrings(const AnsiString& Section, const TKeyValues& Pairs)
+{
+    const AnsiString error = Format(SIniFileWriteError, FFileName.c_str());
+    if (HasLineBreak(Section)) throw EIniFileException(error);
+    for (const auto& [key, value] : Pairs)
+        if (HasLineBreak(key) || HasLineBreak(value)) throw EIniFileException(error);
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    TData& d = *FData;
+    d.Refresh();
+    std::vector<std::string_view>& lines = d.Lines;
+    int end;
+    int sec = d.FindSection(Section, &end);
+    bool changed = !d.Stamp.Exists;
+    if (sec < 0) {
+        d.AppendSection("[" + Section + "]");
+        sec = static_cast<int>(lines.size()) - 1;
+        end = sec + 1;
+        changed = true;
+    }
+    // Keys are found through an index of the section's lines (the first of equal keys, as
+    // ReadString finds it); new keys go after the section's last entry, in the given order.
+    std::map<AnsiString, size_t> keyLines;
+    std::string_view key;
+    for (int i = end - 1; i > sec; --i)
+        if (KeyValue(lines[static_cast<size_t>(i)], &key, nullptr)) keyLines[AnsiUpperCase(AnsiString(key))] = static_cast<size_t>(i);
+    std::map<AnsiString, size_t> added;
+    std::vector<AnsiString> fresh;
+    for (const auto& [ident, value] : Pairs) {
+        const AnsiString name(TrimView(ident));
+        const AnsiString k = AnsiUpperCase(name);
+        if (const auto it = keyLines.find(k); it != keyLines.end()) {
+            KeyValue(lines[it->second], &key, nullptr);
+            const AnsiString line = AnsiString(key) + "=" + value;
+            if (lines[it->second] == line) continue;
+            lines[it->second] = d.Keep(line);
+            changed = true;
+        } else if (const auto a = added.find(k); a != added.end()) {
+            fresh[a->second] = name + "=" + value;
+        } else {
+            added[k] = fresh.size();
+            fresh.push_back(name + "=" + value);
+        }
+    }
+    if (!fresh.empty()) {
+        int at = end;
+        while (at > sec + 1 && IsEmptyLine(lines[static_cast<size_t>(at - 1)])) --at;
+        std::vector<std::string_view> kept;
+        for (AnsiString& line : fresh) kept.push_back(d.Keep(std::move(line)));
+        lines.insert(lines.begin() + at, kept.begin(), kept.end());
+        d.Shifted(at, static_cast<int>(kept.size()));
+        changed = true;
+    }
+    // A write that changes nothing leaves the file alone.
+    if (changed) d.Save();
 }
 
 void TIniFile::EraseSection(const AnsiString& Section)

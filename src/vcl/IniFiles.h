@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "vcl/Classes.h"
 
@@ -50,6 +52,12 @@ public:
     void ReadSection(const AnsiString& Section, TStrings* Strings);
     void ReadSections(TStrings* Strings);
     void ReadSectionValues(const AnsiString& Section, TStrings* Strings);
+    // Every key of Section with its value as ReadString gives it, in file order, read at once:
+    // for long lists, which key-by-key reading would make quadratic.
+    using TKeyValues = std::vector<std::pair<AnsiString, AnsiString>>;
+    void ReadSectionPairs(const AnsiString& Section, TKeyValues& Pairs);
+    // Writes every pair into Section as WriteString does, with one write of the file.
+    void WriteStrings(const AnsiString& Section, const TKeyValues& Pairs);
     void EraseSection(const AnsiString& Section);
     void DeleteKey(const AnsiString& Section, const AnsiString& Ident);
     // A numbered list: Section's key "total" and the items under the keys "0", "1", ... below
