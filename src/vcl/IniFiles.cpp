@@ -496,17 +496,24 @@ bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident)
     return sec >= 0 && FData->FindKey(sec + 1, end, Ident) >= 0;
 }
 
-void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings)
+// Calls Each(key, value) for every key line of Section, in file order, with the file read.
+template <class F>
+void TIniFile::EachKey(const AnsiString& Section, F&& Each)
 {
-    TUpdateLock ulock(Strings);
-    Strings->Clear();
     std::lock_guard<std::mutex> lock(FData->Lock);
     FData->Refresh();
     int end;
     const int sec = FData->FindSection(Section, &end);
-    std::string_view key;
+    std::string_view key, value;
     for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, nullptr)) Strings->Add(AnsiString(key));
+        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Each(key, value);
+}
+
+void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings)
+{
+    TUpdateLock ulock(Strings);
+    Strings->Clear();
+    EachKey(Section, [&](std::string_view Key, std::string_view) { Strings->Add(AnsiString(Key)); });
 }
 
 void TIniFile::ReadSections(TStrings* Strings)
@@ -525,25 +532,13 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
 {
     TUpdateLock ulock(Strings);
     Strings->Clear();
-    std::lock_guard<std::mutex> lock(FData->Lock);
-    FData->Refresh();
-    int end;
-    const int sec = FData->FindSection(Section, &end);
-    std::string_view key, value;
-    for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Strings->Add(AnsiString(key) + "=" + AnsiString(value));
+    EachKey(Section, [&](std::string_view Key, std::string_view Value) { Strings->Add(AnsiString(Key) + "=" + AnsiString(Value)); });
 }
 
 void TIniFile::ReadSectionPairs(const AnsiString& Section, TKeyValues& Pairs)
 {
     Pairs.clear();
-    std::lock_guard<std::mutex> lock(FData->Lock);
-    FData->Refresh();
-    int end;
-    const int sec = FData->FindSection(Section, &end);
-    std::string_view key, value;
-    for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Pairs.emplace_back(AnsiString(key), ProfileValue(value));
+    EachKey(Section, [&](std::string_view Key, std::string_view Value) { Pairs.emplace_back(AnsiString(Key), ProfileValue(Value)); });
 }
 
 void TIniFile::WriteStrings(const AnsiString& Section, const TKeyValues& Pairs)

@@ -73,6 +73,9 @@ public:
     struct TData;
 
 private:
+    template <class F>
+    void EachKey(const AnsiString& Section, F&& Each);
+
     AnsiString FFileName;
     std::shared_ptr<TData> FData;
 };
