@@ -329,10 +329,14 @@ void TMain::FormCreate(TObject*)
     EditorProfileMenu = popup("EditorProfileMenu");
     SubFolderMenu->SetAutoLineReduction(maAutomatic);
     EditorProfileMenu->SetAutoPopup(false);
+    EditorProfileMenu->OnPopup = [this](TObject*) {
+        ClearMenuItems(EditorProfileMenu->Items());
+        BuildEditorProfileMenu(EditorProfileMenu->Items());
+    };
     InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
     // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
-    // favourites, the style-inspector files and the editor colour profiles.
+    // favourites and the style-inspector files.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given

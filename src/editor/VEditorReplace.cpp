@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor/VEditor.h"
+#include "editor/VEditorText.h"
 #include "editor/VEditorLocks.h"
 
 namespace {
@@ -67,7 +68,8 @@ void TEditor::ReplaceSelection(const AnsiString& T)
 void TEditor::SetSelTextBuf(std::string_view Buffer)
 {
     if (FReadOnly) return;
-    const AnsiString t(Buffer);
+    // The rows take any line end; the caret goes behind the text as the rows then hold it.
+    const AnsiString t = WithCrlfLineEnds(Buffer);
     if (t.empty()) {
         if (GetSelected()) DeleteSelection();
         else if (GetHitSelected()) CleanSelection();
