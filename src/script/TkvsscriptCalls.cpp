@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "script/KvsText.h"
+#include "script/Uscriptassist.h"
 
 using kvs::Contains;
 using kvs::StartsWith;
@@ -31,6 +32,7 @@ void TKvsScript::SetVariable(const AnsiString& Name, const AnsiString& Value)
         const auto at = std::lower_bound(FNameLengths.begin(), FNameLengths.end(), Name.size());
         if (at == FNameLengths.end() || *at != Name.size()) FNameLengths.insert(at, Name.size());
     }
+    if (FAssistForm && AssistShowing()) FAssistForm->VariablesChanged();
     if (!FListeners.empty())
         NotifyListeners([](TListener& l) { if (l.VariablesChanged) l.VariablesChanged(); });
 }
