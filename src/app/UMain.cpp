@@ -355,6 +355,9 @@ void TMain::FormCreate(TObject*)
     Script->ExtraVersion = kvversion::ExtraVersion;
     Script->Services.ActivePath = [this] { return ActivePath(); };
     Script->Services.SpecialFolder = [](int Index) { return GetSpecialFolder(Index); };
+    Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
+        return AnyPicture->GetPictureSize(Path, Width, Height);
+    };
     Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
         if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
         else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "editor/EditorEx.h"
+#include "files/Tanypicture.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -193,8 +195,12 @@ public:
     static void EnumFonts(TStrings* List, int Filter);
     static AnsiString GetSpecialFolder(int Index);
     static bool IsValidFileName(const AnsiString& Name);
-    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size);
-    static AnsiString FormatFileSize(int Size);
+    // Size: bytes (-1 for a folder or a missing path); DateText: the last write, local time.
+    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size);
+    static AnsiString FormatFileSize(int64_t Size);
+    // The listings leave out entries whose names have no code page 932 form: no command may
+    // reach another file through a damaged name. ListFiles takes a file whose "*" + extension
+    // + ";" is one whole item of Masks ("*.*;" takes every file).
     static void ListSubFolders(TStrings* List, const AnsiString& Folder);
     static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
     static bool HasSubFolders(const AnsiString& Folder);
@@ -232,6 +238,18 @@ public:
     void OpenInfoTextClick(TObject* Sender);
     void OpenHomepageClick(TObject* Sender);
     void SendMailClick(TObject* Sender);
+
+    // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
+    std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
+    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
+    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
+    // 54 wallpaper); made on first use.
+    TImageList* SmallIconList = nullptr;
+    TImageList* SmallIcons();
+    void ShowPictureBrowserClick(TObject* Sender);
+    void OpenLinkByPictureBrowserClick(TObject* Sender);
+    // Opens the picture browser when it is closed and shows Path there, switching to its folder.
+    void ShowPictureInBrowser(const AnsiString& Path);
 
     // Printing ----------------------------------------------------------------------------------
     void PrintOutClick(TObject* Sender);
