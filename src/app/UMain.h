@@ -243,7 +243,7 @@ public:
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
     // The small icons the menus, the picture browser and the sensors take by index (2 folder,
     // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper); made on first use.
+    // 54 wallpaper; 62 a file, 6 a group and 42 a name in the class and ID trees); made on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);
@@ -545,8 +545,6 @@ public:
 
     // The Tool menu's insert-value commands, the file selector's relative path and the value
     // dialogs of scripts (UMainValues.cpp). Each puts one value in place of Memo's selection.
-    // Small pictures of menus, lists and trees (the class and ID trees, the colour picker).
-    TImageList* SmallIconList = nullptr;
     TPopupMenu* FileSelectorMenu = nullptr;
     TMenuItem* Insert1 = nullptr;
     void InsertDateClick(TObject* Sender);

@@ -20,14 +20,17 @@ TImageList* TMain::SmallIcons()
         {2, {"folder"}},
         {3, {"go-up"}},
         {4, {"go-down"}},
+        {6, {"folder-documents", "text-x-generic-template", "folder"}},
         {7, {"user-bookmarks", "bookmark-new", "starred"}},
         {13, {"go-top", "window-new", "view-restore"}},
+        {42, {"text-x-css", "text-x-generic"}},
         {54, {"preferences-desktop-wallpaper", "image-x-generic"}},
+        {62, {"text-html", "text-x-generic"}},
     };
     TBitmap blank;
     blank.SetSize(16, 16);
     size_t next = 0;
-    for (int i = 0; i <= 54; ++i) {
+    for (int i = 0; i <= 62; ++i) {
         TIcon icon;
         if (next < std::size(icons) && icons[next].Index == i) {
             GetThemeIcon(icons[next].Names, 16, &icon);

@@ -20,7 +20,6 @@
 #include "script/Ucommonstrdlg.h"
 #include "script/Ucommonurldlg.h"
 #include "script/Ucommonvaluedlg.h"
-#include "vcl/Icons.h"
 #include "vcl/ImgList.h"
 #include "vcl/SysUtils.h"
 
@@ -53,17 +52,6 @@ const TToolCommand kToolCommands[] = {
     {"GetID", "IDの取得(&I)", 43, &TMain::GetIDClick},
 };
 
-// The pictures of SmallIconList that the program names, from the desktop's icon theme.
-struct TSmallIcon {
-    int Index;
-    std::initializer_list<const char*> Names;
-};
-const TSmallIcon kSmallIcons[] = {
-    {6, {"folder", "inode-directory"}},
-    {42, {"format-text-bold", "text-x-generic"}},
-    {62, {"text-html", "text-x-generic"}},
-};
-constexpr int kSmallIconCount = 70;
 
 // Runs a value dialog of the command table: made with the main window as owner, placed against
 // it, shown modally, deleted; its result text, empty when nothing was chosen.
@@ -87,20 +75,6 @@ void PutValue(TEditor* Memo, const AnsiString& Value)
 
 void TMain::BuildValueCommands()
 {
-    SmallIconList = new TImageList(this);
-    SmallIconList->SetName("SmallIconList");
-    for (int i = 0; i < kSmallIconCount; ++i) {
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        picture.Canvas()->Brush()->SetColor(clFuchsia);
-        picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
-        for (const TSmallIcon& s : kSmallIcons) {
-            TIcon icon;
-            if (s.Index == i && GetThemeIcon(s.Names, 16, &icon)) icon.Draw(picture.Canvas(), 0, 0);
-        }
-        SmallIconList->AddMasked(&picture, clFuchsia);
-    }
-
     // The Tool menu: the value commands between the templates and the conversions.
     int at = ToolMenu->IndexOf(ConvertionMenu);
     for (const TToolCommand& c : kToolCommands) {

@@ -19,7 +19,7 @@ TCommonSelectorDlgForm::TCommonSelectorDlgForm(TComponent* AOwner, const char* N
     Tree->SetName(TreeName);
     Tree->SetParent(this);
     Tree->SetBounds(10, 30, 300, 270);
-    if (Main && Main->SmallIconList) Tree->SetImages(Main->SmallIconList);
+    if (Main) Tree->SetImages(Main->SmallIcons());
     ValueBox = AddCombo("ValueBox", csDropDown, 10, 310, 245);
     GetPath = new TSpeedButton(this);
     GetPath->SetName("GetPath");

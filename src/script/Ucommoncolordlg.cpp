@@ -464,7 +464,7 @@ void TCommonColorDlgForm::DrawHlsImages(bool WithScale)
 void TCommonColorDlgForm::FormShow(TObject*)
 {
     if (auto* owner = dynamic_cast<TControl*>(Owner())) TMain::PlaceUnderCaret(this, owner);
-    if (Main && Main->SmallIconList) FavoriteColorList->SetSmallImages(Main->SmallIconList);
+    if (Main) FavoriteColorList->SetSmallImages(Main->SmallIcons());
     const int page = std::clamp(TMain::ReadIniInteger(IniName, kSection, "LastPageOfPalette", 0), 0, 3);
     PageControl->SetActivePageIndex(page);
     FLastPage = page;

@@ -190,7 +190,7 @@ bool TCommonPathDlgForm::ShowFacts(const AnsiString& Path)
     iIcon->SetColor(Color());
     iIcon->Invalidate();
     AnsiString type, date;
-    int size = -1;
+    int64_t size = -1;
     TMain::GetFileDetails(Path, type, date, size);
     iName->SetCaption(ExtractFileName(Path));
     iType->SetCaption(type);

@@ -2,6 +2,7 @@
 #include "vcl/ComCtrls.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -817,10 +819,87 @@ bool TTreeNode::Expanded() const { return static_cast<QTreeWidgetItem*>(FItem)->
 
 void TTreeNode::SetExpanded(bool Value) { static_cast<QTreeWidgetItem*>(FItem)->setExpanded(Value); }
 
+namespace {
+
+// The picture Index of Images as an icon; none for a missing list or index.
+QIcon ListIcon(TImageList* Images, int Index)
+{
+    if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
+    TBitmap pic;
+    Images->GetBitmap(Index, &pic);
+    return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
+}
+
+}  // namespace
+
+void TListItem::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    const int i = Index();
+    if (QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr)
+        row->setIcon(0, ListIcon(FOwner->SmallImages(), Value));
+}
+
+void TListView::SetSmallImages(TImageList* Value)
+{
+    FSmallImages = Value;
+    for (int i = 0; i < ItemCount(); ++i)
+        if (QTreeWidgetItem* row = TreeOf(this)->topLevelItem(i)) row->setIcon(0, ListIcon(Value, Items(i)->ImageIndex()));
+}
+
+void TTreeNode::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    FOwner->UpdateIcon(this);
+}
+
+void TTreeNode::SetSelectedIndex(int Value) { FSelectedIndex = Value; }
+
 TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TTreeWidgetImpl>())
 {
-    TreeOf(this)->setHeaderHidden(true);
-    TreeOf(this)->setColumnCount(1);
+    QTreeWidget* t = TreeOf(this);
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(t, &QTreeWidget::currentItemChanged, [this]() {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this, Selected());
+        });
+    });
+}
+
+void TTreeView::UpdateIcon(TTreeNode* Node)
+{
+    static_cast<QTreeWidgetItem*>(Node->FItem)->setIcon(0, ListIcon(FImages, Node->FImageIndex));
+}
+
+void TTreeView::SetImages(TImageList* Value)
+{
+    FImages = Value;
+    std::function<void(TTreeNode*)> walk = [&](TTreeNode* N) {
+        UpdateIcon(N);
+        for (auto& c : N->FChildren) walk(c.get());
+    };
+    for (auto& r : FRoots) walk(r.get());
+}
+
+void TTreeView::FullExpand() { TreeOf(this)->expandAll(); }
+
+TTreeNode* TTreeView::AddChildFirst(TTreeNode* Parent, const AnsiString& Text) { return InsertAt(Parent, 0, Text); }
+
+TTreeNode* TTreeView::InsertAt(TTreeNode* Parent, int Index, const AnsiString& Text)
+{
+    auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this, Parent));
+    auto* item = new QTreeWidgetItem();
+    if (Parent) static_cast<QTreeWidgetItem*>(Parent->FItem)->insertChild(Index, item);
+    else TreeOf(this)->insertTopLevelItem(Index, item);
+    node->FItem = item;
+    TTreeNode* n = node.get();
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
+    auto& list = Parent ? Parent->FChildren : FRoots;
+    list.insert(list.begin() + Index, std::move(node));
+    n->SetText(Text);
+    return n;
 }
 
 TTreeView::~TTreeView()

@@ -264,7 +264,7 @@ public:
     void SetCaption(const AnsiString& Value);
     TStringList* SubItems() const { return FSubItems.get(); }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value);
     void* Data = nullptr;
     int Index() const;
     bool Selected() const;
@@ -313,6 +313,9 @@ public:
     void SetMultiSelect(bool Value);
     int SelCount() const;
     void SetColumnClick(bool Value);  // the headers answer clicks
+    // Pictures of the rows' ImageIndex (16 by 16).
+    TImageList* SmallImages() const { return FSmallImages; }
+    void SetSmallImages(TImageList* Value);
     // Fires when the current row or the selection changes.
     TNotifyEvent OnChange;
     // Asked each time a cell is drawn: the first column, then the sub-item columns (1-based).
@@ -325,6 +328,7 @@ private:
     void UpdateRow(int Index);
     std::vector<std::unique_ptr<TListItem>> FItems;
     TViewStyle FViewStyle = vsReport;
+    TImageList* FSmallImages = nullptr;
 };
 
 // Tree view ----------------------------------------------------------------------------------------
@@ -342,9 +346,9 @@ public:
     int Count() const { return static_cast<int>(FChildren.size()); }
     TTreeNode* Item(int Index) const { return FChildren.at(static_cast<size_t>(Index)).get(); }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value);
     int SelectedIndex() const { return FSelectedIndex; }
-    void SetSelectedIndex(int Value) { FSelectedIndex = Value; }
+    void SetSelectedIndex(int Value);
     bool Expanded() const;
     void SetExpanded(bool Value);
     void* Data = nullptr;
@@ -361,12 +365,21 @@ private:
     void* FItem = nullptr;  // the platform's row
 };
 
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+
 class TTreeView : public TWinControl {
 public:
     explicit TTreeView(TComponent* AOwner);
     ~TTreeView() override;
     // Appends a node under Parent (a root-level node when Parent is null).
     TTreeNode* AddChild(TTreeNode* Parent, const AnsiString& Text);
+    // Puts a node first under Parent (first at the root level when Parent is null).
+    TTreeNode* AddChildFirst(TTreeNode* Parent, const AnsiString& Text);
+    void FullExpand();
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value);
+    // The selected node changed.
+    TTVChangedEvent OnChange;
     void DeleteNode(TTreeNode* Node);
     void ClearNodes();
     int RootCount() const { return static_cast<int>(FRoots.size()); }
@@ -377,7 +390,10 @@ public:
 
 private:
     friend class TTreeNode;
+    TTreeNode* InsertAt(TTreeNode* Parent, int Index, const AnsiString& Text);
+    void UpdateIcon(TTreeNode* Node);
     std::vector<std::unique_ptr<TTreeNode>> FRoots;
+    TImageList* FImages = nullptr;
 };
 
 // Page scroller -------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "HtmlTesting.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
