@@ -18,6 +18,9 @@ public:
     AnsiString InitText;
     AnsiString ResultText;
     bool Cancelled = true;
+    // OK (the default button) and Cancel; the font dialog has Add and Overwrite for OK.
+    TButton* Button1 = nullptr;
+    TButton* Button2 = nullptr;
 
     // The most entries a history keeps.
     static constexpr int HistoryMax = 30;
@@ -43,8 +46,6 @@ protected:
     static void LoadHistory(TComboBox* Box, const char* Section);
     static void SaveHistory(TComboBox* Box, const char* Section, const AnsiString& Entry);
 
-    TButton* Button1 = nullptr;
-    TButton* Button2 = nullptr;
 };
 
 class TImage;

@@ -110,6 +110,7 @@ TEST_F(SelectorScanTest, ScriptFunctions)
 
 TEST_F(SelectorScanTest, ClassesOfTheDocumentAndItsLinkedSheetsInOrder)
 {
+    ::mkdir(SysPath(dir.File("css")).c_str(), 0755);
     dir.Write("css/a.css", "a.ext:link, a.ext:visited { color: blue }\r\n.a .b {\r\ndiv > p .x {\r\nul+li.y{\r\n");
     dir.Write("b.css", ".LOCAL {\r\n.z, p.note {\r\n#id.c {\r\n");
     const AnsiString page =
