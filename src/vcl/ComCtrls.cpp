@@ -738,6 +738,7 @@ void TListView::SetColumnClick(bool Value) { TreeOf(this)->header()->setSections
 
 TListView::~TListView()
 {
+    TreeOf(this)->blockSignals(true);
     TreeOf(this)->clear();
     FItems.clear();
 }
@@ -904,6 +905,8 @@ TTreeNode* TTreeView::InsertAt(TTreeNode* Parent, int Index, const AnsiString& T
 
 TTreeView::~TTreeView()
 {
+    // The rows going change the current one: no handler of a window half gone may hear of it.
+    TreeOf(this)->blockSignals(true);
     TreeOf(this)->clear();
     FRoots.clear();
 }

@@ -236,7 +236,8 @@ namespace {
 
 class TItemDelegate : public QStyledItemDelegate {
 public:
-    explicit TItemDelegate(TComboBox* Box) : FBox(Box) {}
+    // The combo box does not own its delegate: its widget does.
+    TItemDelegate(TComboBox* Box, QObject* Parent) : QStyledItemDelegate(Parent), FBox(Box) {}
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
         TOwnerDrawState state = 0;
@@ -346,7 +347,8 @@ void TComboBox::SetStyle(TComboBoxStyle Value)
     TComboWidget* box = BoxOf(this);
     box->setEditable(Value == csDropDown);
     box->OwnerDraw = Value == csOwnerDrawFixed;
-    if (box->OwnerDraw) box->setItemDelegate(new TItemDelegate(this));
+    if (box->OwnerDraw && !dynamic_cast<TItemDelegate*>(box->itemDelegate()))
+        box->setItemDelegate(new TItemDelegate(this, box));
     box->update();
 }
 
