@@ -213,9 +213,9 @@ TCommonColorDlgForm::TCommonColorDlgForm(TComponent* AOwner) : TCommonDlgForm(AO
     FavoriteColorList->SetHint("お気に入りは登録した時点で保存されます。");
     FavoriteColorList->SetShowHint(true);
 
-    // The system page: 24 swatches in four columns, each with its name.
+    // The system page: 24 swatches in three columns, each with its name.
     for (size_t i = 0; i < std::size(kSystemSwatches); ++i) {
-        const int x = 8 + static_cast<int>(i % 4) * 104, y = 8 + static_cast<int>(i / 4) * 46;
+        const int x = 8 + static_cast<int>(i % 3) * 140, y = 6 + static_cast<int>(i / 3) * 36;
         TPanel* p = NewSwatch(this, SystemColorPage, "", x, y, 28, 28);
         p->SetName(AnsiString("Panel") + IntToStr(static_cast<long long>(6 + i)));
         p->SetColor(kSystemSwatches[i].Color);
