@@ -225,6 +225,9 @@ private:
     bool ReadScanSource(const AnsiString& FileName, AnsiString& Text);
     // The document and each style sheet it links (the document first), as paths to scan.
     void CollectStyleSources(const AnsiString& FileName, bool ById, std::vector<AnsiString>& Paths);
+    // Calls Piece with the last simple selector of every comma-separated piece of the selectors
+    // of those sources (what follows the last blank, ">" or "+").
+    void ForEachSimpleSelector(const AnsiString& FileName, bool ById, const std::function<void(std::string_view)>& Piece);
 
     void LoadInsertTagLog();
     // The most entries either log keeps: [HTML] InsertTagLogMax, read at every use.

@@ -126,6 +126,24 @@ void THtmlMethod::CollectStyleSources(const AnsiString& FileName, bool ById, std
     }
 }
 
+void THtmlMethod::ForEachSimpleSelector(const AnsiString& FileName, bool ById,
+                                        const std::function<void(std::string_view)>& Piece)
+{
+    std::vector<AnsiString> paths;
+    CollectStyleSources(FileName, ById, paths);
+    for (const AnsiString& path : paths) {
+        TStringList selectors, pieces;
+        if (!CollectSelectors(&selectors, path)) continue;
+        for (int i = 0; i < selectors.Count(); ++i) {
+            SplitText(selectors.Get(i), ",", &pieces, true);
+            for (int k = 0; k < pieces.Count(); ++k) {
+                const AnsiString whole = pieces.Get(k);  // the view below lives as long as it
+                Piece(LastSimpleSelector(whole));
+            }
+        }
+    }
+}
+
 void THtmlMethod::CollectClassNames(const AnsiString& FileName, TStrings* List, const AnsiString& Element)
 {
     TUpdateLock lock(List);
@@ -133,26 +151,14 @@ void THtmlMethod::CollectClassNames(const AnsiString& FileName, TStrings* List, 
     const AnsiString filter = AnsiLowerCase(Element);
     const bool all = filter.empty() || filter == "0";
     if (!FileExists(FileName) && !AnsiSameText(ActivePath(), FileName)) return;
-    std::vector<AnsiString> paths;
-    CollectStyleSources(FileName, false, paths);
     std::unordered_set<AnsiString> listed;  // upper-cased entries, for the letter-case-blind test
-    for (const AnsiString& path : paths) {
-        TStringList selectors, pieces;
-        if (!CollectSelectors(&selectors, path)) continue;
-        for (int i = 0; i < selectors.Count(); ++i) {
-            SplitText(selectors.Get(i), ",", &pieces, true);
-            for (int k = 0; k < pieces.Count(); ++k) {
-                const AnsiString whole = pieces.Get(k);
-                std::string_view piece = LastSimpleSelector(whole);
-                piece = piece.substr(0, piece.find(':'));
-                if (piece.find('.') == npos) continue;
-                if (!all && piece.front() != '.' && !StartsWith(AnsiLowerCase(AnsiString(piece)), filter + "."))
-                    continue;
-                const AnsiString name(piece.substr(0, piece.find(' ')));
-                if (listed.insert(AnsiUpperCase(name)).second) List->Add(name);
-            }
-        }
-    }
+    ForEachSimpleSelector(FileName, false, [&](std::string_view Piece) {
+        Piece = Piece.substr(0, Piece.find(':'));
+        if (Piece.find('.') == npos) return;
+        if (!all && Piece.front() != '.' && !StartsWith(AnsiLowerCase(AnsiString(Piece)), filter + ".")) return;
+        const AnsiString name(Piece.substr(0, Piece.find(' ')));
+        if (listed.insert(AnsiUpperCase(name)).second) List->Add(name);
+    });
 }
 
 void THtmlMethod::CollectIdNames(const AnsiString& FileName, TStrings* List, const AnsiString& Element)
@@ -161,21 +167,9 @@ void THtmlMethod::CollectIdNames(const AnsiString& FileName, TStrings* List, con
     List->Clear();
     const AnsiString filter = AnsiLowerCase(Element);
     if (!FileExists(FileName) && FileName != ActivePath()) return;
-    std::vector<AnsiString> paths;
-    CollectStyleSources(FileName, true, paths);
-    for (const AnsiString& path : paths) {
-        TStringList selectors, pieces;
-        if (!CollectSelectors(&selectors, path)) continue;
-        for (int i = 0; i < selectors.Count(); ++i) {
-            SplitText(selectors.Get(i), ",", &pieces, true);
-            for (int k = 0; k < pieces.Count(); ++k) {
-                const AnsiString whole = pieces.Get(k);
-                const std::string_view piece = LastSimpleSelector(whole);
-                if (piece.find('#') == npos) continue;
-                if (filter != "0" && piece.front() != '#' && !StartsWith(AnsiLowerCase(AnsiString(piece)), filter + "#"))
-                    continue;
-                List->Add(AnsiString(piece));
-            }
-        }
-    }
+    ForEachSimpleSelector(FileName, true, [&](std::string_view Piece) {
+        if (Piece.find('#') == npos) return;
+        if (filter != "0" && Piece.front() != '#' && !StartsWith(AnsiLowerCase(AnsiString(Piece)), filter + "#")) return;
+        List->Add(AnsiString(Piece));
+    });
 }
