@@ -62,8 +62,6 @@ void BM_JpegThumbnails(benchmark::State& State)
             if (!pictures.LoadThumbnail(f, &b, {32, 32, 0, 1})) State.SkipWithError("not read");
         }
     }
-    State.counters["per_picture_us"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_JpegThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

@@ -61,12 +61,3 @@ void TMain::ShowPictureInBrowser(const AnsiString& Path)
     if (!mark || !mark->Checked() || !PictureBrowserForm) ShowPictureBrowserClick(this);
     if (PictureBrowserForm) PictureBrowserForm->OpenPicture(Path, true);
 }
-
-void TMain::OpenLinkByPictureBrowserClick(TObject*)
-{
-    TListItem* item = SensorView->Selected();
-    if (!item) return;
-    AnsiString target = item->SubItems()->Count() > 3 ? item->SubItems()->Strings(3) : AnsiString();
-    if (target.empty() || target == "未検査") target = item->Caption();
-    ShowPictureInBrowser(target);
-}

@@ -233,6 +233,13 @@ void TPictureBrowserForm::BuildControls()
     DownDir->SetDropdownMenu(DownDirMenu);
     QuickFavoriteButton = button("QuickFavoriteButton", "", 7, "お気に入り", tbsDropDown);
     QuickFavoriteButton->SetDropdownMenu(QuickFavoriteMenu);
+    // Both buttons exist for their menus: a press on the button itself drops it down too.
+    for (TToolButton* b : {DownDir, QuickFavoriteButton})
+        b->OnClick = [b](TObject*) {
+            TPopupMenu* menu = b->DropdownMenu();
+            const TPoint p = b->ClientToScreen(TPoint{0, b->Height()});
+            menu->Popup(p.x, p.y);
+        };
 
     StatusBar = new TStatusBar(this);
     StatusBar->SetName("StatusBar");
@@ -253,6 +260,7 @@ void TPictureBrowserForm::BuildControls()
     ListBox->SetWidth(200);
     ListBox->SetItemHeight(kItemHeight);
     ListBox->SetPopupMenu(PopupMenu);
+    ListBox->SetShowHint(true);
     ListBox->OnDrawItem = [this](TListBox* c, int i, const TRect& r, TOwnerDrawState s) { ListBoxDrawItem(c, i, r, s); };
     ListBox->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ListBoxMouseDown(s, b, sh, x, y); };
     ListBox->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBoxKeyDown(s, k, sh); };
@@ -275,7 +283,7 @@ void TPictureBrowserForm::BuildControls()
     Image = new TPictureImage(this);
     Image->SetName("Image");
     Image->SetParent(ScrollBox);
-    Image->SetBounds(0, 8, 32, 32);
+    Image->SetBounds(0, 8, 0, 0);  // no picture yet
 }
 
 void TPictureBrowserForm::FormCreate(TObject*)

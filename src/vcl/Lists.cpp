@@ -15,7 +15,6 @@
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/Impl_p.h"
-#include "vcl/Menus.h"
 #include "win/qtstr.h"
 
 // TListBox ----------------------------------------------------------------------------------------
@@ -35,12 +34,6 @@ void TListBox::CreateParams(TCreateParams& Params)
     TCustomControl::CreateParams(Params);
     Params.Style |= WS_VSCROLL;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
-}
-
-void TListBox::SetHint(const AnsiString& Value)
-{
-    FHint = Value;
-    Impl()->Widget->setToolTip(ToQ(Value));
 }
 
 int TListBox::VisibleRows() const { return std::max(1, ClientHeight() / std::max(1, FItemHeight)); }
@@ -137,16 +130,6 @@ void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (CanFocus()) SetFocus();
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (Button == mbRight && FPopupMenu) {
-        const TPoint p = ClientToScreen(TPoint{X, Y});
-        FPopupMenu->SetPopupComponent(this);
-        FPopupMenu->Popup(p.x, p.y);
-    }
 }
 
 void TListBox::KeyDown(WORD& Key, TShiftState Shift)

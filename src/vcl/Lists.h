@@ -7,7 +7,6 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
-class TPopupMenu;
 
 // The state of a list item being drawn by its owner.
 using TOwnerDrawState = unsigned;
@@ -20,7 +19,8 @@ using TDrawItemEvent = std::function<void(TListBox* Control, int Index, const TR
 // A list of texts, one row of ItemHeight pixels each, drawn by OnDrawItem when it is set (on
 // Canvas, brush and font already set for the row's state) and as plain text otherwise. A press
 // of the left or right button selects the row under the pointer before OnMouseDown runs; the
-// arrow keys, Page Up/Down, Home and End move the selection after OnKeyDown has left the key.
+// arrow keys, Page Up/Down, Home and End move the selection after OnKeyDown has left the key;
+// the control's PopupMenu then acts on the row selected.
 class TListBox : public TCustomControl {
 public:
     explicit TListBox(TComponent* AOwner);
@@ -35,11 +35,6 @@ public:
     // The row at a client point; -1 below the last one.
     int ItemAtPos(TPoint Point) const;
     TRect ItemRect(int Index) const;
-    AnsiString Hint() const { return FHint; }
-    void SetHint(const AnsiString& Value);
-    // Pops up at the pointer on a right-button release.
-    TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
     TDrawItemEvent OnDrawItem;
     AnsiString ClassName() const override { return "TListBox"; }
 
@@ -47,7 +42,6 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void Resize() override;
@@ -61,8 +55,6 @@ private:
     int FItemIndex = -1;
     int FItemHeight = 16;
     int FTopIndex = 0;
-    AnsiString FHint;
-    TPopupMenu* FPopupMenu = nullptr;
 };
 
 // csOwnerDrawFixed: a drop-down list whose items (and face) OnDrawItem draws, ItemHeight high.

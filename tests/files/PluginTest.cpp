@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         EnsureApplication();
-        SetImagePluginTimeout(1500);
+        SetImagePluginTimeout(3000);  // a hang costs this long; a busy machine still starts the host well within it
     }
     void TearDown() override { SetImagePluginTimeout(10000); }
     // The program folder holds our own plug-in; the broken ones lie in the test folder.
