@@ -10,6 +10,21 @@
 
 TCommonClassDlgForm* CommonClassDlgForm = nullptr;
 
+namespace {
+
+// Sorts the list without regard to letter case and drops the entries equal to the one before.
+void SortUnique(TStringList* List)
+{
+    List->SetCaseSensitive(false);
+    List->Sort();
+    TStringList unique;
+    for (int i = 0; i < List->Count(); ++i)
+        if (i == 0 || !AnsiSameText(List->Get(i), List->Get(i - 1))) unique.Add(List->Get(i));
+    List->Assign(&unique);
+}
+
+}  // namespace
+
 TCommonSelectorDlgForm::TCommonSelectorDlgForm(TComponent* AOwner, const char* Name, const char* TreeName,
                                                char Separator)
     : TCommonDlgForm(AOwner, Name, 320, 400), FSeparator(Separator)
@@ -55,19 +70,17 @@ void TCommonSelectorDlgForm::BuildTree(const AnsiString& Path)
 {
     Tree->ClearNodes();
     TStringList entries;
-    entries.SetCaseSensitive(false);
-    entries.SetDuplicates(dupIgnore);
-    entries.SetSorted(true);
     if (Main && Main->HtmlMethod) {
         if (FSeparator == '.') Main->HtmlMethod->CollectClassNames(Path, &entries, ElementName);
         // No element offers every ID, as it offers every class (the scanner's empty filter would
         // keep only the IDs written without an element).
         else Main->HtmlMethod->CollectIdNames(Path, &entries, ElementName.empty() ? AnsiString("0") : ElementName);
     }
+    // Sorted once, letter case ignored, and each entry once: a sorted list taking thousands of
+    // entries one by one would move them all again at every one.
+    SortUnique(&entries);
     const AnsiString text = ValueBox->Text();
     TStringList names;
-    names.SetCaseSensitive(false);
-    names.SetSorted(true);
     TTreeNode* root = Tree->AddChild(nullptr, ExtractFileName(Path));
     root->SetImageIndex(FileImage);
     root->SetSelectedIndex(FileImage);
@@ -93,6 +106,8 @@ void TCommonSelectorDlgForm::BuildTree(const AnsiString& Path)
         node->SetSelectedIndex(NameImage);
         names.Add(name);
     }
+    names.SetCaseSensitive(false);
+    names.Sort();
     ValueBox->Items()->Assign(&names);
     ValueBox->SetText(text);
     Tree->FullExpand();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -630,6 +631,9 @@ class TTreeWidgetImpl : public TControlImpl {
 public:
     TTreeWidgetImpl() : TControlImpl(new QTreeWidget) {}
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(Widget); }
+    // The pictures of the image list as icons, made once each: a tree of thousands of rows
+    // shows a handful of pictures.
+    std::map<int, QIcon> Icons;
 };
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
@@ -871,12 +875,16 @@ TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
 
 void TTreeView::UpdateIcon(TTreeNode* Node)
 {
-    static_cast<QTreeWidgetItem*>(Node->FItem)->setIcon(0, ListIcon(FImages, Node->FImageIndex));
+    auto& icons = static_cast<TTreeWidgetImpl*>(Impl())->Icons;
+    auto it = icons.find(Node->FImageIndex);
+    if (it == icons.end()) it = icons.emplace(Node->FImageIndex, ListIcon(FImages, Node->FImageIndex)).first;
+    static_cast<QTreeWidgetItem*>(Node->FItem)->setIcon(0, it->second);
 }
 
 void TTreeView::SetImages(TImageList* Value)
 {
     FImages = Value;
+    static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     std::function<void(TTreeNode*)> walk = [&](TTreeNode* N) {
         UpdateIcon(N);
         for (auto& c : N->FChildren) walk(c.get());
