@@ -66,6 +66,8 @@ void TCommonFontDlgForm::FormShow(TObject*)
     for (int i = 0; i < families.Count() && chosen < 0; ++i)
         if (AnsiSameText(families.Get(i), InitText)) chosen = i;
     if (chosen < 0) chosen = families.IndexOf(kDefaultFamily);
+    // Where the default family is not installed, the family the program shows it in stands for it.
+    if (chosen < 0) chosen = families.IndexOf(SubstituteFontName(kDefaultFamily));
     ValueBox->SetItemIndex(chosen);
     ValueBoxChange(ValueBox);
 }

@@ -871,6 +871,8 @@ TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
             if (OnChange) OnChange(this, Selected());
         });
     });
+    // The rows' widget takes the double click of a row itself.
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, [this]() { GuardEvent(this, [this]() { DblClick(); }); });
 }
 
 void TTreeView::UpdateIcon(TTreeNode* Node)

@@ -296,7 +296,13 @@ void TComboBox::SetItemHeight(int Value)
 }
 
 int TComboBox::DropDownCount() const { return BoxOf(this)->maxVisibleItems(); }
-void TComboBox::SetDropDownCount(int Value) { BoxOf(this)->setMaxVisibleItems(std::max(1, Value)); }
+void TComboBox::SetDropDownCount(int Value)
+{
+    TComboWidget* box = BoxOf(this);
+    box->setMaxVisibleItems(std::max(1, Value));
+    // Some styles open a drop-down list over the whole screen, ignoring the count, unless told.
+    box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+}
 
 TComboBox::~TComboBox() { FItems->OnChange = nullptr; }
 
