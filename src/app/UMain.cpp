@@ -1,5 +1,6 @@
 // The main window: building its controls, creation, start-up, closing, destruction and its window messages.
 #include "app/UMain.h"
+#include "stores/Tusertag.h"
 
 #include <algorithm>
 #include <utility>
@@ -329,10 +330,14 @@ void TMain::FormCreate(TObject*)
     EditorProfileMenu = popup("EditorProfileMenu");
     SubFolderMenu->SetAutoLineReduction(maAutomatic);
     EditorProfileMenu->SetAutoPopup(false);
+    EditorProfileMenu->OnPopup = [this](TObject*) {
+        ClearMenuItems(EditorProfileMenu->Items());
+        BuildEditorProfileMenu(EditorProfileMenu->Items());
+    };
     InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
     // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
-    // favourites, the style-inspector files and the editor colour profiles.
+    // favourites and the style-inspector files.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
@@ -342,6 +347,7 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    BuildIconLists();
     AppInfo = new TAppInfo(this);
     FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
         AppInfo->DrawTab(Bar, Button, State, Default);
@@ -349,6 +355,8 @@ void TMain::FormCreate(TObject*)
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
                                   [this](const Exception& E) { ReportWriteError(E); }});
+    UserTag = new TUserTag(UserTagPanel);
+    BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;
@@ -359,6 +367,8 @@ void TMain::FormCreate(TObject*)
     Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
         return AnyPicture->GetPictureSize(Path, Width, Height);
     };
+    Script->HtmlMethod = HtmlMethod;
+    BindScriptServices();
     Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
         if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
         else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);
@@ -708,6 +718,8 @@ void TMain::FormDestroy(TObject*)
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
     delete Script;
     Script = nullptr;
+    delete UserTag;
+    UserTag = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
     delete AppInfo;

@@ -129,6 +129,8 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
+    // The mini icons of the small tool bars (UMainIcons.cpp).
+    TImageList* MiniIconList = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -153,9 +155,6 @@ public:
 
     // The files named on the command line, opened at the end of start-up.
     std::vector<AnsiString> CommandLinePaths;
-    // Picks one of several start-up templates (names in the template folder); empty for none.
-    // Until the template chooser exists the first one is taken.
-    std::function<AnsiString(TStrings* Names)> ChooseTemplate;
 
     // Settings-file service -------------------------------------------------------------------
     // A file name that does not start with '/' lies in the program folder. Each call reads or
@@ -179,6 +178,9 @@ public:
 
     // Dialog and file services ----------------------------------------------------------------
     static void CloseOnEscape(TForm* Form, int Key);
+    // A dialog's key-down with the form seeing keys first: Enter runs Ok (the dialog's default
+    // button, the key consumed), Escape closes the dialog.
+    static void DialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok);
     static void PlaceUnderCaret(TControl* Dialog, TControl* Reference);
     static bool BrowseForFolder(HWND Owner, AnsiString& Folder, const AnsiString& Initial);
     bool ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiString& AttributeName,
@@ -241,9 +243,8 @@ public:
 
     // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
-    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
-    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper; 62 a file, 6 a group and 42 a name in the class and ID trees); made on first use.
+    // The small icons (16 by 16) that menus, lists, the picture browser, the sensors and scripts
+    // take by index (UMainIcons.cpp); made when the window is created, or on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);
@@ -290,7 +291,12 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
+    // One item per editor colour profile (*.editor in the program folder, sorted), the active
+    // one checked; a click applies it.
+    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
+    // The caret panel's font, for drawing it and for sizing it.
+    void SetCaretPanelFont(TCanvas* Canvas);
     void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
     void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The panel under x (client coordinates), -1 on a border or right of the last panel.
@@ -380,6 +386,14 @@ public:
     // and its text; 0 until token picking is wired in.
     int TokenKindAt(TEditor* Editor, int X, int Y, AnsiString* Text);
     void OpenLink(const AnsiString& Address);  // a Ctrl+clicked URL or "mailto:" address
+    // What every editor of the program does with the mouse and keys, the main editor's and the
+    // template window's alike: a press's default action (smart selection on a double click,
+    // Ctrl+click on a link), the cursor over the text, Insert, Shift+Insert, Shift+Delete and
+    // Ctrl+Alt+Tab (true when Key was one of them), and Tab over a tag or a selection.
+    void EditorMouseDownAction(TEditor* Editor, TShiftState Shift, int X, int Y);
+    void EditorMouseCursor(TEditor* Editor, TShiftState Shift, int X, int Y);
+    bool EditorCommonKey(TEditor* Editor, WORD& Key, TShiftState Shift);
+    void EditorTabKey(TEditor* Editor, char& Key, TShiftState Shift);
 
     // Edit, find and conversion commands
     void SelectLine(TEditor* Editor);
@@ -594,6 +608,15 @@ public:
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
+    // The Script Assist window shown or hidden; the menu item's check mark follows it.
+    void ShowScriptAssistClick(TObject* Sender);
+    // The personal stores (UMainStores.cpp): the template window, the favourites' dialogs and
+    // the user-tag page's menu.
+    void ShowTemplateClick(TObject* Sender);
+    void RegNewFavoriteClick(TObject* Sender);
+    void EditFavoriteClick(TObject* Sender);
+    void UserTagMenuPopup(TObject* Sender);
+    void BindUserTagMenu();
     void OptionEditorClick(TObject* Sender);
     void OptionEnvironmentClick(TObject* Sender);
     void ShowLinkSensorClick(TObject* Sender);
@@ -665,8 +688,12 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    // Makes SmallIconList and MiniIconList once.
+    void BuildIconLists();
+    // The script engine's services and host objects of this window (UMainScript.cpp).
+    void BindScriptServices();
     void BuildMakeMenu();
-    // The Tool menu's value commands, the file selector's menu and the small pictures.
+    // The Tool menu's value commands and the file selector's menu.
     void BuildValueCommands();
     // The Make menu's ways of inserting at Memo's selection.
     void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);

@@ -5,6 +5,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
@@ -20,18 +21,6 @@ constexpr uint8_t kTokenUrl = 21;
 constexpr uint8_t kTokenMail = 22;
 
 AnsiString TextRange(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
-
-// The lines of a text (CR LF, CR or LF) each followed by CR LF.
-AnsiString JoinLinesCrlf(std::string_view Text, const std::function<AnsiString(std::string_view)>& Line)
-{
-    AnsiString out;
-    out.reserve(Text.size() + 2);
-    htmltext::ForEachLine(Text, [&](std::string_view l) {
-        out += Line(l);
-        out += "\r\n";
-    });
-    return out;
-}
 
 // Whether the byte after an element name ends the name.
 bool EndsName(std::string_view S, size_t I)
@@ -70,20 +59,25 @@ void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shif
     info.Button = Button;
     info.Shift = Shift;
     if (Script && !Script->FireEvent(Sender, 3, info)) return;
-    if (Shift & ssDouble) {
-        SmartSelect(Memo, Shift);
-    } else if (Shift & ssCtrl) {
-        AnsiString text;
-        const int kind = TokenKindAt(Memo, X, Y, &text);
-        if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
-            Memo->CleanSelection();
-            Memo->SetCursor(crHourGlass);
-            OpenLink(kind == kTokenMail ? "mailto:" + text : text);
-            Memo->SetCursor(crDefault);
-        }
-    }
+    EditorMouseDownAction(Memo, Shift, X, Y);
     // The smart-edit and key-assist popups hide here (TSmartEdit::Hide, TKeyAssist::Hide) once
     // they exist.
+}
+
+void TMain::EditorMouseDownAction(TEditor* Editor, TShiftState Shift, int X, int Y)
+{
+    if (Shift & ssDouble) {
+        SmartSelect(Editor, Shift);
+    } else if (Shift & ssCtrl) {
+        AnsiString text;
+        const int kind = TokenKindAt(Editor, X, Y, &text);
+        if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
+            Editor->CleanSelection();
+            Editor->SetCursor(crHourGlass);
+            ShellOpen(Editor, kind == kTokenMail ? "mailto:" + text : text);
+            Editor->SetCursor(crDefault);
+        }
+    }
 }
 
 void TMain::MemoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -100,19 +94,24 @@ void TMain::MemoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift,
 void TMain::MemoMouseMove(TObject*, TShiftState Shift, int X, int Y)
 {
     if (Active() && !Memo->Focused() && Memo->CanFocus()) Memo->SetFocus();
+    EditorMouseCursor(Memo, Shift, X, Y);
+}
+
+void TMain::EditorMouseCursor(TEditor* Editor, TShiftState Shift, int X, int Y)
+{
     if (Shift & ssCtrl) {
-        const int kind = TokenKindAt(Memo, X, Y, nullptr);
+        const int kind = TokenKindAt(Editor, X, Y, nullptr);
         if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
-            Memo->SetCursor(crHandPoint);
+            Editor->SetCursor(crHandPoint);
             return;
         }
     }
-    TEditorCaret* caret = Memo->Caret();
-    switch (Memo->CursorState()) {
-    case mcClient: Memo->SetCursor(crDefault); break;
-    case mcLeftMargin: Memo->SetCursor(caret->Cursors()->LeftMarginCursor()); break;
-    case mcTopMargin: Memo->SetCursor(caret->Cursors()->TopMarginCursor()); break;
-    case mcInSel: Memo->SetCursor(caret->Cursors()->InSelCursor()); break;
+    TEditorCaret* caret = Editor->Caret();
+    switch (Editor->CursorState()) {
+    case mcClient: Editor->SetCursor(crDefault); break;
+    case mcLeftMargin: Editor->SetCursor(caret->Cursors()->LeftMarginCursor()); break;
+    case mcTopMargin: Editor->SetCursor(caret->Cursors()->TopMarginCursor()); break;
+    case mcInSel: Editor->SetCursor(caret->Cursors()->InSelCursor()); break;
     case mcDragging: Screen->SetCursor(caret->Cursors()->DragSelCursor()); break;
     case mcDraggingCopy: Screen->SetCursor(caret->Cursors()->DragSelCopyCursor()); break;
     }
@@ -143,23 +142,33 @@ void TMain::MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
     const bool shift = Shift & ssShift;
     if (Key == VK_ESCAPE && Memo->Selected()) {
         Memo->CleanSelection();
-    } else if (Key == VK_INSERT && !shift) {
-        Memo->SetOverWrite(!Memo->OverWrite());
-        RepaintStatusBar();
     } else if (Key == VK_CAPITAL && shift) {
         RepaintStatusBar();
-    } else if (Key == VK_INSERT && shift) {
-        EditPasteClick(this);
     } else if (Key >= VK_F1 && Key <= VK_F1 + 11 && shift) {
         // Clip n of the clip-log window's bar (ClipLogBar) replaces the selection once that
         // window exists.
-    } else if (Key == VK_DELETE && shift && !(Shift & ssCtrl) && Memo->Selected()) {
+    } else if (EditorCommonKey(Memo, Key, Shift) && Key == VK_INSERT && !shift) {
+        RepaintStatusBar();
+    }
+}
+
+bool TMain::EditorCommonKey(TEditor* Editor, WORD& Key, TShiftState Shift)
+{
+    const bool shift = Shift & ssShift;
+    if (Key == VK_INSERT && !shift) {
+        Editor->SetOverWrite(!Editor->OverWrite());
+    } else if (Key == VK_INSERT && shift) {
+        Editor->PasteFromClipboard();
+    } else if (Key == VK_DELETE && shift && !(Shift & ssCtrl) && Editor->Selected()) {
         Key = 0;
-        Memo->CutToClipboard();
+        Editor->CutToClipboard();
     } else if (Key == VK_TAB && (Shift & ssCtrl) && (Shift & ssAlt)) {
         if (shift) AppInfo->MarkLeftTab();
         else AppInfo->MarkRightTab();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
@@ -175,20 +184,25 @@ void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
 void TMain::MemoKeyPress(TObject*, char& Key)
 {
     // The typing aids take the character first (TSmartEdit::KeyPress, TKeyAssist::KeyPress).
+    EditorTabKey(Memo, Key, LastKeyShift);
+}
+
+void TMain::EditorTabKey(TEditor* Editor, char& Key, TShiftState Shift)
+{
     if (Key != '\t') return;
-    if (Memo->Selected()) {
+    if (Editor->Selected()) {
         Key = 0;
-        if (LastKeyShift & ssShift) Memo->SelTabUnIndent();
-        else Memo->SelTabIndent();
+        if (Shift & ssShift) Editor->SelTabUnIndent();
+        else Editor->SelTabIndent();
         return;
     }
     int start = 0, length = 0;
-    if (!THtmlMethod::FindEnclosingPairAtCaret(Memo, start, length, "<", ">")) return;
-    const AnsiString tag = TextRange(Memo, start - 1, length);
+    if (!THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "<", ">")) return;
+    const AnsiString tag = TextRange(Editor, start - 1, length);
     if (htmltext::StartsWith(tag, "<!--") || htmltext::EndsWith(tag, "-->")) return;
     if (ReadIniInteger(kIni, "CARET", "JumpTag", 1) == 0) return;
     Key = 0;
-    Memo->SetSelection((LastKeyShift & ssShift) ? start - 1 : start - 1 + length, 0);
+    Editor->SetSelection((Shift & ssShift) ? start - 1 : start - 1 + length, 0);
 }
 
 void TMain::MemoResize(TObject*)
@@ -314,21 +328,9 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
 
 // Editor services ---------------------------------------------------------------------------------
 
-void TMain::SelectLine(TEditor* Editor)
-{
-    const int row = Editor->Row();
-    Editor->SetRowCol(row, 0);
-    Editor->SetSelection(Editor->SelStart(), static_cast<int>(Editor->GetListString(row).size()));
-}
+void TMain::SelectLine(TEditor* Editor) { editsel::SelectRow(Editor); }
 
-void TMain::SwapClipboard(TEditor* Editor)
-{
-    const int start = Editor->SelStart();
-    const AnsiString clip = Clipboard()->AsText();
-    Clipboard()->SetAsText(Editor->SelText());
-    Editor->SetSelText(clip);
-    Editor->SetSelection(start, static_cast<int>(clip.size()));
-}
+void TMain::SwapClipboard(TEditor* Editor) { editsel::SwapClipboard(Editor); }
 
 void TMain::PasteFromFile(TEditor* Editor, TOpenDialog* Dialog)
 {
@@ -439,19 +441,7 @@ void TMain::toZenkakuHiraMenuClick(TObject*) { ConvertSelection(THtmlMethod::scH
 // next tag where this one ended, even when the replacement has another length.
 void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace)
 {
-    const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
-    AnsiString out;
-    out.reserve(text.size() + text.size() / 8);
-    size_t pos = 0;
-    for (;;) {
-        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
-        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
-        out.append(text, pos, lt - pos);
-        out += Replace(text.substr(lt, gt - lt + 1));
-        pos = gt + 1;
-    }
-    out.append(text, pos, AnsiString::npos);
-    Memo->SetSelText(out);
+    THtmlMethod::ReplaceTagsInSelection(Memo, Replace);
 }
 
 void TMain::RefreshTagFormatInSelectionClick(TObject*)
@@ -466,29 +456,12 @@ void TMain::DeleteAllTagsInSelectionClick(TObject*)
     ReplaceTagsInSelection([](const AnsiString&) { return AnsiString(); });
 }
 
-void TMain::CloseNearTagClick(TObject*)
-{
-    if (THtmlMethod::IsCaretBetween(Memo, "<", ">")) return;
-    const int caret = Memo->SelStart();
-    int position = caret, start = 0, length = 0;
-    AnsiString tag;
-    for (;;) {
-        if (!THtmlMethod::FindTagAroundPosition(Memo, position, start, length)) return;
-        tag = TextRange(Memo, start, length);
-        if (!htmltext::Contains(tag, "</") && !htmltext::Contains(tag, "<!--")) break;
-        position = start;
-    }
-    const size_t blank = htmltext::Find(tag, " ");
-    const AnsiString closing =
-        blank != htmltext::npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
-    if (htmltext::Contains(TextRange(Memo, start + length, caret - start - length), closing)) return;
-    Memo->SetSelText(closing);
-}
+void TMain::CloseNearTagClick(TObject*) { THtmlMethod::CloseNearestTag(Memo); }
 
 void TMain::DeleteEndLineSpaceClick(TObject*)
 {
     const AnsiString text = Memo->Lines()->Text();
-    const AnsiString trimmed = JoinLinesCrlf(text, [](std::string_view l) {
+    const AnsiString trimmed = htmltext::JoinLinesCrlf(text, [](std::string_view l) {
         size_t n = l.size();
         while (n > 0 && static_cast<unsigned char>(l[n - 1]) <= 32) --n;  // never a trail byte
         return AnsiString(l.substr(0, n));

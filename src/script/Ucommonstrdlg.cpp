@@ -1,6 +1,8 @@
 // The value dialog for a line of text: any text, also an empty one, is the answer.
 #include "script/Ucommonstrdlg.h"
 
+#include "app/UMain.h"
+
 TCommonStrDlgForm* CommonStrDlgForm = nullptr;
 
 TCommonStrDlgForm::TCommonStrDlgForm(TComponent* AOwner) : TCommonDlgForm(AOwner, "CommonStrDlgForm", 360, 112)
@@ -31,4 +33,17 @@ void TCommonStrDlgForm::Button1Click(TObject*)
     const AnsiString text = ValueBox->Text();
     SaveHistory(ValueBox, "CommonStrDlgLog", text);
     Confirm(text);
+}
+
+AnsiString AskText(TComponent* Owner, TControl* Reference, const AnsiString& Explanation,
+                   const AnsiString& Caption, const AnsiString& Initial, bool* Cancelled)
+{
+    TCommonStrDlgForm dialog(Owner);
+    dialog.ExpText = Explanation;
+    dialog.CaptionText = Caption;
+    dialog.InitText = Initial;
+    TMain::PlaceUnderCaret(&dialog, Reference);
+    dialog.ShowModal();
+    if (Cancelled) *Cancelled = dialog.Cancelled;
+    return dialog.ResultText;
 }

@@ -15,3 +15,8 @@ public:
 };
 
 extern TCommonStrDlgForm* CommonStrDlgForm;
+
+// Asks for one line of text with the dialog, placed against Reference; Cancelled tells a
+// dismissal from an empty answer.
+AnsiString AskText(TComponent* Owner, TControl* Reference, const AnsiString& Explanation,
+                   const AnsiString& Caption, const AnsiString& Initial, bool* Cancelled = nullptr);

@@ -34,6 +34,7 @@ int TForm::ShowModal()
     // The window that was active gets the keyboard back when this one goes, also where no window
     // manager hands it back.
     const QPointer<QWidget> previous = QApplication::activeWindow();
+    if (Application) Application->ModalStarted();
     Show();
     if (ShowModalHandler) {
         const int answer = ShowModalHandler(this);

@@ -60,17 +60,6 @@ private:
     bool FDefault = false;
 };
 
-// A check box. Setting Checked from code runs OnClick, as the user's click does, but only when
-// the state really changes.
-class TCheckBox : public TWinControl {
-public:
-    explicit TCheckBox(TComponent* AOwner);
-    bool Checked() const;
-    void SetChecked(bool Value);
-    void Dispatch(TMessage& Message) override;
-    AnsiString ClassName() const override { return "TCheckBox"; }
-};
-
 enum TScrollBarKind { sbHorizontal, sbVertical };
 
 // A scroll bar of its own. Position runs from Min to Max and is kept within them; its arrows
@@ -95,4 +84,44 @@ public:
 
 private:
     TScrollBarKind FKind = sbHorizontal;
+};
+
+// A check box. Setting Checked from code runs OnClick, as the user's click does, but only when
+// the state really changes.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool Value);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TCheckBox"; }
+};
+
+// A framed box with a caption that holds other controls.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TGroupBox"; }
+};
+
+class TMemoStrings;
+
+// A multi-line edit box. Its Lines are the box's own text, one entry per line; setting Text
+// from code fires OnChange, as typing does.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+    TStrings* Lines() const;
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    bool WordWrap() const;
+    void SetWordWrap(bool Value);
+    void Dispatch(TMessage& Message) override;
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TMemo"; }
+
+private:
+    std::unique_ptr<TMemoStrings> FLines;
 };

@@ -1,5 +1,6 @@
-// Check boxes over Qt check boxes and scroll bars of their own over Qt scroll bars.
+// Check boxes over Qt check boxes, group boxes over Qt group boxes, scroll bars of their own over Qt scroll bars.
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QScrollBar>
 
 #include "vcl/ControlsQt_p.h"
@@ -54,6 +55,20 @@ void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);
     if (!TextMessage(Message, [b]() { return b->text(); }, [b](const QString& T) { b->setText(T); }))
+        TWinControl::Dispatch(Message);
+}
+
+// TGroupBox ----------------------------------------------------------------------------------------
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QGroupBox))
+{
+    SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::Dispatch(TMessage& Message)
+{
+    auto* g = static_cast<QGroupBox*>(WidgetOf(this));
+    if (!TextMessage(Message, [g]() { return g->title(); }, [g](const QString& T) { g->setTitle(T); }))
         TWinControl::Dispatch(Message);
 }
 
