@@ -28,10 +28,10 @@ TCommonDlgForm::TCommonDlgForm(TComponent* AOwner, const char* Name, int Width, 
 
 void TCommonDlgForm::ReadList(const AnsiString& Section, TStrings* List, int Max)
 {
-    TIniFile ini(TMain::ResolveIniFile(IniName));
-    const int total = std::clamp(StrToIntDef(Trim(ini.ReadString(Section, "total", "0")), 0), 0, Max);
+    TStringList items;
+    TIniFile(TMain::ResolveIniFile(IniName)).ReadNumberedList(Section, &items);
     TUpdateLock lock(List);
-    for (int i = 0; i < total; ++i) List->Add(ini.ReadString(Section, IntToStr(i), ""));
+    for (int i = 0; i < items.Count() && i < Max; ++i) List->Add(items.Get(i));
 }
 
 TLabel* TCommonDlgForm::AddLabel(const char* Name, const AnsiString& Caption, int X, int Y, int Width)
