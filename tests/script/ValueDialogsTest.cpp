@@ -100,6 +100,8 @@ TEST_F(ValueDialogsTest, TheTextDialogKeepsThirtyEntriesOfHistoryNewestFirstDupl
 TEST_F(ValueDialogsTest, ACorruptHistoryReadsAsEmpty)
 {
     Ini().WriteString("CommonStrDlgLog", "total", "lots");
+    // A huge count over real entries offers no more than the history keeps.
+    for (int i = 0; i < 40; ++i) Ini().WriteString("CommonUrlDlgLog", IntToStr(i), "http://h/" + IntToStr(i));
     Ini().WriteString("CommonUrlDlgLog", "total", "2000000000");
     TCommonStrDlgForm s(M);
     Show<TCommonStrDlgForm>(s, [](auto& D) { EXPECT_EQ(D.ValueBox->Items()->Count(), 0); });
