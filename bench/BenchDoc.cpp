@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/VEditor.h"
 #include "vcl/Forms.h"
 
 #include <cstdint>
@@ -239,4 +240,12 @@ void MakeBenchProgramFolder(const std::string& Folder)
     // The typing aids' data as the program ships it.
     for (const char* name : {"sedit.dat", "assist.dat"})
         std::filesystem::copy_file(std::string(KV_DATA_DIR) + "/" + name, Folder + "/" + name);
+}
+
+void LoadScannedDocument(TEditor* Editor, const std::string& Text)
+{
+    Editor->Lines()->SetTextStr(Text);
+    Editor->SetRow(Editor->ListCount());
+    Editor->Update();
+    Editor->ListStore()->FinishScan();
 }
