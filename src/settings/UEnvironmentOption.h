@@ -203,6 +203,9 @@ private:
     AnsiString ChooseFile(int Filter, const AnsiString& Folder);
     // Puts Path into Row (a new row when null) of the help or browser list; false when refused.
     bool SetFileRow(TListView* List, TListItem* Row, const AnsiString& Path);
+    // A file chosen with the open dialog's filter Filter becomes a new row, or (Change) the
+    // selected row's file; the list's icons are made again.
+    void ChooseFileRow(TListView* List, TImageList* Images, int Filter, bool Change);
     // Whether a name or path may go into a help or browser entry (no comma); says why not.
     bool AcceptsListText(const AnsiString& Text) const;
     void ListEdited(TObject* Sender, TListItem* Item, AnsiString& S);

@@ -1,8 +1,11 @@
 // The general settings dialog's registered lists: mail addresses, help files, browsers and special characters, their pages, rows, buttons and entries.
 #include "settings/UEnvironmentOption.h"
 
+#include <memory>
+
 #include "app/UMain.h"
 #include "html/Thtmlmethod.h"
+#include "tags/UEditSpecialword.h"
 #include "vcl/Icons.h"
 #include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
@@ -18,9 +21,6 @@ constexpr int kMailImage = 16;
 constexpr int kSpecialImage = 63;
 constexpr int kDefaultMark = 4;
 constexpr int kNoMark = -1;
-// The entry dialog of one special character (TEditSpecialwordForm) belongs to the tag dialogs;
-// until it exists the buttons that open it stay disabled.
-constexpr bool kSpecialWordDialog = false;
 
 // A section's numbered list; one whose count is not a number reads as empty.
 void ReadList(const char* Section, TStrings* List)
@@ -143,7 +143,6 @@ void TEnvironmentOptionForm::BuildListPages()
     ModifyWord = button(b, "ModifyWord", "修正", "特殊文字の修正", 32, handler(&TEnvironmentOptionForm::ModifyWordClick));
     UpItem4 = button(b, "UpItem4", "上", up, 68, handler(&TEnvironmentOptionForm::UpItem4Click));
     DownItem4 = button(b, "DownItem4", "下", down, 67, handler(&TEnvironmentOptionForm::DownItem4Click));
-    AddWord->SetEnabled(kSpecialWordDialog);
     SpecialwordList = list(p, "SpecialwordList", {{"名称", 218}, {"特殊文字", 100}, {"表示", 60}});
     SpecialwordList->SetReadOnly(true);
     SpecialwordList->SetSmallImages(icons);
@@ -237,7 +236,7 @@ void TEnvironmentOptionForm::ListButtons(TListView* List, TToolButton* Delete, T
     TListItem* row = List->Selected();
     const int i = row ? row->Index() : -1;
     Delete->SetEnabled(row);
-    Modify->SetEnabled(row && (Modify != ModifyWord || kSpecialWordDialog));
+    Modify->SetEnabled(row);
     if (Default) Default->SetEnabled(row);
     Up->SetEnabled(row && i > 0);
     Down->SetEnabled(row && i < List->ItemCount() - 1);
@@ -370,33 +369,18 @@ bool TEnvironmentOptionForm::SetFileRow(TListView* List, TListItem* Row, const A
     return true;
 }
 
-void TEnvironmentOptionForm::NewHelpFileClick(TObject*)
+void TEnvironmentOptionForm::ChooseFileRow(TListView* List, TImageList* Images, int Filter, bool Change)
 {
-    const AnsiString path = ChooseFile(1, ProgramFolder());
-    if (!path.empty() && SetFileRow(HelpList, nullptr, path)) RefreshIcons(HelpList, HelpImages);
+    TListItem* row = Change ? List->Selected() : nullptr;
+    if (Change && !row) return;
+    const AnsiString path = ChooseFile(Filter, row ? ExtractFilePath(Column(row, 0)) : ProgramFolder());
+    if (!path.empty() && SetFileRow(List, row, path)) RefreshIcons(List, Images);
 }
 
-void TEnvironmentOptionForm::EditHelpFileClick(TObject*)
-{
-    TListItem* row = HelpList->Selected();
-    if (!row) return;
-    const AnsiString path = ChooseFile(1, ExtractFilePath(Column(row, 0)));
-    if (!path.empty() && SetFileRow(HelpList, row, path)) RefreshIcons(HelpList, HelpImages);
-}
-
-void TEnvironmentOptionForm::NewBrowserFileClick(TObject*)
-{
-    const AnsiString path = ChooseFile(2, ProgramFolder());
-    if (!path.empty() && SetFileRow(BrowserList, nullptr, path)) RefreshIcons(BrowserList, BrowserImages);
-}
-
-void TEnvironmentOptionForm::EditBrowserFileClick(TObject*)
-{
-    TListItem* row = BrowserList->Selected();
-    if (!row) return;
-    const AnsiString path = ChooseFile(2, ExtractFilePath(Column(row, 0)));
-    if (!path.empty() && SetFileRow(BrowserList, row, path)) RefreshIcons(BrowserList, BrowserImages);
-}
+void TEnvironmentOptionForm::NewHelpFileClick(TObject*) { ChooseFileRow(HelpList, HelpImages, 1, false); }
+void TEnvironmentOptionForm::EditHelpFileClick(TObject*) { ChooseFileRow(HelpList, HelpImages, 1, true); }
+void TEnvironmentOptionForm::NewBrowserFileClick(TObject*) { ChooseFileRow(BrowserList, BrowserImages, 2, false); }
+void TEnvironmentOptionForm::EditBrowserFileClick(TObject*) { ChooseFileRow(BrowserList, BrowserImages, 2, true); }
 
 void TEnvironmentOptionForm::DefaultBrowserClick(TObject*)
 {
@@ -414,17 +398,31 @@ void TEnvironmentOptionForm::BrowserListDblClick(TObject* Sender)
 
 // Special characters -----------------------------------------------------------------------------
 
-void TEnvironmentOptionForm::EditSpecialWord(TListItem*)
+void TEnvironmentOptionForm::EditSpecialWord(TListItem* Row)
 {
-    // The entry dialog fills or changes the row here once it exists (kSpecialWordDialog).
+    std::unique_ptr<TEditSpecialwordForm> dialog(new TEditSpecialwordForm(this));
+    if (Row) {
+        dialog->Name->SetText(Row->Caption());
+        dialog->Code->SetText(Column(Row, 0));
+        dialog->Character->SetText(Column(Row, 1));
+    }
+    dialog->ShowModal();
+    if (!dialog->Accepted) return;
+    if (!Row) {
+        AddRow(SpecialwordList, dialog->Name->Text(), {dialog->Code->Text(), dialog->Character->Text()},
+                     kSpecialImage);
+    } else {
+        Row->SetCaption(dialog->Name->Text());
+        Row->SubItems()->Clear();
+        Row->SubItems()->Add(dialog->Code->Text());
+        Row->SubItems()->Add(dialog->Character->Text());
+    }
 }
 
-void TEnvironmentOptionForm::AddWordClick(TObject*)
-{
-    if (kSpecialWordDialog) EditSpecialWord(nullptr);
-}
+void TEnvironmentOptionForm::AddWordClick(TObject*) { EditSpecialWord(nullptr); }
 
 void TEnvironmentOptionForm::ModifyWordClick(TObject*)
 {
-    if (kSpecialWordDialog && SpecialwordList->Selected()) EditSpecialWord(SpecialwordList->Selected());
+    // A double click beside the rows has no row to fill the dialog from.
+    if (TListItem* row = SpecialwordList->Selected()) EditSpecialWord(row);
 }

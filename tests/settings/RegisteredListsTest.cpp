@@ -1,5 +1,6 @@
 // The general settings dialog's registered lists: how mail addresses, help files, browsers and special characters are read into their pages, changed there and written back.
 #include "SettingsTesting.h"
+#include "tags/UEditSpecialword.h"
 
 namespace {
 
@@ -218,18 +219,72 @@ TEST_F(RegisteredListsTest, NewEntriesAndNamesEditedInPlace)
 TEST_F(RegisteredListsTest, ListsOfTheWrongShape)
 {
     SetIni("MAILLIST", "total", "lots");
-    SetIni("SPECIALWORDLIST", "total", "2");  // its keys missing: empty entries
+    // A row of two fields and a count past the rows there: the row with an empty character,
+    // nothing for the missing ones.
+    SetIni("SPECIALWORDLIST", "total", "3");
+    SetIni("SPECIALWORDLIST", "0", "x,&x;");
+    SetIni("SPECIALWORDLIST", "2", "z,&z;,Z,");
     ApplyWith([&](TEnvironmentOptionForm* F) {
         EXPECT_EQ(F->MailList->ItemCount(), 0);
-        EXPECT_EQ(Rows(F->SpecialwordList), (std::vector<AnsiString>{"||", "||"}));
-        // The special-character entry dialog is not there yet: its buttons stay off.
-        EXPECT_FALSE(F->AddWord->Enabled());
-        F->SpecialwordList->SetSelected(F->SpecialwordList->Items(0));
-        EXPECT_FALSE(F->ModifyWord->Enabled());
-        EXPECT_TRUE(F->DeleteWord->Enabled());
+        EXPECT_EQ(Rows(F->SpecialwordList), (std::vector<AnsiString>{"x|&x;|"}));
     });
     EXPECT_TRUE(List("MAILLIST").empty());
-    EXPECT_EQ(List("SPECIALWORDLIST"), (std::vector<AnsiString>{",,,", ",,,"}));
+    EXPECT_EQ(List("SPECIALWORDLIST"), (std::vector<AnsiString>{"x,&x;,,"}));
+}
+
+TEST_F(RegisteredListsTest, SpecialCharactersAreAddedAndChangedThroughTheEntryDialog)
+{
+    SetList("SPECIALWORDLIST", {"x,&x;,X,"});
+    // Each answer fills the entry dialog's fields (an empty text leaves the field as shown) and
+    // presses OK or Cancel.
+    struct Answer {
+        AnsiString Name, Code, Character;
+        bool Ok;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::vector<AnsiString>> shown;  // the fields as each dialog opened
+    Inner = [&](TForm* Form) {
+        auto* d = dynamic_cast<TEditSpecialwordForm*>(Form);
+        EXPECT_NE(d, nullptr);
+        if (!d || answers.empty()) return int(mrCancel);
+        EXPECT_EQ(d->Left(), EnvironmentOptionForm->Left() + 50);
+        shown.push_back({d->Name->Text(), d->Code->Text(), d->Character->Text(), d->Ok->Enabled() ? "OK" : "-"});
+        const Answer a = answers.front();
+        answers.erase(answers.begin());
+        if (!a.Name.empty()) d->Name->SetText(a.Name == "-" ? "" : a.Name);
+        if (!a.Code.empty()) d->Code->SetText(a.Code == "-" ? "" : a.Code);
+        if (!a.Character.empty()) d->Character->SetText(a.Character);
+        (a.Ok ? d->Ok : d->Button2)->Click();
+        return d->ModalResult();
+    };
+    ApplyWith([&](TEnvironmentOptionForm* F) {
+        TListView* list = F->SpecialwordList;
+        EXPECT_TRUE(F->AddWord->Enabled());
+        answers = {{"空白", "&nbsp;", "", true}};
+        F->AddWord->Click();
+        // Changing the first row, cancelled after emptying its reference: the row keeps its texts.
+        list->SetSelected(list->Items(0));
+        answers = {{"", "-", "", false}};
+        F->ModifyWord->Click();
+        // Changed and accepted, through a double click.
+        answers = {{"エックス", "", "x", true}};
+        list->OnDblClick(list);
+        // A comma would split the stored row: refused, the dialog stays until cancelled.
+        answers = {{"a,b", "&ab;", "", true}};
+        F->AddWord->Click();
+        EXPECT_EQ(Rows(list), (std::vector<AnsiString>{"エックス|&x;|x", "空白|&nbsp;|"}));
+        // A double click beside the rows opens nothing.
+        list->SetSelected(nullptr);
+        list->OnDblClick(list);
+        EXPECT_TRUE(answers.empty());
+    });
+    const std::vector<std::vector<AnsiString>> expected = {
+        {"", "", "", "-"}, {"x", "&x;", "X", "OK"}, {"x", "&x;", "X", "OK"}, {"", "", "", "-"}};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(List("SPECIALWORDLIST"), (std::vector<AnsiString>{"エックス,&x;,x,", "空白,&nbsp;,,"}));
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "名称、文字参照コード、表示文字には「,」（カンマ）を使えません。");
+    EXPECT_EQ(EditSpecialwordForm, nullptr);
 }
 
 }  // namespace

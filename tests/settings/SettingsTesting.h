@@ -31,6 +31,8 @@ protected:
     {
         int shown = 0;
         ShowModalHandler = [&](TForm* Form) {
+            // A dialog the settings dialog opens in turn.
+            if (Inner && !dynamic_cast<TEnvironmentOptionForm*>(Form)) return Inner(Form);
             ++shown;
             auto* f = dynamic_cast<TEnvironmentOptionForm*>(Form);
             EXPECT_NE(f, nullptr) << Form->ClassName();
@@ -67,4 +69,6 @@ protected:
     }
 
     TMain* M = nullptr;
+    // Answers the dialogs that the settings dialog opens while it is shown.
+    std::function<int(TForm*)> Inner;
 };
