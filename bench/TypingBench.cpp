@@ -1,15 +1,17 @@
-// The typing aids and the general settings dialog in the shown main window: key assist's key-up with 20,000 words, smart edit opening in the middle of a 5 MB page, and the dialog opened from the Option menu.
+// The typing aids and the general settings dialog in the shown main window: key assist's key-up with 20,000 words, smart edit opening in the middle of a 5 MB page and listing the classes of a 1 MB sheet, and the dialog opened from the Option menu.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
 
 #include "BenchDoc.h"
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "css/Tkeyassist.h"
 #include "css/Tsmartedit.h"
 #include "editor/VEditor.h"
 #include "settings/UEnvironmentOption.h"
+#include "vcl/StdCtrls.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -140,5 +142,39 @@ void BM_EnvironmentDialogOpen(benchmark::State& state)
     ShowModalHandler = nullptr;
 }
 BENCHMARK(BM_EnvironmentDialogOpen)->Unit(benchmark::kMillisecond);
+
+// Choosing CLASS in a P tag of a page that links a 1 MB style sheet: the page and the sheet
+// scanned for the classes of P and those without an element, and the value list shown.
+void BM_SmartEditClassValues(benchmark::State& state)
+{
+    TTypingScene& s = Scene();
+    TMain* m = s.Main;
+    std::string sheet;
+    for (int i = 0; sheet.size() < (1u << 20); ++i)
+        sheet += (i % 3 == 0 ? "p.c" : i % 3 == 1 ? "div.c" : ".c") + std::to_string(i) + " { color: #" +
+                 std::to_string(100000 + i % 900000) + "; margin: 0 }\r\n";
+    std::ofstream(s.Folder + "/big.css", std::ios::binary) << sheet;
+    const std::string page = "<LINK REL=\"stylesheet\" HREF=\"big.css\">\r\n<P>\r\n";
+    std::ofstream(s.Folder + "/page.htm", std::ios::binary) << page;
+    m->AppInfo->OpenFile(s.Folder + "/page.htm", true);
+    const int inside = static_cast<int>(page.find("<P>") + 2);
+    int listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m->Memo->SetSelStart(inside);
+        SimulateKeyStroke(m->Memo, VK_SPACE, ssCtrl, " ");
+        TListBox* list = m->SmartEdit->List();
+        for (int i = 0; i < list->Items()->Count(); ++i)
+            if (list->Items()->Get(i) == "CLASS") list->SetItemIndex(i);
+        state.ResumeTiming();
+        SimulateKeyStroke(m->Memo, VK_RETURN, 0, "\r");
+        state.PauseTiming();
+        listed = list->Items()->Count();
+        m->SmartEdit->Hide();
+        state.ResumeTiming();
+    }
+    state.counters["classes_listed"] = listed;
+}
+BENCHMARK(BM_SmartEditClassValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace

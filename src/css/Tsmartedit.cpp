@@ -298,7 +298,19 @@ void TSmartEdit::WriteCurrentOrEmpty()
 void TSmartEdit::ExpandValue(const AnsiString& Word, TStrings* Items)
 {
     if (Word == "%class" || Word == "%id") {
-        // The class and ID scanners of the text services fill these once they exist.
+        if (!Main || !Main->HtmlMethod || !Main->AppInfo) return;
+        const bool classes = Word == "%class";
+        TStringList names;
+        const AnsiString path = Main->AppInfo->GetActivePath();
+        if (classes) Main->HtmlMethod->CollectClassNames(path, &names, FTagName);
+        else Main->HtmlMethod->CollectIdNames(path, &names, FTagName);
+        // "p.note" and ".note" are both offered as the value "note".
+        const char mark = classes ? '.' : '#';
+        for (int i = 0; i < names.Count(); ++i) {
+            const AnsiString& name = names.Get(i);
+            const size_t cut = name.find(mark);
+            Items->Add(cut == AnsiString::npos ? name : name.substr(cut + 1));
+        }
         return;
     }
     if (Word == "%colorlist") {

@@ -24,6 +24,7 @@ const char* const kDefinitions =
     "ALT=*\r\n"
     "TITLE=only\r\n"
     "CLASS=%class\r\n"
+    "ID=%id\r\n"
     "\r\n"
     "[BR]\r\n"
     "\r\n"
@@ -136,8 +137,9 @@ TEST_F(SmartEditTest, ChoosingAnAttributeWithValuesOpensThemAndWritesTheChosenOn
     EXPECT_EQ(Caret(), 17);
     EXPECT_TRUE(M->Memo->Focused());
     // Again on the finished tag: the value list starts at the present value, the row shows it.
+    // Ctrl+Space as the window system gives it, without text.
     SetText(Text(), 17);
-    Key(VK_SPACE, ssCtrl, " ");
+    Key(VK_SPACE, ssCtrl);
     ASSERT_TRUE(Shown());
     Key(VK_DOWN);
     Key(VK_DOWN);
@@ -201,6 +203,37 @@ TEST_F(SmartEditTest, AValueListThatExpandsToNothingStaysOpenEmpty)
     // Nothing to choose: Enter writes nothing.
     Key(VK_RETURN, 0, "\r");
     EXPECT_EQ(Text(), "<IMG>");
+}
+
+TEST_F(SmartEditTest, ClassesAndIdsComeFromThePageAndItsSheetsForTheTagAtTheCaret)
+{
+    Dir.Write("site.css", ".linked { }\r\nimg.photo, p.note { }\r\n");
+    const AnsiString page = Dir.Write("page.htm",
+                                      "<LINK REL=\"stylesheet\" HREF=\"site.css\">\r\n<STYLE>\r\n.warn { }\r\n"
+                                      "img#logo { }\r\n#top { }\r\ndiv#box { }\r\n</STYLE>\r\n<IMG>\r\n");
+    M->AppInfo->OpenFile(page, true);
+    const AnsiString text = M->Memo->Lines()->Text();
+    const struct {
+        const char* Attribute;
+        std::vector<AnsiString> Values;
+    } cases[] = {
+        // The page's own first, then the linked sheet's; another element's are left out.
+        {"CLASS", {"warn", "linked", "photo"}},
+        {"ID", {"logo", "top"}},
+    };
+    for (const auto& c : cases) {
+        M->Memo->SetSelStart(static_cast<int>(text.find("<IMG>") + 4));
+        Key(VK_SPACE, ssCtrl, " ");
+        ASSERT_TRUE(Shown());
+        const auto items = Items(SE->List());
+        SE->List()->SetItemIndex(static_cast<int>(std::find(items.begin(), items.end(), c.Attribute) - items.begin()));
+        Key(VK_RETURN, 0, "\r");
+        EXPECT_EQ(Items(SE->List()), c.Values) << c.Attribute;
+        Key(VK_RETURN, 0, "\r");
+        EXPECT_NE(M->Memo->Lines()->Text().find("<IMG " + AnsiString(c.Attribute) + "=\"" + c.Values[0] + "\">"),
+                  AnsiString::npos);
+        M->Memo->Lines()->SetText(text);
+    }
 }
 
 TEST_F(SmartEditTest, KeysMoveTheSelectionAsTheTableSays)
