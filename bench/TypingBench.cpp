@@ -109,7 +109,9 @@ void BM_KeyAssistNarrow(benchmark::State& state)
     }
     m->Memo->Undo();
 }
-BENCHMARK(BM_KeyAssistNarrow)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed typing and undoing around each key-up repaints rows in the middle of
+// the page, which can take milliseconds, and the paused time does not end a run.
+BENCHMARK(BM_KeyAssistNarrow)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Ctrl+Space just before the ">" of a TABLE tag in the middle of a 5 MB page: the tag and its
 // attributes' values read around the caret, the list filled, placed and shown.
@@ -133,12 +135,19 @@ void BM_SmartEditOpenIn5MB(benchmark::State& state)
 BENCHMARK(BM_SmartEditOpenIn5MB)->Unit(benchmark::kMicrosecond);
 
 // The Option menu's general settings: the dialog made, every page filled from the settings
-// file and the lists, shown, closed and deleted, then key assist and smart edit reloaded.
+// file and the lists (the 20,000 words of assist.dat among them), shown, closed and deleted,
+// then key assist and smart edit reloaded.
 void BM_EnvironmentDialogOpen(benchmark::State& state)
 {
     TTypingScene& s = Scene();
     ShowModalHandler = [](TForm*) { return int(mrCancel); };
-    for (auto _ : state) s.Main->OptionEnvironmentClick(nullptr);
+    // The events the benchmarks before left posted: every widget deleted searches the queue.
+    Application->ProcessMessages();
+    for (auto _ : state) {
+        s.Main->OptionEnvironmentClick(nullptr);
+        // What the dialog posted (its deletion, the repaints) is handled, as the program's loop does.
+        Application->ProcessMessages();
+    }
     ShowModalHandler = nullptr;
 }
 BENCHMARK(BM_EnvironmentDialogOpen)->Unit(benchmark::kMillisecond);
