@@ -416,7 +416,8 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
                 c.Text = JoinMenuFields({File, Section, IntToText(c.Index), IntToText(c.Depth)}, ',', false);
                 item->Tag = -StoreMenuCommand(std::move(c));
                 item->OnClick = [this](TObject* Sender) { SubMenuClick(Sender); };
-                NewMenuItem(item, AnsiString(), -1);  // shows the item as a submenu until it opens
+                // A hidden child makes the item a submenu until it opens and is filled.
+                NewMenuItem(item, AnsiString(), -1)->SetVisible(false);
             }
             continue;
         }

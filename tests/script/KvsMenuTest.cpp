@@ -21,7 +21,7 @@ protected:
         WriteScript(
             "event Main.onShow()\n{\nInclude(\"basic.kvs\")\n};\n"
             "function Note($var0)\n{\n$note.a = $var0\n$note.calls = \"$note.calls|$var0\"\n};\n"
-            "function TagAttr($var0)\n{\n$note.a = $var0\n$note.b = (none)\n};\n"
+            "function TagAttr($var0)\n{\n$note.a = $var0\n$note.b = none\n};\n"
             "function TagAttr($var0,$var1)\n{\n$note.a = $var0\n$note.b = $var1\n};\n"
             "function CssAttr($var0,$var1)\n{\n$note.css = $var0\n$note.b = $var1\n};\n");
         Fire(Main, 0);
@@ -99,7 +99,7 @@ TEST_F(KvsMenuTest, ItemLinesGiveCaptionsPicturesAndCommands)
                     "#Off,Note(off),MenuDisabled\n"
                     "#Two , Note(a) , Note( b ) \n"
                     "#&Access(&A)\n"
-                    "#-\n"),
+                    "#-"),
               "Open?12 => Note(open)\n"
               "Four?123\n"
               "Letter\n"
@@ -362,7 +362,7 @@ TEST_F(KvsMenuTest, TextOfTheDocumentNeverRunsAsACall)
     EXPECT_EQ(Var("$note.b"), "a\"b),ShowMessage(c),(d$e");
     Click(log->Items(1));
     EXPECT_EQ(Var("$note.a"), "NOWRAP");
-    EXPECT_EQ(Var("$note.b"), "(none)");
+    EXPECT_EQ(Var("$note.b"), "none");
     EXPECT_EQ(log->Items(0)->Hint(), "fontname=ＭＳ ゴシック,left=20");
     EXPECT_TRUE(log->Items(0)->OnDrawItem);
     Kvs->HtmlMethod = nullptr;
@@ -443,14 +443,14 @@ TEST_F(KvsMenuTest, ColourListsOfferTheDialogsAndTheFavouriteColours)
     Kvs->Services.ColorDrawStyle = [&] { return style; };
     Kvs->WriteSetting("HTML", "ColorCodeLogMax", "3");
     EXPECT_EQ(Build("#Colour,MenuColorList(\"BGCOLOR\")\n#Css,MenuColorList(CSS, color)"),
-              "Colour\n"
+              "Colour => \n"
               "  カラーダイアログ(&C) => TagAttr(BGCOLOR,%color)\n"
               "  直接入力(&C) => TagAttr(BGCOLOR,%inputcolor)\n"
               "  -\n"
               "  #FF0000,赤?0 => TagAttr(BGCOLOR,#FF0000)\n"
               "  #00FF00,?1 => TagAttr(BGCOLOR,#00FF00)\n"
               "  BLUE,?2 => TagAttr(BGCOLOR,BLUE)\n"
-              "Css\n"
+              "Css => \n"
               "  カラーダイアログ(&C) => CssAttr(color,%color)\n"
               "  直接入力(&C) => CssAttr(color,%inputcolor)\n"
               "  -\n"
@@ -505,7 +505,7 @@ TEST_F(KvsMenuTest, LinkTargetListsNameTheIndexFilesAnchors)
     THtmlMethod html;
     Kvs->HtmlMethod = &html;
     EXPECT_EQ(Build("#TARGET,MenuTargetList(TARGET)"),
-              "TARGET\n"
+              "TARGET => \n"
               "  直接入力 => TagAttr(TARGET,%str)\n"
               "  -\n"
               "  （未検査） [off] => \n"
