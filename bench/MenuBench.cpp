@@ -28,7 +28,7 @@ public:
         const AnsiString shipped = ExtractFilePath(Application->ExeName()) + "kvs/";
         std::filesystem::copy_file(shipped + "basic.kvs", FPath + "/kvs/basic.kvs");
         std::filesystem::copy_file(shipped + "basic.kvm", FPath + "/kvs/basic.kvm");
-        Main = std::make_unique<TForm>(nullptr);
+        Main = std::make_unique<TForm>(Application);  // paths are found from the application down
         Main->SetName("Main");
         Memo = NewObject<TEditor>(Main.get());
         Memo->SetName("Memo");
@@ -64,7 +64,7 @@ void RightClick(benchmark::State& State, bool InTag)
 {
     TMenuHost host;
     host.Memo->Lines()->SetTextStr("<html>\r\n<body>\r\n<p>text <font color=\"red\" size=\"3\">red</font></p>\r\n</body>\r\n</html>\r\n");
-    host.Memo->SetSelStart(InTag ? 35 : 27);
+    host.Memo->SetSelStart(InTag ? 35 : 20);
     TKvsScript::EventInfo info;
     info.Button = mbRight;
     info.X = info.Y = 10;
@@ -73,7 +73,11 @@ void RightClick(benchmark::State& State, bool InTag)
         host.Kvs->PopupMenu()->CloseMenu();
     }
     State.counters["items"] = host.Kvs->PopupMenu()->Items()->Count();
-    if (FileExists(host.Kvs->ErrorLogPath())) State.SkipWithError("the script or its menu reported errors");
+    if (FileExists(host.Kvs->ErrorLogPath())) {
+        static std::string log;  // the message must outlive the run
+        log = "the script or its menu reported errors:\n" + ReadWholeFile(host.Kvs->ErrorLogPath()).substr(0, 2000);
+        State.SkipWithError(log.c_str());
+    }
 }
 
 void BM_MenuRightClickInTag(benchmark::State& State) { RightClick(State, true); }

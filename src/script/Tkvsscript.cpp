@@ -93,18 +93,6 @@ AnsiString DefaultProgramFolder()
     return dir;
 }
 
-// Counts the nesting of statement lists for as long as one list runs.
-class TDepthGuard {
-public:
-    explicit TDepthGuard(int& Depth) : FDepth(Depth) { ++FDepth; }
-    ~TDepthGuard() { --FDepth; }
-    TDepthGuard(const TDepthGuard&) = delete;
-    TDepthGuard& operator=(const TDepthGuard&) = delete;
-
-private:
-    int& FDepth;
-};
-
 }  // namespace
 
 const char* TKvsScript::ErrorCodeName(int Kind)
@@ -350,7 +338,7 @@ void TKvsScript::SetContextVariables(TObject* Sender)
 
 void TKvsScript::RunStatements(const std::vector<AnsiString>& Lines)
 {
-    TDepthGuard guard(FDepth);
+    kvs::TNestingGuard guard(FDepth);
     if (FDepth > MaxNesting)
         Abort("ブロック、ユーザー関数、イベントの入れ子が " + IntToText(MaxNesting) + " 段を超えたため、スクリプトを中止しました。");
     std::vector<AnsiString> block;

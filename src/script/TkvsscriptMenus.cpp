@@ -10,6 +10,7 @@
 #include "win/Windows.h"
 
 using kvs::StartsWith;
+using kvs::TNestingGuard;
 using kvs::Trim;
 
 namespace {
@@ -69,18 +70,6 @@ int ErrorKindOf(int Code)
     default: return TKvsScript::ekMenuErr;
     }
 }
-
-// Keeps a count of the builds nested one inside the other for as long as one runs.
-class TNestingGuard {
-public:
-    explicit TNestingGuard(int& Count) : FCount(Count) { ++FCount; }
-    ~TNestingGuard() { --FCount; }
-    TNestingGuard(const TNestingGuard&) = delete;
-    TNestingGuard& operator=(const TNestingGuard&) = delete;
-
-private:
-    int& FCount;
-};
 
 }  // namespace
 
@@ -501,15 +490,7 @@ void TKvsScript::ApplyMenuOptions(TMenuItem* Item, const AnsiString& File, std::
             Item->OnMeasureItem = [this](TObject* S, TCanvas* C, int& W, int& H) { MenuMeasureItem(S, C, W, H); };
             Item->OnDrawItem = [this](TObject* S, TCanvas* C, const TRect& R, bool Sel) { MenuDrawItem(S, C, R, Sel); };
             AnsiString file, name;
-            const AnsiString a = argument(f, false);
-            const size_t arrow = a.find("->");
-            if (arrow == AnsiString::npos) {
-                file = File;
-                name = a;
-            } else {
-                file = a.substr(0, arrow);
-                name = a.substr(arrow + 2);
-            }
+            ParseMenuTarget(argument(f, false), File, file, name);
             std::vector<AnsiString> pairs;
             const int code = ReadMenuStructure(file, "OWNERDRAW", name, pairs);
             if (code != 1) ReportMenuError(Item, code, file, f);

@@ -1,53 +1,21 @@
 // Fuzz target: any menu-definition file built into a pop-up menu, whole or level by level as its submenus open: the build ends, never crashes, and every item it makes refers to a command it stored.
-#include <filesystem>
 #include <fstream>
 
-#include "editor/VEditor.h"
-#include "fuzz/Fuzz.h"
-#include "html/Thtmlmethod.h"
-#include "script/Tkvsscript.h"
-#include "vcl/Forms.h"
+#include "fuzz/FuzzScriptHost.h"
 #include "vcl/Menus.h"
 
 namespace {
 
-// A window "Main" with its editor "Memo" and the engine in a program folder of their own.
-struct THost {
-    THost()
+// The engine's host with a pop-up menu of the window to build into.
+struct THost : TFuzzScriptHost {
+    THost() : TFuzzScriptHost("menu-host", IDOK)
     {
-        // The error log is written beside the definitions: the host lives in a file system of
-        // its own, made first (a user namespace takes a process of one thread only).
-        if (FuzzSandboxFolder().empty()) return;
-        EnsureFuzzApplication();
-        Folder = FuzzSandboxFolder() + "/menu-host";
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder + "/kvs");
-        std::filesystem::create_directories(Folder + "/site");
-        Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };
-        Main = new TForm(Application);
-        Main->SetName("Main");
-        Memo = NewObject<TEditor>(Main);
-        Memo->SetName("Memo");
-        Memo->SetParent(Main);
+        if (!Kvs) return;
         Target = new TPopupMenu(Main);
         Target->SetName("Target");
-        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder + "/Kelvadore.ini", [this] { return Folder + "/site/a.htm"; },
-                                                                [this] { return Folder + "/site"; }, [this] { return Memo; }});
-        Kvs = std::make_unique<TKvsScript>(Main, Folder);
-        Kvs->HtmlMethod = Html.get();
-        Kvs->TimeBudgetMs = 100;
-        Kvs->MaxLoopIterations = 100;
-        Kvs->ErrorLogLimit = 64 * 1024;
-        Kvs->AbortRequested = nullptr;
         Kvs->MaxMenuItems = 2000;
-        Kvs->Services.ActivePath = [this] { return Folder + "/site/a.htm"; };
     }
-    std::string Folder;
-    TForm* Main = nullptr;
-    TEditor* Memo = nullptr;
     TPopupMenu* Target = nullptr;
-    std::unique_ptr<THtmlMethod> Html;
-    std::unique_ptr<TKvsScript> Kvs;
 };
 
 THost& Host()
@@ -87,8 +55,7 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     const size_t nul = rest.find('\0');
     const std::string text = nul == std::string::npos ? std::string() : rest.substr(0, nul);
     const std::string menu = nul == std::string::npos ? rest : rest.substr(nul + 1);
-    h.Memo->Lines()->SetTextStr(text);
-    h.Memo->SetSelStart(static_cast<int>(text.size() / 2));
+    h.SetText(text);
     std::ofstream(h.Folder + "/Kelvadore.ini", std::ios::trunc) << "[KVS]\nMenuInitFull=" << (full ? 1 : 0) << "\n";
     std::ofstream(h.Folder + "/kvs/menu.kvm", std::ios::binary | std::ios::trunc) << menu;
     h.Kvs->RenewCaretInfo(h.Memo);
