@@ -38,6 +38,8 @@ public:
         Kvs = std::make_unique<TKvsScript>(Main.get(), FPath);
         Kvs->HtmlMethod = Html.get();
         Kvs->Services.ActivePath = [this] { return FPath + "/a.htm"; };
+        // The main window's own lists (tag log, templates, browsers) are its builders' figures.
+        Kvs->Services.AppendList = [](const AnsiString&, TMenuItem*) { return true; };
         Kvs->FireEvent(Main.get(), 0, TKvsScript::EventInfo());  // onShow: the script's functions known
     }
     ~TMenuHost()
@@ -60,9 +62,10 @@ private:
 
 // A right click in the editor with the caret in a tag (the longest menu: title, attributes,
 // styles, editing commands, lists) or in the text: the event fired, the menu built and shown.
-void RightClick(benchmark::State& State, bool InTag)
+void RightClick(benchmark::State& State, bool InTag, bool Full = false)
 {
     TMenuHost host;
+    if (Full) host.Kvs->WriteSetting("KVS", "MenuInitFull", "1");  // every submenu built at once
     host.Memo->Lines()->SetTextStr("<html>\r\n<body>\r\n<p>text <font color=\"red\" size=\"3\">red</font></p>\r\n</body>\r\n</html>\r\n");
     host.Memo->SetSelStart(InTag ? 35 : 20);
     TKvsScript::EventInfo info;
@@ -82,6 +85,7 @@ void RightClick(benchmark::State& State, bool InTag)
 
 void BM_MenuRightClickInTag(benchmark::State& State) { RightClick(State, true); }
 void BM_MenuRightClickInText(benchmark::State& State) { RightClick(State, false); }
+void BM_MenuRightClickInTagFull(benchmark::State& State) { RightClick(State, true, true); }
 
 // 2,000 items with their commands and options, 1 MB of definition, built into the engine's
 // menu and popped up.
@@ -108,6 +112,7 @@ void BM_MenuOf2000ItemsFrom1MB(benchmark::State& State)
 
 BENCHMARK(BM_MenuRightClickInTag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuRightClickInText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuRightClickInTagFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuOf2000ItemsFrom1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
