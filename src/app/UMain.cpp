@@ -274,6 +274,7 @@ void TMain::BuildForm()
     BuildShellCommands();
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
+    BuildStoreCommands();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -327,6 +328,7 @@ void TMain::FormCreate(TObject*)
         else return false;  // the tag letter case is not built yet
         return true;
     };
+    ConnectStoreServices();
 
     SetAcceptDrops(true);
     UrlChars.Include('@');
@@ -402,8 +404,7 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
     });
-    // The update check ([NetWork] VersionCheck) starts here once it exists; until then
-    // VersionCheckRunning stays false.
+    StartupStep([this]() { StartVersionCheck(); });
     // The editor is the window's active control: typing goes to the document at once.
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
@@ -644,8 +645,9 @@ void TMain::WriteSettings()
         WriteIniInteger(kIni, "COOLBAR", id + "width", band->Width());
         WriteIniInteger(kIni, "COOLBAR", id + "index", i);
     }
-    // [CLIPLOG] and [FavoriteColor] keep the geometry of the clip-log and favourite-colour
-    // windows, written here once those windows exist.
+    WriteClipLogSettings();
+    // [FavoriteColor] keeps the geometry of the favourite-colour window, written here once that
+    // window exists.
 }
 
 void TMain::FormDestroy(TObject*)

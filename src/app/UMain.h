@@ -17,6 +17,7 @@
 #include "vcl/Timers.h"
 
 class THTMLLexer;
+class TImageList;
 class TPrintDialog;
 class TPrinterSetupDialog;
 class TSaveDialog;
@@ -47,6 +48,8 @@ constexpr UINT WM_OPENPARAMLIST = WM_USER + 101;
 // True from the start of the update check until its result has arrived; the main window does
 // not close meanwhile.
 extern bool VersionCheckRunning;
+// The server the update check asks: the maker's host (tests point it at a loopback server).
+extern AnsiString VersionCheckHost;
 
 class TMain : public TForm {
 public:
@@ -116,6 +119,10 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
+    // Pictures of menus, tool bars, trees and lists: 16 by 16 and 12 by 12.
+    TImageList* SmallIconList = nullptr;
+    TImageList* MiniIconList = nullptr;
+    TMenuItem* GetLatestInfo = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -218,6 +225,17 @@ public:
     void OpenInfoTextClick(TObject* Sender);
     void OpenHomepageClick(TObject* Sender);
     void SendMailClick(TObject* Sender);
+
+    // Clip log, update check and information store (UMainClipNews.cpp) --------------------------
+    void ShowClipLogClick(TObject* Sender);
+    // The cache name of a server path: every "/" becomes "_", then every "." goes, then every
+    // backslash becomes "_".
+    static AnsiString CacheNameOfUrl(const AnsiString& Path);
+    // Evaluates the downloaded version file and announces a newer version; ends the update check.
+    void VersionCheckDone(TObject* Sender);
+    void GetLatestInfoClick(TObject* Sender);
+    // Opens a new information store window for the information file Path on Host.
+    void OpenNewsbox(const AnsiString& Host, const AnsiString& Path);
 
     // Printing ----------------------------------------------------------------------------------
     void PrintOutClick(TObject* Sender);
@@ -456,6 +474,13 @@ protected:
 private:
     friend class TAppInfo;  // reports its own write error at close through ReportWriteError
     void BuildForm();
+    void BuildIconLists();
+    // The Help menu's information store command and the script's clip-log and news services.
+    void BuildStoreCommands();
+    void ConnectStoreServices();
+    // Starts the update check when [NetWork] VersionCheck asks for it and no download runs.
+    void StartVersionCheck();
+    void WriteClipLogSettings();
     // The menu items and dialogs of printing, browsing and help.
     void BuildShellCommands();
     // The text of an open document and whether it has unsaved changes (browser preview).

@@ -486,3 +486,9 @@ void TKvsScript::RemoveListener(TListener* Listener)
 }
 
 void TKvsScript::RegisterHostObject(const AnsiString& Name, THostHandler Handler) { FHostObjects[Name] = std::move(Handler); }
+
+TKvsScript::THostHandler TKvsScript::HostObject(const AnsiString& Name) const
+{
+    const auto it = FHostObjects.find(Name);
+    return it == FHostObjects.end() ? THostHandler() : it->second;
+}

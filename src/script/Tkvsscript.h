@@ -88,6 +88,8 @@ public:
         std::function<int(TEditor* Editor, int X, int Y, AnsiString& Text)> TokenAt;
         // Puts an entry "tag|closing tag" at the top of the inserted-tag log, cut to Max entries.
         std::function<void(const AnsiString& Entry, int Max)> PushInsertedTag;
+        // Hands a text to the clip log, which ignores an empty one.
+        std::function<void(const AnsiString& Text)> AddClip;
     };
 
     // A host-object method call. A handler answers how the call went; Value is written into
@@ -182,6 +184,8 @@ public:
 
     // Host objects: handler for the component Name ("Memo", "FileBar", ...).
     void RegisterHostObject(const AnsiString& Name, THostHandler Handler);
+    // The handler registered for Name; empty when there is none.
+    THostHandler HostObject(const AnsiString& Name) const;
     // Starts the run's time budget again; a host method or service that waited for the user
     // (a modal dialog, a question) calls it, so that thinking time does not count.
     void NoteUserWait() { RestartClock(); }

@@ -2,6 +2,7 @@
 #include "vcl/ComCtrls.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,6 +168,8 @@ TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(B
 QSize TBarButton::sizeHint() const
 {
     TToolBar* bar = BarOf(Owner);
+    if (bar && bar->ButtonHeight() > 0 && !Owner->AutoSize())
+        return QSize(Owner->RequestedWidth(), bar->ButtonHeight());
     if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
     // The owner draws an icon before the caption: room for both.
     return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
@@ -331,6 +334,14 @@ void TToolButton::UpdateButton()
     }
 }
 
+void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool changed = FRequestedWidth != AWidth;
+    FRequestedWidth = AWidth;
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (changed) ButtonImpl(this)->Button()->updateGeometry();
+}
+
 void TToolButton::SetAutoSize(bool Value)
 {
     FAutoSize = Value;
@@ -407,6 +418,25 @@ void TToolBar::SetShowCaptions(bool Value)
 {
     FShowCaptions = Value;
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
+}
+
+void TToolBar::SetButtonHeight(int Value)
+{
+    FButtonHeight = Value;
+    for (int i = 0; i < ButtonCount(); ++i) ButtonImpl(Buttons(i))->Button()->updateGeometry();
+}
+
+void TToolBar::SetVertical(bool Value)
+{
+    FVertical = Value;
+    static_cast<TToolBarImpl*>(Impl())->Bar()->setOrientation(Value ? Qt::Vertical : Qt::Horizontal);
+}
+
+void TToolBar::SetBorderWidth(int Value)
+{
+    QToolBar* b = static_cast<TToolBarImpl*>(Impl())->Bar();
+    b->setContentsMargins(Value, Value, Value, Value);
+    if (QLayout* l = b->layout()) l->setSpacing(0);
 }
 
 // Cool bar ------------------------------------------------------------------------------------------

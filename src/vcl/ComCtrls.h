@@ -109,12 +109,16 @@ public:
     void SetAutoSize(bool Value);
     // Its position among the bar's buttons, -1 off a bar.
     int Index() const;
+    // On a bar with a ButtonHeight, a button that is not auto-sized keeps the width given here.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    int RequestedWidth() const { return FRequestedWidth; }
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TToolButton"; }
 
 private:
     friend class TToolBar;
+    int FRequestedWidth = 23;
     void UpdateButton();
     // Places the button on a bar before its button at Index (at the end for -1).
     void PlaceOn(TWinControl* AParent, int Index);
@@ -140,6 +144,15 @@ public:
     void SetImages(TImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value);
+    // Every button this high, each as wide as its Width (0: as its caption and picture need).
+    int ButtonHeight() const { return FButtonHeight; }
+    void SetButtonHeight(int Value);
+    // The buttons stand in one column, top to bottom; those that do not fit are offered by
+    // the bar's extension button.
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value);
+    // Pixels kept free round the buttons.
+    void SetBorderWidth(int Value);
     // The canvas of OnCustomDrawButton; it draws only while that event runs.
     TCanvas* Canvas() const { return FCanvas.get(); }
     TTBCustomDrawBtnEvent OnCustomDrawButton;
@@ -150,6 +163,8 @@ private:
     std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
     TImageList* FImages = nullptr;
     bool FShowCaptions = false;
+    int FButtonHeight = 0;
+    bool FVertical = false;
 };
 
 // Cool bar ------------------------------------------------------------------------------------------

@@ -52,3 +52,28 @@ public:
 private:
     int FModalResult = 0;
 };
+
+// A check box. Setting Checked from code runs OnClick, as the user's click does, but only when
+// the state really changes.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool Value);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TCheckBox"; }
+};
+
+// A text of several lines. Text holds the lines joined by CR LF; setting it from code fires
+// OnChange, as typing does.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    // Without a border the memo shows its text straight on its colour.
+    void SetBorderStyle(TBorderStyle Value);
+    void Dispatch(TMessage& Message) override;
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TMemo"; }
+};
