@@ -77,4 +77,9 @@ void TClipDetailForm::FormShow(TObject*)
 
 void TClipDetailForm::Button1Click(TObject*) { SetModalResult(mrOk); }
 
-void TClipDetailForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
+void TClipDetailForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
+{
+    // "閉じる" is the default button: Enter closes as well.
+    if (Key == VK_RETURN) Button1Click(this);
+    TMain::CloseOnEscape(this, Key);
+}

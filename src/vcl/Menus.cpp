@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
@@ -183,6 +184,18 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<T
 }
 
 TMenu::~TMenu() = default;
+
+void TMenu::SetImages(TImageList* Value)
+{
+    FImages = Value;
+    std::function<void(TMenuItem*)> refresh = [&](TMenuItem* Item) {
+        for (TMenuItem* child : Item->FItems) {
+            child->UpdateAction();
+            refresh(child);
+        }
+    };
+    refresh(FItems.get());
+}
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenuBar(); }
 

@@ -92,7 +92,8 @@ public:
     ~TMenu() override;
     TMenuItem* Items() const { return FItems.get(); }
     TImageList* Images() const { return FImages; }
-    void SetImages(TImageList* Value) { FImages = Value; }
+    // Items already made show their pictures from the new list at once.
+    void SetImages(TImageList* Value);
     TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
     void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
     TMenuAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
