@@ -44,7 +44,16 @@ struct TClipScene {
         Application->ProcessMessages();
     }
     // Takes the newest clip away again (outside the timing).
-    void DropNewest() { delete Log->Clip(0); }
+    void DropNewest()
+    {
+        if (Log->ClipCount() == TClipLogForm::MaxClips) delete Log->Clip(0);
+    }
+    // Lets a pending clipboard notification arrive, and drops the clip it brought.
+    void Settle()
+    {
+        Application->ProcessMessages();
+        DropNewest();
+    }
 };
 
 TClipScene& Scene()
@@ -61,16 +70,20 @@ void BM_ClipLogRecordsCopiedDocument(benchmark::State& state)
     s.Editor->SelectAll();
     s.Editor->CopyToClipboard();
     s.Editor->CleanSelection();
-    s.DropNewest();
+    s.Settle();
     for (auto _ : state) {
         SendMessage(s.Log->Handle(), WM_DRAWCLIPBOARD, 0, 0);
         state.PauseTiming();
-        if (s.Log->ClipCount() != TClipLogForm::MaxClips) state.SkipWithError("no clip recorded");
+        const bool recorded = s.Log->ClipCount() == TClipLogForm::MaxClips;
         s.DropNewest();
         state.ResumeTiming();
+        if (!recorded) {
+            state.SkipWithError("no clip recorded");
+            break;
+        }
     }
     Clipboard()->SetAsText(AnsiString());
-    s.DropNewest();
+    s.Settle();
 }
 BENCHMARK(BM_ClipLogRecordsCopiedDocument)->Unit(benchmark::kMicrosecond);
 
@@ -82,11 +95,17 @@ void BM_CopyAllWithClipLog(benchmark::State& state)
     s.Editor->SelectAll();
     for (auto _ : state) {
         s.Editor->CopyToClipboard();
+        // The clipboard's change notification reaches the clip log through the event loop.
+        Application->ProcessMessages();
         state.PauseTiming();
-        if (s.Log->ClipCount() != TClipLogForm::MaxClips) state.SkipWithError("no clip recorded");
-        s.DropNewest();
+        const bool recorded = s.Log->ClipCount() == TClipLogForm::MaxClips;
         Clipboard()->SetAsText(AnsiString());
+        s.Settle();
         state.ResumeTiming();
+        if (!recorded) {
+            state.SkipWithError("no clip recorded");
+            break;
+        }
     }
     s.Editor->CleanSelection();
 }
@@ -117,7 +136,10 @@ void BM_DownloadMegabyteIntoCache(benchmark::State& state)
         };
         t->Resume();
         while (!done) Application->ProcessMessages();
-        if (!ok) state.SkipWithError("download failed");
+        if (!ok) {
+            state.SkipWithError("download failed");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) << 20);
 }
