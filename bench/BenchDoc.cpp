@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/VEditor.h"
 #include "vcl/Forms.h"
 
 #include <cstdint>
@@ -228,6 +229,15 @@ void ResetPeakRss()
         std::fputs("5", f);
         std::fclose(f);
     }
+}
+
+TEditor* NewBenchEditor(TForm* Form)
+{
+    Form->SetBounds(0, 0, 900, 700);
+    TEditor* e = NewObject<TEditor>(Form);
+    e->SetBounds(0, 0, 880, 680);
+    e->SetParent(Form);
+    return e;
 }
 
 void MakeBenchProgramFolder(const std::string& Folder)

@@ -31,10 +31,7 @@ struct TClipScene {
         MakeBenchProgramFolder(Folder);
         SetProgramFolder(Folder);
         Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, 900, 700);
-        Editor = NewObject<TEditor>(Form.get());
-        Editor->SetBounds(0, 0, 880, 680);
-        Editor->SetParent(Form.get());
+        Editor = NewBenchEditor(Form.get());
         Editor->Lines()->SetTextStr(BenchDocument());
         Form->Show();
         Log = std::make_unique<TClipLogForm>(nullptr);

@@ -96,22 +96,10 @@ void TSpeedButton::Click()
 void TSpeedButton::Dispatch(TMessage& Message)
 {
     QToolButton* b = ButtonOf(this);
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
+    const bool text = AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) {
+        b->setText(ToQ(t));
         if (!b->icon().isNull())
             b->setToolButtonStyle(b->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-        Message.Result = 1;
-        return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromQ(b->text()).size());
-        return;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FromQ(b->text()));
-        return;
-    default:
-        TControl::Dispatch(Message);
-    }
+    });
+    if (!text) TControl::Dispatch(Message);
 }

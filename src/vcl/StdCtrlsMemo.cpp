@@ -60,22 +60,8 @@ void TCheckBox::SetChecked(bool Value) { BoxOf(this)->setChecked(Value); }
 void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = BoxOf(this);
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
-        Message.Result = 1;
-        return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromQ(b->text()).size());
-        return;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FromQ(b->text()));
-        return;
-    default:
+    if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
         TWinControl::Dispatch(Message);
-    }
 }
 
 // TMemo -------------------------------------------------------------------------------------------
@@ -103,27 +89,13 @@ void TMemo::SetBorderStyle(TBorderStyle Value)
 void TMemo::Dispatch(TMessage& Message)
 {
     QPlainTextEdit* e = EditOf(this);
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        e->setPlainText(ToWidgetLines(text ? AnsiString(text) : AnsiString()));
-        Message.Result = 1;
+    if (AnswerTextMessage(Message, [e] { return FromWidgetLines(e->toPlainText()); },
+                          [e](const AnsiString& t) { e->setPlainText(ToWidgetLines(t)); }))
         return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromWidgetLines(e->toPlainText()).size());
-        return;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FromWidgetLines(e->toPlainText()));
-        return;
-    case CM_COLORCHANGED: {
+    if (Message.Msg == CM_COLORCHANGED) {
         QPalette p = e->palette();
         p.setColor(QPalette::Base, ToQColor(Color()));
         e->setPalette(p);
-        break;
-    }
-    default:
-        break;
     }
     TWinControl::Dispatch(Message);
 }
