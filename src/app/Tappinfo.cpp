@@ -447,6 +447,9 @@ void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)
     if (!Item) return;
     TToolButton* button = FindButton(Item);
     const bool active = Item->Id == ActiveId;
+    // The document leaves without being parked: its text was saved or given up, so switching
+    // to the neighbour must not write its copy again.
+    if (active) ActiveId.clear();
     if (active && ActivateNeighbour) {
         TToolBar* bar = FOwner->FileBar;
         bar->Hide();
@@ -455,8 +458,13 @@ void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)
         if (bar->ButtonCount() == 1) Activate("");
         else if (i == bar->ButtonCount() - 1) Activate(Tabs[static_cast<size_t>(i - 1)]->FullPath);
         else Activate(Tabs[static_cast<size_t>(i + 1)]->FullPath);
-    } else if (active) {
-        ActiveId.clear();
+    }
+    // Whatever its copy said, nothing of a closed document is offered back after a crash.
+    if (FileExists(TempPath(Item))) {
+        try {
+            WriteRestoreRecord(Item, false);
+        } catch (const Exception&) {
+        }
     }
     Tabs.erase(std::remove(Tabs.begin(), Tabs.end(), Item), Tabs.end());
     delete button;

@@ -200,6 +200,9 @@ public:
     void RebuildTabButtons();
     void BuildTabListMenu(TMenuItem* Menu);
     void TabListItemClick(TObject* Sender);
+    // Every tab-list item is 100 by 24 pixels, drawn as a tab of the file bar.
+    void TabListMeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+    void TabListDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected);
     void BuildLinkedFilesMenu(TMenuItem* Menu, const AnsiString& Path);
     void LinkedFileItemClick(TObject* Sender);
 

@@ -214,8 +214,42 @@ void TAppInfo::BuildTabListMenu(TMenuItem* Menu)
         m->SetImageIndex(0);
         m->SetEnabled(t->Id != ActiveId);
         m->OnClick = [this](TObject* s) { TabListItemClick(s); };
+        m->OnMeasureItem = [this](TObject* s, TCanvas* c, int& w, int& h) { TabListMeasureItem(s, c, w, h); };
+        m->OnDrawItem = [this](TObject* s, TCanvas* c, const TRect& r, bool sel) { TabListDrawItem(s, c, r, sel); };
         Menu->Add(m);
     }
+}
+
+void TAppInfo::TabListMeasureItem(TObject*, TCanvas*, int& Width, int& Height)
+{
+    Width = 100;
+    Height = 24;
+}
+
+void TAppInfo::TabListDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected)
+{
+    auto* m = dynamic_cast<TMenuItem*>(Sender);
+    TTabItem* item = m ? GetItem(m->Tag) : nullptr;
+    if (!item) return;
+    TTabFace face;
+    face.Rect = ::Rect(Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1);
+    face.State = item->Id == ActiveId                       ? tsActive
+                 : Selected                                 ? tsHot
+                 : item->Folder == FolderOf(GetActivePath()) ? tsGroup
+                                                             : tsOther;
+    face.Caption = item->FileName.empty() ? item->Caption : item->FileName;
+    face.Modified = item->Modified != 0;
+    face.Corner = FOwner->FileBar->Tag;
+    face.TextLeft = 24;
+    face.CenterText = false;
+    TBitmap* icon = item->Icon.get();
+    face.DrawIcon = [this, icon](TCanvas* C, int X, int Y) {
+        if (Design.ShowIcon && icon && !icon->Empty()) C->Draw(X, Y, icon);
+        else DrawDocumentMark(C, X, Y);
+    };
+    face.IconAt = Design.ShowIcon ? TPoint{4, 3} : TPoint{5, 5};
+    Canvas->Font()->Assign(FOwner->FileBar->Font());
+    DrawFileTab(Canvas, Design, face);
 }
 
 void TAppInfo::TabListItemClick(TObject* Sender)

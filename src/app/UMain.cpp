@@ -101,7 +101,7 @@ void TMain::BuildForm()
     Exit1 = item(FileMenu, "Exit1", "終了(&X)");
     Exit1->OnClick = [this](TObject* s) { Exit1Click(s); };
     HelpMenu = item(MainMenu->Items(), "HelpMenu", "ヘルプ(&H)");
-    About1 = item(HelpMenu, "About1", "バージョン情報(&A)...");
+    About1 = item(HelpMenu, "About1", "情報(&A)");
     About1->OnClick = [this](TObject* s) { About1Click(s); };
     SetMenu(MainMenu);
 
@@ -146,6 +146,30 @@ void TMain::BuildForm()
     SearchBox->SetName("SearchBox");
     SearchBox->SetParent(SearchToolBar);
     SearchBox->SetBounds(2, 2, 200, 22);
+    // Right of the box: the search button and the list of recent searches.
+    SearchSideToolBar = new TToolBar(this);
+    SearchSideToolBar->SetName("SearchSideToolBar");
+    SearchSideToolBar->SetParent(SearchToolBar);
+    SearchSideToolBar->SetBounds(202, 0, 80, 26);
+    ExecuteSearchSensor = new TToolButton(this);
+    ExecuteSearchSensor->SetName("ExecuteSearchSensor");
+    ExecuteSearchSensor->SetCaption("検索");
+    ExecuteSearchSensor->SetHint("検索　Enter");
+    ExecuteSearchSensor->OnClick = [this](TObject* s) { ExecuteSearchSensorClick(s); };
+    ExecuteSearchSensor->SetParent(SearchSideToolBar);
+    SearchRecentButton = new TToolButton(this);
+    SearchRecentButton->SetName("SearchRecentButton");
+    SearchRecentButton->SetCaption("▼");
+    SearchRecentButton->SetHint("最近の検索");
+    SearchRecentButton->SetParent(SearchSideToolBar);
+    SearchRecentMenu = new TPopupMenu(this);
+    SearchRecentMenu->SetName("SearchRecentMenu");
+    SearchRecentMenu->OnPopup = [this](TObject* s) { SearchRecentMenuPopup(s); };
+    SearchRecentButton->SetDropdownMenu(SearchRecentMenu);
+    SearchRecentButton->OnClick = [this](TObject*) {
+        const TPoint p = SearchRecentButton->ClientToScreen({0, SearchRecentButton->Height()});
+        SearchRecentMenu->Popup(p.x, p.y);
+    };
 
     FileBarPanel = new TPanel(this);
     FileBarPanel->SetName("FileBarPanel");
@@ -156,23 +180,35 @@ void TMain::BuildForm()
     FileBarSideToolBar = new TToolBar(this);
     FileBarSideToolBar->SetName("FileBarSideToolBar");
     FileBarSideToolBar->SetParent(FileBarPanel);
-    FileBarSideToolBar->SetWidth(48);
+    FileBarSideToolBar->SetWidth(150);
     FileBarSideToolBar->SetAlign(alRight);
-    auto side = [this](const char* Name, const char* Caption) {
+    auto side = [this](const char* Name, const char* Caption, const char* Hint, void (TMain::*Click)(TObject*)) {
         auto* b = new TToolButton(this);
         b->SetName(Name);
         b->SetCaption(Caption);
+        b->SetHint(Hint);
+        if (Click) b->OnClick = [this, Click](TObject* s) { (this->*Click)(s); };
         b->SetParent(FileBarSideToolBar);
         return b;
     };
-    ActiveLeftSideTab2 = side("ActiveLeftSideTab2", "<");
-    ActiveRightSideTab2 = side("ActiveRightSideTab2", ">");
-    // The side buttons switch to the neighbouring tabs once the file bar's moves exist.
+    // The list of open tabs drops down from its button (its menu is made with the others).
+    FileBarTabListButton = side("FileBarTabListButton", "▼", "タブの一覧", nullptr);
+    ActiveLeftSideTab2 = side("ActiveLeftSideTab2", "<", "左のタブ", &TMain::ActiveLeftSideTabClick);
+    ActiveRightSideTab2 = side("ActiveRightSideTab2", ">", "右のタブ", &TMain::ActiveRightSideTabClick);
+    CloseCurrentFile2 = side("CloseCurrentFile2", "×", "閉じる", &TMain::CloseCurrentFileClick);
+    ToolButton9 = side("ToolButton9", "全", "すべて閉じる", &TMain::CloseAllFilesClick);
+    FileBarScroller = new TPageScroller(this);
+    FileBarScroller->SetName("FileBarScroller");
+    FileBarScroller->SetParent(FileBarPanel);
+    FileBarScroller->SetAlign(alClient);
+    FileBarScroller->OnScroll = [this](TObject* s, TShiftState sh, int x, int y, TPageScrollerOrientation o, int& d) {
+        FileBarScrollerScroll(s, sh, x, y, o, d);
+    };
+    FileBarScroller->OnContextPopup = [this](TObject* s, TPoint p, bool& h) { FileBarScrollerContextPopup(s, p, h); };
     FileBar = new TToolBar(this);
     FileBar->SetName("FileBar");
-    FileBar->SetParent(FileBarPanel);
-    FileBar->SetAlign(alClient);
     FileBar->SetShowCaptions(true);
+    FileBarScroller->SetControl(FileBar);
 
     SensorPanel = new TPanel(this);
     SensorPanel->SetName("SensorPanel");
@@ -325,7 +361,8 @@ void TMain::FormCreate(TObject*)
         else if (Name == "KataToHira") Result = THtmlMethod::ToHiragana(Text);
         else if (Name == "NormalToSpecial") Result = HtmlMethod->EncodeSpecialWords(Text);
         else if (Name == "SpecialToNormal") Result = HtmlMethod->DecodeSpecialWords(Text);
-        else return false;  // the tag letter case is not built yet
+        else if (Name == "RefreshTagFormat") Result = HtmlMethod->ApplyTagFormat(Text, false);
+        else return false;
         return true;
     };
     ConnectStoreServices();

@@ -68,11 +68,21 @@ public:
     TToolBar* ScriptToolBar = nullptr;
     TToolBar* SearchToolBar = nullptr;
     TEdit* SearchBox = nullptr;
+    TToolBar* SearchSideToolBar = nullptr;
+    TToolButton* ExecuteSearchSensor = nullptr;
+    // Drops down the recent searches (newest first); choosing one searches for it again.
+    TToolButton* SearchRecentButton = nullptr;
+    TPopupMenu* SearchRecentMenu = nullptr;
+    void SearchRecentMenuPopup(TObject* Sender);
     TPanel* FileBarPanel = nullptr;
+    TPageScroller* FileBarScroller = nullptr;  // scrolls FileBar when its tabs do not fit
     TToolBar* FileBar = nullptr;
     TToolBar* FileBarSideToolBar = nullptr;
     TToolButton* ActiveLeftSideTab2 = nullptr;
     TToolButton* ActiveRightSideTab2 = nullptr;
+    TToolButton* FileBarTabListButton = nullptr;
+    TToolButton* CloseCurrentFile2 = nullptr;
+    TToolButton* ToolButton9 = nullptr;  // closes every document
     TPageControl* LeftPanel = nullptr;
     TTabSheet* FileSelectorSheet = nullptr;
     TListView* FileSelector = nullptr;
@@ -180,6 +190,9 @@ public:
     bool ShowStyleSheetBuilder(TComponent* Owner, AnsiString& StyleText);
     bool PickColor(TComponent* Owner, TColor& Color);
     bool PickColorFromCode(TComponent* Owner, const AnsiString& Code, TColor& Color);
+    // The colour a text names: "#RRGGBB", "#RGB" (each digit doubled), a colour name (black when
+    // unknown); -1 for anything else.
+    static TColor ColorFromCode(const AnsiString& Code);
     static AnsiString TreeNodePath(TTreeView* Tree, TTreeNode* Node, const AnsiString& Separator);
     static void AddSubFolderNodes(TTreeView* Tree, TTreeNode* Parent, const AnsiString& Folder, int ImageIndex,
                                   int SelectedIndex);
@@ -310,6 +323,15 @@ public:
     TPopupMenu* ClassFinderViewMode = nullptr;
     TPopupMenu* UserTagMenu = nullptr;
     TMenuItem* Item(const AnsiString& Name) const;  // a menu item of this window by name
+    // The closed-file list of the File menu and the help documents of the Help menu, rebuilt
+    // each time their menu opens.
+    TMenuItem* ClosedFileLog = nullptr;
+    TMenuItem* HelpListMenu = nullptr;
+    void FileMenuClick(TObject* Sender);
+    void HelpMenuClick(TObject* Sender);
+    void HelpListItemClick(TObject* Sender);
+    void ExecuteLinkByAppClick(TObject* Sender);
+    void OpenLinkFolderClick(TObject* Sender);
 
     // One editor colour profile in memory. Colours are 0x00BBGGRR, clNone for "the editor's own".
     struct TokenStyle {
@@ -402,6 +424,8 @@ public:
     void CreateNewFileClick(TObject* Sender);
     void ActiveRightSideTabClick(TObject* Sender);
     void ActiveLeftSideTabClick(TObject* Sender);
+    void CloseCurrentFileClick(TObject* Sender);
+    void CloseAllFilesClick(TObject* Sender);
     void CloseFileClick(TObject* Sender);
     void CloseFilesExceptThisFileClick(TObject* Sender);
     void CloseGroupClick(TObject* Sender);
@@ -418,6 +442,9 @@ public:
     void SetActiveFolderClick(TObject* Sender);
     void FileTabMenuPopup(TObject* Sender);
     void FileBarTabListMenuPopup(TObject* Sender);
+    void FileBarScrollerScroll(TObject* Sender, TShiftState Shift, int X, int Y, TPageScrollerOrientation Orientation,
+                               int& Delta);
+    void FileBarScrollerContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);

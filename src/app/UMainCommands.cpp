@@ -1,4 +1,6 @@
 // The main window's document, tab, window and option commands, the sensor panel's commands and the expansion panel's class-finder switches.
+#include <algorithm>
+
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
@@ -75,7 +77,7 @@ void TMain::CloseFilesExceptThisGroupClick(TObject*)
     if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileBarMenu)) AppInfo->CloseTabsOutsideFolder(t->Folder, false);
 }
 
-void TMain::CloseAllFiles2Click(TObject*) { AppInfo->CloseAllTabs(false, true); }
+void TMain::CloseAllFiles2Click(TObject* Sender) { CloseAllFilesClick(Sender); }
 
 void TMain::MoveTabToRightClick(TObject*)
 {
@@ -128,6 +130,29 @@ void TMain::FileTabMenuPopup(TObject*)
     TMenuItem* linked = Item("RelativeFilesMenu");
     linked->Clear();
     if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileTabMenu)) AppInfo->BuildLinkedFilesMenu(linked, t->FullPath);
+}
+
+void TMain::FileBarScrollerScroll(TObject*, TShiftState Shift, int, int, TPageScrollerOrientation, int& Delta)
+{
+    const int step = (Shift & ssShift) ? FileBarScroller->Width() / 2 : 15;
+    Delta = Delta < 0 ? -step : step;
+}
+
+void TMain::FileBarScrollerContextPopup(TObject*, TPoint MousePos, bool& Handled)
+{
+    Handled = true;
+    TToolButton* button = AppInfo ? AppInfo->FindButton(AppInfo->GetActiveItem()) : nullptr;
+    if (!button) return;
+    button->SetMarked(true);
+    FileBarMenu->Tag = button->Index();
+    const AnsiString id = AppInfo->ActiveId;
+    // The mark goes when the menu has closed; the tab may have gone by then.
+    FileBarMenu->OnClose = [this, id](TObject*) {
+        if (TAppInfo::TTabItem* t = AppInfo->FindById(id))
+            if (TToolButton* b = AppInfo->FindButton(t)) b->SetMarked(false);
+    };
+    const TPoint p = FileBarScroller->ClientToScreen(MousePos);
+    FileBarMenu->Popup(p.x, p.y);
 }
 
 void TMain::FileBarTabListMenuPopup(TObject*)
@@ -354,6 +379,25 @@ void TMain::OpenLinkAsTabClick(TObject*)
     if (TListItem* row = SelectedFinding()) AppInfo->OpenInCurrentTab(Target(row));
 }
 
+void TMain::ExecuteLinkByAppClick(TObject*)
+{
+    TListItem* row = SelectedFinding();
+    if (!row) return;
+    const AnsiString target = Target(row);
+    ShellOpen(this, target == "未検査" ? row->Caption() : target, "0");
+}
+
+void TMain::OpenLinkFolderClick(TObject*)
+{
+    TListItem* row = SelectedFinding();
+    if (!row) return;
+    // The folder of the target; the root keeps its separator.
+    const AnsiString target = Target(row);
+    const size_t slash = target.rfind(PathDelim);
+    if (slash == AnsiString::npos) return;
+    ShellOpen(this, target.substr(0, slash == 0 ? 1 : slash), "0");
+}
+
 void TMain::OpenSelectorFileClick(TObject*)
 {
     TListItem* row = SelectedFinding();
@@ -397,7 +441,33 @@ void TMain::ShowSearchToolBarClick(TObject*)
     MainCoolBar->SetVisible(MainCoolBar->Height() > 9);
 }
 
-void TMain::SearchToolBarResize(TObject*) { SearchBox->SetWidth(SearchToolBar->Width()); }
+void TMain::SearchToolBarResize(TObject*)
+{
+    const int side = SearchSideToolBar->Width();
+    SearchBox->SetWidth(std::max(0, SearchToolBar->Width() - side));
+    SearchSideToolBar->SetLeft(SearchBox->Left() + SearchBox->Width());
+}
+
+void TMain::SearchRecentMenuPopup(TObject*)
+{
+    ClearMenuItems(SearchRecentMenu->Items());
+    for (int i = 0; i < SearchRecent->Count(); ++i) {
+        auto* m = new TMenuItem(this);
+        m->SetCaption(SearchRecent->Strings(i));
+        m->SetHint(SearchRecent->Strings(i));
+        m->OnClick = [this](TObject* s) {
+            SearchBox->SetText(static_cast<TMenuItem*>(s)->Hint());
+            ExecuteSearchSensorClick(this);
+        };
+        SearchRecentMenu->Items()->Add(m);
+    }
+    if (SearchRecent->Count() == 0) {
+        auto* none = new TMenuItem(this);
+        none->SetCaption("（なし）");
+        none->SetEnabled(false);
+        SearchRecentMenu->Items()->Add(none);
+    }
+}
 
 void TMain::SearchBoxKeyPress(TObject*, char& Key)
 {

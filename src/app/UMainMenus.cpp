@@ -27,6 +27,8 @@ const TItemDef kFileItems[] = {
     {"ActiveLeftSideTab", "左のタブ(&L)", static_cast<TShortCut>(scCtrl | scShift | VK_TAB),
      &TMain::ActiveLeftSideTabClick},
     {"", "-", kNone, nullptr},
+    {"ClosedFileLog", "最近閉じたファイル(&L)", kNone, nullptr},
+    {"", "-", kNone, nullptr},
 };
 
 // The file bar's menu of one tab and the menu of a tab's icon; the commands that close, save,
@@ -157,9 +159,9 @@ const TItemDef kLinkSensorItems[] = {
     {"OpenLink", "新しいタブで開く(&S)", Ctrl('O'), &TMain::OpenLinkClick},
     {"OpenLinkAsTab", "カレントタブで開く(&T)", static_cast<TShortCut>(scCtrl | scShift | 'O'), &TMain::OpenLinkAsTabClick},
     {"OpenLinkByBrowser", "ブラウザで閲覧(&B)", kNone, &TMain::OpenLinkByBrowserClick},
-    {"ExecuteLinkByApp", "関連づけで起動(&R)", kNone, nullptr},
+    {"ExecuteLinkByApp", "関連づけで起動(&R)", kNone, &TMain::ExecuteLinkByAppClick},
     {"OpenLinkByPictureBrowser", "ピクチャーブラウザで閲覧(&P)", kNone, nullptr},
-    {"OpenLinkFolder", "フォルダを開く(&F)", kNone, nullptr},
+    {"OpenLinkFolder", "フォルダを開く(&F)", kNone, &TMain::OpenLinkFolderClick},
     {"", "-", kNone, nullptr},
     {"CopyRelativePath", "検出値をコピー(&C)", kNone, &TMain::CopyRelativePathClick},
     {"CopyAbsolutePath", "処理値をコピー(&A)", kNone, &TMain::CopyAbsolutePathClick},
@@ -252,6 +254,12 @@ void TMain::BuildCommandMenus()
     for (const auto& k : keys)
         if (k.first) k.first->SetShortCut(k.second);
     for (const TItemDef& d : kFileItems) add(FileMenu, d, FileMenu->IndexOf(Exit1));
+    // The run-time lists: rebuilt each time their menu opens.
+    ClosedFileLog = Item("ClosedFileLog");
+    FileMenu->OnClick = [this](TObject* s) { FileMenuClick(s); };
+    HelpListMenu = add(HelpMenu, {"HelpListMenu", "ヘルプ(&H)", kNone, nullptr}, 0);
+    add(HelpMenu, {"", "-", kNone, nullptr}, 1);
+    HelpMenu->OnClick = [this](TObject* s) { HelpMenuClick(s); };
     int at = bar->IndexOf(HelpMenu);
     EditMenu = add(bar, {"EditMenu", "編集(&E)", kNone, &TMain::EditMenuClick}, at++);
     fill(EditMenu, kEditItems);
@@ -283,6 +291,11 @@ void TMain::BuildCommandMenus()
     FileTabMenu->OnPopup = [this](TObject* s) { FileTabMenuPopup(s); };
     FileBarTabListMenu = popup("FileBarTabListMenu");
     FileBarTabListMenu->OnPopup = [this](TObject* s) { FileBarTabListMenuPopup(s); };
+    FileBarTabListButton->SetDropdownMenu(FileBarTabListMenu);
+    FileBarTabListButton->OnClick = [this](TObject*) {
+        const TPoint p = FileBarTabListButton->ClientToScreen({0, FileBarTabListButton->Height()});
+        FileBarTabListMenu->Popup(p.x, p.y);
+    };
     ClassFinderMenu = popup("ClassFinderMenu");
     fill(ClassFinderMenu->Items(), kClassFinderItems);
     ClassFinderViewMode = popup("ClassFinderViewMode");

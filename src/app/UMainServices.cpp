@@ -6,6 +6,7 @@
 
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
+#include "html/Thtmlmethod.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "win/Shell.h"
@@ -60,11 +61,23 @@ bool TMain::PickColor(TComponent*, TColor&)
     return false;
 }
 
-bool TMain::PickColorFromCode(TComponent*, const AnsiString&, TColor&)
+TColor TMain::ColorFromCode(const AnsiString& Code)
 {
-    // Reads the colour text with the text services (THtmlMethod) and runs the colour picker
-    // once both exist.
-    return false;
+    const AnsiString text = Trim(Code);
+    AnsiString label;
+    switch (THtmlMethod::ClassifyColorNotation(text, label)) {
+    case 1: return THtmlMethod::HexToColor(AnsiString{'#', text[1], text[1], text[2], text[2], text[3], text[3]});
+    case 4: return THtmlMethod::ColorNameToColor(text);
+    default: return THtmlMethod::HexToColor(text);
+    }
+}
+
+bool TMain::PickColorFromCode(TComponent* Owner, const AnsiString& Code, TColor& Color)
+{
+    TColor chosen = ColorFromCode(Code);
+    if (!PickColor(Owner, chosen)) return false;
+    Color = chosen;
+    return true;
 }
 
 AnsiString TMain::TreeNodePath(TTreeView*, TTreeNode* Node, const AnsiString& Separator)

@@ -21,6 +21,16 @@ const char* const kNoIndexFile = "指定しない";
 
 bool StartsWith(const AnsiString& S, const char* Prefix) { return S.rfind(Prefix, 0) == 0; }
 
+// A program named by its path, or by a bare name looked up in the search path: not a folder,
+// not a document without the execute permission, not an address.
+bool IsRunnable(const AnsiString& Path)
+{
+    if (Path.find("://") != AnsiString::npos || StartsWith(Path, "mailto:")) return false;
+    if (DirectoryExists(Path)) return false;
+    if (FileExists(Path)) return IsExecutableFile(Path);
+    return true;
+}
+
 // The hourglass over every window while the desktop is being asked.
 class TBusyCursor {
 public:
@@ -54,12 +64,10 @@ void TMain::BuildShellCommands()
     SaveAll1 = item(FileMenu, at++, "SaveAll1", "すべて保存(&V)", [this](TObject*) {
         if (AppInfo) AppInfo->SaveAll();
     });
-    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)", [this](TObject*) {
-        if (AppInfo) AppInfo->CloseTab(AppInfo->ActiveId, false, true);
-    });
-    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)", [this](TObject*) {
-        if (AppInfo) AppInfo->CloseAllTabs(false, true);
-    });
+    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)",
+                             [this](TObject* s) { CloseCurrentFileClick(s); });
+    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)",
+                          [this](TObject* s) { CloseAllFilesClick(s); });
     PrintOut1 = item(FileMenu, at++, "PrintOut1", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
     PrintOption1 = item(FileMenu, at++, "PrintOption1", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
     BrowseMenu = item(MainMenu->Items(), MainMenu->Items()->IndexOf(HelpMenu), "BrowseMenu", "ブラウズ(&B)", nullptr);
@@ -98,6 +106,16 @@ void TMain::BuildShellCommands()
     PrinterSetupDialog->SetName("PrinterSetupDialog");
 }
 
+void TMain::CloseCurrentFileClick(TObject*)
+{
+    if (AppInfo) AppInfo->CloseTab(AppInfo->ActiveId, false, true);
+}
+
+void TMain::CloseAllFilesClick(TObject*)
+{
+    if (AppInfo) AppInfo->CloseAllTabs(false, true);
+}
+
 void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Parameters)
 {
     TBusyCursor busy;
@@ -111,7 +129,10 @@ void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Pa
     if (folder.size() >= 5 && (folder.compare(folder.size() - 4, 4, "DIR/") == 0 ||
                                folder.compare(folder.size() - 4, 4, "PIC/") == 0))
         path = folder.substr(0, folder.size() - 5) + PathDelim + ExtractFileName(path);
-    if (Parameters.empty()) OpenWithDesktop(path);
+    // Callers pass "0" (or nothing) for documents, folders and addresses. Only a path that can be
+    // run is started as a program, and then with its argument list; a document or folder given
+    // parameters still goes to the desktop's opener.
+    if (Parameters.empty() || Parameters == "0" || !IsRunnable(path)) OpenWithDesktop(path);
     else StartProgram(path, SplitArguments(Parameters));
 }
 

@@ -163,7 +163,7 @@ void TMain::BuildHelpListMenu(TMenuItem* Item)
         auto* m = new TMenuItem(Item);
         m->SetCaption(comma == AnsiString::npos ? AnsiString() : entry.substr(0, comma));
         m->SetHint(comma == AnsiString::npos ? entry : entry.substr(comma + 1));
-        // The item opens its document through the shell once the help-list command exists.
+        m->OnClick = [this](TObject* s) { HelpListItemClick(s); };
         Item->Add(m);
     }
     if (list.Count() == 0) {
@@ -172,6 +172,23 @@ void TMain::BuildHelpListMenu(TMenuItem* Item)
         none->SetEnabled(false);
         Item->Add(none);
     }
+}
+
+void TMain::HelpListItemClick(TObject* Sender)
+{
+    if (auto* m = dynamic_cast<TMenuItem*>(Sender)) ShellOpen(this, m->Hint(), "0");
+}
+
+void TMain::HelpMenuClick(TObject*)
+{
+    ClearMenuItems(HelpListMenu);
+    BuildHelpListMenu(HelpListMenu);
+}
+
+void TMain::FileMenuClick(TObject*)
+{
+    ClearMenuItems(ClosedFileLog);
+    if (AppInfo) AppInfo->BuildClosedFileMenu(ClosedFileLog);
 }
 
 // Status bar ---------------------------------------------------------------------------------------
@@ -279,7 +296,7 @@ void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift,
     if (Button != mbLeft) return;
     const int panel = StatusBarPanelAt(StatusBar, X);
     if (Shift & ssDouble) {
-        // A double click on the folder opens it through the shell once the shell services exist.
+        if (panel == 0) ShellOpen(this, StatusBar->Panels(0)->Text(), "0");
         return;
     }
     switch (panel) {
@@ -295,9 +312,15 @@ void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift,
         FSensorMode = FSensorMode == 0 ? 1 : FSensorMode == 1 ? 2 : 0;
         UpdateToolButtons();
         break;
+    case 3:
+    case 4:
+        // A press and release of the lock key: the program's lock state follows, as after the
+        // key itself (the window system gives programs no way to switch the keyboard's lamp).
+        ToggleLockKey(panel == 3 ? VK_NUMLOCK : VK_CAPITAL);
+        StatusBar->Invalidate();
+        break;
     case 5:
-        // The editor's overwrite mode toggles, as the Insert key does. Num Lock and Caps Lock
-        // cannot be switched from a program here, so their panels only show the state.
+        // The editor's overwrite mode toggles, as the Insert key does.
         Memo->SetOverWrite(!Memo->OverWrite());
         StatusBar->Invalidate();
         break;

@@ -86,10 +86,25 @@ void TSplashForm::FormCreate(TObject*)
 void TSplashForm::FormShow(TObject*)
 {
     const TOsVersion v = OsVersion();
-    // The names the program knows are those of another platform's versions.
-    LabelOS->SetCaption(v.Name);
+    LabelOS->SetCaption(OsName(v.Platform, v.Major, v.Minor));
     LabelVersion->SetCaption(IntToStr(v.Major) + "." + IntToStr(v.Minor) + " " + v.Extra);
     LabelBuild->SetCaption(IntToStr(v.Build & 0xFFFF));
+}
+
+AnsiString TSplashForm::OsName(int Platform, int Major, int Minor)
+{
+    static const struct {
+        int Platform, Major, Minor;
+        const char* Name;
+    } kNames[] = {
+        {1, 4, 0, "Windows 95"},        {1, 4, 10, "Windows 98"},   {1, 4, 90, "Windows Me"},
+        {2, 3, 51, "Windows NT 3.51"}, {2, 4, 0, "Windows NT 4.0"}, {2, 5, 0, "Windows 2000"},
+        {2, 5, 1, "Windows XP"},
+    };
+    if (Platform != 1 && Platform != 2) return AnsiString();
+    for (const auto& n : kNames)
+        if (n.Platform == Platform && n.Major == Major && n.Minor == Minor) return n.Name;
+    return "<不明>";
 }
 
 void TSplashForm::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }

@@ -24,6 +24,9 @@ public:
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     AnsiString ClassName() const override { return "TSplashForm"; }
+    // The name of a system version (Platform as in TOsVersion): "<不明>" for a version of a
+    // named family that has no name, empty for any other platform.
+    static AnsiString OsName(int Platform, int Major, int Minor);
 };
 
 // The splash window while it shows; null when none is shown.

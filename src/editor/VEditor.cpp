@@ -50,7 +50,6 @@ void TEditor::AfterConstruction()
     for (TNotifyPersistent* o : std::initializer_list<TNotifyPersistent*>{
              FView.get(), FCaret.get(), FMarks.get(), FMargin.get(), FImagebar.get(), FLeftbar.get(), FRuler.get()})
         o->OnChange = viewChanged;
-    Font()->OnChange = viewChanged;
 }
 
 TEditor::~TEditor()
@@ -70,7 +69,6 @@ TEditor::~TEditor()
     FRuler.reset();
     DestroyMarginBitmaps();
     FSpeed.reset();
-    Font()->OnChange = nullptr;
 }
 
 std::unique_ptr<TEditorScreenStrings> TEditor::CreateScreenStrings() { return MakeObject<TEditorScreenStrings>(); }

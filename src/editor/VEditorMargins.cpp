@@ -83,11 +83,6 @@ void TEditor::ViewChanged(TObject* Sender)
         InitOriginBase();
     } else if (Sender == FImagebar.get()) {
         InitOriginBase();
-    } else if (Sender == Font()) {
-        // The column width and the default colours of the margins come from the font.
-        InitLeftbarEdge();
-        InitRulerBitmaps();
-        InitOriginBase();
     }
     Invalidate();
     if (Sender == FCaret.get()) {

@@ -292,6 +292,9 @@ void TEditor::CMFontChanged(TMessage&)
     if (FScrollX > 0) SetCol(0);
     InitDrawInfo();
     InitScroll();
+    // The default colours of the margins and the ruler's digits follow the font.
+    InitLeftbarEdge();
+    InitRulerBitmaps();
     InitOriginBase();
     UpdateCaret();
 }

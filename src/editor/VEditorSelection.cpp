@@ -150,6 +150,8 @@ void TEditor::CleanSelection()
         InvalidateSelRows(old.StartRow - 1, old.EndRow);
     }
     UnderlineEndUpdate();
+    // A vertical move after the selection starts from the caret's own column.
+    FColKept = false;
     DoSelectionChange(false);
 }
 
@@ -158,10 +160,7 @@ void TEditor::RestoreCaretShape()
 {
     if (!FHitCaretShown) return;
     FHitCaretShown = false;
-    if (!HandleAllocated() || !Focused()) return;
-    CreateCaret(Handle(), 0, FOverWrite ? FColWidth : 2, FFontHeight);
-    UpdateCaret();
-    if (FCaretLockCount == 0) ShowCaret(Handle());
+    UpdateCaret();  // rebuilds the caret in its normal shape
 }
 
 void TEditor::HitToSelected()
@@ -355,9 +354,13 @@ void TEditor::SetHitSelLength(int Value)
             const TSelBounds& b = FSelBounds;
             const int e = b.StartRow == b.EndRow ? b.EndCol : RowWidth(b.StartRow);
             SetRowCol(b.StartRow, b.StartCol);
+            CaretHide();
+            DestroyCaret();
             CreateCaret(Handle(), 0, std::max(2, FColWidth * (e - b.StartCol)), FFontHeight);
-            UpdateCaret();
-            if (FCaretLockCount == 0) ShowCaret(Handle());
+            // Placed, not rebuilt: UpdateCaret would give it the normal shape again.
+            ScrollCaret();
+            MoveCaret();
+            CaretShow();
             FHitCaretShown = true;
         }
     }

@@ -199,25 +199,13 @@ std::vector<std::pair<AnsiString, AnsiString>> THtmlMethod::ReadSpecialWords()
 
 namespace {
 
-// One pass over Text from left to right: at each character, the first pair whose first text
-// starts there is replaced by its second text and the pass goes on after it, so nothing a pair
-// writes is ever looked at again.
+// The rows one after another, in the given order: each row replaces every occurrence of its
+// first text in the text as the rows before it left it, going on after what it inserts, so
+// that no row looks at its own output again (and no loop can run forever).
 AnsiString ReplaceWords(const AnsiString& Text, const std::vector<std::pair<AnsiString, AnsiString>>& Pairs)
 {
-    AnsiString out;
-    for (size_t i = 0; i < Text.size();) {
-        const auto hit = std::find_if(Pairs.begin(), Pairs.end(), [&](const auto& p) {
-            return !p.first.empty() && Text.compare(i, p.first.size(), p.first) == 0;
-        });
-        if (hit != Pairs.end()) {
-            out += hit->second;
-            i += hit->first.size();
-            continue;
-        }
-        const size_t n = CharLen(Text, i);
-        out.append(Text, i, n);
-        i += n;
-    }
+    AnsiString out = Text;
+    for (const auto& [from, to] : Pairs) out = ReplaceAll(out, from, to);
     return out;
 }
 
@@ -226,7 +214,7 @@ AnsiString ReplaceWords(const AnsiString& Text, const std::vector<std::pair<Ansi
 AnsiString THtmlMethod::EncodeSpecialWords(const AnsiString& Text)
 {
     auto words = ReadSpecialWords();
-    // The "&" row first, so that it wins over any other row that starts with "&".
+    // The "&" row first, so that the "&" of the references the later rows insert stays as it is.
     const auto amp = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.first == "&"; });
     if (amp != words.end()) std::rotate(words.begin(), amp, amp + 1);
     return ReplaceWords(Text, words);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "script/KvsText.h"
 #include "vcl/Forms.h"
@@ -66,14 +67,10 @@ AnsiString MessageLines(const AnsiString& Text)
     return out;
 }
 
-// Replaces every occurrence of Old, going on behind each inserted text; a match never begins
-// on the trail byte of a double-byte character. False when the result would pass Limit.
+// Replaces every occurrence of Old, going on behind each inserted text; a match never begins on
+// the trail byte of a double-byte character. False when the result would pass Limit.
 bool ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
 {
-    if (Old.empty()) {
-        Out = Text;
-        return true;
-    }
     AnsiString& out = Out;
     out.clear();
     out.reserve(Text.size());
@@ -89,6 +86,48 @@ bool ReplaceAll(const AnsiString& Text, const AnsiString& Old, const AnsiString&
         i += n;
     }
     return true;
+}
+
+// "ReplaceStr": Old is replaced by New at its first occurrence until it no longer occurs. That
+// ends only when New is shorter (every replacement shortens the text), and then it is done in
+// one pass: the text left of the scan point (Out) never holds Old, so the first occurrence is
+// the first one whose end the scan reaches; it is cut off Out and New goes back in front of the
+// unread text. A New that is not shorter could form Old again for ever: the replacing then goes
+// on behind the inserted text (ReplaceAll). Bytes are told apart by walking from the start.
+bool ReplaceStr(const AnsiString& Text, const AnsiString& Old, const AnsiString& New, size_t Limit, AnsiString& Out)
+{
+    if (Old.empty()) {
+        Out = Text;
+        return true;
+    }
+    if (New.size() >= Old.size()) return ReplaceAll(Text, Old, New, Limit, Out);
+    AnsiString& out = Out;
+    out.clear();
+    out.reserve(Text.size());
+    std::vector<bool> trail;  // per byte of Out: the second byte of a double-byte character
+    trail.reserve(Text.size());
+    AnsiString pending;  // bytes of replacements to be read again, reversed
+    size_t next = 0;
+    for (;;) {
+        char c;
+        if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else if (next < Text.size()) {
+            c = Text[next++];
+        } else {
+            break;
+        }
+        trail.push_back(!out.empty() && !trail.back() && IsLeadByte(static_cast<unsigned char>(out.back())));
+        out += c;
+        if (out.size() < Old.size()) continue;
+        const size_t at = out.size() - Old.size();
+        if (trail[at] || out.compare(at, Old.size(), Old) != 0) continue;
+        out.resize(at);
+        trail.resize(at);
+        pending.append(New.rbegin(), New.rend());
+    }
+    return out.size() <= Limit;
 }
 
 }  // namespace
@@ -244,7 +283,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     }
     case biReplaceStr: {
         AnsiString out;
-        if (ReplaceAll(arg(0), arg(1), arg(2), MaxTextSize, out)) put(out);
+        if (ReplaceStr(arg(0), arg(1), arg(2), MaxTextSize, out)) put(out);
         else FTooLarge = true;  // the run ends at its next statement
         break;
     }

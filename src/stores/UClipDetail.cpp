@@ -28,6 +28,7 @@ TClipDetailForm::TClipDetailForm(TComponent* AOwner) : TForm(AOwner)
         p->SetBevelOuter(bvLowered);
         p->SetBounds(Left, 7, Width, 22);
         p->SetHint(Hint);
+        p->SetShowHint(true);
         return p;
     };
     Num = field("Num", "クリップ番号", 8, 40);

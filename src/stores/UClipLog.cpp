@@ -74,6 +74,7 @@ TClipLogForm::TClipLogForm(TComponent* AOwner) : TForm(AOwner)
     StopClipLog->SetParent(ClipLogCaptionPanel);
     StopClipLog->SetBounds(2, 1, 23, 22);
     StopClipLog->SetHint("クリップ履歴の停止");
+    StopClipLog->SetShowHint(true);
     StopClipLog->SetFlat(true);
     StopClipLog->SetGroupIndex(99);
     StopClipLog->SetAllowAllUp(true);

@@ -76,12 +76,6 @@ void TSpeedButton::SetGlyph(TBitmap* Value)
                                         : b->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
-void TSpeedButton::SetHint(const AnsiString& Value)
-{
-    FHint = Value;
-    ButtonOf(this)->setToolTip(ToQ(Value));
-}
-
 void TSpeedButton::Click()
 {
     // The platform button has toggled itself already: keep the group's rules.

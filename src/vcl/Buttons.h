@@ -24,15 +24,12 @@ public:
     // The picture drawn on the button (beside the caption when there is one).
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
-    AnsiString Hint() const { return FHint; }
-    void SetHint(const AnsiString& Value);
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TSpeedButton"; }
 
 private:
     std::unique_ptr<TBitmap> FGlyph;
-    AnsiString FHint;
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
     bool FFlat = false;

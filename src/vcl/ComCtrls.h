@@ -394,3 +394,39 @@ private:
     friend class TTreeNode;
     std::vector<std::unique_ptr<TTreeNode>> FRoots;
 };
+
+// Page scroller -------------------------------------------------------------------------------------
+
+enum TPageScrollerOrientation { soHorizontal, soVertical };
+// Delta comes in as the layer's step, negative towards the start; the handler may change it.
+using TPageScrollEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y,
+                                            TPageScrollerOrientation Orientation, int& Delta)>;
+
+// Shows a part of one wider control (Control) and scrolls it sideways with arrow buttons at its
+// ends, which appear only while there is something to scroll to on their side. Position is how
+// far the control is scrolled, in pixels, 0 to the control's width less the visible width.
+class TPageScroller : public TWinControl {
+public:
+    explicit TPageScroller(TComponent* AOwner);
+    TWinControl* Control() const { return FControl; }
+    // Puts the control in the scroller (as its parent) and gives it its full width.
+    void SetControl(TWinControl* Value);
+    int Position() const { return FPosition; }
+    void SetPosition(int Value);
+    // The width of an arrow button.
+    int ButtonSize() const { return FButtonSize; }
+    void SetButtonSize(int Value);
+    // Fits the control again after it changed its width.
+    void Rescale();
+    // One step of an arrow button: Direction -1 towards the start, 1 towards the end.
+    void Scroll(int Direction);
+    TPageScrollEvent OnScroll;
+    AnsiString ClassName() const override { return "TPageScroller"; }
+
+private:
+    friend class TPageScrollerImpl;
+    void Place();
+    TWinControl* FControl = nullptr;
+    int FPosition = 0;
+    int FButtonSize = 12;
+};

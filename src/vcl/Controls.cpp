@@ -24,6 +24,7 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/Menus.h"
 #include "win/WindowsQt_p.h"
 #include "win/qtstr.h"
 
@@ -443,6 +444,45 @@ TPoint TControl::ScreenToClient(TPoint Point) const
     return {p.x(), p.y()};
 }
 
+void TControl::SetHint(const AnsiString& Value)
+{
+    FHint = Value;
+    ApplyHint();
+}
+
+bool TControl::ShowHint() const
+{
+    if (FParentShowHint && FParent) return FParent->ShowHint();
+    return FShowHint;
+}
+
+void TControl::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    FParentShowHint = false;
+    ApplyHint();
+}
+
+void TControl::SetParentShowHint(bool Value)
+{
+    FParentShowHint = Value;
+    ApplyHint();
+}
+
+void TControl::ApplyHint()
+{
+    FImpl->Widget->setToolTip(ShowHint() ? ToQ(FHint) : QString());
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            if (w->Controls(i)->FParentShowHint) w->Controls(i)->ApplyHint();
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    FParentFont = Value;
+    if (Value && FParent) FFont->Assign(FParent->Font());
+}
+
 void TControl::SetParent(TWinControl* AParent)
 {
     if (FParent == AParent || AParent == this) return;
@@ -458,6 +498,9 @@ void TControl::SetParent(TWinControl* AParent)
     w->setParent(TControlAccess::Impl(AParent)->Container());
     w->setVisible(FVisible);
     ApplyCursor();
+    if (FParentFont) FFont->Assign(AParent->Font());
+    ApplyHint();
+    if (dynamic_cast<TWinControl*>(this)) AParent->ApplyTabOrder();
     if (FAlign != alNone) AParent->AlignControls();
     auto* wc = dynamic_cast<TWinControl*>(this);
     if (wc && FVisible && AParent->HandleAllocated()) wc->HandleNeeded();
@@ -620,6 +663,16 @@ void TControl::Dispatch(TMessage& Message)
     case WM_RBUTTONUP:
         DefaultHandler(Message);
         DoMouseUp(Message, mbRight);
+        if (OnContextPopup) {
+            bool handled = false;
+            OnContextPopup(this, {GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}, handled);
+            if (handled) return;
+        }
+        if (FPopupMenu && FPopupMenu->AutoPopup()) {
+            const TPoint p = ClientToScreen({GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
+            FPopupMenu->SetPopupComponent(this);
+            FPopupMenu->Popup(p.x, p.y);
+        }
         return;
     case WM_MBUTTONUP:
         DefaultHandler(Message);
@@ -884,11 +937,50 @@ void TWinControl::RecreateWnd()
     CreateHandle();
 }
 
-void TWinControl::InsertControl(TControl* Control) { FControls.push_back(Control); }
+void TWinControl::InsertControl(TControl* Control)
+{
+    FControls.push_back(Control);
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) FTabList.push_back(w);
+}
 
 void TWinControl::RemoveControl(TControl* Control)
 {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
+}
+
+int TWinControl::TabOrder() const
+{
+    if (!Parent()) return -1;
+    const auto& list = Parent()->FTabList;
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value)
+{
+    TWinControl* p = Parent();
+    if (!p) return;
+    auto& list = p->FTabList;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.insert(list.begin() + std::clamp(Value, 0, static_cast<int>(list.size())), this);
+    p->ApplyTabOrder();
+}
+
+// The Tab key visits the children in the order of the list.
+void TWinControl::ApplyTabOrder()
+{
+    for (size_t i = 1; i < FTabList.size(); ++i) {
+        QWidget* a = TControlAccess::Impl(FTabList[i - 1])->InputWidget();
+        QWidget* b = TControlAccess::Impl(FTabList[i])->InputWidget();
+        if (a->window() == b->window()) QWidget::setTabOrder(a, b);
+    }
+}
+
+void TWinControl::SetImeMode(TImeMode Value)
+{
+    FImeMode = Value;
+    FImpl->InputWidget()->setAttribute(Qt::WA_InputMethodEnabled, Value != imDisable);
 }
 
 bool TWinControl::Focused() const { return FImpl->InputWidget()->hasFocus(); }
@@ -958,6 +1050,7 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
         {
             g_dragSource = nullptr;
             g_dragMime = nullptr;
+            winimpl::NoteDragEnded();
             if (Owned) delete Drag;
         }
     } end{drag, static_cast<bool>(DragLoopHandler)};

@@ -27,6 +27,12 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 using TBorderStyle = TFormBorderStyle;
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TDragMode { dmManual, dmAutomatic };
+// Whether the input method serves a control: imDisable turns it off while the control has the
+// focus; the other modes leave it on (the platform's input method chooses its own mode).
+enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                imSHanguel, imHanguel };
+
+class TPopupMenu;
 
 // ControlStyle flags.
 constexpr unsigned csCaptureMouse = 0x01;  // a left press captures the mouse until release
@@ -157,6 +163,21 @@ public:
     unsigned ControlStyle() const { return FControlStyle; }
     void SetControlStyle(unsigned Value) { FControlStyle = Value; }
     unsigned ControlState() const { return FControlState; }
+    // Pops up at the pointer when the right button is released over the control (when the menu
+    // pops up by itself); the menu is not owned and must outlive the control or be reset.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+    // The tool tip: Hint shows while ShowHint holds; with ParentShowHint, ShowHint follows the
+    // parent's.
+    AnsiString Hint() const { return FHint; }
+    void SetHint(const AnsiString& Value);
+    bool ShowHint() const;
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    // With ParentFont the font is the parent's, taken when the control is put on it.
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
 
@@ -179,6 +200,9 @@ public:
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
+    // A right click asks for the control's context menu: MousePos in client coordinates; a
+    // handler that sets Handled keeps PopupMenu from popping up.
+    std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)> OnContextPopup;
 
     AnsiString ClassName() const override { return "TControl"; }
 
@@ -204,8 +228,14 @@ private:
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TMessage& Message, TMouseButton Button);
     void ApplyCursor();
+    void ApplyHint();
 
     std::unique_ptr<TControlImpl> FImpl;
+    TPopupMenu* FPopupMenu = nullptr;
+    AnsiString FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    bool FParentFont = false;
     std::unique_ptr<TFont> FFont;
     TWinControl* FParent = nullptr;
     bool FVisible = true;
@@ -253,6 +283,12 @@ public:
     virtual void SetFocus();
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool Value);
+    // The place in the parent's focus order, 0 first; -1 while it has no parent. Setting it
+    // moves the others up or down.
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    TImeMode ImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode Value);
     // Where the input method shows what is being composed: client coordinates of the caret.
     void SetImeCompositionWindow(TFont* Font, int X, int Y);
     // Draws the window as it shows on the screen (frame, client area, caret, the input
@@ -308,8 +344,11 @@ private:
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
 
+    void ApplyTabOrder();
     HWND FHandle = 0;
     bool FTabStop = false;
+    TImeMode FImeMode = imDontCare;
+    std::vector<TWinControl*> FTabList;  // the children in focus order
     bool FAligning = false;  // placing the children by their Align
     std::vector<TControl*> FControls;
 };

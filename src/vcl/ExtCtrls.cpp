@@ -49,12 +49,6 @@ void TPanel::SetBorderWidth(int Value)
     Realign();
 }
 
-void TPanel::SetHint(const AnsiString& Value)
-{
-    FHint = Value;
-    Impl()->Widget->setToolTip(ToQ(Value));
-}
-
 void TPanel::AdjustClientRect(TRect& Rect)
 {
     const int inset = FBorderWidth + (FBevelOuter == bvNone ? 0 : 1);

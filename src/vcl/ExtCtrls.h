@@ -21,9 +21,6 @@ public:
     // Pixels kept free inside the bevel on every side: aligned children stay off them.
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int Value);
-    // The tool tip shown while the pointer rests on the panel.
-    AnsiString Hint() const { return FHint; }
-    void SetHint(const AnsiString& Value);
     AnsiString ClassName() const override { return "TPanel"; }
 
 protected:
@@ -35,7 +32,6 @@ private:
     TBevelCut FBevelOuter = bvRaised;
     TAlignment FAlignment = taCenter;
     int FBorderWidth = 0;
-    AnsiString FHint;
 };
 
 // A bar that the user drags to resize the control aligned right before it on the same side.

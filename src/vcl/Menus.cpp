@@ -5,7 +5,10 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <functional>
@@ -32,6 +35,75 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_u
     FImpl->Item = this;
     FImpl->Action = new QAction();
     QObject::connect(FImpl->Action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
+}
+
+namespace {
+
+// The face of an owner-drawn item: sized by the item's OnMeasureItem, painted by its OnDrawItem
+// through a bitmap's canvas; a release over it chooses the item as a click on a plain one does.
+class TOwnerDrawnItem : public QWidget {
+public:
+    TOwnerDrawnItem(TMenuItem* Item, QWidgetAction* Action) : FItem(Item), FAction(Action)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_Hover);
+    }
+    QSize sizeHint() const override
+    {
+        int w = 100, h = 20;
+        if (FItem->OnMeasureItem) {
+            TBitmap b;
+            GuardEvent(FItem, [&]() { FItem->OnMeasureItem(FItem, b.Canvas(), w, h); });
+        }
+        return QSize(std::max(1, w), std::max(1, h));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TBitmap b;
+        b.SetSize(width(), height());
+        const bool selected = FAction->isEnabled() && (underMouse() || Highlighted());
+        if (FItem->OnDrawItem)
+            GuardEvent(FItem, [&]() { FItem->OnDrawItem(FItem, b.Canvas(), Rect(0, 0, width(), height()), selected); });
+        QPainter(this).drawImage(0, 0, ImplOf(&b)->Image);
+    }
+    bool event(QEvent* E) override
+    {
+        if (E->type() == QEvent::HoverEnter || E->type() == QEvent::HoverLeave) update();
+        return QWidget::event(E);
+    }
+    void mouseReleaseEvent(QMouseEvent* E) override
+    {
+        if (E->button() != Qt::LeftButton || !FAction->isEnabled() || !rect().contains(E->position().toPoint()))
+            return;
+        // Every open menu closes first, as after a plain item's choice.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* m = qobject_cast<QMenu*>(w)) m->hide();
+        FAction->trigger();
+    }
+
+private:
+    bool Highlighted() const
+    {
+        auto* m = qobject_cast<QMenu*>(parentWidget());
+        return m && m->activeAction() == FAction;
+    }
+    TMenuItem* FItem;
+    QWidgetAction* FAction;
+};
+
+}  // namespace
+
+void TMenuItem::MakeOwnerDrawn()
+{
+    if (qobject_cast<QWidgetAction*>(FImpl->Action)) return;
+    auto* action = new QWidgetAction(nullptr);
+    action->setDefaultWidget(new TOwnerDrawnItem(this, action));
+    QObject::connect(action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
+    action->setShortcut(FImpl->Action->shortcut());
+    delete FImpl->Action;
+    FImpl->Action = action;
 }
 
 TMenuItem::~TMenuItem()
@@ -145,6 +217,7 @@ void TMenuItem::Insert(int Index, TMenuItem* Item)
 void TMenuItem::Attach(int Index, TMenuItem* Item)
 {
     Item->FParent = this;
+    if (Item->OnDrawItem) Item->MakeOwnerDrawn();
     FItems.insert(FItems.begin() + Index, Item);
     QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
     FImpl->Container(FImpl->Action)->insertAction(before, Item->FImpl->Action);

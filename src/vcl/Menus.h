@@ -1,6 +1,7 @@
 // Menus of the class library: menu items, the main menu of a form and pop-up menus.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     // opens, so the handler can set the sub-items' states.
     virtual void Click();
     TNotifyEvent OnClick;
+    // Owner-drawn items: set before the item is added to a menu. OnMeasureItem gives the item's
+    // size (it comes in with a default), OnDrawItem paints it on Canvas inside Rect, Selected
+    // while it is highlighted.
+    std::function<void(TObject* Sender, TCanvas* Canvas, int& Width, int& Height)> OnMeasureItem;
+    std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected)> OnDrawItem;
     AnsiString ClassName() const override { return "TMenuItem"; }
     TMenuItemImpl* Impl() const { return FImpl.get(); }
 
@@ -71,6 +77,7 @@ private:
     friend class TMainMenu;
     void UpdateAction();
     void Attach(int Index, TMenuItem* Item);
+    void MakeOwnerDrawn();
     std::unique_ptr<TMenuItemImpl> FImpl;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;

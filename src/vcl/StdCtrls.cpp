@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
@@ -82,8 +84,39 @@ void TEdit::SetReadOnly(bool Value) { static_cast<TEditImpl*>(Impl())->Edit()->s
 void TEdit::Dispatch(TMessage& Message)
 {
     QLineEdit* e = static_cast<TEditImpl*>(Impl())->Edit();
-    if (!AnswerTextMessage(Message, [e] { return FromQ(e->text()); }, [e](const AnsiString& t) { e->setText(ToQ(t)); }))
+    if (AnswerTextMessage(Message, [e] { return FromQ(e->text()); }, [e](const AnsiString& t) { e->setText(ToQ(t)); }))
+        return;
+    switch (Message.Msg) {
+    case EM_SETSEL: {
+        // Byte offsets of the code page 932 text; start 0 and end -1 select all, start -1 none.
+        const int start = static_cast<int>(Message.WParam), end = static_cast<int>(Message.LParam);
+        if (start == -1) {
+            e->deselect();
+        } else if (start == 0 && end == -1) {
+            e->selectAll();
+        } else {
+            const AnsiString text = FromQ(e->text());
+            auto chars = [&](int Bytes) {
+                const size_t n = Bytes < 0 ? text.size() : std::min(text.size(), static_cast<size_t>(Bytes));
+                return static_cast<int>(ToQ(text.substr(0, n)).size());
+            };
+            const int a = chars(std::min(start, end < 0 ? start : end)), b = chars(std::max(start, end));
+            e->setSelection(a, b - a);
+        }
+        Message.Result = 0;
+        return;
+    }
+    case EM_GETSEL: {
+        const QString text = e->text();
+        const int a = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+        const int b = e->hasSelectedText() ? a + static_cast<int>(e->selectedText().size()) : a;
+        const auto bytes = [&](int Chars) { return static_cast<WORD>(FromQ(text.left(Chars)).size()); };
+        Message.Result = static_cast<LRESULT>(MAKELPARAM(bytes(a), bytes(b)));
+        return;
+    }
+    default:
         TWinControl::Dispatch(Message);
+    }
 }
 
 // TButton -----------------------------------------------------------------------------------------

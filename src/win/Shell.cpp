@@ -20,15 +20,20 @@ AnsiString SpecialFolderPath(int Index)
 {
     QString path;
     switch (Index) {
+    case 0: path = QStringLiteral("/usr/share"); break;  // the system's shared data: sounds, pictures
+    case 1: path = QStringLiteral("/usr/bin"); break;    // the system's programs
     case 2: path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
-    case 3: path = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); break;
+    case 3:  // the applications menu serves as both the programs menu and the start menu
+    case 5: path = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); break;
     case 6: {
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         if (!config.isEmpty()) path = config + QStringLiteral("/autostart");
         break;
     }
-    default: break;
+    case 7: path = QStandardPaths::writableLocation(QStandardPaths::HomeLocation); break;
+    default: break;  // 4, the send-to folder, has no counterpart
     }
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
     return FromQ(path);
 }
 

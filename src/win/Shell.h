@@ -5,8 +5,10 @@
 
 #include "vcl/System.h"
 
-// Special folders by index: 2 the desktop, 3 the applications menu, 6 the programs started
-// with the session; the other indexes have no counterpart here and give an empty text.
+// Special folders by index, without a trailing '/': 0 the system's shared data (/usr/share),
+// 1 its programs (/usr/bin), 2 the desktop, 3 and 5 the applications menu, 6 the programs
+// started with the session, 7 the home folder; 4 (send-to) has no counterpart and, like any
+// other index, gives an empty text.
 AnsiString SpecialFolderPath(int Index);
 
 struct TFontFamilyInfo {
@@ -22,7 +24,9 @@ std::vector<TFontFamilyInfo> FontFamilies();
 AnsiString FileTypeName(const AnsiString& Path);
 
 struct TOsVersion {
-    AnsiString Name;  // empty: none of the names the program knows
+    // The family of systems whose versions have names of their own: 1 the 9x family, 2 the NT
+    // family, 0 any other (this system).
+    int Platform = 0;
     int Major = 0;
     int Minor = 0;
     int Build = 0;

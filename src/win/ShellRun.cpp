@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,13 @@ bool StartProgram(const AnsiString& Program, const std::vector<AnsiString>& Argu
     QStringList args;
     for (const AnsiString& a : Arguments) args << ToQ(a);
     return QProcess::startDetached(ToQ(Program), args);
+}
+
+bool IsExecutableFile(const AnsiString& Path)
+{
+    struct stat st;
+    const std::string p = SysPath(Path);
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
 }
 
 bool OpenWithDesktop(const AnsiString& PathOrAddress)

@@ -21,6 +21,8 @@ bool StartProgram(const AnsiString& Program, const std::vector<AnsiString>& Argu
 // Opens a file or folder (an absolute path) or an address ("scheme:...") with the desktop's
 // opener. False when there is none for it.
 bool OpenWithDesktop(const AnsiString& PathOrAddress);
+// Whether Path is a file this user may run as a program.
+bool IsExecutableFile(const AnsiString& Path);
 // Tests answer both of the above here instead of the desktop.
 extern std::function<bool(const TShellRequest& Request)> ShellRequestHandler;
 

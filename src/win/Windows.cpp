@@ -214,6 +214,8 @@ void NoteInput(const QInputEvent* Event)
         g_buttons = static_cast<const QMouseEvent*>(Event)->buttons();
 }
 
+void NoteDragEnded() { g_buttons = Qt::NoButton; }
+
 void NoteKey(int VirtKey, bool Down, bool AutoRepeat)
 {
     if (VirtKey == 0) return;
@@ -318,6 +320,8 @@ SHORT GetKeyState(int VirtKey)
     const unsigned v = (down ? 0x8000u : 0u) | (g_toggled.count(VirtKey) ? 1u : 0u);
     return static_cast<SHORT>(v);
 }
+
+void ToggleLockKey(int VirtKey) { SetKeyToggleState(VirtKey, !(GetKeyState(VirtKey) & 1)); }
 
 void SetKeyToggleState(int VirtKey, bool On)
 {

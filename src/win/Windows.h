@@ -298,6 +298,8 @@ HWND GetFocus();
 SHORT GetKeyState(int VirtKey);
 // Sets a lock key's toggle state, as pressing it would (the platform does not report them).
 void SetKeyToggleState(int VirtKey, bool On);
+// A press and release of a lock key (VK_NUMLOCK, VK_CAPITAL, VK_SCROLL) as the program sees it.
+void ToggleLockKey(int VirtKey);
 
 int GetSystemMetrics(int Index);
 

@@ -23,6 +23,9 @@ LPARAM KeyDataOf(const QKeyEvent* Event, bool Down);
 
 // Keeps GetKeyState current from the input events the program's windows get.
 void NoteInput(const QInputEvent* Event);
+// A drag's loop takes the release of the button that started it: the drag has ended, so no
+// mouse button is down any more.
+void NoteDragEnded();
 void NoteKey(int VirtKey, bool Down, bool AutoRepeat);
 void NoteFocus(HWND Wnd, bool In);
 

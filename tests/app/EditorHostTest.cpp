@@ -1,6 +1,7 @@
 // The main window's editor host and its Edit and conversion commands: modified mark, smart selection, Tab handling, caret panel, clipboard, tag commands.
 #include "AppTesting.h"
 #include "editor/VEditor.h"
+#include "script/Tkvsscript.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -258,7 +259,11 @@ TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
 
 TEST_F(EditorHostTest, TagCommandsOverTheSelection)
 {
+    // The script built-in re-cases as the menu command does.
     Set("HTML", "TagFormat", 1);
+    m->Script->RunStatements({"$t = RefreshTagFormat(\"<A HREF=Y TARGET=Top>\")"});
+    EXPECT_EQ(m->Script->VariableValue("$t"), "<a href=Y target=Top>");
+
     SetText("<B>x</B> <!--c-->\r\n<A HREF=\"Y\">z");
     m->Memo->SelectAll();
     m->Item("RefreshTagFormatInSelection")->Click();

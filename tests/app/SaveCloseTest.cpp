@@ -1,5 +1,6 @@
 // Saving and closing documents through the document manager: the file format, trimming, backups, save-as with its questions, save-all, the save question on closing, failures that keep the text, and the close at exit.
 #include <cerrno>
+#include <set>
 
 #include "AppTesting.h"
 #include "app/Tappinfo.h"
@@ -410,6 +411,88 @@ TEST_F(SaveCloseTest, ExitClosesEveryDocumentAndWritesTheTabList)
 
     M = Start();
     EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A, B}));
+}
+
+// After each way of closing or saving, a crash at once leaves nothing that the restore wizard
+// would offer except the documents still open with changes. The backup timer writes every
+// document's copy as modified before the step, as it does in a long session.
+TEST_F(SaveCloseTest, ClosedOrSavedDocumentsAreNeverOfferedAfterACrash)
+{
+    // The copies the start-up check would offer (Modified not 0), as document paths.
+    auto offered = [this] {
+        std::set<AnsiString> paths;
+        TIniFile records(Folder + "/Temp/Restore.dat");
+        for (const TDirEntry& e : ListDirectory(Folder + "/Temp")) {
+            const AnsiString copy = Folder + "/Temp/" + e.Name;
+            if (ExtractFileExt(e.Name) == ".tmp" && records.ReadInteger(copy, "Modified", 0) != 0)
+                paths.insert(records.ReadString(copy, "FullPath", "-"));
+        }
+        return paths;
+    };
+    auto modifyBoth = [this] {
+        Info->Activate(A);
+        Type("a");
+        M->BackUpTimerTimer(nullptr);
+        Info->Activate(B);
+        Type("b");
+        M->BackUpTimerTimer(nullptr);
+    };
+    const std::set<AnsiString> none;
+
+    SCOPED_TRACE("No on the active tab, then its neighbour comes");
+    modifyBoth();
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    EXPECT_EQ(Info->GetActivePath(), A);
+    EXPECT_EQ(offered(), (std::set<AnsiString>{A}));
+    Info->Activate(B);  // switching writes the copies again
+    EXPECT_EQ(offered(), (std::set<AnsiString>{A}));
+
+    SCOPED_TRACE("No on a background tab");
+    modifyBoth();
+    EXPECT_TRUE(Info->CloseTab(Item(A)->Id, false, true));
+    EXPECT_EQ(offered(), (std::set<AnsiString>{B}));
+
+    SCOPED_TRACE("Yes on the active tab");
+    Boxes.Answer = IDYES;
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    EXPECT_EQ(offered(), none);
+
+    SCOPED_TRACE("A forced close");
+    modifyBoth();
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, true, true));
+    EXPECT_TRUE(Info->CloseTab(Item(A)->Id, true, true));
+    EXPECT_EQ(offered(), none);
+
+    SCOPED_TRACE("Close all with No");
+    modifyBoth();
+    Boxes.Answer = IDNO;
+    EXPECT_EQ(Info->CloseAllTabs(false, true), 0);
+    Info->Activate(A);
+    EXPECT_EQ(offered(), none);
+
+    SCOPED_TRACE("Saving, then switching and the timer");
+    modifyBoth();
+    Info->Save(Active());
+    Info->Save(Item(A));
+    Info->Activate(A);
+    M->BackUpTimerTimer(nullptr);
+    Info->Activate(B);
+    EXPECT_EQ(offered(), none);
+
+    SCOPED_TRACE("A new document saved under a name, and one closed with No");
+    Info->Activate("");
+    Type("new");
+    M->BackUpTimerTimer(nullptr);
+    Chosen = Folder + "/site/c.htm";
+    Info->SaveAs(Active());
+    Info->Activate(A);
+    Info->Activate("");
+    Type("dropped");
+    M->BackUpTimerTimer(nullptr);
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    EXPECT_EQ(offered(), none);
 }
 
 }  // namespace

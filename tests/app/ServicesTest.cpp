@@ -94,7 +94,16 @@ TEST(FileServices, NamesSizesAndTreePaths)
     EXPECT_EQ(TMain::FormatFileSize(1024), "1 KB");
     EXPECT_EQ(TMain::FormatFileSize(2047), "1 KB");
     EXPECT_EQ(TMain::FormatFileSize(-1), "-1 バイト");
-    EXPECT_EQ(TMain::GetSpecialFolder(0), "");
+    // Every index with a counterpart here names an absolute folder without a trailing '/'.
+    for (int i : {0, 1, 2, 3, 5, 6, 7}) {
+        const AnsiString f = TMain::GetSpecialFolder(i);
+        ASSERT_FALSE(f.empty()) << i;
+        EXPECT_EQ(f[0], '/') << i;
+        EXPECT_NE(f.back(), '/') << i;
+    }
+    EXPECT_EQ(TMain::GetSpecialFolder(0), "/usr/share");
+    EXPECT_EQ(TMain::GetSpecialFolder(4), "");
+    EXPECT_EQ(TMain::GetSpecialFolder(-1), "");
     EXPECT_EQ(TMain::GetSpecialFolder(8), "");
 
     EnsureApplication();
@@ -180,3 +189,20 @@ TEST(FileServices, FontListsFollowTheFilters)
 }
 
 }  // namespace
+
+TEST(ColorServices, ColorsWrittenAsHtmlText)
+{
+    const struct {
+        const char* Code;
+        TColor Color;  // 0x00BBGGRR
+    } cases[] = {
+        {"#1A3", 0x33AA11},  // #RGB widened to #11AA33
+        {" #fff ", 0xFFFFFF},
+        {"#102030", 0x302010},
+        {"red", 0x0000FF},
+        {"NoSuchName", 0},  // an unknown name is black
+        {"rgb(1,2,3)", static_cast<TColor>(-1)},
+        {"#zz", static_cast<TColor>(-1)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TMain::ColorFromCode(c.Code), c.Color) << c.Code;
+}

@@ -67,6 +67,14 @@ TEST_F(ShellStateTest, StatusBarClicksSwitchTheSensorAndTheOverwriteMode)
     EXPECT_TRUE(M->Memo->OverWrite());
     M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, insertPanel, 5);
     EXPECT_FALSE(M->Memo->OverWrite());
+    // Panels 3 and 4 press their lock key.
+    SetKeyToggleState(VK_NUMLOCK, false);
+    SetKeyToggleState(VK_CAPITAL, true);
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, 409 + 100 + 60 + 20, 5);
+    M->StatusBarMouseDown(M->StatusBar, mbLeft, 0, 409 + 100 + 60 + 40 + 20, 5);
+    EXPECT_EQ(GetKeyState(VK_NUMLOCK) & 1, 1);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+    SetKeyToggleState(VK_NUMLOCK, false);
     M->StatusBar->Repaint();  // every owner-drawn panel draws without fault
 }
 

@@ -115,6 +115,27 @@ TEST_F(ShellTest, OpeningWithTheDesktop)
     EXPECT_EQ(Last(), "/page.htm");
     Window->ShellOpen(Window.get(), "/usr/bin/tool", "-a \"two words\" ;rm -rf x");
     EXPECT_EQ(Last(), "/usr/bin/tool|-a|two words|;rm|-rf|x");
+    // "0" is what callers pass for documents and folders: they go to the desktop's opener, and
+    // so does a document given other parameters. Only a runnable file is started as a program.
+    const AnsiString doc = Dir.Write("page.htm", "x");
+    const AnsiString tool = Dir.Write("tool.sh", "#!/bin/sh\n");
+    ::chmod(tool.c_str(), 0755);
+    const struct {
+        AnsiString Path, Parameters, Expected;
+    } cases[] = {
+        {doc, "0", doc},
+        {Dir.Path(), "0", Dir.Path()},
+        {doc, "-x", doc},
+        {Dir.Path(), "--all", Dir.Path()},
+        {tool, "0", tool},
+        {tool, "-a b", tool + "|-a|b"},
+        {"http://x/", "1", "http://x/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path + " " + c.Parameters);
+        Window->ShellOpen(Window.get(), c.Path, c.Parameters);
+        EXPECT_EQ(Last(), c.Expected);
+    }
     Window->OpenReadmeTextClick(nullptr);
     EXPECT_EQ(Last(), Folder + "/readme.txt");
     Window->SendMailClick(nullptr);

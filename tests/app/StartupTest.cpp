@@ -113,6 +113,22 @@ TEST_F(ProgramFolderTest, SplashShowsTheSystemUnlessAPictureIsNamed)
     }
 }
 
+TEST(Splash, SystemNames)
+{
+    const struct {
+        int Platform, Major, Minor;
+        const char* Name;
+    } cases[] = {
+        {1, 4, 0, "Windows 95"},       {1, 4, 10, "Windows 98"},     {1, 4, 90, "Windows Me"},
+        {1, 4, 1, "<不明>"},           {1, 5, 0, "<不明>"},          {2, 3, 51, "Windows NT 3.51"},
+        {2, 3, 50, "<不明>"},          {2, 4, 0, "Windows NT 4.0"},  {2, 4, 1, "<不明>"},
+        {2, 5, 0, "Windows 2000"},     {2, 5, 1, "Windows XP"},      {2, 5, 2, "<不明>"},
+        {2, 6, 0, "<不明>"},           {0, 5, 1, ""},                {0, 6, 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSplashForm::OsName(c.Platform, c.Major, c.Minor), c.Name) << c.Platform << " " << c.Major << "." << c.Minor;
+}
+
 TEST(AboutBox, ShowsTheVersionsAndClosesOnClickEscapeOrDeactivation)
 {
     EnsureApplication();

@@ -327,4 +327,25 @@ TEST_F(KeysTest, DeleteTakesTheCharacterAtTheCaretOrJoinsTheNextLine)
     EXPECT_EQ(Text(), "aef\r\n");
 }
 
+
+// A selection made by vertical moves forgets the column it kept: the next plain move starts from
+// the caret's own column.
+TEST_F(KeysTest, DroppingTheSelectionForgetsTheKeptColumn)
+{
+    E->Caret()->SetKeepCaret(true);
+    E->Caret()->SetFreeRow(false);
+    E->Caret()->SetFreeCaret(false);
+    Load("0123456789abc\r\nabc\r\n0123456789abc\r\n");
+    Place(0, 10);
+    Key(VK_DOWN, ssShift);
+    Expect(1, 3);
+    Key(VK_DOWN, 0);
+    Expect(2, 3);
+    // Without a selection in between the column is kept across the short row.
+    Place(0, 10);
+    Key(VK_DOWN, 0);
+    Key(VK_DOWN, 0);
+    Expect(2, 10);
+}
+
 }  // namespace

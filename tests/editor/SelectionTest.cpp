@@ -291,8 +291,32 @@ TEST_F(SelectionPaintTest, CaretHitStandsAtTheHitsStartUnpainted)
     EXPECT_EQ(p.x, E->LeftMargin() + 7 * E->ColWidth());
     E->Repaint();
     EXPECT_EQ(Px(3, 9), clWhite);  // the hit is not painted as a selection
+    // The caret covers the hit ("text 3", six columns) and keeps that shape until it moves.
+    TSize size;
+    ASSERT_TRUE(GetCaretSize(size));
+    EXPECT_EQ(size.cx, 6 * E->ColWidth());
+    EXPECT_EQ(size.cy, E->FontHeight());
     E->CleanSelection();
     EXPECT_EQ(E->HitSelLength(), 0);
+    ASSERT_TRUE(GetCaretSize(size));
+    EXPECT_EQ(size.cx, 2);
+}
+
+TEST_F(SelectionPaintTest, AFontChangeRebuildsTheCaretAtTheNewMetrics)
+{
+    E->SetFocus();
+    ASSERT_TRUE(E->Focused());
+    E->SetRowCol(2, 5);
+    const int oldHeight = E->FontHeight();
+    E->Font()->SetHeight(-24);
+    ASSERT_NE(E->FontHeight(), oldHeight);
+    TSize size;
+    ASSERT_TRUE(GetCaretSize(size));
+    EXPECT_EQ(size.cy, E->FontHeight());
+    TPoint p;
+    ASSERT_TRUE(GetCaretPos(p));
+    EXPECT_EQ(p.x, E->LeftMargin() + 5 * E->ColWidth());
+    EXPECT_EQ(p.y, E->TopMargin() + 2 * E->GetRowHeight());
 }
 
 }  // namespace

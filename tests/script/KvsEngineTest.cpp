@@ -40,12 +40,15 @@ TEST_F(KvsTest, GoldenScriptsGiveExactVariablesAndLog)
          "$g0 = GetPos(abc, \"\")\n"
          "$r = Replace(abcdef, 2, 3, X)\n"
          "$r2 = Replace(abcdef, 10, 3, X)\n"
-         "$rs = ReplaceStr(aab, ab, b)\n"     // goes on behind the inserted text
+         "$rs = ReplaceStr(aab, ab, b)\n"     // a shorter text: replaced until none is left
          "$rs2 = ReplaceStr(aaa, a, aa)\n"    // ends although the new text holds the old
+         "$rs3 = ReplaceStr(abab, ab, a)\n"
+         "$rs4 = ReplaceStr(\x83\x41" "AA, AA, A)\n"  // never from the second byte of a character
+         "$rs5 = ReplaceStr(xabab, ab, aab)\n"  // goes on behind the inserted text
          "$up = UpperCase(abc)\n"
          "$low = LowerCase(ABC)\n",
          "$n = 3\n$j = a,bc\n$p = 5\n$m = -3\n$s = bcd\n$s0 = \n$s5 = ef\n$g = 3\n$g0 = 0\n$r = aXef\n$r2 = abcdefX\n"
-         "$rs = ab\n$rs2 = aaaaaa\n$up = ABC\n$low = abc\n",
+         "$rs = b\n$rs2 = aaaaaa\n$rs3 = aa\n$rs4 = \x83\x41" "A\n$rs5 = xaabaab\n$up = ABC\n$low = abc\n",
          ""},
         {"number errors",
          "$x = Plus(x, 3)\n"

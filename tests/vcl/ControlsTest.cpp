@@ -8,6 +8,8 @@
 #include "support/TestSupport.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -197,6 +199,73 @@ TEST_F(ControlsTest, MouseButtonsGiveDownClickUpAndDoubleClick)
               (std::vector<std::string>{"mdown 0 9 12,34 held", "click", "mup 0 12,34", "dblclick",
                                         "mdown 0 72 12,34 held", "mup 0 12,34", "mdown 1 16 3,4"}));
     EXPECT_EQ(Probe->ControlState() & csLButtonDown, 0u);
+}
+
+TEST_F(ControlsTest, PopupMenuHintsTabOrderParentFontAndInputMethod)
+{
+    // The pop-up menu comes when the right button is released, for this control.
+    TPopupMenu menu(nullptr);
+    int popups = 0;
+    menu.OnPopup = [&](TObject*) { ++popups; };
+    Probe->SetPopupMenu(&menu);
+    SimulateMouse(Probe, WM_RBUTTONDOWN, 0, 3, 4);
+    EXPECT_EQ(popups, 0);
+    SimulateMouse(Probe, WM_RBUTTONUP, 0, 3, 4);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu.PopupComponent(), Probe);
+    menu.SetAutoPopup(false);
+    SimulateMouse(Probe, WM_RBUTTONUP, 0, 3, 4);
+    EXPECT_EQ(popups, 1);
+    Probe->SetPopupMenu(nullptr);
+
+    // ShowHint follows the parent's until the control sets its own.
+    Probe->SetHint("tip");
+    EXPECT_TRUE(Probe->ParentShowHint());
+    EXPECT_FALSE(Probe->ShowHint());
+    Form->SetShowHint(true);
+    EXPECT_TRUE(Probe->ShowHint());
+    Probe->SetShowHint(false);
+    EXPECT_FALSE(Probe->ParentShowHint());
+    EXPECT_FALSE(Probe->ShowHint());
+
+    // Tab order: the order of arrival until set; setting moves the others.
+    auto* second = new TProbe(Form.get());
+    second->SetParent(Form.get());
+    EXPECT_EQ(Probe->TabOrder(), 0);
+    EXPECT_EQ(second->TabOrder(), 1);
+    second->SetTabOrder(0);
+    EXPECT_EQ(second->TabOrder(), 0);
+    EXPECT_EQ(Probe->TabOrder(), 1);
+    EXPECT_EQ(TProbe(nullptr).TabOrder(), -1);
+
+    // A control with ParentFont takes its parent's font when put on it.
+    Form->Font()->SetHeight(-20);
+    auto* child = new TProbe(Form.get());
+    child->SetParentFont(true);
+    child->SetParent(Form.get());
+    EXPECT_EQ(child->Font()->Height(), -20);
+    EXPECT_FALSE(second->ParentFont());
+
+    EXPECT_EQ(Probe->ImeMode(), imDontCare);
+    Probe->SetImeMode(imDisable);
+    EXPECT_EQ(Probe->ImeMode(), imDisable);
+}
+
+TEST_F(ControlsTest, EditSelectionInBytes)
+{
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetText("漢字ab");
+    auto sel = [&] {
+        const auto r = static_cast<uintptr_t>(edit->Perform(EM_GETSEL, 0, 0));
+        return std::make_pair(int(LOWORD(r)), int(HIWORD(r)));
+    };
+    edit->Perform(EM_SETSEL, 0, -1);
+    EXPECT_EQ(sel(), std::make_pair(0, 6));
+    edit->Perform(EM_SETSEL, 5, 2);  // either order; offsets count bytes
+    EXPECT_EQ(sel(), std::make_pair(2, 5));
+    edit->Perform(EM_SETSEL, -1, 0);
+    EXPECT_EQ(sel().first, sel().second);
 }
 
 TEST_F(ControlsTest, FocusEntersAndLeaves)
