@@ -310,6 +310,7 @@ void TMain::BuildForm()
     BuildShellCommands();
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
+    BuildMakeMenu();
     BuildStoreCommands();
 }
 
@@ -346,7 +347,8 @@ void TMain::FormCreate(TObject*)
         AppInfo->DrawTab(Bar, Button, State, Default);
     };
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
-                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; }});
+                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
+                                  [this](const Exception& E) { ReportWriteError(E); }});
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;
@@ -354,6 +356,9 @@ void TMain::FormCreate(TObject*)
     Script->ExtraVersion = kvversion::ExtraVersion;
     Script->Services.ActivePath = [this] { return ActivePath(); };
     Script->Services.SpecialFolder = [](int Index) { return GetSpecialFolder(Index); };
+    Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
+        return AnyPicture->GetPictureSize(Path, Width, Height);
+    };
     Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
         if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
         else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);

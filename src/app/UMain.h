@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "editor/EditorEx.h"
+#include "files/Tanypicture.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -129,8 +131,7 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
-    // Pictures of menus, tool bars, trees and lists: 16 by 16 and 12 by 12.
-    TImageList* SmallIconList = nullptr;
+    // 12 by 12 pictures (1 the drop-down mark of the clip log's clips).
     TImageList* MiniIconList = nullptr;
     TMenuItem* GetLatestInfo = nullptr;
 
@@ -199,8 +200,12 @@ public:
     static void EnumFonts(TStrings* List, int Filter);
     static AnsiString GetSpecialFolder(int Index);
     static bool IsValidFileName(const AnsiString& Name);
-    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size);
-    static AnsiString FormatFileSize(int Size);
+    // Size: bytes (-1 for a folder or a missing path); DateText: the last write, local time.
+    static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size);
+    static AnsiString FormatFileSize(int64_t Size);
+    // The listings leave out entries whose names have no code page 932 form: no command may
+    // reach another file through a damaged name. ListFiles takes a file whose "*" + extension
+    // + ";" is one whole item of Masks ("*.*;" takes every file).
     static void ListSubFolders(TStrings* List, const AnsiString& Folder);
     static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
     static bool HasSubFolders(const AnsiString& Folder);
@@ -238,6 +243,19 @@ public:
     void OpenInfoTextClick(TObject* Sender);
     void OpenHomepageClick(TObject* Sender);
     void SendMailClick(TObject* Sender);
+
+    // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
+    std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
+    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
+    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top and
+    // protected, 54 wallpaper; the clip log's 6 clip, 8 stop, 18 delete; the information
+    // store's 17 details, 96 connect, 100 read again); made on first use.
+    TImageList* SmallIconList = nullptr;
+    TImageList* SmallIcons();
+    void ShowPictureBrowserClick(TObject* Sender);
+    void OpenLinkByPictureBrowserClick(TObject* Sender);
+    // Opens the picture browser when it is closed and shows Path there, switching to its folder.
+    void ShowPictureInBrowser(const AnsiString& Path);
 
     // Clip log, update check and information store (UMainClipNews.cpp) --------------------------
     void ShowClipLogClick(TObject* Sender);
@@ -418,6 +436,130 @@ public:
     void DeleteEndLineSpaceClick(TObject* Sender);
     void AddBrEachEndLineClick(TObject* Sender);
 
+    // The Make menu (UMainMake.cpp): one handler per command, named after its menu item. Each
+    // works on Memo at its selection through HtmlMethod; the options of [HTML] are read at every
+    // click. A menu item's Tag is its picture in HtmlButtonList.
+    TMenuItem* MakeMenu = nullptr;
+    TImageList* HtmlButtonList = nullptr;
+    void TagStyleCssClick(TObject* Sender);
+    void TagScriptClick(TObject* Sender);
+    void TagNoscriptClick(TObject* Sender);
+    void BuildScriptHistoryBackClick(TObject* Sender);
+    void BuildScriptHistoryForwardClick(TObject* Sender);
+    void TagNoframesClick(TObject* Sender);
+    void TagHeadClick(TObject* Sender);
+    void TagTitleClick(TObject* Sender);
+    void TagBClick(TObject* Sender);
+    void TagIClick(TObject* Sender);
+    void TagUClick(TObject* Sender);
+    void TagTTClick(TObject* Sender);
+    void TagBlinkClick(TObject* Sender);
+    void TagSClick(TObject* Sender);
+    void SetStrikeClick(TObject* Sender);
+    void TagEMClick(TObject* Sender);
+    void TagStrongClick(TObject* Sender);
+    void TagSupClick(TObject* Sender);
+    void TagSubClick(TObject* Sender);
+    void TagBigClick(TObject* Sender);
+    void TagSmallClick(TObject* Sender);
+    void TagQClick(TObject* Sender);
+    void TagBlockQuoteClick(TObject* Sender);
+    void TagAddressClick(TObject* Sender);
+    void TagCodeClick(TObject* Sender);
+    void TagVarClick(TObject* Sender);
+    void TagKBDClick(TObject* Sender);
+    void TagSampClick(TObject* Sender);
+    void TagCiteClick(TObject* Sender);
+    void TagDFNClick(TObject* Sender);
+    void TagINSClick(TObject* Sender);
+    void TagDELClick(TObject* Sender);
+    void TagAbbrClick(TObject* Sender);
+    void TagAcronymClick(TObject* Sender);
+    void TagULClick(TObject* Sender);
+    void TagOLClick(TObject* Sender);
+    void TagDLClick(TObject* Sender);
+    void TagLIClick(TObject* Sender);
+    void TagDTClick(TObject* Sender);
+    void TagDDClick(TObject* Sender);
+    void BuildListClick(TObject* Sender);
+    void TagBRClick(TObject* Sender);
+    void TagNoBrClick(TObject* Sender);
+    void TagWBRClick(TObject* Sender);
+    void TagPClick(TObject* Sender);
+    void TagDivLeftClick(TObject* Sender);
+    void TagCenterClick(TObject* Sender);
+    void TagDivRightClick(TObject* Sender);
+    void TagDivClick(TObject* Sender);
+    void TagSpanClick(TObject* Sender);
+    void TagClearBrClick(TObject* Sender);
+    void TagPreClick(TObject* Sender);
+    void TagCommentClick(TObject* Sender);
+    void TagObjectClick(TObject* Sender);
+    void TagEmbedClick(TObject* Sender);
+    void BuildTableExClick(TObject* Sender);
+    void TagInputFileClick(TObject* Sender);
+    void TagFieldsetClick(TObject* Sender);
+    void TagLegendClick(TObject* Sender);
+    void TagMarqueeClick(TObject* Sender);
+    void TagBgsoundClick(TObject* Sender);
+    void ClearInsertTagLogClick(TObject* Sender);
+    // The Make-menu commands that insert what a tag dialog, a builder or a value dialog makes
+    // (UMainTagDialogs.cpp); their items stay disabled until their dialogs exist.
+    void BuildStyleClick(TObject* Sender);
+    void TagDivCssClick(TObject* Sender);
+    void TagSpanCssClick(TObject* Sender);
+    void TagLinkCssClick(TObject* Sender);
+    void BuildScriptRoleOverClick(TObject* Sender);
+    void BuildScriptOpenWindowClick(TObject* Sender);
+    void BuildScriptStatusMsgClick(TObject* Sender);
+    void TagFramesetClick(TObject* Sender);
+    void TagFrameClick(TObject* Sender);
+    void TagIframeClick(TObject* Sender);
+    void BuildFrameClick(TObject* Sender);
+    void BuildDocumentClick(TObject* Sender);
+    void TagBodyClick(TObject* Sender);
+    void TagDoctypeClick(TObject* Sender);
+    void TagMetaInfoClick(TObject* Sender);
+    void TagMetaCharClick(TObject* Sender);
+    void TagAutoReloadClick(TObject* Sender);
+    void TagBaseClick(TObject* Sender);
+    void TagBasefontClick(TObject* Sender);
+    void TagLinkClick(TObject* Sender);
+    void SetFontClick(TObject* Sender);
+    void SetHeadingClick(TObject* Sender);
+    void BuildGradationStrClick(TObject* Sender);
+    void TagRubyClick(TObject* Sender);
+    void TagHrClick(TObject* Sender);
+    void TagAClick(TObject* Sender);
+    void TagSetAnchorClick(TObject* Sender);
+    void TagImgClick(TObject* Sender);
+    void BuildMapClick(TObject* Sender);
+    void TagAreaClick(TObject* Sender);
+    void TagAppletClick(TObject* Sender);
+    void BuildTableClick(TObject* Sender);
+    void TagTableClick(TObject* Sender);
+    void TagTrClick(TObject* Sender);
+    void TagTdClick(TObject* Sender);
+    void TagThClick(TObject* Sender);
+    void TagFormClick(TObject* Sender);
+    void TagInputTextClick(TObject* Sender);
+    void TagTextareaClick(TObject* Sender);
+    void TagInputPasswordClick(TObject* Sender);
+    void TagInputCheckboxClick(TObject* Sender);
+    void TagInputRadioClick(TObject* Sender);
+    void TagLabelClick(TObject* Sender);
+    void TagSelectClick(TObject* Sender);
+    void TagSelectMultipleClick(TObject* Sender);
+    void TagOptionClick(TObject* Sender);
+    void TagInputHiddenClick(TObject* Sender);
+    void TagButtonClick(TObject* Sender);
+    void TagInputImageClick(TObject* Sender);
+    void TagInputButtonClick(TObject* Sender);
+    void TagInputSubmitClick(TObject* Sender);
+    void TagInputResetClick(TObject* Sender);
+    // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
+    static bool MakeDialogPending(const AnsiString& ItemName);
+
     // Document, tab, window, option, sensor-panel and class-finder commands
     TPopupMenu* FileBarTabListMenu = nullptr;
     void BackUpTimerTimer(TObject* Sender);
@@ -526,6 +668,16 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    void BuildMakeMenu();
+    // The Make menu's ways of inserting at Memo's selection.
+    void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);
+    void InsertMakeTag(const AnsiString& Tag);
+    // The pair with a comment pair inside it, whose markers keep their letters.
+    void InsertMakeBlock(const AnsiString& StartTag, const AnsiString& EndTag, const AnsiString& CommentOpen,
+                         const AnsiString& CommentClose);
+    // Widens Memo's selection to the whole screen rows it touches (the caret's row without one),
+    // without the last row's line end.
+    void SelectTouchedRows();
     void ConvertSelection(int Conversion);
     void ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace);
     void ReloadTab(int Index);

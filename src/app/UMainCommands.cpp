@@ -387,6 +387,14 @@ void TMain::ExecuteLinkByAppClick(TObject*)
     ShellOpen(this, target == "未検査" ? row->Caption() : target, "0");
 }
 
+void TMain::OpenLinkByPictureBrowserClick(TObject*)
+{
+    TListItem* row = SelectedFinding();
+    if (!row) return;
+    const AnsiString target = Target(row);
+    ShowPictureInBrowser(target == "未検査" ? row->Caption() : target);
+}
+
 void TMain::OpenLinkFolderClick(TObject*)
 {
     TListItem* row = SelectedFinding();

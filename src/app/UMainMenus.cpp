@@ -105,7 +105,7 @@ const TItemDef kShowItems[] = {
     {"", "-", kNone, nullptr},
     {"ShowClipLog", "クリップボード履歴(&W)", kNone, nullptr},
     {"ShowFavoriteColor", "お気に入りの色(&G)", kNone, nullptr},
-    {"ShowPictureBrowser", "ピクチャーブラウザ(&P)", kNone, nullptr},
+    {"ShowPictureBrowser", "ピクチャーブラウザ(&P)", kNone, &TMain::ShowPictureBrowserClick},
 };
 
 const TItemDef kConvertItems[] = {
@@ -160,7 +160,7 @@ const TItemDef kLinkSensorItems[] = {
     {"OpenLinkAsTab", "カレントタブで開く(&T)", static_cast<TShortCut>(scCtrl | scShift | 'O'), &TMain::OpenLinkAsTabClick},
     {"OpenLinkByBrowser", "ブラウザで閲覧(&B)", kNone, &TMain::OpenLinkByBrowserClick},
     {"ExecuteLinkByApp", "関連づけで起動(&R)", kNone, &TMain::ExecuteLinkByAppClick},
-    {"OpenLinkByPictureBrowser", "ピクチャーブラウザで閲覧(&P)", kNone, nullptr},
+    {"OpenLinkByPictureBrowser", "ピクチャーブラウザで閲覧(&P)", kNone, &TMain::OpenLinkByPictureBrowserClick},
     {"OpenLinkFolder", "フォルダを開く(&F)", kNone, &TMain::OpenLinkFolderClick},
     {"", "-", kNone, nullptr},
     {"CopyRelativePath", "検出値をコピー(&C)", kNone, &TMain::CopyRelativePathClick},

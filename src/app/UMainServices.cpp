@@ -144,46 +144,52 @@ bool TMain::IsValidFileName(const AnsiString& Name)
     return Name.find_first_of("\\/:,;*?\"<>|") == AnsiString::npos;
 }
 
-void TMain::GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int& Size)
+void TMain::GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size)
 {
     Size = -1;
     TypeName.clear();
     DateText.clear();
     TDirEntry e;
     if (!FileStatus(Path, e)) return;
-    if (!e.Directory) Size = static_cast<int>(static_cast<uint32_t>(e.Size));
+    if (!e.Directory) Size = e.Size;
     const std::time_t t = static_cast<std::time_t>(e.WriteTime);
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    localtime_r(&t, &tm);
     DateText = Format("%d/%d/%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     TypeName = FileTypeName(Path);
 }
 
-AnsiString TMain::FormatFileSize(int Size)
+AnsiString TMain::FormatFileSize(int64_t Size)
 {
-    if (Size >= 1024) return IntToStr(Size / 1024) + " KB";
-    return IntToStr(Size) + " バイト";
+    if (Size >= 1024) return Format("%lld KB", static_cast<long long>(Size / 1024));
+    return Format("%lld バイト", static_cast<long long>(Size));
 }
 
 void TMain::ListSubFolders(TStrings* List, const AnsiString& Folder)
 {
     for (const TDirEntry& e : ListDirectory(Folder))
-        if (e.Directory) List->Add(e.Name);
+        if (e.Directory && e.ExactName) List->Add(e.Name);
 }
 
 void TMain::ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks)
 {
     const AnsiString masks = AnsiUpperCase(Masks);
-    const bool all = masks.find("*.*;") != AnsiString::npos;
+    // A whole item: "*.TML;" must not match inside "*.HTML;".
+    auto listed = [&masks](const AnsiString& Item) {
+        for (size_t p = masks.find(Item); p != AnsiString::npos; p = masks.find(Item, p + 1))
+            if (p == 0 || masks[p - 1] == ';') return true;
+        return false;
+    };
+    const bool all = listed("*.*;");
     for (const TDirEntry& e : ListDirectory(Folder)) {
-        if (e.Directory) continue;
+        if (e.Directory || !e.ExactName) continue;
         const AnsiString ext = AnsiUpperCase(ExtractFileExt(e.Name));
-        if (all || (!ext.empty() && masks.find(ext + ";") != AnsiString::npos)) List->Add(e.Name);
+        if (all || (!ext.empty() && listed("*" + ext + ";"))) List->Add(e.Name);
     }
 }
 
 bool TMain::HasSubFolders(const AnsiString& Folder)
 {
     const auto entries = ListDirectory(Folder);
-    return std::any_of(entries.begin(), entries.end(), [](const TDirEntry& e) { return e.Directory; });
+    return std::any_of(entries.begin(), entries.end(), [](const TDirEntry& e) { return e.Directory && e.ExactName; });
 }

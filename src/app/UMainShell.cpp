@@ -201,7 +201,19 @@ void TMain::ShowFileProperties(const AnsiString& Path)
     form->Show();
 }
 
-bool TMain::DeleteToRecycleBin(const AnsiString& Path, HWND) { return !MoveToTrash(Path); }
+bool TMain::DeleteToRecycleBin(const AnsiString& Path, HWND)
+{
+    // The desktop's trash asks nothing itself: the question is ours, and nothing is ever
+    // deleted for good when the move fails.
+    const AnsiString name = ExtractFileName(Path);
+    TDirEntry e;
+    if (FileStatus(Path, e) &&
+        Application->MessageBox("「" + name + "」をごみ箱に移動しますか？", "KELVA DORE", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return true;
+    if (MoveToTrash(Path)) return false;
+    Application->MessageBox("「" + name + "」をごみ箱に移動できませんでした。", "KELVA DORE", MB_OK | MB_ICONWARNING);
+    return true;
+}
 
 bool TMain::MoveWithUndo(const AnsiString& Source, const AnsiString& Target, HWND)
 {

@@ -127,9 +127,9 @@ TClipLogForm::TClipLogForm(TComponent* AOwner) : TForm(AOwner)
         if (FMenuClip) FMenuClip->SetMarked(false);
     };
     if (Main) {
-        ClipLogMenu->SetImages(Main->SmallIconList);
+        ClipLogMenu->SetImages(Main->SmallIcons());
         TBitmap glyph;
-        Main->SmallIconList->GetBitmap(8, &glyph);
+        Main->SmallIcons()->GetBitmap(8, &glyph);
         glyph.SetTransparent(true);
         StopClipLog->SetGlyph(&glyph);
     }
@@ -296,7 +296,7 @@ void TClipLogForm::ClipLogBarCustomDrawButton(TToolBar* Sender, TToolButton* But
         c->Brush()->SetColor(locked ? clBtnFace : clWindow);
         c->FillRect(Rect(r.Right - 19, r.Top, r.Right - 14, r.Bottom));
     }
-    if (Main && Main->SmallIconList) Main->SmallIconList->Draw(c, r.Left + 2, r.Top + 3, locked ? 13 : 6);
+    if (Main) Main->SmallIcons()->Draw(c, r.Left + 2, r.Top + 3, locked ? 13 : 6);
     c->Brush()->SetStyle(bsClear);
     c->Font()->SetSize(7);
     c->Font()->SetColor(clGray);

@@ -1,5 +1,7 @@
 // Colours, fonts, pens, brushes, the canvas and bitmaps over QImage and QPainter.
 #include "vcl/Graphics.h"
+#include "vcl/Dib.h"
+#include "vcl/Jpeg.h"
 
 #include <QTextLayout>
 #include <QTextOption>
@@ -934,22 +936,34 @@ void TBitmap::SetTransparentColor(TColor Value)
     FImpl->TransparentMode = Value == clDefault ? tmAuto : tmFixed;
 }
 
+uint32_t* TBitmap::ScanLine(int Row)
+{
+    if (Row < 0 || Row >= FImpl->Image.height()) return nullptr;
+    return reinterpret_cast<uint32_t*>(FImpl->Image.scanLine(Row));
+}
+
 void TBitmap::LoadFromFile(const AnsiString& FileName)
 {
     const QString path = QFile::decodeName(QByteArray::fromStdString(SysPath(FileName)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(Format(vclmsg::SFOpenError, FileName.c_str()));
-    QImage img;
-    if (!img.load(&file, "BMP")) throw EInvalidGraphic(vclmsg::SInvalidBitmap);
-    switch (img.depth()) {
+    // Our own reader: every size, palette and offset of the file is checked before it is used.
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    TDibImage dib;
+    TDibLayout layout;
+    if (!DecodeBmp(data, static_cast<size_t>(bytes.size()), dib) ||
+        !DibLayout(data + 14, static_cast<size_t>(bytes.size()) - 14, layout))
+        throw EInvalidGraphic(vclmsg::SInvalidBitmap);
+    AssignDibImage(this, dib);
+    switch (layout.BitCount) {
     case 1: FImpl->PixelFormat = pf1bit; break;
     case 4: FImpl->PixelFormat = pf4bit; break;
-    case 8: FImpl->PixelFormat = img.colorCount() > 0 && img.colorCount() <= 16 ? pf4bit : pf8bit; break;
+    case 8: FImpl->PixelFormat = pf8bit; break;
     case 16: FImpl->PixelFormat = pf16bit; break;
     case 24: FImpl->PixelFormat = pf24bit; break;
     default: FImpl->PixelFormat = pf32bit; break;
     }
-    FImpl->Image = img.convertToFormat(QImage::Format_RGB32);
 }
 
 void TBitmap::SaveToFile(const AnsiString& FileName) const

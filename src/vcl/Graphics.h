@@ -328,6 +328,9 @@ public:
     TTransparentMode TransparentMode() const;
     void SetTransparentMode(TTransparentMode Value);
 
+    // Row Row of the pixels, top first: Width() values 0x00RRGGBB (the high byte is not
+    // used); valid until the bitmap's size or format changes.
+    uint32_t* ScanLine(int Row);
     // Reads a BMP file; raises EFOpenError when it cannot be opened, EInvalidGraphic when it is
     // no readable bitmap.
     void LoadFromFile(const AnsiString& FileName);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 
 struct TImageList::Impl {
     std::vector<QImage> Images;  // ARGB32, FWidth x FHeight each
@@ -84,4 +85,14 @@ void TImageList::GetBitmap(int Index, TBitmap* Image) const
     if (!Image || Index < 0 || Index >= Count()) return;
     Image->SetSize(FWidth, FHeight);
     Draw(Image->Canvas(), 0, 0, Index);
+}
+
+int TImageList::AddIcon(const TIcon* Icon)
+{
+    if (!Icon || Icon->Empty()) return -1;
+    QImage image = ImplOf(Icon)->Image;
+    if (image.width() != FWidth || image.height() != FHeight)
+        image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FImpl->Images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    return Count() - 1;
 }

@@ -6,6 +6,8 @@
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 
+class TIcon;
+
 // Every image is Width x Height pixels; a bitmap wider than Width is cut into as many images
 // as fit side by side.
 class TImageList : public TComponent {
@@ -24,6 +26,8 @@ public:
     int Add(TBitmap* Image, TBitmap* Mask);
     // Adds Image with the pixels of MaskColor transparent.
     int AddMasked(TBitmap* Image, TColor MaskColor);
+    // Adds an icon with its own transparency, scaled to the list's size when it differs.
+    int AddIcon(const TIcon* Icon);
     void Clear();
     // Draws image Index with its top-left corner at (X, Y); nothing for a bad index.
     void Draw(TCanvas* Canvas, int X, int Y, int Index) const;

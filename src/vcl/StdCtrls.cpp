@@ -81,6 +81,13 @@ bool TEdit::ReadOnly() const { return static_cast<TEditImpl*>(Impl())->Edit()->i
 
 void TEdit::SetReadOnly(bool Value) { static_cast<TEditImpl*>(Impl())->Edit()->setReadOnly(Value); }
 
+void TEdit::SelectAll() { static_cast<TEditImpl*>(Impl())->Edit()->selectAll(); }
+
+int TEdit::SelLength() const
+{
+    return static_cast<int>(FromQ(static_cast<TEditImpl*>(Impl())->Edit()->selectedText()).size());
+}
+
 void TEdit::Dispatch(TMessage& Message)
 {
     QLineEdit* e = static_cast<TEditImpl*>(Impl())->Edit();

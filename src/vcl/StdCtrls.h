@@ -31,6 +31,8 @@ public:
     void SetReadOnly(bool Value);
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value) { FMaxLength = Value; }
+    void SelectAll();
+    int SelLength() const;  // bytes of the selected text
     void Dispatch(TMessage& Message) override;
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TEdit"; }

@@ -59,6 +59,8 @@ bool DirectoryExists(const AnsiString& path)
     return ::stat(SysPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool CreateDir(const AnsiString& path) { return ::mkdir(SysPath(path).c_str(), 0777) == 0; }
+
 bool DeleteFile(const AnsiString& path) { return ::unlink(SysPath(path).c_str()) == 0; }
 
 bool RenameFile(const AnsiString& OldName, const AnsiString& NewName)
@@ -152,6 +154,7 @@ std::vector<TDirEntry> ListDirectory(const AnsiString& Folder)
         if (name == "." || name == "..") continue;
         TDirEntry entry;
         entry.Name = FromSystemPath(name);
+        entry.ExactName = SysPath(entry.Name) == name;
         const std::string full = sys + "/" + name;
         struct stat st;
         if (::lstat(full.c_str(), &st) == 0) {

@@ -26,6 +26,8 @@ size_t AnsiFind(std::string_view S, std::string_view Sub, size_t From = 0);
 constexpr char PathDelim = '/';
 bool FileExists(const AnsiString& path);
 bool DirectoryExists(const AnsiString& path);
+// Creates one folder level; false when it could not, also when the folder already exists.
+bool CreateDir(const AnsiString& path);
 bool DeleteFile(const AnsiString& path);
 // Gives a file or folder a new name (replacing a file of that name); true when it did.
 bool RenameFile(const AnsiString& OldName, const AnsiString& NewName);
@@ -37,6 +39,7 @@ struct TDirEntry {
     AnsiString Name;
     bool Directory = false;
     bool Link = false;        // the entry itself is a symbolic link
+    bool ExactName = true;    // Name is the entry's own name (it has a code page 932 form)
     int64_t Size = 0;         // bytes
     int64_t WriteTime = 0;    // last write, seconds since 1970-01-01 UTC
     uint64_t Device = 0, Inode = 0;  // the file's identity, links followed

@@ -336,6 +336,8 @@ int GetSystemMetrics(int Index)
     case SM_CYSCREEN: return Screen->Height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return 16;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
     default: return 0;
     }
 }

@@ -257,6 +257,8 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CXICON = 11;  // the icon size of the desktop: 32 by 32
+constexpr int SM_CYICON = 12;
 
 // Input method: WM_IME_COMPOSITION flags and WM_IME_NOTIFY commands.
 constexpr LPARAM GCS_COMPSTR = 0x0008;

@@ -139,7 +139,7 @@ TEST(FileServices, ListingsAndDetails)
     EXPECT_FALSE(TMain::HasSubFolders(dir.File("missing")));
 
     AnsiString type, date;
-    int size = 0;
+    int64_t size = 0;
     TMain::GetFileDetails(dir.File("page.htm"), type, date, size);
     EXPECT_EQ(size, 5);
     EXPECT_EQ(std::count(date.begin(), date.end(), '/'), 2);

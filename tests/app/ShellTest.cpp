@@ -155,9 +155,19 @@ TEST_F(ShellTest, TrashMovingAndProperties)
     ForceDirectory(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     const AnsiString file = Dir.Write("gone.htm", "x");
-    EXPECT_FALSE(Window->DeleteToRecycleBin(file, 0));
-    EXPECT_FALSE(FileExists(file));
-    EXPECT_TRUE(Window->DeleteToRecycleBin(Dir.File("none.htm"), 0));
+    {
+        // Our own question first; No keeps the file, a failure is reported.
+        TMessageBoxRecorder boxes(IDNO);
+        boxes.Answers = {IDNO, IDYES};
+        EXPECT_TRUE(Window->DeleteToRecycleBin(file, 0));
+        EXPECT_TRUE(FileExists(file));
+        EXPECT_FALSE(Window->DeleteToRecycleBin(file, 0));
+        EXPECT_FALSE(FileExists(file));
+        EXPECT_TRUE(Window->DeleteToRecycleBin(Dir.File("none.htm"), 0));
+        ASSERT_EQ(boxes.Boxes.size(), 3u);
+        EXPECT_EQ(boxes.Boxes[0].Text, "「gone.htm」をごみ箱に移動しますか？");
+        EXPECT_EQ(boxes.Boxes[2].Text, "「none.htm」をごみ箱に移動できませんでした。");
+    }
     unsetenv("XDG_DATA_HOME");
 
     const AnsiString a = Dir.Write("a.htm", "a");

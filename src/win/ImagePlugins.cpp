@@ -1,0 +1,172 @@
+// The program's side of the image host process: starting it on first need, one request per plug-in attempt, waiting with messages let through, a crash or a silence of the time limit as a fault.
+#include "win/ImagePlugins.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win/ImageHostProtocol.h"
+#include "win/Windows.h"
+
+namespace {
+
+constexpr const char* HostName = "kvimagehost";
+
+int TimeoutMs = 10000;
+pid_t HostPid = 0;
+int HostFd = -1;
+bool Waiting = false;
+
+// The host lies beside the running executable.
+std::string HostPath()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return HostName;
+    std::string exe(buf, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1) + HostName;
+}
+
+void StopHost()
+{
+    if (HostFd >= 0) ::close(HostFd);
+    HostFd = -1;
+    if (HostPid > 0) {
+        ::kill(HostPid, SIGKILL);
+        ::waitpid(HostPid, nullptr, 0);
+    }
+    HostPid = 0;
+}
+
+bool StartHost()
+{
+    if (HostPid > 0) return true;
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
+    const std::string path = HostPath();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, sv[1], STDIN_FILENO);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(sv[1]);
+    if (rc != 0) {
+        ::close(sv[0]);
+        return false;
+    }
+    HostPid = pid;
+    HostFd = sv[0];
+    return true;
+}
+
+// Waits for the host's bytes until the deadline, letting window messages through meanwhile.
+bool Receive(void* Buffer, size_t Size, uint64_t Deadline)
+{
+    auto* p = static_cast<char*>(Buffer);
+    while (Size > 0) {
+        const uint64_t now = GetTickCount64();
+        if (now >= Deadline) return false;
+        const uint64_t left = Deadline - now;
+        pollfd pf{HostFd, POLLIN, 0};
+        const int ready = ::poll(&pf, 1, static_cast<int>(std::min<uint64_t>(left, 30)));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) {
+            const ssize_t n = ::recv(HostFd, p, Size, 0);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) return false;  // the host ended: the plug-in crashed it
+            p += n;
+            Size -= static_cast<size_t>(n);
+            continue;
+        }
+        if (Application && Application->Initialized()) Application->ProcessMessages();
+    }
+    return true;
+}
+
+bool Send(const void* Buffer, size_t Size)
+{
+    const auto* p = static_cast<const char*>(Buffer);
+    while (Size > 0) {
+        const ssize_t n = ::send(HostFd, p, Size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        Size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+TPluginResult Fault()
+{
+    StopHost();
+    TPluginResult r;
+    r.Outcome = TPluginOutcome::Faulted;
+    return r;
+}
+
+// The largest blocks a picture within the pixel limit can need: 32 bits per pixel, and a
+// header with a full palette.
+constexpr uint64_t MaxInfoBytes = 124 + 16 + 256 * 4;
+constexpr uint64_t MaxBitsBytes = static_cast<uint64_t>(MaxPicturePixels) * 4 + 4 * 65536;
+
+}  // namespace
+
+void SetImagePluginTimeout(int Milliseconds) { TimeoutMs = Milliseconds > 0 ? Milliseconds : 10000; }
+
+int ImageHostProcessId() { return HostPid; }
+
+TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& PicturePath)
+{
+    TPluginResult result;
+    // A message handled while we wait may ask for another picture; the host serves one at a time.
+    if (Waiting) {
+        result.Outcome = TPluginOutcome::Busy;
+        return result;
+    }
+    Waiting = true;
+    TScopeExit done([] { Waiting = false; });
+    const std::string plugin = SysPath(PluginPath), path = SysPath(PicturePath);
+    if (plugin.size() > ImageHostMaxPath || path.size() > ImageHostMaxPath) {
+        result.Outcome = TPluginOutcome::NotSupported;
+        return result;
+    }
+    if (!StartHost()) return Fault();
+    const TImageHostRequest req{ImageHostMagic, static_cast<uint32_t>(plugin.size()), static_cast<uint32_t>(path.size())};
+    if (!Send(&req, sizeof req) || !Send(plugin.data(), plugin.size()) || !Send(path.data(), path.size())) return Fault();
+    const uint64_t deadline = GetTickCount64() + static_cast<uint64_t>(TimeoutMs);
+    TImageHostReply reply{};
+    if (!Receive(&reply, sizeof reply, deadline) || reply.Magic != ImageHostMagic) return Fault();
+    if (reply.Outcome < static_cast<int>(TPluginOutcome::NotLibrary) ||
+        reply.Outcome > static_cast<int>(TPluginOutcome::Delivered) || reply.InfoBytes > MaxInfoBytes ||
+        reply.BitsBytes > MaxBitsBytes)
+        return Fault();
+    result.Outcome = static_cast<TPluginOutcome>(reply.Outcome);
+    if (result.Outcome != TPluginOutcome::Delivered) return result;
+    std::vector<uint8_t> info, bits;
+    try {
+        info.resize(reply.InfoBytes);
+        bits.resize(reply.BitsBytes);
+    } catch (const std::bad_alloc&) {
+        return Fault();
+    }
+    if (!Receive(info.data(), info.size(), deadline) || !Receive(bits.data(), bits.size(), deadline)) return Fault();
+    result.Width = reply.Width;
+    result.Height = reply.Height;
+    if (result.Width <= 0 || result.Height <= 0 || static_cast<int64_t>(result.Width) * result.Height > MaxPicturePixels ||
+        !DecodeDib(info.data(), info.size(), bits.data(), bits.size(), result.Picture))
+        result.Outcome = TPluginOutcome::Failed;
+    return result;
+}

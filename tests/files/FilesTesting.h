@@ -1,0 +1,96 @@
+// Fixtures of the files and pictures tests: picture files made on the spot and the plug-in folders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "vcl/Graphics.h"
+#include "vcl/Jpeg.h"
+
+namespace files_testing {
+
+inline void Put16(std::string& S, size_t At, uint16_t V)
+{
+    S[At] = static_cast<char>(V & 0xFF);
+    S[At + 1] = static_cast<char>(V >> 8);
+}
+inline void Put32(std::string& S, size_t At, uint32_t V)
+{
+    for (int i = 0; i < 4; ++i) S[At + i] = static_cast<char>((V >> (8 * i)) & 0xFF);
+}
+
+// A BMP file: a 40-byte info header, then Extra (masks or palette), then Rows at the offset.
+inline std::string Bmp(int32_t W, int32_t H, uint16_t Bits, uint32_t Compression, const std::string& Extra,
+                       const std::string& Rows, uint32_t ColorsUsed = 0)
+{
+    std::string s(54, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 10, static_cast<uint32_t>(54 + Extra.size()));
+    Put32(s, 14, 40);
+    Put32(s, 18, static_cast<uint32_t>(W));
+    Put32(s, 22, static_cast<uint32_t>(H));
+    Put16(s, 26, 1);
+    Put16(s, 28, Bits);
+    Put32(s, 30, Compression);
+    Put32(s, 34, static_cast<uint32_t>(Rows.size()));
+    Put32(s, 46, ColorsUsed);
+    s += Extra;
+    s += Rows;
+    Put32(s, 2, static_cast<uint32_t>(s.size()));
+    return s;
+}
+
+inline std::string Palette(std::initializer_list<uint32_t> Colors)  // 0x00RRGGBB each
+{
+    std::string s;
+    for (uint32_t c : Colors) {
+        s += static_cast<char>(c & 0xFF);
+        s += static_cast<char>((c >> 8) & 0xFF);
+        s += static_cast<char>((c >> 16) & 0xFF);
+        s += '\0';
+    }
+    return s;
+}
+
+// A bitmap of W x H filled with Color.
+inline void Solid(TBitmap& B, int W, int H, TColor Color)
+{
+    B.SetSize(W, H);
+    B.Canvas()->Brush()->SetColor(Color);
+    B.Canvas()->FillRect(Rect(0, 0, W, H));
+}
+
+// Writes a solid picture file in Format ("JPG" or "PNG") and returns its path.
+inline AnsiString PictureFile(const TempDir& Dir, const AnsiString& Name, int W, int H, TColor Color,
+                              const char* Format = "JPG")
+{
+    TBitmap b;
+    Solid(b, W, H, Color);
+    const AnsiString path = Dir.File(Name);
+    EXPECT_TRUE(WritePictureFile(&b, path, Format));
+    return path;
+}
+
+// A 2 x 2 GIF: red, green / blue, and a transparent fourth pixel.
+inline std::string Gif2x2()
+{
+    const unsigned char bytes[] = {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0xF1, 0, 0,
+        0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0,  // red, green, blue, black
+        0x21, 0xF9, 4, 1, 0, 0, 3, 0,                  // colour 3 is transparent
+        0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0,
+        2, 3, 0x44, 0x34, 0x05, 0, 0x3B};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+inline TColor Pixel(TBitmap& B, int X, int Y) { return B.Canvas()->Pixels(X, Y); }
+
+// Where the build put the broken test plug-ins.
+inline AnsiString TestPluginDir() { return KV_TEST_PLUGIN_DIR; }
+
+}  // namespace files_testing
