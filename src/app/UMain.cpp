@@ -694,6 +694,7 @@ void TMain::WriteSettings()
 
 void TMain::FormDestroy(TObject*)
 {
+    AbandonVersionCheck();
     // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
     delete Script;

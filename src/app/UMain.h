@@ -21,6 +21,7 @@
 class THTMLLexer;
 class TImageList;
 class TPrintDialog;
+class TThread;
 class TPrinterSetupDialog;
 class TSaveDialog;
 
@@ -649,6 +650,9 @@ private:
     void ConnectStoreServices();
     // Starts the update check when [NetWork] VersionCheck asks for it and no download runs.
     void StartVersionCheck();
+    // A window that goes while its update check runs: the check ends without reporting to it.
+    void AbandonVersionCheck();
+    TThread* FVersionCheck = nullptr;  // the update check's download while it runs
     void WriteClipLogSettings();
     // The menu items and dialogs of printing, browsing and help.
     void BuildShellCommands();

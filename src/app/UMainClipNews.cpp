@@ -104,12 +104,25 @@ void TMain::StartVersionCheck()
     if (TGetHttpThread::Busy()) return;
     VersionCheckRunning = true;
     auto* thread = new TGetHttpThread(true, Handle(), VersionCheckHost, makerweb::VersionFile);
+    FVersionCheck = thread;
     thread->OnTerminate = [this](TObject* s) { VersionCheckDone(s); };
     thread->Resume();
 }
 
+void TMain::AbandonVersionCheck()
+{
+    if (!FVersionCheck) return;
+    if (FVersionCheck == CurrentDownloadThread) {
+        FVersionCheck->OnTerminate = nullptr;
+        FVersionCheck->Terminate();
+    }
+    FVersionCheck = nullptr;
+    VersionCheckRunning = false;
+}
+
 void TMain::VersionCheckDone(TObject*)
 {
+    FVersionCheck = nullptr;
     TScopeExit idle([] { VersionCheckRunning = false; });
     TIniFile ini(TGetHttpThread::CacheFileOf(makerweb::VersionFile));
     const int major = ini.ReadInteger("STATE", "majorVersion", 399);

@@ -262,6 +262,22 @@ TEST_F(UpdateCheckTest, TheCheckRunsAtTheFirstShowAndHoldsTheWindowOpenMeanwhile
     EXPECT_TRUE(Finish());
 }
 
+TEST_F(UpdateCheckTest, AWindowThatGoesMeanwhileEndsItsCheck)
+{
+    TLoopbackHttpServer server(Dir.Path() + "site");
+    server.SilenceAll(true);
+    VersionCheckHost = server.Host();
+    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
+    TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
+    Start();
+    ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 1; }, 5000));
+    Window.reset();
+    EXPECT_FALSE(VersionCheckRunning);
+    TThread::TerminateAll();
+    EXPECT_FALSE(TGetHttpThread::Busy());
+    TGetHttpThread::Limits = THttpLimits();
+}
+
 TEST_F(UpdateCheckTest, OffByDefaultAndSkippedWhileAnotherDownloadRuns)
 {
     TLoopbackHttpServer server(Dir.Path() + "site");

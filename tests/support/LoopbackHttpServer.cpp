@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -63,6 +64,7 @@ struct TLoopbackHttpServer::Impl {
     mutable std::mutex Mutex;
     std::vector<std::thread> Connections;
     std::vector<std::string> Requests;
+    std::atomic<bool> Silent{false};
 
     void Accept()
     {
@@ -106,7 +108,7 @@ struct TLoopbackHttpServer::Impl {
         const std::string huge(1024 * 1024 + 1, 'x');
         if (path == "/redirect") {
             SendAll(Fd, "HTTP/1.1 302 Found\r\nLocation: /news.dat\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        } else if (path == "/silence") {
+        } else if (path == "/silence" || Silent) {
             Hold(Fd);
         } else if (path == "/headers-only") {
             SendAll(Fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
@@ -172,6 +174,8 @@ std::vector<std::string> TLoopbackHttpServer::Requests() const
     std::lock_guard<std::mutex> lock(FImpl->Mutex);
     return FImpl->Requests;
 }
+
+void TLoopbackHttpServer::SilenceAll(bool Value) { FImpl->Silent = Value; }
 
 int RefusingLoopbackPort()
 {

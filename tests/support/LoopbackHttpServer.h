@@ -28,6 +28,8 @@ public:
     std::string Host() const;
     // The requests received so far, each with its header lines as sent (CR LF kept).
     std::vector<std::string> Requests() const;
+    // Every request from now on is answered as /silence is.
+    void SilenceAll(bool Value);
 
 private:
     struct Impl;
