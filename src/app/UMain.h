@@ -253,6 +253,9 @@ public:
     // store's 17 details, 96 connect, 100 read again); made on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
+    // Draws the pictogram that stands for small icon Index where the desktop's icon theme has
+    // none (16 by 16, transparent where fuchsia); false when there is no pictogram for it.
+    static bool DrawSmallPictogram(int Index, TBitmap* Picture);
     void ShowPictureBrowserClick(TObject* Sender);
     void OpenLinkByPictureBrowserClick(TObject* Sender);
     // Opens the picture browser when it is closed and shows Path there, switching to its folder.

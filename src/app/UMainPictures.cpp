@@ -39,7 +39,10 @@ TImageList* TMain::SmallIcons()
             GetThemeIcon(icons[next].Names, 16, &icon);
             ++next;
         }
-        if (SmallIconList->AddIcon(&icon) < 0) SmallIconList->AddMasked(&blank, clWhite);
+        if (SmallIconList->AddIcon(&icon) >= 0) continue;
+        TBitmap pictogram;
+        if (DrawSmallPictogram(i, &pictogram)) SmallIconList->AddMasked(&pictogram, pictogram.TransparentColor());
+        else SmallIconList->AddMasked(&blank, clWhite);
     }
     return SmallIconList;
 }

@@ -1,6 +1,7 @@
 // Common controls: the status bar drawn on its canvas, tool bars over Qt tool bars, the cool bar's band rows, pages over a Qt tab bar, list and tree views over Qt tree widgets.
 #include "vcl/ComCtrls.h"
 
+#include <QCursor>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
@@ -183,7 +184,8 @@ void TBarButton::paintEvent(QPaintEvent* Event)
     if (isDown()) state |= cdsSelected;
     if (isChecked()) state |= cdsChecked;
     if (!isEnabled()) state |= cdsDisabled;
-    if (underMouse()) state |= cdsHot;
+    // A leave that never came (a modal window opened over the button) leaves underMouse set.
+    if (underMouse() && rect().contains(mapFromGlobal(QCursor::pos()))) state |= cdsHot;
     if (Owner->Marked()) state |= cdsMarked;
     bool defaultDraw = true;
     {
