@@ -3,6 +3,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "stores/Uconfirmtemplate.h"
 #include "editor/VEditor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -90,7 +91,11 @@ void TAppInfo::InsertStartupTemplate()
         if (ini.ReadInteger(names[i], "Starting", 0) == 0) names.Delete(i);
     if (names.Count() == 0) return;
     AnsiString chosen = names[0];
-    if (names.Count() > 1) chosen = FOwner->ChooseTemplate ? FOwner->ChooseTemplate(&names) : names[0];
+    if (names.Count() > 1) {
+        TConfirmTemplateForm chooser(FOwner);
+        chooser.ShowModal();
+        chosen = chooser.SelectedFile;
+    }
     if (chosen.empty()) return;
     TStringList lines;
     lines.LoadFromFile(TemplateFolder + "/" + chosen);

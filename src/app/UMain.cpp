@@ -1,5 +1,6 @@
 // The main window: building its controls, creation, start-up, closing, destruction and its window messages.
 #include "app/UMain.h"
+#include "stores/Tusertag.h"
 
 #include <algorithm>
 #include <utility>
@@ -349,6 +350,8 @@ void TMain::FormCreate(TObject*)
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
                                   [this](const Exception& E) { ReportWriteError(E); }});
+    UserTag = new TUserTag(UserTagPanel);
+    BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;
@@ -699,6 +702,8 @@ void TMain::FormDestroy(TObject*)
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
     delete Script;
     Script = nullptr;
+    delete UserTag;
+    UserTag = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
     delete AppInfo;

@@ -79,3 +79,11 @@ public:
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TMemo"; }
 };
+
+// A framed box with a caption that holds other controls.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TGroupBox"; }
+};

@@ -1,5 +1,4 @@
-// Check boxes and memos over Qt's check box and plain-text edit.
-#include <QCheckBox>
+// Memos over Qt's plain-text edit.
 #include <QPlainTextEdit>
 
 #include "vcl/ControlsQt_p.h"
@@ -10,19 +9,12 @@
 
 namespace {
 
-class TCheckBoxImpl : public TControlImpl {
-public:
-    TCheckBoxImpl() : TControlImpl(new QCheckBox) {}
-    QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget); }
-};
-
 class TMemoImpl : public TControlImpl {
 public:
     TMemoImpl() : TControlImpl(new QPlainTextEdit) {}
     QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Widget); }
 };
 
-QCheckBox* BoxOf(const TCheckBox* C) { return static_cast<TCheckBoxImpl*>(TControlAccess::Impl(C))->Box(); }
 QPlainTextEdit* EditOf(const TMemo* M) { return static_cast<TMemoImpl*>(TControlAccess::Impl(M))->Edit(); }
 
 // Windows' line ends in the program's texts, the platform's inside its widget.
@@ -41,28 +33,6 @@ AnsiString FromWidgetLines(const QString& Text)
 }
 
 }  // namespace
-
-// TCheckBox ---------------------------------------------------------------------------------------
-
-TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TCheckBoxImpl>())
-{
-    // The box's own toggle makes Click; the forwarded presses only report the mouse.
-    SetControlStyle(ControlStyle() & ~csClickEvents);
-    SetBounds(0, 0, 97, 17);
-    SetTabStop(true);
-    QObject::connect(BoxOf(this), &QCheckBox::toggled, [this]() { GuardEvent(this, [this]() { Click(); }); });
-}
-
-bool TCheckBox::Checked() const { return BoxOf(this)->isChecked(); }
-
-void TCheckBox::SetChecked(bool Value) { BoxOf(this)->setChecked(Value); }
-
-void TCheckBox::Dispatch(TMessage& Message)
-{
-    QCheckBox* b = BoxOf(this);
-    if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
-        TWinControl::Dispatch(Message);
-}
 
 // TMemo -------------------------------------------------------------------------------------------
 
