@@ -1,4 +1,4 @@
-// The clip log's share of copying the 100 MB document, and a 1 MiB download from a loopback server into the cache.
+// The clip log's share of copying the 100 MB document, a 1 MiB download from a loopback server into the cache, and the information tree built from the cache.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "editor/VEditor.h"
 #include "stores/Tgethttpthread.h"
 #include "stores/UClipLog.h"
+#include "stores/UInformationStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Forms.h"
@@ -141,5 +142,36 @@ void BM_DownloadMegabyteIntoCache(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) << 20);
 }
 BENCHMARK(BM_DownloadMegabyteIntoCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The information store's tree of 5,000 nodes (500 headings with nine linked entries each) built
+// from its cache file into the shown window, as 再読込 and the end of a download do.
+void BM_InformationTree5000(benchmark::State& state)
+{
+    TClipScene& s = Scene();
+    ForceDirectory(s.Folder + "/newsbox");
+    std::string file = "[MAIN]\r\n#!START\r\n";
+    for (int g = 0; g < 500; ++g) {
+        file += "#お知らせ " + IntToStr(g) + "?13,*\r\n";
+        for (int i = 0; i < 9; ++i)
+            file += "##記事 " + IntToStr(g * 9 + i) + "?6,http://example.test/news/" + IntToStr(g) + "/" + IntToStr(i) +
+                    ".html\r\n";
+    }
+    file += "#!END\r\n";
+    TFileStream(TGetHttpThread::CacheFileOf("/tree.dat"), fmCreate).WriteBuffer(file.data(), static_cast<long>(file.size()));
+    auto* f = new TInformationStoreForm(nullptr);
+    f->Host = "";  // no download: an empty host ends at once
+    f->Path = "/tree.dat";
+    f->Show();
+    while (!f->Refresh->Enabled()) Application->ProcessMessages();
+    for (auto _ : state) {
+        f->LoadTree("MAIN");
+        f->TreeView1->Update();
+    }
+    int nodes = 0;
+    for (int i = 0; i < f->TreeView1->RootCount(); ++i) nodes += 1 + f->TreeView1->Roots(i)->Count();
+    state.counters["nodes"] = nodes;
+    delete f;
+}
+BENCHMARK(BM_InformationTree5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "script/Tkvsscript.h"
 #include "stores/Tgethttpthread.h"
 #include "stores/UClipLog.h"
+#include "stores/UInformationStore.h"
 #include "stores/UNewVersionAvailable.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -151,12 +152,8 @@ void TMain::GetLatestInfoClick(TObject*)
 
 void TMain::OpenNewsbox(const AnsiString& Host, const AnsiString& Path)
 {
-#if 0
     InformationStoreForm = new TInformationStoreForm(this);
     InformationStoreForm->Host = Host;
     InformationStoreForm->Path = Path;
     InformationStoreForm->Show();
-#endif
-    (void)Host;
-    (void)Path;
 }

@@ -78,6 +78,7 @@ private:
     void OpenAction(TTreeNode* Node);
     void ClearTree();
     TGetHttpThread* FThread = nullptr;  // this window's download while it runs
+    TPoint FLastPress;                  // where the mouse last went down on the tree
     std::vector<std::unique_ptr<TNodeActions>> FActions;
 };
 

@@ -1180,11 +1180,30 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
     return Item ? static_cast<TTreeNode*>(Item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-// Hands an edit in place to the tree view.
+// Hands an edit in place to the tree view, and lets its custom-draw handler set a node's text
+// colour and style before Qt draws it.
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
+        if (!node || !FView->OnCustomDrawItem) return;
+        TTreeCellStyle style;
+        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
+        if (style.TextColor != clNone) {
+            Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
+            Option->palette.setColor(QPalette::HighlightedText, ToQColor(style.TextColor));
+        }
+        Option->font.setBold(style.FontStyle & fsBold);
+        Option->font.setItalic(style.FontStyle & fsItalic);
+        Option->font.setUnderline(style.FontStyle & fsUnderline);
+    }
+
+public:
     void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
     {
         auto* edit = qobject_cast<QLineEdit*>(Editor);

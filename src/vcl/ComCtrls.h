@@ -460,6 +460,13 @@ private:
     void* FItem = nullptr;  // the platform's row
 };
 
+// How one node of a tree view is drawn: a custom-draw handler sets what differs from the default
+// drawing (clNone keeps the default colour).
+struct TTreeCellStyle {
+    TColor TextColor = clNone;
+    TFontStyles FontStyle = 0;
+};
+using TTVCustomDrawItemEvent = std::function<void(TTreeView* Sender, TTreeNode* Node, TTreeCellStyle& Style)>;
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 
@@ -496,6 +503,8 @@ public:
     TTVChangedEvent OnDeletion;
     // The selected node changed.
     TTVChangedEvent OnChange;
+    // Asked each time a node is drawn.
+    TTVCustomDrawItemEvent OnCustomDrawItem;
     int RootCount() const { return static_cast<int>(FRoots.size()); }
     TTreeNode* Roots(int Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
     TTreeNode* Selected() const;
