@@ -57,7 +57,7 @@ TInformationStoreForm::TInformationStoreForm(TComponent* AOwner)
     ToolBar1->SetParent(this);
     ToolBar1->SetAlign(alTop);
     ToolBar1->SetShowCaptions(true);
-    if (Main) ToolBar1->SetImages(Main->SmallIconList);
+    if (Main) ToolBar1->SetImages(Main->SmallIcons());
     auto button = [this](const char* Name, const char* Caption, int Image, TToolButtonStyle Style) {
         auto* b = new TToolButton(this);
         b->SetName(Name);
@@ -94,7 +94,7 @@ TInformationStoreForm::TInformationStoreForm(TComponent* AOwner)
     // Read-only, without root lines or expand buttons; the platform's tree keeps its selection
     // shown when it loses the focus.
     TreeView1->SetShowRoot(false);
-    if (Main) TreeView1->SetImages(Main->SmallIconList);
+    if (Main) TreeView1->SetImages(Main->SmallIcons());
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
     TreeView1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) { FLastPress = {x, y}; };
     TreeView1->OnDblClick = [this](TObject* s) { TreeView1DblClick(s); };
@@ -124,7 +124,8 @@ TInformationStoreForm::~TInformationStoreForm()
         FThread->OnTerminate = nullptr;
         FThread->Terminate();
     }
-    TreeView1->ClearNodes();
+    // The tree goes with its nodes after this, reporting nothing to the window any more.
+    TreeView1->OnChange = nullptr;
     if (InformationStoreForm == this) InformationStoreForm = nullptr;
 }
 

@@ -414,9 +414,17 @@ TToolButton* TToolBar::Buttons(int Index) const
 
 void TToolBar::InsertButton(TToolButton* Button, int Index) { Button->PlaceOn(this, Index); }
 
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TToolBar::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
 }
 
@@ -1403,9 +1411,17 @@ void TTreeView::SetDropTarget(TTreeNode* Node)
 
 void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value); }
 
+void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomItemView::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TTreeView::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
 }

@@ -158,6 +158,10 @@ public:
     TTBCustomDrawBtnEvent OnCustomDrawButton;
     AnsiString ClassName() const override { return "TToolBar"; }
 
+protected:
+    // An image list that goes is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     friend class TToolButton;
     std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
@@ -510,6 +514,10 @@ public:
     TTreeNode* Selected() const;
     void SetSelected(TTreeNode* Node);
     AnsiString ClassName() const override { return "TTreeView"; }
+
+protected:
+    // An image list that goes is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TTreeNode;

@@ -274,9 +274,17 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<T
 
 TMenu::~TMenu() = default;
 
+void TMenu::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TMenu::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     std::function<void(TMenuItem*)> refresh = [&](TMenuItem* Item) {
         for (TMenuItem* child : Item->FItems) {
             child->UpdateAction();

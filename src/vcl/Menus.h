@@ -113,6 +113,8 @@ public:
     AnsiString ClassName() const override { return "TMenu"; }
 
 protected:
+    // An image list that goes is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     std::unique_ptr<TMenuItem> FItems;
 
 private:
