@@ -94,6 +94,7 @@ TInformationStoreForm::TInformationStoreForm(TComponent* AOwner)
     // Read-only, without root lines or expand buttons; the platform's tree keeps its selection
     // shown when it loses the focus.
     TreeView1->SetShowRoot(false);
+    TreeView1->SetShowButtons(false);
     if (Main) TreeView1->SetImages(Main->SmallIcons());
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
     TreeView1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) { FLastPress = {x, y}; };

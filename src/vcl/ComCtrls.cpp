@@ -24,6 +24,7 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
@@ -326,8 +327,8 @@ void TToolButton::UpdateButton()
     TImageList* images = bar ? bar->Images() : nullptr;
     QIcon icon;
     if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-        TBitmap pic;
-        images->GetBitmap(FImageIndex, &pic);
+        TIcon pic;
+        images->GetIcon(FImageIndex, &pic);
         icon = QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
     }
     b->setIcon(icon);
@@ -685,8 +686,8 @@ QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>
 QIcon IconOf(TImageList* Images, int Index)
 {
     if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
-    TBitmap pic;
-    Images->GetBitmap(Index, &pic);
+    TIcon pic;
+    Images->GetIcon(Index, &pic);
     return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
 }
 
@@ -1410,6 +1411,13 @@ void TTreeView::SetDropTarget(TTreeNode* Node)
 }
 
 void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value); }
+
+void TTreeView::SetShowButtons(bool Value)
+{
+    QTreeWidget* t = TreeOf(this);
+    t->setItemsExpandable(Value);
+    t->setStyleSheet(Value ? QString() : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+}
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
 {

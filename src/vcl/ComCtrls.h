@@ -498,6 +498,9 @@ public:
     void SetDropTarget(TTreeNode* Node);
     // Expand buttons at the root level.
     void SetShowRoot(bool Value);
+    // Expand buttons on the nodes below the root level; without them the user cannot fold
+    // the tree.
+    void SetShowButtons(bool Value);
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* Value);
     // The end of an edit in place with text S: OnEdited may change S, which becomes the caption.

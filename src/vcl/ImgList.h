@@ -34,6 +34,8 @@ public:
     // Image Index on a bitmap of the list's size; transparent pixels show the bitmap's own
     // pixels (white on a fresh bitmap).
     void GetBitmap(int Index, TBitmap* Image) const;
+    // Image Index with its transparency; Icon is left empty for a bad index.
+    void GetIcon(int Index, TIcon* Icon) const;
     AnsiString ClassName() const override { return "TImageList"; }
 
 private:

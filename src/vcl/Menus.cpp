@@ -15,6 +15,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/MenusQt_p.h"
@@ -207,9 +208,9 @@ void TMenuItem::UpdateAction()
         }
         if (!images && root->FImpl->OwnerMenu) images = root->FImpl->OwnerMenu->Images();
         if (images && FImageIndex < images->Count()) {
-            TBitmap b;
-            images->GetBitmap(FImageIndex, &b);
-            picture = ImplOf(&b)->Image;
+            TIcon icon;
+            images->GetIcon(FImageIndex, &icon);
+            picture = ImplOf(&icon)->Image;
         }
     }
     a->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
