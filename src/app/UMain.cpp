@@ -330,10 +330,14 @@ void TMain::FormCreate(TObject*)
     EditorProfileMenu = popup("EditorProfileMenu");
     SubFolderMenu->SetAutoLineReduction(maAutomatic);
     EditorProfileMenu->SetAutoPopup(false);
+    EditorProfileMenu->OnPopup = [this](TObject*) {
+        ClearMenuItems(EditorProfileMenu->Items());
+        BuildEditorProfileMenu(EditorProfileMenu->Items());
+    };
     InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
     // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
-    // favourites, the style-inspector files and the editor colour profiles.
+    // favourites and the style-inspector files.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
@@ -343,6 +347,7 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    BuildIconLists();
     AppInfo = new TAppInfo(this);
     FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
         AppInfo->DrawTab(Bar, Button, State, Default);
@@ -362,6 +367,8 @@ void TMain::FormCreate(TObject*)
     Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
         return AnyPicture->GetPictureSize(Path, Width, Height);
     };
+    Script->HtmlMethod = HtmlMethod;
+    BindScriptServices();
     Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
         if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
         else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);

@@ -132,7 +132,7 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
-    // 12 by 12 pictures (1 the drop-down mark of the clip log's clips).
+    // The mini icons of the small tool bars (UMainIcons.cpp).
     TImageList* MiniIconList = nullptr;
     TMenuItem* GetLatestInfo = nullptr;
 
@@ -247,15 +247,10 @@ public:
 
     // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
-    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
-    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top and
-    // protected, 54 wallpaper; the clip log's 6 clip, 8 stop, 18 delete; the information
-    // store's 17 details, 96 connect, 100 read again); made on first use.
+    // The small icons (16 by 16) that menus, lists, the picture browser, the sensors and scripts
+    // take by index (UMainIcons.cpp); made when the window is created, or on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
-    // Draws the pictogram that stands for small icon Index where the desktop's icon theme has
-    // none (16 by 16, transparent where fuchsia); false when there is no pictogram for it.
-    static bool DrawSmallPictogram(int Index, TBitmap* Picture);
     void ShowPictureBrowserClick(TObject* Sender);
     void OpenLinkByPictureBrowserClick(TObject* Sender);
     // Opens the picture browser when it is closed and shows Path there, switching to its folder.
@@ -311,7 +306,12 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
+    // One item per editor colour profile (*.editor in the program folder, sorted), the active
+    // one checked; a click applies it.
+    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
+    // The caret panel's font, for drawing it and for sizing it.
+    void SetCaretPanelFont(TCanvas* Canvas);
     void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
     void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The panel under x (client coordinates), -1 on a border or right of the last panel.
@@ -602,6 +602,8 @@ public:
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
+    // The Script Assist window shown or hidden; the menu item's check mark follows it.
+    void ShowScriptAssistClick(TObject* Sender);
     // The personal stores (UMainStores.cpp): the template window, the favourites' dialogs and
     // the user-tag page's menu.
     void ShowTemplateClick(TObject* Sender);
@@ -662,7 +664,6 @@ protected:
 private:
     friend class TAppInfo;  // reports its own write error at close through ReportWriteError
     void BuildForm();
-    void BuildIconLists();
     // The Help menu's information store command and the script's clip-log and news services.
     void BuildStoreCommands();
     void ConnectStoreServices();
@@ -690,6 +691,10 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    // Makes SmallIconList and MiniIconList once.
+    void BuildIconLists();
+    // The script engine's services and host objects of this window (UMainScript.cpp).
+    void BindScriptServices();
     void BuildMakeMenu();
     // The Make menu's ways of inserting at Memo's selection.
     void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);

@@ -48,21 +48,6 @@ void TMain::ConnectStoreServices()
     Script->Services.AddClip = [](const AnsiString& Text) {
         if (ClipLogForm) ClipLogForm->AddClip(Text);
     };
-    // The editor's method that moves its selection into the clip log without the clipboard;
-    // the editor's other methods are answered by the handler that was there.
-    TKvsScript::THostHandler previous = Script->HostObject("Memo");
-    TKvsScript* script = Script;
-    Script->RegisterHostObject("Memo", [script, previous](TComponent* Object, const AnsiString& Method,
-                                                          const std::vector<AnsiString>& Args, AnsiString& Value) {
-        if (Method == "CutToClipLog") {
-            if (auto* editor = dynamic_cast<TEditor*>(Object)) {
-                if (script->Services.AddClip) script->Services.AddClip(editor->SelText());
-                editor->ClearSelection();
-            }
-            return TKvsScript::hrDone;
-        }
-        return previous ? previous(Object, Method, Args, Value) : TKvsScript::hrNoMethod;
-    });
 }
 
 // Clip log ----------------------------------------------------------------------------------------

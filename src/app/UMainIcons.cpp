@@ -1,124 +1,102 @@
-// The main window's pictograms: the 12 by 12 pictures, and small pictures drawn where the desktop's icon theme has none.
+// The main window's image lists: the small icons that menus, lists, tool bars and scripts name by number, and the mini icons of the small tool bars.
 #include "app/UMain.h"
 #include "vcl/ImgList.h"
 
 namespace {
 
-// Fuchsia stands for "transparent" while the pictures are drawn.
-constexpr TColor kMask = clFuchsia;
+struct TIconDef {
+    std::initializer_list<const char*> Names;  // in the desktop's icon theme, the first it has
+    TColor Tint;
+};
 
-void Line(TCanvas* C, TColor Color, std::initializer_list<TPoint> Points)
+constexpr TColor kRed = 0x0000D0, kOrange = 0x0080F0, kGreen = 0x00A000, kBlue = 0xC06000, kNone = clNone;
+
+// Indexes are fixed: the Parts and the users' scripts and tool-bar settings name them.
+const TIconDef kSmallIcons[] = {
+    {{"starred", "emblem-favorite", "user-bookmarks"}, kOrange},                   // 0 favourite
+    {{"system-run", "application-x-executable", "document-open"}, kNone},          // 1 open with its program
+    {{"folder"}, kNone},                                                           // 2 folder
+    {{"go-up"}, kNone},                                                            // 3 up
+    {{"go-down"}, kNone},                                                          // 4 down
+    {{"document-print"}, kNone},
+    {{"format-justify-left"}, kBlue},                                              // 6 element group
+    {{"user-bookmarks", "bookmark-new", "starred"}, kNone},                        // 7 favourites
+    {{"dialog-warning"}, kOrange},                                                 // 8 warning
+    {{"dialog-information"}, kBlue},
+    {{"edit-find"}, kNone},                {{"edit-find-replace"}, kNone},
+    {{"dialog-error"}, kRed},                                                      // 12 error, missing folder
+    {{"go-top", "window-new", "view-restore"}, kNone},                             // 13 stay on top
+    {{"emblem-ok"}, kGreen},               {{"dialog-error"}, kRed},               // 14.. sensor results
+    {{"dialog-warning"}, kOrange},         {{"dialog-question"}, kBlue},
+    {{"insert-link"}, kGreen},             {{"edit-redo"}, kNone},                 // 19 redo
+    {{"edit-undo"}, kNone},                {{"mail-unread"}, kBlue},               // 20 undo
+    {{"web-browser"}, kBlue},              {{"image-x-generic"}, kNone},
+    {{"text-html"}, kNone},                {{"folder-remote"}, kNone},
+    {{"color-select"}, kNone},             {{"format-text-bold"}, kNone},
+    {{"format-text-italic"}, kNone},       {{"format-text-underline"}, kNone},
+    {{"format-text-strikethrough"}, kNone}, {{"format-justify-center"}, kNone},
+    {{"edit-paste"}, kNone},               {{"format-indent-more"}, kNone},        // 32 paste
+    {{"format-indent-less"}, kNone},       {{"list-add"}, kGreen},
+    {{"list-remove"}, kRed},               {{"go-jump"}, kNone},
+    {{"emblem-important"}, kRed},          {{"bookmark-new"}, kNone},
+    {{"edit-clear"}, kNone},               {{"font-select"}, kNone},
+    {{"format-text-plaintext"}, kBlue},                                            // 42 class or ID name
+    {{"insert-image"}, kNone},             {{"insert-text"}, kNone},
+    {{"insert-object"}, kNone},            {{"x-office-document"}, kNone},
+    {{"x-office-spreadsheet"}, kNone},     {{"x-office-drawing"}, kNone},
+    {{"format-justify-right"}, kNone},     {{"format-justify-fill"}, kNone},
+    {{"go-home"}, kNone},                  {{"go-first"}, kNone},
+    {{"go-last"}, kNone},
+    {{"preferences-desktop-wallpaper", "image-x-generic"}, kNone},                 // 54 wallpaper
+    {{"document-properties"}, kNone},      {{"document-edit"}, kNone},             // 56 edit
+    {{"text-x-script"}, kNone},                                                    // 57 script
+    {{"document-new"}, kNone},             {{"folder-new"}, kNone},
+    {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
+    {{"text-x-generic-template"}, kNone},                                          // 62 file node
+    {{"application-x-executable"}, kNone}, {{"emblem-favorite"}, kOrange},
+    {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
+    {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy
+    {{"help-browser"}, kBlue},             {{"help-about"}, kBlue},
+    {{"edit-delete"}, kRed},                                                       // 73 delete
+    {{"go-previous"}, kNone},              {{"go-next"}, kNone},
+    {{"document-save"}, kNone},            {{"document-save-as"}, kNone},
+    {{"media-playback-start"}, kGreen},    {{"media-playback-stop"}, kRed},
+    {{"zoom-in"}, kNone},                  {{"zoom-out"}, kNone},
+    {{"view-list"}, kNone},                {{"view-grid"}, kNone},
+    {{"view-more"}, kNone},                {{"emblem-documents"}, kNone},
+    {{"emblem-system"}, kNone},            {{"system-search"}, kNone},
+    {{"computer"}, kNone},                 {{"drive-harddisk"}, kNone},
+    {{"media-removable"}, kNone},          {{"network-server"}, kNone},
+    {{"folder-documents"}, kNone},         {{"folder-pictures"}, kNone},
+    {{"view-refresh"}, kNone},             {{"appointment-new"}, kNone},
+    {{"edit-clear-all"}, kNone},           {{"window-close"}, kNone},
+    {{"list-remove-all"}, kRed},           {{"mail-attachment"}, kNone},
+    {{"document-print-preview"}, kNone},   {{"document-page-setup"}, kNone},
+    {{"accessories-character-map"}, kNone}, {{"text-x-generic"}, kNone},
+    {{"document-open"}, kNone},            {{"edit-select-all"}, kNone},
+};
+
+const TIconDef kMiniIcons[] = {
+    // 1 is a drop-down mark: the style inspector's drop button and the clip log's clips show it.
+    {{"window-close"}, kNone}, {{"pan-down", "go-down"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
+};
+
+void Fill(TImageList* List, const TIconDef* Defs, size_t Count)
 {
-    C->Pen()->SetColor(Color);
-    C->Polyline(Points);
+    for (size_t i = 0; i < Count; ++i) List->AddThemeIcon(Defs[i].Names, Defs[i].Tint);
 }
-
-void Box(TCanvas* C, TColor Fill, TColor Frame, int L, int T, int R, int B)
-{
-    C->Brush()->SetColor(Fill);
-    C->Pen()->SetColor(Frame);
-    C->Rectangle(L, T, R, B);
-}
-
-void Ellipse(TCanvas* C, TColor Fill, TColor Frame, int L, int T, int R, int B)
-{
-    C->Brush()->SetColor(Fill);
-    C->Pen()->SetColor(Frame);
-    C->RoundRect(L, T, R, B, R - L, B - T);
-}
-
-// A sheet of paper with lines of text: a clip.
-void Sheet(TCanvas* C)
-{
-    Box(C, clWhite, clGray, 3, 1, 13, 15);
-    for (int y = 4; y <= 12; y += 2) Line(C, clNavy, {{5, y}, {11, y}});
-}
-
-// A pin: stays on top, protected.
-void Pin(TCanvas* C)
-{
-    Ellipse(C, clRed, clMaroon, 5, 1, 12, 8);
-    Line(C, clGray, {{8, 8}, {8, 15}});
-    Line(C, clMaroon, {{4, 8}, {13, 8}});
-}
-
-// A red cross: delete.
-void Cross(TCanvas* C)
-{
-    for (int d = 0; d < 2; ++d) {
-        Line(C, clRed, {{3 + d, 3}, {13 + d, 13}});
-        Line(C, clRed, {{12 + d, 3}, {2 + d, 13}});
-    }
-}
-
-// A red disc with a white bar: stop.
-void Stop(TCanvas* C)
-{
-    Ellipse(C, clRed, clMaroon, 1, 1, 15, 15);
-    Box(C, clWhite, clWhite, 4, 7, 12, 9);
-}
-
-// A magnifying glass: details.
-void Magnifier(TCanvas* C)
-{
-    Ellipse(C, static_cast<TColor>(0xFFF0E0), clNavy, 1, 1, 11, 11);
-    for (int d = 0; d < 2; ++d) Line(C, clGray, {{9 + d, 10}, {14 + d, 15}});
-}
-
-// A globe: connect to the network.
-void Globe(TCanvas* C)
-{
-    Ellipse(C, static_cast<TColor>(0xF0C080), clNavy, 1, 1, 15, 15);
-    Line(C, clNavy, {{1, 8}, {15, 8}});
-    Line(C, clNavy, {{8, 1}, {8, 15}});
-    Line(C, clNavy, {{3, 4}, {13, 4}});
-    Line(C, clNavy, {{3, 12}, {13, 12}});
-}
-
-// Two arrows going round: read again.
-void Reload(TCanvas* C)
-{
-    Line(C, clGreen, {{3, 9}, {3, 5}, {5, 3}, {11, 3}, {13, 5}});
-    Line(C, clGreen, {{10, 5}, {13, 5}, {13, 2}});
-    Line(C, clGreen, {{13, 7}, {13, 11}, {11, 13}, {5, 13}, {3, 11}});
-    Line(C, clGreen, {{6, 11}, {3, 11}, {3, 14}});
-}
-
-const struct {
-    int Index;
-    void (*Draw)(TCanvas* C);
-} kPictograms[] = {{6, Sheet}, {8, Stop}, {13, Pin}, {17, Magnifier}, {18, Cross}, {96, Globe}, {100, Reload}};
 
 }  // namespace
 
-bool TMain::DrawSmallPictogram(int Index, TBitmap* Picture)
-{
-    for (const auto& p : kPictograms) {
-        if (p.Index != Index) continue;
-        Picture->SetSize(16, 16);
-        TCanvas* c = Picture->Canvas();
-        c->Brush()->SetColor(kMask);
-        c->FillRect(Rect(0, 0, 16, 16));
-        p.Draw(c);
-        Picture->SetTransparentColor(kMask);
-        Picture->SetTransparent(true);
-        return true;
-    }
-    return false;
-}
-
 void TMain::BuildIconLists()
 {
+    if (SmallIconList) return;
+    SmallIconList = new TImageList(this);
+    SmallIconList->SetName("SmallIconList");
+    Fill(SmallIconList, kSmallIcons, std::size(kSmallIcons));
     MiniIconList = new TImageList(this);
     MiniIconList->SetName("MiniIconList");
     MiniIconList->SetWidth(12);
     MiniIconList->SetHeight(12);
-    // Picture 1 is the drop-down mark, a small black triangle pointing down; picture 0 stays empty.
-    TBitmap strip;
-    strip.SetSize(24, 12);
-    TCanvas* c = strip.Canvas();
-    c->Brush()->SetColor(kMask);
-    c->FillRect(Rect(0, 0, 24, 12));
-    for (int i = 0; i < 4; ++i) Line(c, clBlack, {{12 + 2 + i, 5 + i}, {12 + 10 - i, 5 + i}});
-    MiniIconList->AddMasked(&strip, kMask);
+    Fill(MiniIconList, kMiniIcons, std::size(kMiniIcons));
 }

@@ -1,6 +1,7 @@
 // Image lists: equal-sized pictures with transparency, drawn by index.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -36,6 +37,10 @@ public:
     void GetBitmap(int Index, TBitmap* Image) const;
     // Image Index with its transparency; Icon is left empty for a bad index.
     void GetIcon(int Index, TIcon* Icon) const;
+    // Adds the desktop icon theme's picture of the first of Names it has (each also in its
+    // symbolic form) at the list's size, drawn in Tint unless that is clNone; a transparent
+    // picture when the theme has none. Answers its index.
+    int AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint = clNone);
     AnsiString ClassName() const override { return "TImageList"; }
 
 private:

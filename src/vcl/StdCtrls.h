@@ -66,24 +66,33 @@ public:
     AnsiString ClassName() const override { return "TCheckBox"; }
 };
 
-// A text of several lines. Text holds the lines joined by CR LF; setting it from code fires
-// OnChange, as typing does.
-class TMemo : public TWinControl {
-public:
-    explicit TMemo(TComponent* AOwner);
-    bool ReadOnly() const;
-    void SetReadOnly(bool Value);
-    // Without a border the memo shows its text straight on its colour.
-    void SetBorderStyle(TBorderStyle Value);
-    void Dispatch(TMessage& Message) override;
-    TNotifyEvent OnChange;
-    AnsiString ClassName() const override { return "TMemo"; }
-};
-
 // A framed box with a caption that holds other controls.
 class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TComponent* AOwner);
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TGroupBox"; }
+};
+
+class TMemoStrings;
+
+// A multi-line edit box. Its Lines are the box's own text, one entry per line; setting Text
+// from code fires OnChange, as typing does.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+    TStrings* Lines() const;
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    bool WordWrap() const;
+    void SetWordWrap(bool Value);
+    // Without a border the memo shows its text straight on its colour.
+    void SetBorderStyle(TBorderStyle Value);
+    void Dispatch(TMessage& Message) override;
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TMemo"; }
+
+private:
+    std::unique_ptr<TMemoStrings> FLines;
 };

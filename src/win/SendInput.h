@@ -15,11 +15,22 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
                  const AnsiString& Text = AnsiString(), bool AutoRepeat = false);
 // A press, release and the text of one key.
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
+// Queues a press and release of the key, typing Text, for the control's window as the window
+// system queues keyboard input: they arrive when the event loop next runs, after the handler
+// running now has returned, and are dropped when the control has gone by then.
+void PostKeyStroke(TWinControl* Control, int VirtKey, const AnsiString& Text = AnsiString());
 // Msg is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK (and the right and middle button
 // ones) or WM_MOUSEMOVE; X, Y are client coordinates; Shift holds keys and the buttons down.
 // A control without a window of its own (a tool button) gets them on its widget.
 void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y);
 void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, int Y);
+// A click of the left button at client point (X, Y) of Control, given to its window as the window
+// system gives it: the click lands on whatever lies there, and takes the focus as a user's does.
+void SimulateClick(TControl* Control, int X, int Y);
+// The user opens the menus of the menu bar down to Item with the mouse and clicks it.
+class TMenuItem;
+void SimulateMenuChoice(TMenuItem* Item);
+
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
 
@@ -48,3 +59,9 @@ std::string CurrentDragTextUtf8();
 void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text);
 // The input method shows Text as being composed (an empty text ends the composition).
 void SimulateImeComposition(TWinControl* Control, const AnsiString& Text);
+
+// Another program puts text on the clipboard (UTF-8), and what another program reads from it.
+void SimulateOtherProgramCopy(const std::string& Utf8);
+std::string OtherProgramPaste();
+// The caption the platform's standard dialogs give their Cancel button.
+std::string PlatformCancelCaptionUtf8();

@@ -177,7 +177,7 @@ protected:
             auto* notice = dynamic_cast<TNewVersionAvailableForm*>(Form);
             if (!notice) return mrCancel;
             Notices.push_back({notice->NameLabel->Caption(), notice->Version->Caption(), notice->Date->Caption(),
-                               notice->Level->Caption(), notice->Msg->Text(), notice->Url});
+                               notice->Level->Caption(), notice->Msg->Lines()->Text(), notice->Url});
             if (Skip) notice->IgnoreThis->SetChecked(true);
             notice->SpeedButton1->Click();
             return mrCancel;
@@ -233,7 +233,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsAnnouncedUnlessSkipped)
     EXPECT_EQ(Notices[0].Version, "415 #2");
     EXPECT_EQ(Notices[0].Date, "24/01/02");
     EXPECT_EQ(Notices[0].Level, "安定版");
-    EXPECT_EQ(Notices[0].Msg, "修正版です。");
+    EXPECT_EQ(Notices[0].Msg, "修正版です。\r\n");
     EXPECT_EQ(Notices[0].Url, "https://example.test/dl");
     EXPECT_EQ(TMain::ReadIniString("Kelvadore.ini", "NetWork", "IgnoreThis", ""), "415 #2");
     EXPECT_TRUE(Finish());
