@@ -247,3 +247,11 @@ void MakeBenchProgramFolder(const std::string& Folder)
     std::filesystem::create_directories(Folder + "/Inspector");
     std::ofstream(Folder + "/kvs/basic.kvs").flush();
 }
+
+void LoadScannedDocument(TEditor* Editor, const std::string& Text)
+{
+    Editor->Lines()->SetTextStr(Text);
+    Editor->SetRow(Editor->ListCount());
+    Editor->Update();
+    Editor->ListStore()->FinishScan();
+}

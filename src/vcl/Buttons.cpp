@@ -12,28 +12,26 @@
 
 namespace {
 
-class TSpeedButtonImpl : public TControlImpl {
-public:
-    TSpeedButtonImpl() : TControlImpl(new QToolButton) {}
-    QToolButton* Button() const { return static_cast<QToolButton*>(Widget); }
-};
-
-QToolButton* ButtonOf(const TSpeedButton* B) { return static_cast<TSpeedButtonImpl*>(TControlAccess::Impl(B))->Button(); }
+QToolButton* ButtonOf(const TControl* C) { return static_cast<QToolButton*>(WidgetOf(C)); }
 
 }  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
-    : TControl(AOwner, std::make_unique<TSpeedButtonImpl>()), FGlyph(std::make_unique<TBitmap>())
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(new QToolButton)), FGlyph(std::make_unique<TBitmap>())
 {
     // The tool button's own click makes Click; the forwarded presses only report the mouse.
-    SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse));
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+    SetBounds(0, 0, 23, 22);
     QToolButton* b = ButtonOf(this);
+    b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
-    SetBounds(0, 0, 23, 22);
 }
 
 TSpeedButton::~TSpeedButton() = default;
+
+bool TSpeedButton::Flat() const { return ButtonOf(this)->autoRaise(); }
+void TSpeedButton::SetFlat(bool Value) { ButtonOf(this)->setAutoRaise(Value); }
 
 void TSpeedButton::SetGroupIndex(int Value)
 {
@@ -41,23 +39,20 @@ void TSpeedButton::SetGroupIndex(int Value)
     ButtonOf(this)->setCheckable(Value != 0);
 }
 
-bool TSpeedButton::Down() const { return ButtonOf(this)->isChecked(); }
+bool TSpeedButton::Down() const { return FGroupIndex != 0 ? ButtonOf(this)->isChecked() : ButtonOf(this)->isDown(); }
 
 void TSpeedButton::SetDown(bool Value)
 {
-    if (FGroupIndex == 0) return;
+    if (FGroupIndex == 0) {
+        ButtonOf(this)->setDown(Value);
+        return;
+    }
     ButtonOf(this)->setChecked(Value);
     if (!Value || !Parent()) return;
     for (int i = 0; i < Parent()->ControlCount(); ++i) {
         auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
         if (other && other != this && other->FGroupIndex == FGroupIndex) ButtonOf(other)->setChecked(false);
     }
-}
-
-void TSpeedButton::SetFlat(bool Value)
-{
-    FFlat = Value;
-    ButtonOf(this)->setAutoRaise(Value);
 }
 
 void TSpeedButton::SetGlyph(TBitmap* Value)
@@ -84,7 +79,7 @@ void TSpeedButton::Click()
         if (!down && !FAllowAllUp) ButtonOf(this)->setChecked(true);
         else if (down) SetDown(true);
     }
-    TControl::Click();
+    TWinControl::Click();
 }
 
 void TSpeedButton::Dispatch(TMessage& Message)
@@ -95,5 +90,5 @@ void TSpeedButton::Dispatch(TMessage& Message)
         if (!b->icon().isNull())
             b->setToolButtonStyle(b->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     });
-    if (!text) TControl::Dispatch(Message);
+    if (!text) TWinControl::Dispatch(Message);
 }
