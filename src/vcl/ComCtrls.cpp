@@ -1155,10 +1155,50 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
     return Item ? static_cast<TTreeNode*>(Item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-// Hands an edit in place to the tree view.
+// Hands an edit in place to the tree view, and lets its custom-draw handler draw a row or set
+// the font and colour of the default drawing.
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        TTreeView* view = FView;
+        TTreeNode* node = view->OnCustomDrawItem ? NodeOf(TreeOf(view)->itemFromIndex(Index)) : nullptr;
+        if (!node) return QStyledItemDelegate::paint(Painter, Option, Index);
+        QStyleOptionViewItem item(Option);
+        initStyleOption(&item, Index);
+        const QWidget* widget = Option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const QRect row(0, Option.rect.top(), TreeOf(view)->viewport()->width(), Option.rect.height());
+        TCustomDrawState state = 0;
+        if (Option.state & QStyle::State_Selected) state |= cdsSelected;
+        if (Option.state & QStyle::State_MouseOver) state |= cdsHot;
+        TCanvas* canvas = view->Canvas();
+        canvas->Font()->Assign(view->Font());
+        canvas->Brush()->SetColor(clWindow);
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Pen()->SetColor(clWindowText);
+        const AnsiString name = canvas->Font()->Name();
+        const TColor color = canvas->Font()->Color();
+        bool defaultDraw = true;
+        Painter->save();
+        ImplOf(canvas)->Device = Painter;
+        GuardEvent(view, [&] {
+            view->OnCustomDrawItem(view, node, state, FromQRect(row), FromQRect(text), defaultDraw);
+        });
+        ImplOf(canvas)->Device = nullptr;
+        Painter->restore();
+        if (!defaultDraw) return;
+        QStyleOptionViewItem changed(Option);
+        if (canvas->Font()->Name() != name) changed.font.setFamily(ToQ(SubstituteFontName(canvas->Font()->Name())));
+        if (canvas->Font()->Color() != color) {
+            changed.palette.setColor(QPalette::Text, ToQColor(canvas->Font()->Color()));
+            changed.palette.setColor(QPalette::HighlightedText, ToQColor(canvas->Font()->Color()));
+        }
+        QStyledItemDelegate::paint(Painter, changed, Index);
+    }
 
     void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
     {

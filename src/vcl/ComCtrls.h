@@ -448,6 +448,11 @@ private:
 
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+// Asked before a row is drawn, with Sender's Canvas drawing on the row: RowRect spans the row
+// across the whole view, TextRect is the node's caption. The handler may set the canvas font's
+// name and colour for the default drawing, or draw the row itself and clear DefaultDraw.
+using TTVCustomDrawItemEvent = std::function<void(TTreeView* Sender, TTreeNode* Node, TCustomDrawState State,
+                                                  const TRect& RowRect, const TRect& TextRect, bool& DefaultDraw)>;
 
 class TTreeView : public TCustomItemView {
 public:
@@ -482,6 +487,9 @@ public:
     TTVChangedEvent OnDeletion;
     // The selected node changed.
     TTVChangedEvent OnChange;
+    // The canvas of OnCustomDrawItem; it draws only while that event runs.
+    TCanvas* Canvas() const { return FCanvas.get(); }
+    TTVCustomDrawItemEvent OnCustomDrawItem;
     int RootCount() const { return static_cast<int>(FRoots.size()); }
     TTreeNode* Roots(int Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
     TTreeNode* Selected() const;
@@ -496,6 +504,7 @@ private:
     std::vector<std::unique_ptr<TTreeNode>> FRoots;
     TTreeNode* FDropTarget = nullptr;
     TImageList* FImages = nullptr;
+    std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
 };
 
 // Page scroller -------------------------------------------------------------------------------------

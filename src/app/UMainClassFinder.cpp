@@ -1,0 +1,144 @@
+// The main window's class finder: its page with tool bar, preview and splitter, its pop-up menu and tool buttons, its refreshes and its script object.
+#include <functional>
+
+#include "app/UMain.h"
+#include "css/Tclassfinder.h"
+#include "script/Tkvsscript.h"
+
+namespace {
+
+const char* const kIni = "Kelvadore.ini";
+
+// Pictures of the small icons by their roles.
+constexpr int kRefreshImage = 94, kJumpImage = 37, kViewModeImage = 82, kPreviewImage = 100;
+
+}  // namespace
+
+void TMain::BuildClassFinderPage()
+{
+    ClassFinderToolBar = new TToolBar(this);
+    ClassFinderToolBar->SetName("ClassFinderToolBar");
+    ClassFinderToolBar->SetParent(ClassFinderBasePanel);
+    ClassFinderToolBar->SetAlign(alTop);
+    auto button = [this](TToolBar* Bar, const char* Name, const char* Hint, int Image) {
+        auto* b = new TToolButton(this);
+        b->SetName(Name);
+        b->SetHint(Hint);
+        b->SetImageIndex(Image);
+        b->SetParent(Bar);
+        return b;
+    };
+    RefreshClassFinderButton = button(ClassFinderToolBar, "RefreshClassFinderButton", "最新の情報に更新", kRefreshImage);
+    ClassJumpButton = button(ClassFinderToolBar, "ClassJumpButton", "定義箇所にジャンプ", kJumpImage);
+    ClassViewModeButton = button(ClassFinderToolBar, "ClassViewModeButton", "表示形式", kViewModeImage);
+    ShowClassPreview = button(ClassFinderToolBar, "ShowClassPreview", "プレビューパネル", kPreviewImage);
+    ShowClassPreview->SetStyle(tbsCheck);
+
+    // Aligned to the bottom in this order: the preview lowest, its splitter above it.
+    PreviewPanel = new TPanel(this);
+    PreviewPanel->SetName("PreviewPanel");
+    PreviewPanel->SetParent(ClassFinderBasePanel);
+    PreviewPanel->SetBevelOuter(bvNone);
+    PreviewPanel->SetAlign(alBottom);
+    PreviewTitlePanel = new TPanel(this);
+    PreviewTitlePanel->SetName("PreviewTitlePanel");
+    PreviewTitlePanel->SetParent(PreviewPanel);
+    PreviewTitlePanel->SetBevelOuter(bvLowered);
+    PreviewTitlePanel->SetAlign(alTop);
+    PreviewTitlePanel->SetHeight(22);
+    PreviewTitleToolBar = new TToolBar(this);
+    PreviewTitleToolBar->SetName("PreviewTitleToolBar");
+    PreviewTitleToolBar->SetParent(PreviewTitlePanel);
+    PreviewTitleToolBar->SetAlign(alRight);
+    PreviewTitleToolBar->SetWidth(24);
+    ClosePreviewButton = new TToolButton(this);
+    ClosePreviewButton->SetName("ClosePreviewButton");
+    ClosePreviewButton->SetCaption("×");
+    ClosePreviewButton->SetHint("閉じる");
+    ClosePreviewButton->SetParent(PreviewTitleToolBar);
+    ClassFinderSplitter = new TSplitter(this);
+    ClassFinderSplitter->SetName("ClassFinderSplitter");
+    ClassFinderSplitter->SetParent(ClassFinderBasePanel);
+    ClassFinderSplitter->SetAlign(alBottom);
+    ClassFinderSplitter->SetHeight(3);
+}
+
+void TMain::CreateClassFinder()
+{
+    ClassFinderToolBar->SetImages(SmallIconList);
+    ClassFinder = new TClassFinder(this, ClassFinderPanel);
+    TClassFinder* finder = ClassFinder;
+    auto bind = [this](const char* Name, std::function<void()> Action) {
+        if (TMenuItem* item = Item(Name)) item->OnClick = [Action](TObject*) { Action(); };
+    };
+    bind("RefreshClassFinder", [this] { RefreshClassFinder(); });
+    bind("ClassJump", [finder] { finder->JumpToRule(); });
+    bind("OpenClassFile", [finder] { finder->OpenSelectionFile(); });
+    bind("EditSelector", [finder] { finder->EditRule(); });
+    bind("RenameSelector", [finder] { finder->RenameSelector(); });
+    bind("CopySelector", [finder] { finder->CopyRule(); });
+    bind("CopyBody", [finder] { finder->CopyDeclarations(); });
+    bind("CopyName", [finder] { finder->CopySelectorName(); });
+    ClassFinderMenu->OnPopup = [this](TObject* s) { ClassFinderMenuPopup(s); };
+    RefreshClassFinderButton->OnClick = [this](TObject*) { RefreshClassFinder(); };
+    ClassJumpButton->OnClick = [finder](TObject*) { finder->JumpToRule(); };
+    ClassViewModeButton->SetDropdownMenu(ClassFinderViewMode);
+    ClassViewModeButton->OnClick = [this](TObject*) {
+        const TPoint p = ClassViewModeButton->ClientToScreen({0, ClassViewModeButton->Height()});
+        ClassFinderViewMode->Popup(p.x, p.y);
+    };
+    ShowClassPreview->OnClick = [this, finder](TObject*) { finder->ShowPreview(!PreviewPanel->Visible()); };
+    ClosePreviewButton->OnClick = [finder](TObject*) { finder->ShowPreview(false); };
+    ClassFinderSplitter->OnMoved = [finder](TObject*) { finder->DrawPreview(false); };
+    PreviewPanel->OnResize = [finder](TObject*) { finder->DrawPreview(false); };
+    RightSplitter->OnPaint = [this](TObject* s) { RightSplitterPaint(s); };
+    if (!Script) return;
+    Script->RegisterHostObject("ClassFinder", [this](TComponent* Object, const AnsiString& Method,
+                                                     const std::vector<AnsiString>&, AnsiString& Value) {
+        if (!ClassFinder) return TKvsScript::hrDone;
+        if (Method == "Show") {
+            ShowExpansionPage(1);
+        } else if (Method == "SetFocus") {
+            if (auto* c = dynamic_cast<TWinControl*>(Object); c && c->CanFocus()) c->SetFocus();
+        } else if (Method == "Edit") {
+            ClassFinder->EditRule();
+            Script->NoteUserWait();
+        } else if (Method == "Rename") {
+            ClassFinder->RenameSelector();
+            Script->NoteUserWait();
+        } else if (Method == "GetSelector") {
+            ClassFinder->CopyDeclarations();
+        } else if (Method == "Jump") {
+            ClassFinder->JumpToRule();
+        } else if (Method == "Refresh") {
+            RefreshClassFinder();
+        } else if (Method == "IsSelected") {
+            Value = ClassFinder->IsRuleSelected() ? "1" : "0";
+            return TKvsScript::hrValue;
+        } else {
+            return TKvsScript::hrNoMethod;
+        }
+        return TKvsScript::hrDone;
+    });
+}
+
+void TMain::RefreshClassFinder()
+{
+    if (ClassFinder) ClassFinder->Refresh();
+}
+
+void TMain::ClassFinderMenuPopup(TObject*)
+{
+    const bool rule = ClassFinder && ClassFinder->IsRuleSelected();
+    for (const char* name : {"ClassJump", "EditSelector", "RenameSelector", "CopySelector", "CopyBody", "CopyName"})
+        if (TMenuItem* item = Item(name)) item->SetEnabled(rule);
+}
+
+void TMain::RecheckClassFinderAfterReload()
+{
+    // A running search would see its document change under it; the search object is to say so
+    // here once it exists.
+    if (ReadIniInteger(kIni, "CLASSFINDER", "AutoRecheckOnChange", 0) != 0 && ExpansionPanel->Visible() &&
+        ExpansionPage() == 1)
+        RefreshClassFinder();
+}
