@@ -93,14 +93,11 @@ void TMain::CreateClassFinder()
     PreviewPanel->OnResize = [finder](TObject*) { finder->DrawPreview(false); };
     RightSplitter->OnPaint = [this](TObject* s) { RightSplitterPaint(s); };
     if (!Script) return;
-    Script->RegisterHostObject("ClassFinder", [this](TComponent* Object, const AnsiString& Method,
+    // The script object: the commands on the selected rule, whether one is selected, the refresh.
+    Script->RegisterHostObject("ClassFinder", [this](TComponent*, const AnsiString& Method,
                                                      const std::vector<AnsiString>&, AnsiString& Value) {
         if (!ClassFinder) return TKvsScript::hrDone;
-        if (Method == "Show") {
-            ShowExpansionPage(1);
-        } else if (Method == "SetFocus") {
-            if (auto* c = dynamic_cast<TWinControl*>(Object); c && c->CanFocus()) c->SetFocus();
-        } else if (Method == "Edit") {
+        if (Method == "Edit") {
             ClassFinder->EditRule();
             Script->NoteUserWait();
         } else if (Method == "Rename") {

@@ -384,8 +384,8 @@ void TMain::ExpansionPanelOffClick(TObject*) { ShowExpansionPage(99); }
 
 void TMain::ExpansionPanelResize(TObject*)
 {
-    // The style inspector fits its value column, or the class finder redraws its preview, once
-    // they exist.
+    // The style inspector fits its value column here once it exists.
+    if (ClassFinder && ExpansionPage() == 1) ClassFinder->DrawPreview(false);
 }
 
 void TMain::RightSplitterPaint(TObject*)

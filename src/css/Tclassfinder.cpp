@@ -21,31 +21,6 @@ const char* const kFatal =
     "対象となるファイルを添付し、作者までメールでご連絡ください。";
 const char* const kCategories[] = {"疑似クラス", "クラス", "ID", "要素"};
 
-// Whether a ")" is followed, past blanks only, by "{": the head of a script function or
-// statement. ")" and the blank are never trail bytes, so the "{" found is a character.
-bool HasScriptHead(std::string_view Line)
-{
-    for (size_t p = Line.find(')'); p != npos; p = Line.find(')', p + 1)) {
-        size_t q = p + 1;
-        while (q < Line.size() && Line[q] == ' ') ++q;
-        if (q < Line.size() && Line[q] == '{') return true;
-    }
-    return false;
-}
-
-// Whether "function" in any letter case starts on a character at or after From.
-bool HasFunctionWord(std::string_view Line, size_t From)
-{
-    static constexpr std::string_view word = "function";
-    for (size_t i = 0; i + word.size() <= Line.size(); i += CharLen(Line, i)) {
-        if (i < From) continue;
-        size_t k = 0;
-        while (k < word.size() && (static_cast<unsigned char>(Line[i + k]) | 0x20) == word[k]) ++k;
-        if (k == word.size()) return true;
-    }
-    return false;
-}
-
 // Text with every line break made CR LF, and one after the last line when it had a line end.
 void NormalizeBreaks(AnsiString& Text)
 {
@@ -59,21 +34,6 @@ void NormalizeBreaks(AnsiString& Text)
         }
     }
     if (mixed) Text = docfile::DocumentBytes(Text, false);
-}
-
-// A regular file of at most Limit bytes, read whole; false for anything else.
-bool ReadRegularFile(const AnsiString& Path, AnsiString& Text, int64_t Limit)
-{
-    TDirEntry e;
-    if (!FileStatus(Path, e) || e.Directory || e.Special || e.Size > Limit) return false;
-    try {
-        Text = ReadWholeFile(Path);
-    } catch (const Exception&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return static_cast<int64_t>(Text.size()) <= Limit;
 }
 
 // The position of the piece after its last combinator: the smallest of the positions of the
@@ -169,12 +129,12 @@ bool TClassFinder::ReadSource(const AnsiString& Path, AnsiString& Text) const
     }
     // A document open in another tab with unsaved changes lives in its temporary copy.
     if (const TAppInfo::TTabItem* tab = app->FindByPath(Path); tab && tab->Modified && !app->InEditor(tab)) {
-        if (ReadRegularFile(app->TempPath(tab), Text, MaxSourceSize)) {
+        if (THtmlMethod::ReadScanFile(app->TempPath(tab), Text)) {
             NormalizeBreaks(Text);
             return true;
         }
     }
-    if (!ReadRegularFile(Path, Text, MaxSourceSize)) return false;
+    if (!THtmlMethod::ReadScanFile(Path, Text)) return false;
     NormalizeBreaks(Text);
     return true;
 }
@@ -185,9 +145,8 @@ void TClassFinder::ScanText(std::string_view Text, std::vector<TNameItem>& Items
     ForEachLine(Text, [&](std::string_view Line) {
         const int start = lineStart;
         lineStart += static_cast<int>(Line.size()) + 2;
-        const size_t brace = Find(Line, "{");
-        if (brace == npos || HasScriptHead(Line) || HasFunctionWord(Line, brace)) return;
-        if (Find(Line, "}") < brace) return;
+        const size_t brace = THtmlMethod::SelectorBrace(Line);
+        if (brace == npos || Find(Line, "}") < brace) return;
         AnsiString selector = Trim(Line.substr(0, brace));
         if (selector.empty()) return;
         const size_t at = Find(Line, selector);

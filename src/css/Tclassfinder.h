@@ -32,8 +32,6 @@ public:
     };
     enum TNodeKind { nkFile = 0, nkCategory = 1, nkRule = 2, nkGroup = 3 };
     static constexpr int kFileImage = 62, kCategoryImage = 63, kGroupImage = 6, kRuleImage = 42;
-    // Sources larger than this are left out (bytes).
-    static constexpr int64_t MaxSourceSize = int64_t(256) << 20;
 
     // Builds the tree (named "ClassFinder", owned by Owner) in Parent and the preview in
     // Owner's PreviewPanel, and reads the preview settings.
@@ -83,7 +81,7 @@ private:
     TMain* FOwner;
     // The current text of a source with CR LF line breaks: the main editor's for the active
     // document, a modified background tab's temporary copy, else the file (regular files
-    // within MaxSourceSize only); false when there is none.
+    // within THtmlMethod::MaxScanFileSize only); false when there is none.
     bool ReadSource(const AnsiString& Path, AnsiString& Text) const;
     // The source of an existing file for reading rules: the main editor for the active document
     // (read in pieces), else the whole text; null when there is none.
