@@ -1,6 +1,4 @@
 // The main window's class finder: its page with tool bar, preview and splitter, its pop-up menu and tool buttons, its refreshes and its script object.
-#include <functional>
-
 #include "app/UMain.h"
 #include "css/Tclassfinder.h"
 #include "script/Tkvsscript.h"
@@ -67,30 +65,47 @@ void TMain::CreateClassFinder()
 {
     ClassFinderToolBar->SetImages(SmallIconList);
     ClassFinder = new TClassFinder(this, ClassFinderPanel);
-    TClassFinder* finder = ClassFinder;
-    auto bind = [this](const char* Name, std::function<void()> Action) {
-        if (TMenuItem* item = Item(Name)) item->OnClick = [Action](TObject*) { Action(); };
+    // Every binding reaches the finder through the member, which may be replaced or gone.
+    const struct {
+        const char* Name;
+        void (*Run)(TClassFinder*);
+    } commands[] = {
+        {"ClassJump", [](TClassFinder* F) { F->JumpToRule(); }},
+        {"OpenClassFile", [](TClassFinder* F) { F->OpenSelectionFile(); }},
+        {"EditSelector", [](TClassFinder* F) { F->EditRule(); }},
+        {"RenameSelector", [](TClassFinder* F) { F->RenameSelector(); }},
+        {"CopySelector", [](TClassFinder* F) { F->CopyRule(); }},
+        {"CopyBody", [](TClassFinder* F) { F->CopyDeclarations(); }},
+        {"CopyName", [](TClassFinder* F) { F->CopySelectorName(); }},
     };
-    bind("RefreshClassFinder", [this] { RefreshClassFinder(); });
-    bind("ClassJump", [finder] { finder->JumpToRule(); });
-    bind("OpenClassFile", [finder] { finder->OpenSelectionFile(); });
-    bind("EditSelector", [finder] { finder->EditRule(); });
-    bind("RenameSelector", [finder] { finder->RenameSelector(); });
-    bind("CopySelector", [finder] { finder->CopyRule(); });
-    bind("CopyBody", [finder] { finder->CopyDeclarations(); });
-    bind("CopyName", [finder] { finder->CopySelectorName(); });
+    for (const auto& c : commands) {
+        auto run = c.Run;
+        Item(c.Name)->OnClick = [this, run](TObject*) {
+            if (ClassFinder) run(ClassFinder);
+        };
+    }
+    Item("RefreshClassFinder")->OnClick = [this](TObject*) { RefreshClassFinder(); };
     ClassFinderMenu->OnPopup = [this](TObject* s) { ClassFinderMenuPopup(s); };
     RefreshClassFinderButton->OnClick = [this](TObject*) { RefreshClassFinder(); };
-    ClassJumpButton->OnClick = [finder](TObject*) { finder->JumpToRule(); };
+    ClassJumpButton->OnClick = [this](TObject*) {
+        if (ClassFinder) ClassFinder->JumpToRule();
+    };
     ClassViewModeButton->SetDropdownMenu(ClassFinderViewMode);
     ClassViewModeButton->OnClick = [this](TObject*) {
         const TPoint p = ClassViewModeButton->ClientToScreen({0, ClassViewModeButton->Height()});
         ClassFinderViewMode->Popup(p.x, p.y);
     };
-    ShowClassPreview->OnClick = [this, finder](TObject*) { finder->ShowPreview(!PreviewPanel->Visible()); };
-    ClosePreviewButton->OnClick = [finder](TObject*) { finder->ShowPreview(false); };
-    ClassFinderSplitter->OnMoved = [finder](TObject*) { finder->DrawPreview(false); };
-    PreviewPanel->OnResize = [finder](TObject*) { finder->DrawPreview(false); };
+    ShowClassPreview->OnClick = [this](TObject*) {
+        if (ClassFinder) ClassFinder->ShowPreview(!PreviewPanel->Visible());
+    };
+    ClosePreviewButton->OnClick = [this](TObject*) {
+        if (ClassFinder) ClassFinder->ShowPreview(false);
+    };
+    auto redraw = [this](TObject*) {
+        if (ClassFinder) ClassFinder->DrawPreview(false);
+    };
+    ClassFinderSplitter->OnMoved = redraw;
+    PreviewPanel->OnResize = redraw;
     RightSplitter->OnPaint = [this](TObject* s) { RightSplitterPaint(s); };
     if (!Script) return;
     // The script object: the commands on the selected rule, whether one is selected, the refresh.
