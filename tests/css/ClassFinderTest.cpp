@@ -144,6 +144,7 @@ const char* const kPage =
     "<link rel=\"stylesheet\" href=\"a.css\">\r\n"
     "<link rel=\"stylesheet\" href=\"sub/b.css\">\r\n"
     "<link rel=\"stylesheet\" href=\"missing.css\">\r\n"
+    "<link rel=\"stylesheet\" href=\"folder.css\">\r\n"
     "<link rel=\"icon\" href=\"x.ico\">\r\n"
     "<style>\r\n"
     "a:hover { color: red }\r\n"
@@ -157,6 +158,7 @@ const char* const kPage =
 TEST_F(ClassFinderTest, DetailAndListViewsOfADocumentAndItsLinkedSheets)
 {
     ForceDirectory(Folder + "/sub");
+    ForceDirectory(Folder + "/folder.css");  // not a file: left out
     Dir.Write("a.css", "p.a {}\ndiv.b {}\np.c {}\n#main { }\n");
     Dir.Write("sub/b.css", "em { }\n");
     Open("index.html", kPage);
@@ -184,6 +186,11 @@ TEST_F(ClassFinderTest, DetailAndListViewsOfADocumentAndItsLinkedSheets)
     // The record carries the whole selector: its position selects it all in the editor.
     const TClassFinder::TNodeInfo* info = TClassFinder::Info(Rule("li.x"));
     EXPECT_EQ(info->Selector, "div ul li.x");
+
+    // A sheet's file node opens that sheet.
+    Tree()->SetSelected(Tree()->Roots(0)->Item(5));
+    M->Item("OpenClassFile")->Click();
+    EXPECT_EQ(M->AppInfo->GetActivePath(), Folder + "/a.css");
 }
 
 TEST_F(ClassFinderTest, JumpSelectsExactlyTheSelectorHereAndInALinkedSheet)
@@ -236,8 +243,15 @@ TEST_F(ClassFinderTest, MousePressesJumpBySetting)
 
 TEST_F(ClassFinderTest, CopiesGiveExactTextsAndFailClearly)
 {
-    Open("index.html", "<style>\r\np { color: red }\r\ndiv {\r\n  margin: 0;\r\n}\r\n</style>\r\n");
+    Open("index.html",
+         "<style>\r\np { color: red }\r\ndiv {\r\n  margin: 0;\r\n}\r\n.ボ { content: \"マ\" } x\r\n</style>\r\n");
     M->RefreshClassFinder();
+    // マ ends in the byte of "}": the rule goes on to the real one.
+    Select("ボ");
+    M->Item("CopySelector")->Click();
+    EXPECT_EQ(Clipboard()->AsText(), ".ボ { content: \"マ\" } \r\n");
+    M->Item("CopyBody")->Click();
+    EXPECT_EQ(Clipboard()->AsText(), " content: \"マ\" \r\n");
     Select("p");
     M->Item("CopyBody")->Click();
     EXPECT_EQ(Clipboard()->AsText(), " color: red \r\n");
