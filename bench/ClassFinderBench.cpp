@@ -99,8 +99,11 @@ void BM_JumpIn5MBPage(benchmark::State& state)
     LoadScannedDocument(m->Memo, m->Memo->Lines()->GetTextStr());
     m->RefreshClassFinder();
     m->ClassFinder->Tree->SetSelected(FindRule(m->ClassFinder->Tree, "own"));
+    const int end = static_cast<int>(m->Memo->Lines()->GetTextStr().size()) - 2;
     for (auto _ : state) {
-        m->Memo->SetSelection(static_cast<int>(m->Memo->Lines()->GetTextStr().size()) - 2, 0);
+        state.PauseTiming();
+        m->Memo->SetSelection(end, 0);  // the caret far from the rule: the jump scrolls
+        state.ResumeTiming();
         m->ClassFinder->JumpToRule();
     }
     delete m;
