@@ -62,8 +62,8 @@ TClassFinder::TClassFinder(TMain* Owner, TPanel* Parent) : PreviewText(std::make
     Tree->SetShowHint(true);
     Tree->SetAlign(alClient);
     Tree->SetPopupMenu(Owner->ClassFinderMenu);
-    Tree->OnCustomDrawItem = [this](TTreeView* s, TTreeNode* n, TCustomDrawState st, const TRect& r, const TRect& t,
-                                    bool& d) { TreeCustomDrawItem(s, n, st, r, t, d); };
+    Tree->SetShowButtons(false);
+    Tree->OnCustomDrawItem = [this](TTreeView*, TTreeNode* n, TTreeCellStyle& st) { TreeCustomDrawItem(n, st); };
     Tree->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { TreeMouseDown(s, b, sh, x, y); };
     Tree->OnDeletion = [](TObject*, TTreeNode* Node) {
         delete Info(Node);
@@ -291,33 +291,35 @@ void TClassFinder::BuildTree(const std::vector<TNameItem>& Items, const AnsiStri
 
 // Drawing -----------------------------------------------------------------------------------------
 
-void TClassFinder::TreeCustomDrawItem(TTreeView* Sender, TTreeNode* Node, TCustomDrawState State, const TRect& RowRect,
-                                      const TRect& TextRect, bool& DefaultDraw)
+void TClassFinder::TreeCustomDrawItem(TTreeNode* Node, TTreeCellStyle& Style)
 {
     const TNodeInfo* info = Info(Node);
     if (!info) return;
-    TCanvas* canvas = Sender->Canvas();
-    const bool selected = (State & cdsSelected) != 0;
+    const bool selected = (Style.State & cdsSelected) != 0;
     if (info->Kind == nkFile) {
         // A file heads its rows: a band across the whole row, a bar at the left that shows the
-        // selection, the name where the picture would be.
-        DefaultDraw = false;
+        // selection, the name where the picture would be. Measuring needs nothing of this.
+        TCanvas* canvas = Style.Canvas;
+        if (!canvas) return;
+        const TRect& row = Style.RowRect;
+        const TRect& text = Style.TextRect;
+        Style.DefaultDraw = false;
         canvas->Brush()->SetColor(clWindow);
-        canvas->FillRect(RowRect);
+        canvas->FillRect(row);
         canvas->Pen()->SetColor(clBtnFace);
-        canvas->MoveTo(RowRect.Left, RowRect.Top);
-        canvas->LineTo(RowRect.Right, RowRect.Top);
-        canvas->MoveTo(RowRect.Left, RowRect.Bottom - 1);
-        canvas->LineTo(RowRect.Right, RowRect.Bottom - 1);
+        canvas->MoveTo(row.Left, row.Top);
+        canvas->LineTo(row.Right, row.Top);
+        canvas->MoveTo(row.Left, row.Bottom - 1);
+        canvas->LineTo(row.Right, row.Bottom - 1);
         canvas->Font()->SetColor(clWindowText);
-        canvas->TextOut(TextRect.Left - 22, RowRect.Top + 2, Node->Text());
+        canvas->TextOut(text.Left - 22, row.Top + 2, Node->Text());
         canvas->Brush()->SetColor(selected ? clHighlight : clBtnFace);
-        canvas->FillRect(TRect{RowRect.Left, RowRect.Top + 1, std::max(RowRect.Left, TextRect.Left - 25), RowRect.Bottom - 1});
+        canvas->FillRect(TRect{row.Left, row.Top + 1, std::max(row.Left, text.Left - 25), row.Bottom - 1});
         return;
     }
     if (info->Kind == nkRule || info->Kind == nkGroup) {
-        canvas->Font()->SetName("ＭＳ ゴシック");
-        canvas->Font()->SetColor(clWindowText);
+        Style.FontName = "ＭＳ ゴシック";
+        Style.TextColor = clWindowText;
     }
-    if (selected) canvas->Font()->SetColor(clHighlightText);
+    if (selected) Style.TextColor = clHighlightText;
 }

@@ -104,7 +104,6 @@ private:
                      const AnsiString& Replacement);
     void FocusEditor();
     void TreeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void TreeCustomDrawItem(TTreeView* Sender, TTreeNode* Node, TCustomDrawState State, const TRect& RowRect,
-                            const TRect& TextRect, bool& DefaultDraw);
+    void TreeCustomDrawItem(TTreeNode* Node, TTreeCellStyle& Style);
     bool FClearing = false;
 };
