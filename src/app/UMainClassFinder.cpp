@@ -10,6 +10,18 @@ const char* const kIni = "Kelvadore.ini";
 // Pictures of the small icons by their roles.
 constexpr int kRefreshImage = 94, kJumpImage = 37, kViewModeImage = 82, kPreviewImage = 100;
 
+// The enabled item of Menu (or of its sub-menus) with the shortcut Key; null without one.
+TMenuItem* FindShortCut(TMenuItem* Menu, TShortCut Key)
+{
+    for (int i = 0; i < Menu->Count(); ++i) {
+        TMenuItem* item = Menu->Items(i);
+        if (!item->Enabled()) continue;
+        if (item->ShortCut() == Key) return item;
+        if (TMenuItem* found = FindShortCut(item, Key)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TMain::BuildClassFinderPage()
@@ -86,6 +98,15 @@ void TMain::CreateClassFinder()
     }
     Item("RefreshClassFinder")->OnClick = [this](TObject*) { RefreshClassFinder(); };
     ClassFinderMenu->OnPopup = [this](TObject* s) { ClassFinderMenuPopup(s); };
+    // The tree's menu answers its shortcuts (F5, Ctrl+E) while the tree has the keyboard, with
+    // the enabling it shows when it opens.
+    ClassFinder->Tree->OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) {
+        ClassFinderMenuPopup(nullptr);
+        if (TMenuItem* item = FindShortCut(ClassFinderMenu->Items(), ShortCut(Key, Shift))) {
+            Key = 0;
+            item->Click();
+        }
+    };
     RefreshClassFinderButton->OnClick = [this](TObject*) { RefreshClassFinder(); };
     ClassJumpButton->OnClick = [this](TObject*) {
         if (ClassFinder) ClassFinder->JumpToRule();

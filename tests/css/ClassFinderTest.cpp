@@ -355,7 +355,15 @@ TEST_F(ClassFinderTest, EditReplacesOnlyTheRuleAndKeepsBlankLinesElsewhere)
     M->RefreshClassFinder();
     Select("p");
     AnswerEditor("p.x {\r\n  color: blue;\r\n}\r\n");
-    M->Item("EditSelector")->Click();
+    // Ctrl+E in the tree, as the menu's shortcut.
+    int shown = 0;
+    const auto answer = ShowModalHandler;
+    ShowModalHandler = [&](TForm* F) {
+        ++shown;
+        return answer(F);
+    };
+    PressKey(Tree(), 'E', ssCtrl);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Text(), "<style>\r\n\r\np.x {\r\n  color: blue;\r\n}\r\n\r\nem { } /* e */\r\n</style>\r\n");
     EXPECT_NE(Rule("x"), nullptr);
     M->Memo->Undo();
@@ -413,7 +421,7 @@ TEST_F(ClassFinderTest, RefreshesOnTheirTriggersAndEmptiesFirst)
     Run("Main.ClassFinder.Refresh()");
     EXPECT_NE(Rule("h1"), nullptr);
     M->Memo->Lines()->SetTextStr("<style>\r\nh2 { }\r\n</style>\r\n");
-    M->Item("RefreshClassFinder")->Click();
+    PressKey(Tree(), VK_F1 + 4);  // F5 in the tree
     EXPECT_NE(Rule("h2"), nullptr);
     EXPECT_EQ(M->Item("RefreshClassFinder")->ShortCut(), static_cast<TShortCut>(VK_F1 + 4));
 
@@ -461,6 +469,27 @@ TEST_F(ClassFinderTest, PreviewFollowsTheSelectionAndKeepsItsSettings)
     TIniFile ini(Folder + "/Kelvadore.ini");
     EXPECT_EQ(ini.ReadInteger("CLASSFINDER", "PreviewPanel", 1), 0);
     EXPECT_EQ(ini.ReadInteger("CLASSFINDER", "PreviewHeight", 0), 90);
+}
+
+TEST_F(ClassFinderTest, FileRowsShowTheSelectionInTheirBar)
+{
+    Dir.Write("a.css", "p {}\r\n");
+    Open("index.html", "<link href=\"a.css\">\r\n");
+    M->ShowExpansionPage(1);
+    TTreeNode* sheet = Tree()->Roots(0)->Item(4);
+    ASSERT_EQ(sheet->Text(), "a.css");
+    auto bar = [&] {
+        Application->ProcessMessages();
+        TBitmap shot;
+        shot.SetSize(Tree()->Width(), Tree()->Height());
+        Tree()->PaintTo(shot.Canvas(), 0, 0);
+        const TRect r = sheet->DisplayRect();
+        return shot.Canvas()->Pixels(5, (r.Top + r.Bottom) / 2);
+    };
+    Tree()->SetSelected(Tree()->Roots(0)->Item(0));
+    EXPECT_EQ(bar(), ColorToRGB(clBtnFace));
+    Tree()->SetSelected(sheet);
+    EXPECT_EQ(bar(), ColorToRGB(clHighlight));
 }
 
 // A finder whose building fails at the Nth node.
