@@ -9,6 +9,7 @@
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "app/Version.h"
+#include "css/Tclassfinder.h"
 #include "css/Tkeyassist.h"
 #include "css/Tsmartedit.h"
 #include "css/Ttextnavi.h"
@@ -293,6 +294,7 @@ void TMain::BuildForm()
     ClassFinderBasePanel = page("ClassFinderBasePanel", ExpansionPanel);
     ClassFinderBasePanel->Hide();
     ClassFinderPanel = page("ClassFinderPanel", ClassFinderBasePanel);
+    BuildClassFinderPage();
     RightSplitter = new TSplitter(this);
     RightSplitter->SetName("RightSplitter");
     RightSplitter->SetParent(this);
@@ -315,6 +317,7 @@ void TMain::BuildForm()
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
     BuildMakeMenu();
+    BuildStoreCommands();
     BuildValueCommands();
 }
 
@@ -386,6 +389,7 @@ void TMain::FormCreate(TObject*)
         else return false;
         return true;
     };
+    ConnectStoreServices();
     Script->Services.ValueDialog = [this](const AnsiString& Name, TComponent* Anchor, const AnsiString& Explanation,
                                           const AnsiString& Caption, const AnsiString& Initial,
                                           const TKvsScript::CaretInfo& Caret) {
@@ -397,6 +401,7 @@ void TMain::FormCreate(TObject*)
         Result = HtmlMethod->ColorToHex(color);
         return true;
     };
+    CreateClassFinder();
 
     SetAcceptDrops(true);
     UrlChars.Include('@');
@@ -472,8 +477,7 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
     });
-    // The update check ([NetWork] VersionCheck) starts here once it exists; until then
-    // VersionCheckRunning stays false.
+    StartupStep([this]() { StartVersionCheck(); });
     // The editor is the window's active control: typing goes to the document at once.
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
@@ -686,7 +690,8 @@ void TMain::FormClose(TObject*, TCloseAction&)
         ReportWriteError(e);
     }
     DeleteFile(ProgramFolder() + "/cursor.dat");
-    // The file selector's entries and the class finder's tree are emptied here once they exist.
+    // The file selector's entries are emptied here once it exists.
+    if (ClassFinder) ClassFinder->Clear();
 }
 
 void TMain::WriteSettings()
@@ -722,18 +727,30 @@ void TMain::WriteSettings()
         WriteIniInteger(kIni, "COOLBAR", id + "width", band->Width());
         WriteIniInteger(kIni, "COOLBAR", id + "index", i);
     }
-    // [CLIPLOG] and [FavoriteColor] keep the geometry of the clip-log and favourite-colour
-    // windows, written here once those windows exist.
+    WriteClipLogSettings();
+    // [FavoriteColor] keeps the geometry of the favourite-colour window, written here once that
+    // window exists.
 }
 
 void TMain::FormDestroy(TObject*)
 {
+    AbandonVersionCheck();
     // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
     delete Script;
     Script = nullptr;
     delete UserTag;
     UserTag = nullptr;
+    if (ClassFinder) {
+        // Its write failure is the close's one report, like the window's own.
+        try {
+            ClassFinder->SaveSettings();
+        } catch (const Exception& e) {
+            ReportWriteError(e);
+        }
+    }
+    delete ClassFinder;
+    ClassFinder = nullptr;
     delete KeyAssist;
     KeyAssist = nullptr;
     delete TextNavi;

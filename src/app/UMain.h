@@ -21,6 +21,7 @@
 class THTMLLexer;
 class TImageList;
 class TPrintDialog;
+class TThread;
 class TPrinterSetupDialog;
 class TSaveDialog;
 
@@ -50,6 +51,8 @@ constexpr UINT WM_OPENPARAMLIST = WM_USER + 101;
 // True from the start of the update check until its result has arrived; the main window does
 // not close meanwhile.
 extern bool VersionCheckRunning;
+// The server the update check asks: the maker's host (tests point it at a loopback server).
+extern AnsiString VersionCheckHost;
 
 class TMain : public TForm {
 public:
@@ -131,6 +134,7 @@ public:
     TTimer* BackUpTimer = nullptr;
     // The mini icons of the small tool bars (UMainIcons.cpp).
     TImageList* MiniIconList = nullptr;
+    TMenuItem* GetLatestInfo = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -251,6 +255,17 @@ public:
     void OpenLinkByPictureBrowserClick(TObject* Sender);
     // Opens the picture browser when it is closed and shows Path there, switching to its folder.
     void ShowPictureInBrowser(const AnsiString& Path);
+
+    // Clip log, update check and information store (UMainClipNews.cpp) --------------------------
+    void ShowClipLogClick(TObject* Sender);
+    // The cache name of a server path: every "/" becomes "_", then every "." goes, then every
+    // backslash becomes "_".
+    static AnsiString CacheNameOfUrl(const AnsiString& Path);
+    // Evaluates the downloaded version file and announces a newer version; ends the update check.
+    void VersionCheckDone(TObject* Sender);
+    void GetLatestInfoClick(TObject* Sender);
+    // Opens a new information store window for the information file Path on Host.
+    void OpenNewsbox(const AnsiString& Host, const AnsiString& Path);
 
     // Printing ----------------------------------------------------------------------------------
     void PrintOutClick(TObject* Sender);
@@ -658,6 +673,22 @@ public:
     void ClassFinderViewModePopup(TObject* Sender);
     void ClassDetailViewClick(TObject* Sender);
     void ClassListViewClick(TObject* Sender);
+    // The class-finder page (UMainClassFinder.cpp): its tool bar above the tree, the preview
+    // below it with its title and splitter, the tree's menu and the script object.
+    TToolBar* ClassFinderToolBar = nullptr;
+    TToolButton* RefreshClassFinderButton = nullptr;
+    TToolButton* ClassJumpButton = nullptr;
+    TToolButton* ClassViewModeButton = nullptr;
+    TToolButton* ShowClassPreview = nullptr;
+    TSplitter* ClassFinderSplitter = nullptr;
+    TPanel* PreviewPanel = nullptr;
+    TPanel* PreviewTitlePanel = nullptr;
+    TToolBar* PreviewTitleToolBar = nullptr;
+    TToolButton* ClosePreviewButton = nullptr;
+    void ClassFinderMenuPopup(TObject* Sender);
+    // After a document was reloaded from disk: a refresh under [CLASSFINDER] AutoRecheckOnChange
+    // while the class-finder page shows.
+    void RecheckClassFinderAfterReload();
     // The current sensor kind and its change, until the sensors exist (0 link ... 3 search).
     int SensorMode() const { return FSensorMode; }
     void SetSensorMode(int Mode, bool Check);
@@ -673,6 +704,15 @@ protected:
 private:
     friend class TAppInfo;  // reports its own write error at close through ReportWriteError
     void BuildForm();
+    // The Help menu's information store command and the script's clip-log and news services.
+    void BuildStoreCommands();
+    void ConnectStoreServices();
+    // Starts the update check when [NetWork] VersionCheck asks for it and no download runs.
+    void StartVersionCheck();
+    // A window that goes while its update check runs: the check ends without reporting to it.
+    void AbandonVersionCheck();
+    TThread* FVersionCheck = nullptr;  // the update check's download while it runs
+    void WriteClipLogSettings();
     // The menu items and dialogs of printing, browsing and help.
     void BuildShellCommands();
     // The text of an open document and whether it has unsaved changes (browser preview).
@@ -691,6 +731,8 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    void BuildClassFinderPage();
+    void CreateClassFinder();
     // Makes SmallIconList and MiniIconList once.
     void BuildIconLists();
     // The script engine's services and host objects of this window (UMainScript.cpp).

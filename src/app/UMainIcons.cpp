@@ -54,6 +54,7 @@ const TIconDef kSmallIcons[] = {
     {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
     {{"text-x-generic-template"}, kNone},                                          // 62 file node
     {{"application-x-executable"}, kNone}, {{"emblem-favorite"}, kOrange},
+    {{"folder-open"}, kNone},              {{"document-open-recent"}, kNone},
     {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
     {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy
     {{"help-browser"}, kBlue},             {{"help-about"}, kBlue},
@@ -77,7 +78,8 @@ const TIconDef kSmallIcons[] = {
 };
 
 const TIconDef kMiniIcons[] = {
-    {{"window-close"}, kNone}, {{"folder"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
+    // 1 is a drop-down mark: the style inspector's drop button and the clip log's clips show it.
+    {{"window-close"}, kNone}, {{"pan-down", "go-down"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
     {{"emblem-default", "emblem-ok", "starred"}, kGreen},  // 4 the default browser
     {{"document-edit", "edit-rename"}, kNone},              // 5 an attribute that takes a value
     {{"view-list", "format-justify-left"}, kBlue},          // 6 an attribute with values to choose

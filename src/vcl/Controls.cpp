@@ -416,6 +416,20 @@ TControl::~TControl()
     FParent = nullptr;
 }
 
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+    if (Value == FPopupMenu) return;
+    if (FPopupMenu) RemoveFreeNotification(FPopupMenu);
+    FPopupMenu = Value;
+    if (Value) FreeNotification(Value);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
 // A window's position is that of its client area, as SetBounds places it, so that a position
 // read back and set again does not move the window by its frame.
 int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }
@@ -715,6 +729,27 @@ void TControl::Dispatch(TMessage& Message)
         return;
     default:
         DefaultHandler(Message);
+    }
+}
+
+bool AnswerTextMessage(TMessage& Message, const std::function<AnsiString()>& Get,
+                       const std::function<void(const AnsiString&)>& Set)
+{
+    switch (Message.Msg) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(Message.LParam);
+        Set(text ? AnsiString(text) : AnsiString());
+        Message.Result = 1;
+        return true;
+    }
+    case WM_GETTEXTLENGTH:
+        Message.Result = static_cast<LRESULT>(Get().size());
+        return true;
+    case WM_GETTEXT:
+        AnswerGetText(Message, Get());
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -1112,6 +1147,7 @@ void TWinControl::AlignControls()
         ~Done() { Flag = false; }
     } done{FAligning};
     TRect r = ClientRect();
+    AdjustClientRect(r);
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
         // By index: a child's resize handler may add or remove children.
         for (size_t i = 0; i < FControls.size(); ++i) {

@@ -18,15 +18,24 @@ public:
     // The second bevel, drawn just inside the outer one.
     TBevelCut BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevelCut Value);
+    // Where the caption stands across the panel (it is always centred from top to bottom).
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    // Pixels kept free inside the bevel on every side: aligned children stay off them.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
     AnsiString ClassName() const override { return "TPanel"; }
 
 protected:
     void Paint() override;
     void Dispatch(TMessage& Message) override;
+    void AdjustClientRect(TRect& Rect) override;
 
 private:
     TBevelCut FBevelOuter = bvRaised;
     TBevelCut FBevelInner = bvNone;
+    TAlignment FAlignment = taCenter;
+    int FBorderWidth = 0;
 };
 
 // A bar that the user drags to resize the control aligned right before it on the same side.

@@ -212,6 +212,13 @@ constexpr TCopyMode cmWhiteness = 0x00FF0062;
 class TBitmap;
 struct TCanvasImpl;
 
+// Text formats of TCanvas::TextRect.
+constexpr unsigned tfWordBreak = 0x0010;    // lines break between words at the rectangle's right edge
+constexpr unsigned tfEditControl = 0x2000;  // as an edit control: a word longer than a line breaks too
+constexpr unsigned tfExpandTabs = 0x0040;   // tabs advance to the next of eight-character stops
+constexpr unsigned tfCalcRect = 0x0400;
+constexpr unsigned tfNoPrefix = 0x0800;     // "&" is shown as it is
+
 // Draws on a bitmap or on a control's client area. Coordinates are pixels; rectangles exclude
 // their right and bottom edges. Lines go from point to point without setting the end point.
 // Drawing is clipped to ClipRect: the area being painted while a control paints, else the whole
@@ -253,6 +260,9 @@ public:
     // Text is code page 932; (X, Y) is the top left of the first character cell.
     void TextOut(int X, int Y, const AnsiString& Text);
     void TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text);
+    // Text laid out inside Rect as TextFormat says (tf* flags below); with tfCalcRect nothing is
+    // drawn and Rect's bottom (and, for one line, its right) becomes what the text needs.
+    void TextRect(TRect& Rect, const AnsiString& Text, unsigned TextFormat);
     int TextWidth(const AnsiString& Text);
     int TextHeight(const AnsiString& Text);
     TSize TextExtent(const AnsiString& Text);
@@ -263,6 +273,14 @@ public:
     // character two) and its glyph is drawn at its lead byte's position. Without Dx the font's
     // own advances apply.
     bool ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, const AnsiString& Text, const int* Dx);
+    // Text in Rect from its top left, one row per line (CR LF, CR or LF end a line). With
+    // DT_WORDBREAK a row that would pass Rect's right edge breaks after its last blank, or
+    // between characters where it has none. Unless DT_NOPREFIX, "&" underlines the character
+    // after it and "&&" shows one "&". DT_CALCRECT draws nothing and sets Rect's bottom (and,
+    // without DT_WORDBREAK, its right) to what the text needs. Returns the text's height.
+    int DrawText(const AnsiString& Text, TRect& Rect, unsigned Format);
+    // A dotted frame just inside Rect, as the system marks the focused row.
+    void DrawFocusRect(const TRect& Rect);
     void GetTextMetrics(TTextMetric& Metrics);
 
     // Copies a bitmap with CopyMode; a transparent bitmap leaves the pixels of its transparent
