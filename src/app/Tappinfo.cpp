@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "editor/VEditor.h"
 #include "script/Tkvsscript.h"
+#include "sensors/Tsensor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
@@ -203,6 +204,7 @@ void TAppInfo::EnableSideButtons()
 void TAppInfo::Activate(const AnsiString& Path)
 {
     {
+        TValueRestore<int> inner(FEventDepth, FEventDepth + 1);
         TEditor* memo = FOwner->Memo;
         const TEditorSelectionMode mode = memo->SelectionMode();
         TUpdateLock<TStrings> lock(memo->Lines());
@@ -218,8 +220,8 @@ void TAppInfo::Activate(const AnsiString& Path)
 // The checks and the folder following after a document is shown.
 void TAppInfo::AfterShow(const AnsiString& Path)
 {
-    // The current sensor's automatic check and the class finder's refresh ([CLASSFINDER]
-    // AutoRecheck) run here once they exist.
+    AutoCheck();
+    // The class finder's refresh ([CLASSFINDER] AutoRecheck) runs here once it exists.
     const bool document = !Path.empty() && Path != "/fc/";
     if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
         SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
@@ -254,6 +256,7 @@ void TAppInfo::NewFile()
     SaveToTemp(GetActiveItem());
     ShowNewDocument(NewId(), NextNumber);
     ++NextNumber;
+    AutoCheck();
 }
 
 void TAppInfo::NewBlankFile()
@@ -261,6 +264,7 @@ void TAppInfo::NewBlankFile()
     // The blank start-up document comes while no document is open; it takes no number.
     TValueRestore<uint8_t> notReady(Ready, 0);
     ShowNewDocument(TimeStamp() + "0", 0);
+    AutoCheck();
 }
 
 void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
@@ -280,6 +284,11 @@ void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
     memo->SetModified(false);
     if (memo->CanFocus()) memo->SetFocus();
     FOwner->FileBar->Invalidate();
+}
+
+void TAppInfo::AutoCheck()
+{
+    if (FEventDepth == 0 && FOwner->Sensor) FOwner->Sensor->Check(false);
 }
 
 void TAppInfo::FireFileBarEvent(uint8_t Kind, const AnsiString& Path)
@@ -331,6 +340,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
             ScrollTabIntoView(open);
             FOwner->FileBar->Invalidate();
         }
+        AutoCheck();
         return;
     }
     if (!FileExists(Path)) {
@@ -364,6 +374,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     FOwner->FileBar->Invalidate();
     Ready = 1;
     FireFileBarEvent(6, Path);
+    AutoCheck();
 }
 
 void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
@@ -394,7 +405,8 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         if (FOwner->Memo->CanFocus()) FOwner->Memo->SetFocus();
     }
     FireFileBarEvent(6, Path);
-    // The current sensor's check and the class finder's refresh run here once they exist.
+    AutoCheck();
+    // The class finder's refresh runs here once it exists.
 }
 
 void TAppInfo::OpenInCurrentTab(const AnsiString& Path)
@@ -431,6 +443,7 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
         if (memo->CanFocus()) memo->SetFocus();
         // The file selector repaints its status marks here once it exists.
         FOwner->FileBar->Invalidate();
+        AutoCheck();
         return;
     }
     // A background tab gets its new text in its temporary copy; the editor is left alone.
@@ -440,6 +453,7 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
     item->Modified = 0;
     WriteRestoreRecord(item, false);
     FOwner->FileBar->Invalidate();
+    AutoCheck();
 }
 
 void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)

@@ -3,6 +3,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "sensors/Tsensor.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
@@ -124,8 +125,8 @@ bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Targ
         }
         if (Kind == skClose && docfile::FolderOf(Target) == CurrentFolder) FOwner->FileSelector->Invalidate();
     }
-    // The sensor's automatic check and the class finder's refresh ([CLASSFINDER] AutoRecheck)
-    // run here once they exist.
+    AutoCheck();
+    // The class finder's refresh ([CLASSFINDER] AutoRecheck) runs here once it exists.
     if (Kind == skSave) MarkButton(Tab, false);
     return true;
 }

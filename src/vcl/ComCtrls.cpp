@@ -752,6 +752,11 @@ void TListView::AddColumn(const AnsiString& Caption, int Width)
 
 int TListView::ColumnCount() const { return TreeOf(this)->columnCount(); }
 
+void TListView::SetColumnCaption(int Column, const AnsiString& Caption)
+{
+    if (Column >= 0 && Column < ColumnCount()) TreeOf(this)->headerItem()->setText(Column, ToQ(Caption));
+}
+
 TListItem* TListView::AddItem()
 {
     FItems.push_back(std::unique_ptr<TListItem>(new TListItem(this)));

@@ -313,6 +313,7 @@ public:
     void SetMultiSelect(bool Value);
     int SelCount() const;
     void SetColumnClick(bool Value);  // the headers answer clicks
+    void SetColumnCaption(int Column, const AnsiString& Caption);
     // Fires when the current row or the selection changes.
     TNotifyEvent OnChange;
     // Asked each time a cell is drawn: the first column, then the sub-item columns (1-based).

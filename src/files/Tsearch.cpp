@@ -1,0 +1,222 @@
+// The search engine: one search step with its replacement, the replace loops, find next and previous, the super-fast replace and the result message.
+#include "files/Tsearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/UMain.h"
+#include "editor/EditorEx.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win/cp932.h"
+
+namespace {
+
+const char* const kTitle = "KELVA DORE";
+
+}  // namespace
+
+// The text is built up front to back as a stack: out holds the text as it stands up to the
+// point reached (with its upper-cased copy and the character starts), and every byte taken is
+// checked as the possible end of an occurrence. A hit that ends first also starts first, since
+// all hits have the key's length, so this finds the occurrence that a search from the top
+// finds. After a replacement shorter than the key the key's bytes are taken off the stack and
+// the replacement is read again as input, so that what it forms with the bytes before it and
+// after it is found; a longer or equal one is put on the stack behind a barrier that no later
+// hit may start before.
+AnsiString ReplaceEveryOccurrence(std::string_view Text, std::string_view Find, std::string_view Replacement,
+                                  bool MatchCase, int& Count)
+{
+    Count = 0;
+    const size_t m = Find.size();
+    if (m == 0 || Text.size() < m) return AnsiString(Text);
+    const AnsiString key = MatchCase ? AnsiString(Find) : AnsiUpperCase(AnsiString(Find));
+    const bool again = Replacement.size() < m;
+    const unsigned char first = static_cast<unsigned char>(key.front()), last = static_cast<unsigned char>(key.back());
+
+    AnsiString out;
+    AnsiString upper;                 // out upper-cased; unused when case counts
+    std::vector<unsigned char> head;  // 1 where a character starts in out
+    const size_t room = again ? Text.size() : Text.size() + Text.size() / m * (Replacement.size() - m);
+    out.reserve(room);
+    if (!MatchCase) upper.reserve(room);
+    head.reserve(room);
+    AnsiString& view = MatchCase ? out : upper;
+    size_t barrier = 0;    // no hit starts before this byte of out
+    bool trail = false;    // the next byte taken is the second byte of a character
+    AnsiString pending;    // replacements to read again, last byte first
+
+    auto take = [&](unsigned char c) {
+        const bool start = !trail;
+        out.push_back(static_cast<char>(c));
+        if (!MatchCase) upper.push_back(static_cast<char>(start && c >= 'a' && c <= 'z' ? c - 32 : c));
+        head.push_back(start);
+        trail = start && cp932::IsLeadByte(c);
+    };
+    // Whether the bytes just taken end an occurrence that starts on a character.
+    auto ends = [&]() {
+        const size_t n = out.size();
+        if (n < barrier + m) return false;
+        const size_t at = n - m;
+        return static_cast<unsigned char>(view[n - 1]) == last && static_cast<unsigned char>(view[at]) == first &&
+               head[at] && std::memcmp(view.data() + at, key.data(), m) == 0;
+    };
+    auto restoreTrail = [&]() {
+        trail = !out.empty() && head.back() && cp932::IsLeadByte(static_cast<unsigned char>(out.back()));
+    };
+
+    size_t i = 0;
+    while (i < Text.size() || !pending.empty()) {
+        unsigned char c;
+        if (!pending.empty()) {
+            c = static_cast<unsigned char>(pending.back());
+            pending.pop_back();
+        } else {
+            c = static_cast<unsigned char>(Text[i++]);
+        }
+        take(c);
+        if (!ends()) continue;
+        ++Count;
+        const size_t at = out.size() - m;
+        out.resize(at);
+        if (!MatchCase) upper.resize(at);
+        head.resize(at);
+        restoreTrail();
+        if (again) {
+            pending.append(Replacement.rbegin(), Replacement.rend());
+        } else {
+            for (const char r : Replacement) take(static_cast<unsigned char>(r));
+            barrier = out.size();
+        }
+    }
+    return out;
+}
+
+TSearch::TSearch(TMain* AMainForm, TEditorEx* AEditor) : Editor(AEditor), MainForm(AMainForm) {}
+
+TSearchOptions TSearch::Flags() const
+{
+    TSearchOptions flags;
+    if (Option.Direction == 0) flags << sfrDown;
+    if (Option.MatchCase) flags << sfrMatchCase;
+    if (!Option.ZenkakuHankaku) flags << sfrNoMatchZenkaku;
+    if (Option.WholeWord) flags << sfrWholeWord;
+    if (Option.IgnoreRet) flags << sfrIncludeCRLF;
+    return flags;
+}
+
+void TSearch::SetCaret(int Offset) { Editor->SetSelStart(std::max(0, Offset)); }
+
+void TSearch::LetMessagesThrough()
+{
+    TInputRefusal refuse([](WORD Key) { return Key == VK_ESCAPE; });
+    Application->ProcessMessages();
+}
+
+bool TSearch::SearchStep()
+{
+    const bool up = Option.Direction != 0;
+    const int replaced = static_cast<int>(Option.ReplaceText.size());
+    // Upward from a hit: the editor searches for hits that end before the caret, so the caret
+    // goes to the hit's start and the hit right before it is found too.
+    if (up && Editor->SelLength() > 0) SetCaret(Editor->SelStart());
+    if (!Editor->Search(Option.FindText, Flags())) return false;
+    if (!Option.Replace) return true;
+    if (!Option.Confirm) {
+        Editor->SetSelText(Option.ReplaceText);
+        ++Option.Count;
+        if (up) SetCaret(Editor->SelStart() - replaced);
+        return true;
+    }
+    const int answer = AskReplace();
+    bool result = true;
+    switch (answer) {
+    case 0:
+        Editor->SetSelText(Option.ReplaceText);
+        ++Option.Count;
+        break;
+    case 2:
+        Editor->SetSelText(Option.ReplaceText);
+        Option.ReplaceAll = true;
+        ++Option.Count;
+        break;
+    case 3: result = false; break;
+    default: break;
+    }
+    // A hit left as it was keeps the caret at its start, so no hit before it is passed over.
+    if (up) SetCaret(Editor->SelStart() - (answer == 0 || answer == 2 ? replaced : 0));
+    return result;
+}
+
+void TSearch::SuperFastReplace()
+{
+    TEditorStrings* lines = Editor->Lines();
+    AnsiString text, result;
+    int count = 0;
+    {
+        TUpdateLock<TStrings> lock(lines);
+        text = lines->Text();
+        if (Option.Stop) return;
+        result = ReplaceEveryOccurrence(text, Option.FindText, Option.ReplaceText, Option.MatchCase, count);
+    }
+    // Nothing found: the document stays as it was, without an edit or an undo step.
+    if (count == 0) return;
+    Option.Count += count;
+    Editor->SetSelStart(0);
+    Editor->SetSelLength(static_cast<int>(text.size()));
+    Editor->SetSelText(result);
+}
+
+void TSearch::RunReplace(bool FastReplace, bool SuperFast)
+{
+    bool result = true;
+    if (Option.ReplaceAll && FastReplace && SuperFast) {
+        Option.Confirm = false;
+        TUpdateLock<TStrings> lock(Editor->Lines());
+        SuperFastReplace();
+    } else if (Option.ReplaceAll && FastReplace) {
+        Option.Confirm = false;
+        Option.Fast = true;
+        TScopeExit notFast([this] { Option.Fast = false; });
+        TUpdateLock<TStrings> lock(Editor->Lines());
+        do {
+            LetMessagesThrough();
+            result = Option.Stop ? false : SearchStep();
+        } while (Option.ReplaceAll && result);
+    } else {
+        do {
+            result = Option.Stop ? false : SearchStep();
+        } while (Option.ReplaceAll && result);
+    }
+}
+
+void TSearch::FindNext() { Repeat(0); }
+
+void TSearch::FindPrevious() { Repeat(1); }
+
+void TSearch::Repeat(int32_t Direction)
+{
+    if (Option.FindText.empty()) return;
+    Option.Busy = true;
+    TScopeExit idle([this] { Option.Busy = false; });
+    Option.Stop = false;
+    Option.Direction = Direction;
+    Option.ReplaceAll = false;
+    if (!Option.Replace) {
+        SearchStep();
+        return;
+    }
+    bool result;
+    do {
+        LetMessagesThrough();
+        result = Option.Stop ? false : SearchStep();
+    } while (Option.ReplaceAll && result);
+    ShowReplaceResult();
+}
+
+void TSearch::ShowReplaceResult()
+{
+    if (!Option.ShowResult || !Option.ReplaceAll || Option.Confirm) return;
+    Application->MessageBox(IntToStr(Option.Count) + " 個の置換を行いました。", kTitle, MB_ICONINFORMATION | MB_OK);
+}
