@@ -416,3 +416,18 @@ private:
     int FPosition = 0;
     int FButtonSize = 12;
 };
+
+// Progress bar ----------------------------------------------------------------------------------------
+
+// A bar filled from Min to Position out of Max; Position is kept within Min and Max.
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(TComponent* AOwner);
+    int Min() const;
+    int Max() const;
+    int Position() const;
+    void SetMin(int Value);
+    void SetMax(int Value);
+    void SetPosition(int Value);
+    AnsiString ClassName() const override { return "TProgressBar"; }
+};
