@@ -1,7 +1,13 @@
 // The main window's sensor-panel commands (the View menu's check marks, the panel's button, refresh, the row commands and the double click, the search sensor's options and its tool-bar question) and the search menu's file search and go to line.
+#include <memory>
+
 #include "app/UMain.h"
 #include "files/Tsearch.h"
+#include "files/Ufilesearch.h"
+#include "files/Ulinejump.h"
 #include "sensors/Tsensor.h"
+#include "sensors/Uconfirmsearchsensor.h"
+#include "sensors/Usearchsensoroption.h"
 
 namespace {
 
@@ -49,20 +55,19 @@ void TMain::SensorViewMouseDown(TObject*, TMouseButton Button, TShiftState Shift
 void TMain::ConfirmSearchToolBar()
 {
     if (SearchToolBar->Visible() || ReadIniInteger(kIni, "SEARCHSENSOR", "ConfirmToolBar", 0) != 0) return;
-    // PENDING(TConfirmSearchSensorForm)
+    std::make_unique<TConfirmSearchSensorForm>(this)->ShowModal();
 }
 
-void TMain::OptionSearchSensorClick(TObject*)
-{
-    // PENDING(TSearchSensorOptionForm)
-}
+void TMain::OptionSearchSensorClick(TObject*) { std::make_unique<TSearchSensorOptionForm>(this)->ShowModal(); }
 
 void TMain::FileSearchClick(TObject*)
 {
-    // PENDING(TFileSearchForm)
+    std::make_unique<TFileSearchForm>(this)->ShowModal();
+    UpdateToolButtons();
 }
 
 void TMain::LineJumpClick(TObject*)
 {
-    // PENDING(TLineJumpForm)
+    std::make_unique<TLineJumpForm>(this)->ShowModal();
+    if (Memo->CanFocus()) Memo->SetFocus();
 }

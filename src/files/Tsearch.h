@@ -76,6 +76,8 @@ private:
     // Escape is taken meanwhile, other input is refused.
     void LetMessagesThrough();
     void SetCaret(int Offset);
+    // A dialog's preset: Text "0" takes the selection, else the word at the caret.
+    AnsiString Preset(const AnsiString& Text) const;
     // Find next (0) or previous (1): the last run again in that direction.
     void Repeat(int32_t Direction);
     // The question before one replacement (TConfirmReplaceForm): 0 replace, 1 skip, 2 replace

@@ -64,6 +64,12 @@ void TSensor::LoadOptions(bool All)
     if (All || Mode == 3) TSearchSensor::LoadOptions();
 }
 
+void TSensor::OptionsApplied()
+{
+    LoadOptions(false);
+    Check(true);
+}
+
 void TSensor::SelectItem()
 {
     if (Mode == 3) TSearchSensor::SelectItem();

@@ -30,6 +30,9 @@ public:
     void SelectItem();
     void ModifyItem();
     void ReplaceModifyItem();
+    // What every sensor's option dialog does after writing its keys (Apply and OK): the
+    // current sensor re-reads its options and checks again.
+    void OptionsApplied();
     // Shift: the mouse event's shift state.
     void ItemDoubleClick(TShiftState Shift);
 
