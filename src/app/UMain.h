@@ -241,7 +241,7 @@ public:
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
     // The small icons the menus, the picture browser and the sensors take by index (2 folder,
     // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper); made on first use.
+    // 54 wallpaper, 63 a search hit); made on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);
@@ -673,6 +673,7 @@ private:
     void ShowTabFolder(int Index);
     int FFileTabFixedItems = 0;  // FileTabMenu's own items; the browser list follows them
     void ToggleSensor(int Kind, TMenuItem* Item);
+    TMenuItem* FSensorItems[4] = {};  // the View menu's sensor items, found once
     void RepaintStatusBar();
     void SetStatusText(int Panel, const AnsiString& Text);
     bool FShown = false;

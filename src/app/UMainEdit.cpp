@@ -212,7 +212,12 @@ void TMain::MemoCaretMoved(TObject*)
     SetStatusText(7, "行:" + IntToStr(Memo->Row() + 1) + " 桁:" + IntToStr(Memo->Col() + 1));
 }
 
-void TMain::MemoSelectionChange(TObject*, bool) { UpdateToolButtons(); }
+void TMain::MemoSelectionChange(TObject*, bool)
+{
+    // The fast replace refreshes the buttons once it is done, not for every hit.
+    if (Search && Search->Option.Fast) return;
+    UpdateToolButtons();
+}
 
 void TMain::OpenLink(const AnsiString& Address) { ShellOpen(Memo, Address); }
 

@@ -23,11 +23,12 @@ TImageList* TMain::SmallIcons()
         {7, {"user-bookmarks", "bookmark-new", "starred"}},
         {13, {"go-top", "window-new", "view-restore"}},
         {54, {"preferences-desktop-wallpaper", "image-x-generic"}},
+        {63, {"edit-find", "system-search"}},
     };
     TBitmap blank;
     blank.SetSize(16, 16);
     size_t next = 0;
-    for (int i = 0; i <= 54; ++i) {
+    for (int i = 0; i <= 63; ++i) {
         TIcon icon;
         if (next < std::size(icons) && icons[next].Index == i) {
             GetThemeIcon(icons[next].Names, 16, &icon);

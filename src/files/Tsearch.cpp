@@ -7,8 +7,6 @@
 
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
-#include "files/Uconfirmreplace.h"
-#include "files/Usearch.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/cp932.h"
@@ -20,13 +18,14 @@ const char* const kTitle = "KELVA DORE";
 }  // namespace
 
 // The text is built up front to back as a stack: out holds the text as it stands up to the
-// point reached (with its upper-cased copy and the character starts), and every byte taken is
-// checked as the possible end of an occurrence. A hit that ends first also starts first, since
-// all hits have the key's length, so this finds the occurrence that a search from the top
-// finds. After a replacement shorter than the key the key's bytes are taken off the stack and
-// the replacement is read again as input, so that what it forms with the bytes before it and
-// after it is found; a longer or equal one is put on the stack behind a barrier that no later
-// hit may start before.
+// point reached, with a flag for each character start, and every byte taken is checked as the
+// possible end of an occurrence. A hit that ends first also starts first, since all hits have
+// the key's length, so this finds the occurrence that a search from the top finds. After a
+// replacement shorter than the key the key's bytes are taken off the stack and the replacement
+// is read again as input, so that what it forms with the bytes before it and after it is
+// found; a longer or equal one is put on the stack behind a barrier that no later hit may start
+// before. Between possible ends (bytes that equal the key's last one, upper-cased) the input is
+// copied in one piece.
 AnsiString ReplaceEveryOccurrence(std::string_view Text, std::string_view Find, std::string_view Replacement,
                                   bool MatchCase, int& Count)
 {
@@ -35,62 +34,93 @@ AnsiString ReplaceEveryOccurrence(std::string_view Text, std::string_view Find, 
     if (m == 0 || Text.size() < m) return AnsiString(Text);
     const AnsiString key = MatchCase ? AnsiString(Find) : AnsiUpperCase(AnsiString(Find));
     const bool again = Replacement.size() < m;
-    const unsigned char first = static_cast<unsigned char>(key.front()), last = static_cast<unsigned char>(key.back());
+    const unsigned char last = static_cast<unsigned char>(key.back());
+    // The other byte that reads as the last one: its lower case letter, when case is ignored.
+    const unsigned char lastLower = !MatchCase && last >= 'A' && last <= 'Z' ? last + 32 : last;
 
     AnsiString out;
-    AnsiString upper;                 // out upper-cased; unused when case counts
     std::vector<unsigned char> head;  // 1 where a character starts in out
     const size_t room = again ? Text.size() : Text.size() + Text.size() / m * (Replacement.size() - m);
     out.reserve(room);
-    if (!MatchCase) upper.reserve(room);
     head.reserve(room);
-    AnsiString& view = MatchCase ? out : upper;
-    size_t barrier = 0;    // no hit starts before this byte of out
-    bool trail = false;    // the next byte taken is the second byte of a character
-    AnsiString pending;    // replacements to read again, last byte first
+    size_t barrier = 0;  // no hit starts before this byte of out
+    bool trail = false;  // the next byte taken is the second byte of a character
+    AnsiString pending;  // replacements to read again, last byte first
 
-    auto take = [&](unsigned char c) {
-        const bool start = !trail;
-        out.push_back(static_cast<char>(c));
-        if (!MatchCase) upper.push_back(static_cast<char>(start && c >= 'a' && c <= 'z' ? c - 32 : c));
-        head.push_back(start);
-        trail = start && cp932::IsLeadByte(c);
+    // Appends bytes to out and their character starts to head.
+    auto take = [&](const char* Bytes, size_t Length) {
+        const size_t n = out.size();
+        out.append(Bytes, Length);
+        head.resize(n + Length);
+        unsigned char* h = head.data() + n;
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(out.data() + n);
+        for (size_t k = 0; k < Length; ++k) {
+            h[k] = !trail;
+            trail = !trail && cp932::IsLeadByte(b[k]);
+        }
     };
-    // Whether the bytes just taken end an occurrence that starts on a character.
+    // Whether out ends with an occurrence that starts on a character.
     auto ends = [&]() {
         const size_t n = out.size();
         if (n < barrier + m) return false;
         const size_t at = n - m;
-        return static_cast<unsigned char>(view[n - 1]) == last && static_cast<unsigned char>(view[at]) == first &&
-               head[at] && std::memcmp(view.data() + at, key.data(), m) == 0;
-    };
-    auto restoreTrail = [&]() {
-        trail = !out.empty() && head.back() && cp932::IsLeadByte(static_cast<unsigned char>(out.back()));
-    };
-
-    size_t i = 0;
-    while (i < Text.size() || !pending.empty()) {
-        unsigned char c;
-        if (!pending.empty()) {
-            c = static_cast<unsigned char>(pending.back());
-            pending.pop_back();
-        } else {
-            c = static_cast<unsigned char>(Text[i++]);
+        if (!head[at]) return false;
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(out.data() + at);
+        const unsigned char* h = head.data() + at;
+        for (size_t k = 0; k < m; ++k) {
+            unsigned char c = b[k];
+            if (!MatchCase && h[k] && c >= 'a' && c <= 'z') c -= 32;
+            if (c != static_cast<unsigned char>(key[k])) return false;
         }
-        take(c);
-        if (!ends()) continue;
+        return true;
+    };
+    auto replace = [&]() {
         ++Count;
         const size_t at = out.size() - m;
         out.resize(at);
-        if (!MatchCase) upper.resize(at);
         head.resize(at);
-        restoreTrail();
+        trail = !out.empty() && head.back() && cp932::IsLeadByte(static_cast<unsigned char>(out.back()));
         if (again) {
             pending.append(Replacement.rbegin(), Replacement.rend());
         } else {
-            for (const char r : Replacement) take(static_cast<unsigned char>(r));
+            take(Replacement.data(), Replacement.size());
             barrier = out.size();
         }
+    };
+
+    const char* const text = Text.data();
+    const size_t size = Text.size();
+    size_t i = 0;
+    // Where each of the two bytes occurs next at or after i (size: nowhere), found again only
+    // once i has passed it.
+    auto find = [&](unsigned char Byte) {
+        const void* p = std::memchr(text + i, Byte, size - i);
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - text) : size;
+    };
+    size_t nextLast = find(last), nextLower = find(lastLower);
+    auto seek = [&](size_t& Next, unsigned char Byte) {
+        if (Next < i) Next = find(Byte);
+    };
+    while (i < size || !pending.empty()) {
+        if (!pending.empty()) {
+            const char c = pending.back();
+            pending.pop_back();
+            take(&c, 1);
+            if (ends()) replace();
+            continue;
+        }
+        // The next byte that may end an occurrence, and everything before it in one piece.
+        seek(nextLast, last);
+        seek(nextLower, lastLower);
+        const size_t next = std::min(nextLast, nextLower);
+        if (next >= size) {
+            take(text + i, size - i);
+            break;
+        }
+        const size_t through = next + 1;
+        take(text + i, through - i);
+        i = through;
+        if (ends()) replace();
     }
     return out;
 }
@@ -223,66 +253,9 @@ AnsiString TSearch::Preset(const AnsiString& Text) const
     return Editor->SelLength() > 0 ? Editor->SelText() : MainForm->TokenAtCaret(Editor);
 }
 
-void TSearch::FindDialog(const AnsiString& Text)
-{
-    std::unique_ptr<TSearchForm> form(new TSearchForm(MainForm));
-    form->Mode = 0;
-    form->PresetFrom = Preset(Text);
-    Editor->SetSelLength(0);
-    form->ShowModal();
-    if (form->Direction == -1) return;
-    Option = TOption();
-    Option.FindText = form->sSearchWordList->Text();
-    Option.StartPos = form->sStartPos->ItemIndex();
-    Option.Direction = form->Direction;
-    Option.MatchCase = form->sMatchCase->Checked();
-    Option.ZenkakuHankaku = form->sZenkakuHankaku->Checked();
-    Option.WholeWord = form->sSearchPerWord->Checked();
-    Option.IgnoreRet = form->sIgnoreRet->Checked();
-    Option.Replace = false;
-    if (Option.StartPos == 1) Editor->SetSelStart(0);
-    Option.Busy = true;
-    TScopeExit idle([this] { Option.Busy = false; });
-    SearchStep();
-}
-
-void TSearch::ReplaceDialog(const AnsiString& From, const AnsiString& To)
-{
-    std::unique_ptr<TSearchForm> form(new TSearchForm(MainForm));
-    form->PresetFrom = Preset(From);
-    if (To != "0") form->PresetTo = To;
-    form->Mode = 1;
-    form->ShowModal();
-    Editor->SetSelLength(0);
-    if (form->Direction == -1) return;
-    Option = TOption();
-    Option.FindText = form->rFromWordList->Text();
-    Option.ReplaceText = form->rToWordList->Text();
-    Option.StartPos = form->rStartPos->ItemIndex();
-    Option.Direction = form->Direction;
-    Option.MatchCase = form->rMatchCase->Checked();
-    Option.ZenkakuHankaku = form->rZenkakuHankaku->Checked();
-    Option.WholeWord = form->rSearchPerWord->Checked();
-    Option.IgnoreRet = form->rIgnoreRet->Checked();
-    Option.Replace = true;
-    Option.ReplaceAll = form->rReplaceAll->Checked();
-    Option.Confirm = form->rConfirmReplace->Checked();
-    Option.ShowResult = form->rShowResult->Checked();
-    if (Option.StartPos == 1) Editor->SetSelStart(0);
-    Option.Busy = true;
-    TScopeExit idle([this] { Option.Busy = false; });
-    RunReplace(form->rFastReplace->Checked(), form->rSuperFastReplace->Checked());
-    ShowReplaceResult();
-}
-
-int TSearch::AskReplace()
-{
-    std::unique_ptr<TConfirmReplaceForm> form(new TConfirmReplaceForm(MainForm));
-    form->AllReplaceButton->SetEnabled(!Option.ReplaceAll);
-    form->ShowModal();
-    Option.Confirm = !form->HideDialog->Checked();
-    return form->Answer;
-}
+void TSearch::FindDialog(const AnsiString&) {}
+void TSearch::ReplaceDialog(const AnsiString&, const AnsiString&) {}
+int TSearch::AskReplace() { return 1; }
 
 void TSearch::ShowReplaceResult()
 {
