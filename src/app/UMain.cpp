@@ -1,5 +1,6 @@
 // The main window: building its controls, creation, start-up, closing, destruction and its window messages.
 #include "app/UMain.h"
+#include "stores/Tusertag.h"
 
 #include <algorithm>
 #include <utility>
@@ -213,6 +214,7 @@ void TMain::BuildForm()
     for (const auto& [caption, width] : {std::pair{"検出値", 300}, {"状況", 200}, {"属性", 100}, {"行", 50},
                                          {"処理値", 300}})
         SensorView->AddColumn(caption, width);
+    SensorView->SetColumnAlignment(3, taRightJustify);
     SensorView->SetColumnClick(false);
     SensorView->Font()->SetName("ＭＳ ゴシック");
     SensorView->Font()->SetHeight(-12);
@@ -325,10 +327,14 @@ void TMain::FormCreate(TObject*)
     EditorProfileMenu = popup("EditorProfileMenu");
     SubFolderMenu->SetAutoLineReduction(maAutomatic);
     EditorProfileMenu->SetAutoPopup(false);
+    EditorProfileMenu->OnPopup = [this](TObject*) {
+        ClearMenuItems(EditorProfileMenu->Items());
+        BuildEditorProfileMenu(EditorProfileMenu->Items());
+    };
     InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
     // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
-    // favourites, the style-inspector files and the editor colour profiles.
+    // favourites and the style-inspector files.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
@@ -346,6 +352,8 @@ void TMain::FormCreate(TObject*)
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
                                   [this](const Exception& E) { ReportWriteError(E); }});
     Sensor = new TSensor(Memo, SensorView);
+    UserTag = new TUserTag(UserTagPanel);
+    BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;
@@ -701,6 +709,8 @@ void TMain::FormDestroy(TObject*)
     SensorView->OnCustomDrawSubItem = nullptr;
     delete Script;
     Script = nullptr;
+    delete UserTag;
+    UserTag = nullptr;
     // The search sensor writes its keyword history from the search box.
     delete Sensor;
     Sensor = nullptr;

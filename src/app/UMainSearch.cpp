@@ -3,7 +3,11 @@
 
 #include "app/UMain.h"
 #include "files/Tsearch.h"
+#include "files/Ufilesearch.h"
+#include "files/Ulinejump.h"
 #include "sensors/Tsensor.h"
+#include "sensors/Uconfirmsearchsensor.h"
+#include "sensors/Usearchsensoroption.h"
 
 namespace {
 
@@ -14,10 +18,8 @@ const char* const kIni = "Kelvadore.ini";
 void TMain::SyncSensorChecks()
 {
     const char* const items[] = {"ShowLinkSensor", "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"};
-    for (int kind = 0; kind < 4; ++kind) {
-        if (!FSensorItems[kind]) FSensorItems[kind] = Item(items[kind]);
-        if (FSensorItems[kind]) FSensorItems[kind]->SetChecked(SensorPanel->Visible() && Sensor && Sensor->Mode == kind);
-    }
+    for (int kind = 0; kind < 4; ++kind)
+        if (TMenuItem* m = Item(items[kind])) m->SetChecked(SensorPanel->Visible() && Sensor && Sensor->Mode == kind);
 }
 
 void TMain::ShowMenuClick(TObject*) { SyncSensorChecks(); }
@@ -50,7 +52,22 @@ void TMain::SensorViewMouseDown(TObject*, TMouseButton Button, TShiftState Shift
     StatusBar->Invalidate();
 }
 
-void TMain::ConfirmSearchToolBar() {}
-void TMain::OptionSearchSensorClick(TObject*) {}
-void TMain::FileSearchClick(TObject*) {}
-void TMain::LineJumpClick(TObject*) {}
+void TMain::ConfirmSearchToolBar()
+{
+    if (SearchToolBar->Visible() || ReadIniInteger(kIni, "SEARCHSENSOR", "ConfirmToolBar", 0) != 0) return;
+    std::make_unique<TConfirmSearchSensorForm>(this)->ShowModal();
+}
+
+void TMain::OptionSearchSensorClick(TObject*) { std::make_unique<TSearchSensorOptionForm>(this)->ShowModal(); }
+
+void TMain::FileSearchClick(TObject*)
+{
+    std::make_unique<TFileSearchForm>(this)->ShowModal();
+    UpdateToolButtons();
+}
+
+void TMain::LineJumpClick(TObject*)
+{
+    std::make_unique<TLineJumpForm>(this)->ShowModal();
+    if (Memo->CanFocus()) Memo->SetFocus();
+}

@@ -7,6 +7,8 @@
 
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
+#include "files/Uconfirmreplace.h"
+#include "files/Usearch.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/cp932.h"
@@ -253,9 +255,66 @@ AnsiString TSearch::Preset(const AnsiString& Text) const
     return Editor->SelLength() > 0 ? Editor->SelText() : MainForm->TokenAtCaret(Editor);
 }
 
-void TSearch::FindDialog(const AnsiString&) {}
-void TSearch::ReplaceDialog(const AnsiString&, const AnsiString&) {}
-int TSearch::AskReplace() { return 1; }
+void TSearch::FindDialog(const AnsiString& Text)
+{
+    std::unique_ptr<TSearchForm> form(new TSearchForm(MainForm));
+    form->Mode = 0;
+    form->PresetFrom = Preset(Text);
+    Editor->SetSelLength(0);
+    form->ShowModal();
+    if (form->Direction == -1) return;
+    Option = TOption();
+    Option.FindText = form->sSearchWordList->Text();
+    Option.StartPos = form->sStartPos->ItemIndex();
+    Option.Direction = form->Direction;
+    Option.MatchCase = form->sMatchCase->Checked();
+    Option.ZenkakuHankaku = form->sZenkakuHankaku->Checked();
+    Option.WholeWord = form->sSearchPerWord->Checked();
+    Option.IgnoreRet = form->sIgnoreRet->Checked();
+    Option.Replace = false;
+    if (Option.StartPos == 1) Editor->SetSelStart(0);
+    Option.Busy = true;
+    TScopeExit idle([this] { Option.Busy = false; });
+    SearchStep();
+}
+
+void TSearch::ReplaceDialog(const AnsiString& From, const AnsiString& To)
+{
+    std::unique_ptr<TSearchForm> form(new TSearchForm(MainForm));
+    form->PresetFrom = Preset(From);
+    if (To != "0") form->PresetTo = To;
+    form->Mode = 1;
+    form->ShowModal();
+    Editor->SetSelLength(0);
+    if (form->Direction == -1) return;
+    Option = TOption();
+    Option.FindText = form->rFromWordList->Text();
+    Option.ReplaceText = form->rToWordList->Text();
+    Option.StartPos = form->rStartPos->ItemIndex();
+    Option.Direction = form->Direction;
+    Option.MatchCase = form->rMatchCase->Checked();
+    Option.ZenkakuHankaku = form->rZenkakuHankaku->Checked();
+    Option.WholeWord = form->rSearchPerWord->Checked();
+    Option.IgnoreRet = form->rIgnoreRet->Checked();
+    Option.Replace = true;
+    Option.ReplaceAll = form->rReplaceAll->Checked();
+    Option.Confirm = form->rConfirmReplace->Checked();
+    Option.ShowResult = form->rShowResult->Checked();
+    if (Option.StartPos == 1) Editor->SetSelStart(0);
+    Option.Busy = true;
+    TScopeExit idle([this] { Option.Busy = false; });
+    RunReplace(form->rFastReplace->Checked(), form->rSuperFastReplace->Checked());
+    ShowReplaceResult();
+}
+
+int TSearch::AskReplace()
+{
+    std::unique_ptr<TConfirmReplaceForm> form(new TConfirmReplaceForm(MainForm));
+    form->AllReplaceButton->SetEnabled(!Option.ReplaceAll);
+    form->ShowModal();
+    Option.Confirm = !form->HideDialog->Checked();
+    return form->Answer;
+}
 
 void TSearch::ShowReplaceResult()
 {

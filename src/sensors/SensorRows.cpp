@@ -18,7 +18,7 @@ void SetupView(TListView* View, TPopupMenu* Menu, std::initializer_list<const ch
     int column = 0;
     for (const char* caption : Captions) View->SetColumnCaption(column++, caption);
     View->SetViewStyle(TMain::ReadIniInteger("Kelvadore.ini", Section, "ViewStyle", 1) != 0 ? vsReport : vsList);
-    // PENDING(list-view pictures): View->SetSmallImages(Main->SmallIcons());
+    if (Main) View->SetSmallImages(Main->SmallIcons());
     View->ClearItems();
 }
 

@@ -67,7 +67,7 @@ void TSearchSensor::LoadOptions()
 
 void TSearchSensor::Check(bool Forced, const AnsiString& Keyword)
 {
-    // PENDING(list-view updates): TUpdateLock<TListView> lock(ListView);
+    TUpdateLock<TListView> lock(ListView);
     ClearRowMarks();
     if (Busy || (!Forced && !AutoRecheck)) return;
     if (!FileExists(Main->AppInfo->GetActivePath())) {

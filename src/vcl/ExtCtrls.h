@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
@@ -72,4 +74,21 @@ private:
     std::unique_ptr<TBitmap> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+};
+
+// A group box of radio buttons, one per item of Items, one under the other; at most one is
+// chosen. OnClick runs when the user chooses one.
+class TRadioGroup : public TGroupBox {
+public:
+    explicit TRadioGroup(TComponent* AOwner);
+    ~TRadioGroup() override;
+    TStrings* Items() const { return FItems.get(); }
+    // The chosen item; -1 for none. Setting it does not run OnClick.
+    int ItemIndex() const;
+    void SetItemIndex(int Value);
+    AnsiString ClassName() const override { return "TRadioGroup"; }
+
+private:
+    void ItemsChanged();
+    std::unique_ptr<TStringList> FItems;
 };

@@ -35,7 +35,7 @@ TLineJumpForm::TLineJumpForm(TComponent* AOwner) : TForm(AOwner)
     Button1->SetCaption("OK");
     Button1->SetParent(this);
     Button1->SetBounds(70, 80, 78, 25);
-    Button1->SetDefault(true);
+    // PENDING(default buttons): Button1->SetDefault(true);
     Button2 = new TButton(this);
     Button2->SetName("Button2");
     Button2->SetCaption("キャンセル");

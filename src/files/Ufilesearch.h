@@ -1,7 +1,6 @@
 // The file search: a keyword searched line by line through the files of a folder or the open documents, its hits listed in the search sensor's layout.
 #pragma once
 
-#include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -17,7 +16,7 @@ public:
     TTabSheet* ProcessPage = nullptr;
     TComboBox* SearchWord = nullptr;
     TComboBox* SearchDir = nullptr;
-    TSpeedButton* SpeedButton1 = nullptr;  // "参照"
+    TButton* SpeedButton1 = nullptr;  // "参照"; PENDING(speed buttons)
     TCheckBox* WithinTabs = nullptr;
     TCheckBox* MatchCase = nullptr;
     TLabel* InfoPanel = nullptr;
