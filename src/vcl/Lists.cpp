@@ -2,6 +2,7 @@
 #include "vcl/Lists.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -191,8 +192,19 @@ namespace {
 
 class TComboBoxImpl : public TControlImpl {
 public:
-    TComboBoxImpl() : TControlImpl(new QComboBox) { Box()->setEditable(true); }
+    TComboBoxImpl() : TControlImpl(new QComboBox)
+    {
+        Box()->setInsertPolicy(QComboBox::NoInsert);
+        Editable(true);
+    }
     QComboBox* Box() const { return static_cast<QComboBox*>(Widget); }
+    // The typed text is kept as typed: the list takes nothing in on Enter, and neither
+    // completing nor leaving the box changes its letter case to an item's.
+    void Editable(bool Value)
+    {
+        Box()->setEditable(Value);
+        if (QCompleter* c = Value ? Box()->completer() : nullptr) c->setCaseSensitivity(Qt::CaseSensitive);
+    }
 };
 
 QComboBox* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
@@ -242,7 +254,7 @@ void TComboBox::SetItemIndex(int Value) { BoxOf(this)->setCurrentIndex(Value); }
 void TComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
-    BoxOf(this)->setEditable(Value == csDropDown);
+    static_cast<TComboBoxImpl*>(TControlAccess::Impl(this))->Editable(Value == csDropDown);
 }
 
 void TComboBox::Dispatch(TMessage& Message)

@@ -2,6 +2,8 @@
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
 #include "sensors/Tsensor.h"
+#include "sensors/Uconfirmsearchsensor.h"
+#include "sensors/Usearchsensoroption.h"
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -14,6 +16,8 @@ protected:
         PrepareQuietStart();
         Page = Dir.Write("page.htm", "<DIV>\r\nplain\r\n<div class=x>div</div>\r\n");
         Other = Dir.Write("other.htm", "no hit\r\n");
+        // The search tool bar's question was answered before.
+        Set("SEARCHSENSOR", "ConfirmToolBar", 1);
     }
     TMain* StartWithSearchSensor()
     {
@@ -267,6 +271,55 @@ TEST_F(SearchSensorTest, ThePanelKeepsItsKindAndSwitchesAsTheCommandsSay)
     m = Start();
     EXPECT_EQ(m->Sensor->Mode, 3);
     EXPECT_TRUE(m->SensorPanel->Visible());
+}
+
+TEST_F(SearchSensorTest, TheToolBarQuestionComesOnceAndTheOptionsApplyToTheCurrentSensor)
+{
+    Set("SEARCHSENSOR", "ConfirmToolBar", 0);
+    TMain* m = Start();
+    m->AppInfo->Activate(Page);
+    m->SearchToolBar->Hide();
+    int asked = 0;
+    ShowModalHandler = [&](TForm* Form) -> int {
+        auto* q = dynamic_cast<TConfirmSearchSensorForm*>(Form);
+        if (!q) return mrCancel;
+        ++asked;
+        EXPECT_EQ(q->Caption(), "サーチツールバーを表示しますか？");
+        q->Button1->Click();
+        return mrNone;
+    };
+    m->Item("ShowSearchSensor")->Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(m->SearchToolBar->Visible());
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("SEARCHSENSOR", "ConfirmToolBar", 0), 1);
+    m->Item("ShowSearchSensor")->Click();  // hides the panel
+    m->SearchToolBar->Hide();
+    m->Item("ShowSearchSensor")->Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(m->SearchToolBar->Visible());
+
+    // The options dialog: its boxes from the settings file; Apply writes them and the current
+    // sensor reads its options again and checks.
+    m->SearchBox->SetText("div");
+    ShowModalHandler = [&](TForm* Form) -> int {
+        auto* f = dynamic_cast<TSearchSensorOptionForm*>(Form);
+        if (!f) return mrCancel;
+        EXPECT_TRUE(f->AutoRecheck->Checked());
+        EXPECT_FALSE(f->AutoToolBarShow->Checked());
+        EXPECT_FALSE(f->UpperLowerChar->Checked());
+        f->UpperLowerChar->SetChecked(true);
+        f->ApplyOption->Click();
+        EXPECT_EQ(m->SensorView->ItemCount(), 1);  // only the lower-case "div" now
+        f->AutoRecheck->SetChecked(false);
+        f->Button2->Click();  // Cancel: the second change is not written
+        return mrNone;
+    };
+    m->Item("OptionSearchSensor")->Click();
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("SEARCHSENSOR", "UpperLowerChar", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("SEARCHSENSOR", "AutoRecheck", 1), 1);
+    EXPECT_TRUE(m->Sensor->UpperLowerChar);
+    ShowModalHandler = nullptr;
 }
 
 }  // namespace
