@@ -303,6 +303,8 @@ void TMain::BuildForm()
     Memo->SetAlign(alClient);
     Memo->SetScrollBars(ssBoth);
     Memo->SetLexer(HTMLLexer);
+    // The sensors' row marks (11 pixels wide) get a column of their own in the image bar.
+    Memo->Imagebar()->SetMarkWidth(11);
     Memo->OnDropFiles = [this](TObject* Sender, HDROP Drop, int KeyState, TPoint Point) {
         MemoDropFiles(Sender, Drop, KeyState, Point);
     };

@@ -140,6 +140,13 @@ TSearchOptions TSearch::Flags() const
     return flags;
 }
 
+// The editor takes the keys again once its dialog has gone, and shows its caret, under which
+// the replace question stands.
+void TSearch::FocusEditor()
+{
+    if (Editor->CanFocus()) Editor->SetFocus();
+}
+
 void TSearch::SetCaret(int Offset) { Editor->SetSelStart(std::max(0, Offset)); }
 
 void TSearch::LetMessagesThrough()
@@ -262,6 +269,7 @@ void TSearch::FindDialog(const AnsiString& Text)
     form->PresetFrom = Preset(Text);
     Editor->SetSelLength(0);
     form->ShowModal();
+    FocusEditor();
     if (form->Direction == -1) return;
     Option = TOption();
     Option.FindText = form->sSearchWordList->Text();
@@ -285,6 +293,7 @@ void TSearch::ReplaceDialog(const AnsiString& From, const AnsiString& To)
     if (To != "0") form->PresetTo = To;
     form->Mode = 1;
     form->ShowModal();
+    FocusEditor();
     Editor->SetSelLength(0);
     if (form->Direction == -1) return;
     Option = TOption();
@@ -312,6 +321,7 @@ int TSearch::AskReplace()
     std::unique_ptr<TConfirmReplaceForm> form(new TConfirmReplaceForm(MainForm));
     form->AllReplaceButton->SetEnabled(!Option.ReplaceAll);
     form->ShowModal();
+    FocusEditor();
     Option.Confirm = !form->HideDialog->Checked();
     return form->Answer;
 }

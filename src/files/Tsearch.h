@@ -76,6 +76,7 @@ private:
     // Escape is taken meanwhile, other input is refused.
     void LetMessagesThrough();
     void SetCaret(int Offset);
+    void FocusEditor();
     // A dialog's preset: Text "0" takes the selection, else the word at the caret.
     AnsiString Preset(const AnsiString& Text) const;
     // Find next (0) or previous (1): the last run again in that direction.

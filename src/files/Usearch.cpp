@@ -68,11 +68,11 @@ TSearchForm::TSearchForm(TComponent* AOwner) : TForm(AOwner)
     SetCaption("検索");
     SetBorderStyle(bsDialog);
     SetKeyPreview(true);
-    SetBounds(0, 0, 416, 290);
+    SetBounds(0, 0, 416, 307);
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
-    PageControl->SetBounds(0, 0, 416, 244);
+    PageControl->SetBounds(0, 0, 416, 262);
     PageSearch = new TTabSheet(this);
     PageSearch->SetName("PageSearch");
     PageSearch->SetPageControl(PageControl);
@@ -82,31 +82,34 @@ TSearchForm::TSearchForm(TComponent* AOwner) : TForm(AOwner)
     PageReplace->SetPageControl(PageControl);
     PageReplace->SetTabVisible(false);
 
+    // The find page: the text, the start position on the left, the options on the right.
     sSearchWordList = Words(this, PageSearch, "sSearchWordList", "検索文字列(&S):", 12);
     sStartPos = StartPos(this, PageSearch, "sStartPos", 44);
-    sMatchCase = Box(this, PageSearch, "sMatchCase", "大文字小文字の区別(&M)", 160, 48);
-    sZenkakuHankaku = Box(this, PageSearch, "sZenkakuHankaku", "全角半角の区別(&Z)", 160, 70);
-    sSearchPerWord = Box(this, PageSearch, "sSearchPerWord", "単語単位で検索(&W)", 160, 92);
-    sIgnoreRet = Box(this, PageSearch, "sIgnoreRet", "改行文字の無視(&I)", 160, 114);
-    sIgnoreSpace = Box(this, PageSearch, "sIgnoreSpace", "空白文字の無視(&T)", 160, 136);
+    sMatchCase = Box(this, PageSearch, "sMatchCase", "大文字小文字の区別(&M)", 170, 44);
+    sZenkakuHankaku = Box(this, PageSearch, "sZenkakuHankaku", "全角半角の区別(&Z)", 170, 64);
+    sSearchPerWord = Box(this, PageSearch, "sSearchPerWord", "単語単位で検索(&W)", 170, 84);
+    sIgnoreRet = Box(this, PageSearch, "sIgnoreRet", "改行文字の無視(&I)", 170, 104);
+    sIgnoreSpace = Box(this, PageSearch, "sIgnoreSpace", "空白文字の無視(&T)", 170, 124);
     sIgnoreSpace->SetHint("空白文字が含まれていてもヒット");
     sIgnoreSpace->SetShowHint(true);
 
+    // The replace page: both texts, the start position and the options on the left, the ways
+    // of replacing on the right, each under the one it depends on.
     rFromWordList = Words(this, PageReplace, "rFromWordList", "検索文字列(&S):", 12);
     rToWordList = Words(this, PageReplace, "rToWordList", "置換文字列(&P):", 40);
     rStartPos = StartPos(this, PageReplace, "rStartPos", 72);
-    rMatchCase = Box(this, PageReplace, "rMatchCase", "大文字小文字の区別(&M)", 8, 144);
+    rMatchCase = Box(this, PageReplace, "rMatchCase", "大文字小文字の区別(&M)", 8, 146);
     rZenkakuHankaku = Box(this, PageReplace, "rZenkakuHankaku", "全角半角の区別(&Z)", 8, 166);
-    rSearchPerWord = Box(this, PageReplace, "rSearchPerWord", "単語単位で検索(&W)", 8, 188);
-    rIgnoreRet = Box(this, PageReplace, "rIgnoreRet", "改行文字の無視(&I)", 8, 210);
-    rIgnoreSpace = Box(this, PageReplace, "rIgnoreSpace", "空白文字の無視(&T)", 200, 210);
+    rSearchPerWord = Box(this, PageReplace, "rSearchPerWord", "単語単位で検索(&W)", 8, 186);
+    rIgnoreRet = Box(this, PageReplace, "rIgnoreRet", "改行文字の無視(&I)", 8, 206);
+    rIgnoreSpace = Box(this, PageReplace, "rIgnoreSpace", "空白文字の無視(&T)", 8, 226);
     rIgnoreSpace->SetHint("空白文字が含まれていてもヒット");
     rIgnoreSpace->SetShowHint(true);
-    rReplaceAll = Box(this, PageReplace, "rReplaceAll", "すべて置換(&L)", 160, 76);
-    rConfirmReplace = Box(this, PageReplace, "rConfirmReplace", "置換の確認(&C)", 160, 98);
-    rFastReplace = Box(this, PageReplace, "rFastReplace", "高速置換(&F)", 176, 120);
-    rSuperFastReplace = Box(this, PageReplace, "rSuperFastReplace", "超高速置換(&H)", 192, 142);
-    rShowResult = Box(this, PageReplace, "rShowResult", "置換結果を表示(&R)", 200, 166);
+    rReplaceAll = Box(this, PageReplace, "rReplaceAll", "すべて置換(&L)", 170, 76);
+    rFastReplace = Box(this, PageReplace, "rFastReplace", "高速置換(&F)", 188, 96);
+    rSuperFastReplace = Box(this, PageReplace, "rSuperFastReplace", "超高速置換(&H)", 206, 116);
+    rShowResult = Box(this, PageReplace, "rShowResult", "置換結果を表示(&R)", 188, 136);
+    rConfirmReplace = Box(this, PageReplace, "rConfirmReplace", "置換の確認(&C)", 170, 166);
     rReplaceAll->OnClick = [this](TObject* s) { rReplaceAllClick(s); };
     rFastReplace->OnClick = [this](TObject* s) { rFastReplaceClick(s); };
     rSuperFastReplace->OnClick = [this](TObject* s) { rSuperFastReplaceClick(s); };
@@ -116,7 +119,7 @@ TSearchForm::TSearchForm(TComponent* AOwner) : TForm(AOwner)
         b->SetName(Name);
         b->SetCaption(Caption);
         b->SetParent(this);
-        b->SetBounds(Left, 254, 100, 25);
+        b->SetBounds(Left, 0, 100, 25);
         return b;
     };
     GoUp = button("GoUp", "上に検索(&U)", 94);
@@ -142,6 +145,11 @@ TSearchForm::~TSearchForm()
 
 void TSearchForm::FormShow(TObject*)
 {
+    // Each mode's page has its own height; the buttons go below it.
+    const int page = Mode == 0 ? 160 : 262;
+    PageControl->SetHeight(page);
+    for (TButton* b : {GoUp, GoDown, CloseDialog}) b->SetTop(page + 10);
+    SetHeight(page + 45);
     if (auto* owner = dynamic_cast<TControl*>(Owner())) TMain::PlaceUnderCaret(this, owner);
     TIniFile ini(TMain::ResolveIniFile(kIni));
     if (Mode == 0) {

@@ -610,6 +610,11 @@ void TPageControl::AlignControls()
 {
     QTabBar* tabs = PagesImpl(this)->Tabs;
     const bool anyTab = std::any_of(FPages.begin(), FPages.end(), [](TTabSheet* P) { return P->TabVisible(); });
+    {
+        const QSignalBlocker block(tabs);
+        for (int i = 0; i < PageCount(); ++i) tabs->setTabVisible(i, Pages(i)->TabVisible());
+        tabs->setCurrentIndex(FActive);
+    }
     tabs->setVisible(anyTab || FPages.empty());
     const int tabHeight = anyTab || FPages.empty() ? tabs->sizeHint().height() : 0;
     tabs->setGeometry(0, 0, Width(), tabHeight);
