@@ -1,7 +1,9 @@
 // Replace-all on a 5 MB page with 100,000 hits (the super-fast replace through the command's path and its replacing step alone, the fast loop) and the search sensor's check of a 5 MB page with 10,000 hits, in the main window.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
 #include "files/Tsearch.h"
+#include "files/Ufilesearch.h"
 #include "sensors/Tsensor.h"
 #include "vcl/SysUtils.h"
 
@@ -173,5 +176,60 @@ void BM_SearchSensorCheck(benchmark::State& state)
     state.counters["rows"] = m->SensorView->ItemCount();
 }
 BENCHMARK(BM_SearchSensorCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// 10,000 files of about 10 KB (100 MB in all) in one folder, each with two lines holding the
+// keyword; made once per run, left for a comparison with grep -n.
+std::string FileSearchFolder()
+{
+    static const std::string folder = [] {
+        const std::string dir = "/tmp/kelvadore-bench-files";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string doc = MakeBenchDocument(10u << 20);
+        const size_t size = 10000;  // bytes per file, cut at line ends
+        size_t at = 0;
+        for (int n = 0; n < 10000; ++n) {
+            size_t end = std::min(doc.size(), at + size);
+            const size_t cut = doc.find('\n', end);
+            end = cut == std::string::npos ? doc.size() : cut + 1;
+            std::string text = doc.substr(at, end - at);
+            at = end >= doc.size() ? 0 : end;
+            text.insert(0, "<p>KEYWORD first</p>\r\n");
+            text += "<p>the KEYWORD again</p>\r\n";
+            char name[32];
+            std::snprintf(name, sizeof name, "/page%05d.html", n);
+            std::ofstream(dir + name, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        return dir;
+    }();
+    return folder;
+}
+
+// The file search's run over the folder, as "実行" starts it: listing, reading and searching
+// every file, 20,000 rows in the result list.
+void BM_FileSearch(benchmark::State& state, bool MatchCase)
+{
+    TReplaceScene& s = Scene();
+    const std::string folder = FileSearchFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TFileSearchForm> form(new TFileSearchForm(s.Window));
+        form->SearchWord->SetText(MatchCase ? "KEYWORD" : "keyword");
+        form->SearchDir->SetText(folder);
+        form->MatchCase->SetChecked(MatchCase);
+        state.ResumeTiming();
+        form->RunSearch();
+        state.PauseTiming();
+        state.counters["rows"] = s.Window->SensorView->ItemCount();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_FileSearch, ignoring_case, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FileSearch, exact_case, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

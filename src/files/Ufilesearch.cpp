@@ -1,6 +1,10 @@
 // The file-search dialog: its pages, the list of documents, the line-by-line search with its counters and progress, stopping, and its histories.
 #include "files/Ufilesearch.h"
 
+#include <climits>
+#include <cstring>
+#include <vector>
+
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
@@ -9,6 +13,7 @@
 #include "sensors/Tsensor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win/cp932.h"
 
 namespace {
 
@@ -38,35 +43,6 @@ void ReadHistory(const char* Section, TStrings* Items)
     } catch (const Exception&) {
         Items->Clear();
     }
-}
-
-// Calls Line with each line of Text and its 0-based number; CR LF, a lone CR and a lone LF end
-// a line, and a line end at the very end gives no empty line after it. False when Line asked
-// to stop.
-template <class F>
-bool ForEachLine(const AnsiString& Text, F&& Line)
-{
-    const char* p = Text.data();
-    const char* const end = p + Text.size();
-    int number = 0;
-    while (p < end) {
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n') ++e;
-        if (!Line(std::string_view(p, static_cast<size_t>(e - p)), number++)) return false;
-        if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n') ++e;
-        p = e + 1;
-    }
-    return true;
-}
-
-int CountLines(const AnsiString& Text)
-{
-    int n = 0;
-    ForEachLine(Text, [&](std::string_view, int) {
-        ++n;
-        return true;
-    });
-    return n;
 }
 
 }  // namespace
@@ -234,13 +210,19 @@ void TFileSearchForm::FormClose(TObject*, TCloseAction&)
 
 void TFileSearchForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
 
-void TFileSearchForm::Raise(TPanel* Counter) { Counter->SetCaption(IntToStr(StrToIntDef(Counter->Caption(), 0) + 1)); }
+void TFileSearchForm::ShowCounters()
+{
+    FoundCount->SetCaption(IntToStr(FFound));
+    FileCount->SetCaption(IntToStr(FFiles));
+    SkipCount->SetCaption(IntToStr(FSkipped));
+}
 
-void TFileSearchForm::KeepResponsive(bool Now)
+void TFileSearchForm::KeepResponsive()
 {
     const unsigned long long now = GetTickCount64();
-    if (!Now && now - FLastTurn < 20) return;
+    if (now - FLastTurn < 20) return;
     FLastTurn = now;
+    ShowCounters();
     Application->ProcessMessages();
 }
 
@@ -268,6 +250,74 @@ void TFileSearchForm::ListEntries(TStrings* Entries)
     Entries->Assign(list.get());
 }
 
+bool ScanLines(std::string_view Text, std::string_view Keyword, bool MatchCase, const TLineHit& Hit)
+{
+    const size_t m = Keyword.size();
+    if (m == 0) return true;
+    const AnsiString key = MatchCase ? AnsiString(Keyword) : AnsiUpperCase(AnsiString(Keyword));
+    const char* const text = Text.data();
+    const size_t size = Text.size();
+    const unsigned char first = static_cast<unsigned char>(key[0]);
+    const unsigned char firstLower = !MatchCase && first >= 'A' && first <= 'Z' ? first + 32 : first;
+
+    // Where the next of each byte is at or after a position (size: nowhere), found again only
+    // once the position has passed it.
+    struct TNext {
+        const char* Text;
+        size_t Size;
+        unsigned char Byte;
+        size_t At = 0;
+        bool Known = false;
+        size_t From(size_t Pos)
+        {
+            if (!Known || At < Pos) {
+                const void* p = Pos < Size ? std::memchr(Text + Pos, Byte, Size - Pos) : nullptr;
+                At = p ? static_cast<size_t>(static_cast<const char*>(p) - Text) : Size;
+                Known = true;
+            }
+            return At;
+        }
+    };
+    TNext upper{text, size, first}, lower{text, size, firstLower}, cr{text, size, '\r'}, lf{text, size, '\n'};
+    auto lineEnd = [&](size_t Pos) { return std::min(cr.From(Pos), lf.From(Pos)); };
+
+    size_t lineStart = 0;  // the line the scan is in, and its number
+    int line = 0;
+    size_t walk = 0;       // a character start of that line, at or before the position
+    size_t pos = 0;
+    while (pos < size) {
+        const size_t c = std::min(upper.From(pos), lower.From(pos));
+        if (c >= size) break;
+        // Up to the line that holds the candidate: CR LF, a lone CR and a lone LF each end one.
+        for (size_t e = lineEnd(lineStart); e < c; e = lineEnd(lineStart)) {
+            lineStart = e + (text[e] == '\r' && e + 1 < size && text[e + 1] == '\n' ? 2 : 1);
+            walk = lineStart;
+            ++line;
+        }
+        const size_t end = lineEnd(c);
+        while (walk < c) walk += cp932::IsLeadByte(static_cast<unsigned char>(text[walk])) && walk + 1 < end ? 2 : 1;
+        bool found = false;
+        if (walk == c && c + m <= end) {
+            found = true;
+            bool start = true;
+            for (size_t j = 0; j < m && found; ++j) {
+                unsigned char b = static_cast<unsigned char>(text[c + j]);
+                if (!MatchCase && start && b >= 'a' && b <= 'z') b -= 32;
+                found = b == static_cast<unsigned char>(key[j]);
+                start = !start || !cp932::IsLeadByte(static_cast<unsigned char>(text[c + j])) || c + j + 1 >= end;
+            }
+        }
+        if (!found) {
+            pos = c + 1;
+            continue;
+        }
+        if (!Hit(std::string_view(text + lineStart, end - lineStart), line, lineStart)) return false;
+        // One hit a line: on with the next line.
+        pos = end;
+    }
+    return true;
+}
+
 void TFileSearchForm::RunSearch()
 {
     const AnsiString keyword = SearchWord->Text();
@@ -278,12 +328,24 @@ void TFileSearchForm::RunSearch()
     main->UpdateToolButtons();
     TListView* view = main->SensorView;
 
+    // The hits go into the list at the end of the run, in one piece: the list would be laid out
+    // again at every look the run lets the window take.
+    struct THit {
+        AnsiString Text, Path;
+        int Line;
+    };
+    std::vector<THit> hits;
+    TScopeExit list([&] {
+        TUpdateLock<TListView> rows(view);
+        for (const THit& h : hits)
+            TSearchSensor::MarkFileLine(TSearchSensor::AddHitRow(view, h.Text, h.Path, keyword, h.Line));
+        if (view->ItemCount() == 0) sensorrows::ShowMessage(view, "検出されませんでした。");
+    });
     TStringList entries;
     ListEntries(&entries);
     FileProcess->SetMax(entries.Count());
     FileProcess->SetPosition(0);
     const bool exact = MatchCase->Checked();
-    const AnsiString key = exact ? keyword : AnsiUpperCase(keyword);
     FLastTurn = GetTickCount64();
     for (int n = 0; n < entries.Count(); ++n) {
         const AnsiString entry = entries[n];
@@ -297,40 +359,31 @@ void TFileSearchForm::RunSearch()
             // A file gone, unreadable, too large or no regular file at all is skipped.
             if (!FileExists(path) || !ReadRegularFile(bar == AnsiString::npos ? path : entry.substr(bar + 1),
                                                       kMaxFileSize, text)) {
-                Raise(SkipCount);
+                ++FSkipped;
                 continue;
             }
         }
-        const AnsiString search = exact ? text : AnsiUpperCase(text);
-        LineProcess->SetMax(std::max(0, CountLines(text) - 1));
+        LineProcess->SetMax(static_cast<int>(std::min<size_t>(text.size(), INT_MAX)));
         LineProcess->SetPosition(0);
         InfoPanel->SetCaption(TAppInfo::NameOf(path) + "...");
-        // The text and its upper-cased copy have their lines at the same offsets.
-        const char* const origin = text.data();
-        const char* const upper = search.data();
-        int last = 0;
-        ForEachLine(search, [&](std::string_view line, int k) {
-            last = k;
-            if (!key.empty() && AnsiFind(line, key) != AnsiString::npos) {
-                const size_t at = static_cast<size_t>(line.data() - upper);
-                TListItem* row = TSearchSensor::AddHitRow(view, AnsiString(origin + at, line.size()), path, keyword, k + 1);
-                TSearchSensor::MarkFileLine(row);
-                Raise(FoundCount);
-                if (StopRequested) return false;
-            }
-            if ((k & 1023) == 0) {
-                LineProcess->SetPosition(k);
+        KeepResponsive();
+        ScanLines(text, keyword, exact, [&](std::string_view Line, int Number, size_t Offset) {
+            hits.push_back({AnsiString(Line), path, Number + 1});
+            ++FFound;
+            if (StopRequested) return false;
+            if ((FFound & 255) == 0) {
+                LineProcess->SetPosition(static_cast<int>(std::min<size_t>(Offset, INT_MAX)));
                 KeepResponsive();
             }
             return true;
         });
-        LineProcess->SetPosition(last);
-        Raise(FileCount);
+        LineProcess->SetPosition(LineProcess->Max());
+        ++FFiles;
         FileProcess->SetPosition(n);
         KeepResponsive();
         if (StopRequested) break;
     }
     FileProcess->SetPosition(FileProcess->Max());
     InfoPanel->SetCaption("完了しました。");
-    if (view->ItemCount() == 0) sensorrows::ShowMessage(view, "検出されませんでした。");
+    ShowCounters();
 }

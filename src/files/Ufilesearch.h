@@ -1,11 +1,23 @@
 // The file search: a keyword searched line by line through the files of a folder or the open documents, its hits listed in the search sensor's layout.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
+
+// The lines of Text that hold Keyword, one call of Hit for each such line in order: the line
+// (without its end), its 0-based number and the offset of its start. Lines end at CR LF, a lone
+// CR or a lone LF; a hit starts on a character start of its line (the line read from its
+// start) and lies within the line; without MatchCase the line and the keyword are compared
+// upper-cased, second bytes of characters left as they are. An empty keyword is in no line.
+// False when Hit asked to stop.
+using TLineHit = std::function<bool(std::string_view Line, int Number, size_t Offset)>;
+bool ScanLines(std::string_view Text, std::string_view Keyword, bool MatchCase, const TLineHit& Hit);
 
 class TFileSearchForm : public TForm {
 public:
@@ -51,8 +63,11 @@ public:
     AnsiString ClassName() const override { return "TFileSearchForm"; }
 
 private:
-    void Raise(TPanel* Counter);
-    // Lets pending messages through when some 20 ms have passed since the last time.
-    void KeepResponsive(bool Now = false);
+    // The counters' captions from the counts of the run.
+    void ShowCounters();
+    // Shows the counters and lets pending messages through when some 20 ms have passed since
+    // the last time.
+    void KeepResponsive();
     unsigned long long FLastTurn = 0;
+    int FFound = 0, FFiles = 0, FSkipped = 0;
 };

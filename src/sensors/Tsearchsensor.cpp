@@ -82,14 +82,17 @@ void TSearchSensor::Check(bool Forced, const AnsiString& Keyword)
 TListItem* TSearchSensor::AddHitRow(TListView* View, const AnsiString& Text, const AnsiString& Path,
                                     const AnsiString& Keyword, int Number)
 {
+    // The row is shown once with everything in it, not once for each column.
     TListItem* row = View->AddItem();
-    row->SetCaption(Text);
+    row->SetImageIndex(kHitImage);
     TStrings* sub = row->SubItems();
+    sub->BeginUpdate();
+    row->SetCaption(Text);
     sub->Add(TAppInfo::NameOf(Path));
     sub->Add(Keyword);
     sub->Add(IntToStr(Number));
     sub->Add(TAppInfo::FolderOf(Path));
-    row->SetImageIndex(kHitImage);
+    sub->EndUpdate();
     return row;
 }
 

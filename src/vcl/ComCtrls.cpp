@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/ImgList.h"
@@ -647,13 +648,7 @@ public:
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
 
-QIcon IconOf(TImageList* Images, int Index)
-{
-    if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
-    TBitmap pic;
-    Images->GetBitmap(Index, &pic);
-    return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
-}
+QIcon IconOf(TImageList* Images, int Index) { return ImageListIcon(Images, Index); }
 
 // Every item view of the program, to find the one under the pointer during a drag.
 std::vector<TCustomItemView*>& ItemViews()

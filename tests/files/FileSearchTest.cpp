@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <random>
+
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
 #include "files/Ufilesearch.h"
@@ -10,6 +13,48 @@
 #include "vcl/IniFiles.h"
 
 namespace {
+
+// Each line (CR LF, CR or LF ending it), upper-cased unless case counts, searched on its own.
+std::vector<std::pair<int, AnsiString>> LinesByReference(const AnsiString& Text, const AnsiString& Key, bool MatchCase)
+{
+    std::vector<std::pair<int, AnsiString>> out;
+    size_t p = 0;
+    int number = 0;
+    while (p < Text.size()) {
+        size_t e = p;
+        while (e < Text.size() && Text[e] != '\r' && Text[e] != '\n') ++e;
+        const AnsiString line = Text.substr(p, e - p);
+        if (AnsiFind(MatchCase ? line : AnsiUpperCase(line), MatchCase ? Key : AnsiUpperCase(Key)) != AnsiString::npos)
+            out.push_back({number, line});
+        ++number;
+        p = e + (e + 1 < Text.size() && Text[e] == '\r' && Text[e + 1] == '\n' ? 2 : 1);
+    }
+    return out;
+}
+
+// Random texts over letters, lead bytes and line ends from a fixed seed (KV_PROPERTY_SEED).
+TEST(ScanLines, FindsTheLinesASearchOfEachLineFinds)
+{
+    const char* env = std::getenv("KV_PROPERTY_SEED");
+    std::mt19937 rng(env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261212u);
+    const char alphabet[] = {'a', 'b', 'A', 'B', '\x82', '\x9f', '\xe0', '\r', '\n', ' '};
+    auto text = [&](int MaxLength) {
+        AnsiString s(static_cast<size_t>(std::uniform_int_distribution<int>(0, MaxLength)(rng)), ' ');
+        for (char& c : s) c = alphabet[std::uniform_int_distribution<int>(0, int(sizeof alphabet) - 1)(rng)];
+        return s;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const AnsiString t = text(60), key = text(3);
+        const bool matchCase = n % 2 == 1;
+        std::vector<std::pair<int, AnsiString>> got;
+        ScanLines(t, key, matchCase, [&](std::string_view Line, int Number, size_t Offset) {
+            EXPECT_EQ(t.substr(Offset, Line.size()), AnsiString(Line));
+            got.push_back({Number, AnsiString(Line)});
+            return true;
+        });
+        ASSERT_EQ(got, LinesByReference(t, key, matchCase)) << "case " << n;
+    }
+}
 
 class FileSearchTest : public MainWindowTest {
 protected:
