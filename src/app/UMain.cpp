@@ -312,6 +312,7 @@ void TMain::BuildForm()
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
     BuildMakeMenu();
+    BuildValueCommands();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -346,6 +347,7 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    BuildIconLists();
     AppInfo = new TAppInfo(this);
     FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
         AppInfo->DrawTab(Bar, Button, State, Default);
@@ -367,6 +369,8 @@ void TMain::FormCreate(TObject*)
     Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
         return AnyPicture->GetPictureSize(Path, Width, Height);
     };
+    Script->HtmlMethod = HtmlMethod;
+    BindScriptServices();
     Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
         if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
         else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);
@@ -376,6 +380,17 @@ void TMain::FormCreate(TObject*)
         else if (Name == "SpecialToNormal") Result = HtmlMethod->DecodeSpecialWords(Text);
         else if (Name == "RefreshTagFormat") Result = HtmlMethod->ApplyTagFormat(Text, false);
         else return false;
+        return true;
+    };
+    Script->Services.ValueDialog = [this](const AnsiString& Name, TComponent* Anchor, const AnsiString& Explanation,
+                                          const AnsiString& Caption, const AnsiString& Initial,
+                                          const TKvsScript::CaretInfo& Caret) {
+        return RunValueDialog(Name, Anchor, Explanation, Caption, Initial, Caret.TagName);
+    };
+    Script->Services.PickColor = [this](const AnsiString& Initial, AnsiString& Result) {
+        TColor color = 0;
+        if (!PickColorFromCode(this, Initial, color)) return false;
+        Result = HtmlMethod->ColorToHex(color);
         return true;
     };
 
@@ -463,8 +478,15 @@ void TMain::FormShow(TObject*)
 
 void TMain::ReadSettings(TIniFile& Ini)
 {
+    // Sizes from the file are held to what the screen can show: a window or panel millions of
+    // pixels large would take memory without end and never appear.
+    const int screenW = std::max(Screen->Width(), 1), screenH = std::max(Screen->Height(), 1);
+    auto width = [&](const char* Section, const char* Key, int Default, int Max) {
+        return std::clamp(Ini.ReadInteger(Section, Key, Default), 0, Max);
+    };
+    auto height = width;
     SetBounds(Ini.ReadInteger("MAIN", "Left", 100), Ini.ReadInteger("MAIN", "Top", 100),
-              Ini.ReadInteger("MAIN", "Width", 600), Ini.ReadInteger("MAIN", "Height", 600));
+              std::max(width("MAIN", "Width", 600, screenW), 1), std::max(height("MAIN", "Height", 600, screenH), 1));
     if (Ini.ReadInteger("MAIN", "Maximized", 0) != 0) SetWindowState(wsMaximized);
 
     TEditorCaret* caret = Memo->Caret();
@@ -532,7 +554,7 @@ void TMain::ReadSettings(TIniFile& Ini)
         TCoolBand* band = MainCoolBar->Bands(i);
         const AnsiString id = IntToStr(band->ID());
         band->SetBreak(Ini.ReadInteger("COOLBAR", id + "break", i == 0 ? 0 : 1) != 0);
-        band->SetWidth(Ini.ReadInteger("COOLBAR", id + "width", band->Width()));
+        band->SetWidth(width("COOLBAR", (id + "width").c_str(), band->Width(), screenW));
     }
     MainCoolBar->SetVisible(MainCoolBar->Height() >= 10);
 
@@ -540,16 +562,17 @@ void TMain::ReadSettings(TIniFile& Ini)
     const bool sensors = Ini.ReadBool("SENSORPANEL", "Visible", false);
     SensorPanel->SetVisible(sensors);
     BottomSplitter->SetVisible(sensors);
-    SensorPanel->SetHeight(Ini.ReadInteger("SENSORPANEL", "Height", SensorPanel->Height()));
+    // The side and bottom panels leave the editor room beside them.
+    SensorPanel->SetHeight(height("SENSORPANEL", "Height", SensorPanel->Height(), screenH / 2));
     // Applied only to a shown panel; the kind stays 0 otherwise.
     Sensor->SetMode(Ini.ReadInteger("SENSORPANEL", "Mode", 0), false);
-    LeftPanel->SetWidth(Ini.ReadInteger("LEFTPANEL", "Width", LeftPanel->Width()));
+    LeftPanel->SetWidth(width("LEFTPANEL", "Width", LeftPanel->Width(), screenW / 3));
     const int lastPage = Ini.ReadInteger("LEFTPANEL", "LastPage", 0);
     if (lastPage >= 0 && lastPage < LeftPanel->PageCount()) LeftPanel->SetActivePageIndex(lastPage);
     LeftSplitter->SetVisible(Ini.ReadBool("LEFTPANEL", "Visible", true));
     LeftPanel->SetVisible(LeftSplitter->Visible());
     AppInfo->SetCurrentDir(Ini.ReadString("FILESELECTOR", "LastDir", ProgramFolder()), true);
-    ExpansionPanel->SetWidth(Ini.ReadInteger("EXPANSIONPANEL", "Width", ExpansionPanel->Width()));
+    ExpansionPanel->SetWidth(width("EXPANSIONPANEL", "Width", ExpansionPanel->Width(), screenW / 3));
     const bool expansion = Ini.ReadBool("EXPANSIONPANEL", "Visible", false);
     ExpansionPanel->SetVisible(expansion);
     RightSplitter->SetVisible(expansion);

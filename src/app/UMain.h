@@ -127,6 +127,8 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
+    // The mini icons of the small tool bars (UMainIcons.cpp).
+    TImageList* MiniIconList = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -239,9 +241,8 @@ public:
 
     // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
-    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
-    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper, 63 a search hit); made on first use.
+    // The small icons (16 by 16) that menus, lists, the picture browser, the sensors and scripts
+    // take by index (UMainIcons.cpp); made when the window is created, or on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);
@@ -554,6 +555,27 @@ public:
     // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
     static bool MakeDialogPending(const AnsiString& ItemName);
 
+    // The Tool menu's insert-value commands, the file selector's relative path and the value
+    // dialogs of scripts (UMainValues.cpp). Each puts one value in place of Memo's selection.
+    TPopupMenu* FileSelectorMenu = nullptr;
+    TMenuItem* Insert1 = nullptr;
+    void InsertDateClick(TObject* Sender);
+    void InsertTimeClick(TObject* Sender);
+    void GetColorCodeClick(TObject* Sender);
+    void GetFilePathClick(TObject* Sender);
+    void GetPicPathClick(TObject* Sender);
+    void S2Click(TObject* Sender);
+    void GetMailClick(TObject* Sender);
+    void GetUrlClick(TObject* Sender);
+    void GetClassClick(TObject* Sender);
+    void GetIDClick(TObject* Sender);
+    void InsertFilePathClick(TObject* Sender);
+    void FileSelectorMenuPopup(TObject* Sender);
+    // Runs the value dialog of a script built-in ("ShowStrDlg" ...) placed against Anchor and
+    // answers its result text, empty when nothing was chosen.
+    AnsiString RunValueDialog(const AnsiString& Name, TComponent* Anchor, const AnsiString& Explanation,
+                              const AnsiString& Caption, const AnsiString& Initial, const AnsiString& ElementName);
+
     // Document, tab, window, option, sensor-panel and class-finder commands
     TPopupMenu* FileBarTabListMenu = nullptr;
     void BackUpTimerTimer(TObject* Sender);
@@ -582,6 +604,8 @@ public:
                                int& Delta);
     void FileBarScrollerContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
     void ShowUserTagClick(TObject* Sender);
+    // The Script Assist window shown or hidden; the menu item's check mark follows it.
+    void ShowScriptAssistClick(TObject* Sender);
     // The personal stores (UMainStores.cpp): the template window, the favourites' dialogs and
     // the user-tag page's menu.
     void ShowTemplateClick(TObject* Sender);
@@ -673,7 +697,13 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    // Makes SmallIconList and MiniIconList once.
+    void BuildIconLists();
+    // The script engine's services and host objects of this window (UMainScript.cpp).
+    void BindScriptServices();
     void BuildMakeMenu();
+    // The Tool menu's value commands and the file selector's menu.
+    void BuildValueCommands();
     // The Make menu's ways of inserting at Memo's selection.
     void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);
     void InsertMakeTag(const AnsiString& Tag);

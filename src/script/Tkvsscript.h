@@ -11,15 +11,21 @@
 #include "vcl/Controls.h"
 
 class TEditor;
+class THtmlMethod;
+class TImageList;
+class TMenuItem;
+class TScriptAssistForm;
 
 // Positions that the engine's text helpers return are 1-based, 0 meaning "not found", like the
 // script language's own positions; lengths count bytes of code page 932 text.
 //
 // The engine runs on the user-interface thread only. A run (an event or a menu command) ends
 // within bounded time: a while loop has an iteration budget, the run a time budget that starts
-// again after each built-in that waits for the user, Escape stops it, and blocks, user
-// functions and events nest at most MaxNesting deep. Each of these ends the whole run with a
-// logged fatal error.
+// again only after a built-in that waits for the user (statements that fail do not start it
+// again), Escape stops it, and blocks, user functions and events nest at most MaxNesting deep.
+// Each of these ends the whole run with a logged fatal error. The budget and Escape are looked
+// at between statements and inside the long parts of one (substitution, argument lists). A run
+// shows the fatal-error box at most once, however many statements fail.
 class TKvsScript {
 public:
     // What an event source knows about the event; a fresh record knows nothing.
@@ -70,7 +76,7 @@ public:
         std::function<void(const AnsiString& Path, const AnsiString& Params)> ShellOpen;
         // Kind 0: a system sound by name; 1: a wave file.
         std::function<void(int Kind, const AnsiString& Sound)> PlaySound;
-        // Loads a picture; false when no loader could read it (the size is then the placeholder's).
+        // The pixel size of a picture; false when no loader can read it.
         std::function<bool(const AnsiString& Path, int& Width, int& Height)> PictureSize;
         // Value dialogs by built-in name ("ShowStrDlg" ...), placed against Anchor; answers
         // the dialog's result text, empty when cancelled.
@@ -88,6 +94,8 @@ public:
         std::function<int(TEditor* Editor, int X, int Y, AnsiString& Text)> TokenAt;
         // Puts an entry "tag|closing tag" at the top of the inserted-tag log, cut to Max entries.
         std::function<void(const AnsiString& Entry, int Max)> PushInsertedTag;
+        // Hands a text to the clip log (which ignores an empty one).
+        std::function<void(const AnsiString& Text)> AddClip;
     };
 
     // A host-object method call. A handler answers how the call went; Value is written into
@@ -176,9 +184,29 @@ public:
     void AddListener(TListener* Listener);
     void RemoveListener(TListener* Listener);
 
+    // The Script Assist window ------------------------------------------------------------------
+    // The main window's menu item whose check mark records whether the window is open; without
+    // one (tests) the engine keeps that record itself. Reports, calls and variables reach the
+    // window only while it is open.
+    TMenuItem* AssistMenuItem = nullptr;
+    // The pictures the window shows: the main window's small icons and mini icons.
+    TImageList* SmallImages = nullptr;
+    TImageList* MiniImages = nullptr;
+    bool AssistShowing() const;
+    // Creates the window (owned by the engine's owner), shows it without waiting and checks the
+    // menu item.
+    void ShowScriptAssist();
+    // Closes the window and unchecks the menu item.
+    void HideScriptAssist();
+    TScriptAssistForm* ScriptAssistForm() const { return FAssistForm; }
+    // The window tells the engine that it has closed.
+    void AssistClosed(TScriptAssistForm* Form);
+
     // Settings of Kelvadore.ini, read at every use.
     AnsiString ReadSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Default) const;
     int ReadSettingInt(const AnsiString& Section, const AnsiString& Key, int Default) const;
+    // Raises the settings file's error when it cannot be written.
+    void WriteSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Value) const;
 
     // Host objects: handler for the component Name ("Memo", "FileBar", ...).
     void RegisterHostObject(const AnsiString& Name, THostHandler Handler);
@@ -187,6 +215,9 @@ public:
     void NoteUserWait() { RestartClock(); }
 
     THostServices Services;
+    // The main window's text services, used by the editor object's attribute and tag methods;
+    // null: those methods are not available.
+    THtmlMethod* HtmlMethod = nullptr;
     std::vector<AnsiString> IncludeFiles;
     std::vector<AnsiString> MenuCommands;
     AnsiString ReturnValue;
@@ -204,9 +235,10 @@ public:
     static constexpr int MaxNesting = 256;
     int MaxLoopIterations = 100000;
     int TimeBudgetMs = 5000;
-    // Polled while a run goes on for long; true stops it. Default: lets pending input through
-    // and looks at the Escape key.
+    // Polled while a run goes on for long, at most once every PollIntervalMs; true stops it.
+    // Default: lets pending input through and looks at the Escape key.
     std::function<bool()> AbortRequested;
+    int PollIntervalMs = 100;
     // Largest text a variable or an expanded statement may grow to; beyond it the run ends.
     static constexpr size_t MaxTextSize = 16u << 20;
     // Largest size of the error log file in bytes; the oldest entries go first.
@@ -221,8 +253,12 @@ private:
     bool RunIf(std::vector<AnsiString>& Block);
     void RunWhile(std::vector<AnsiString>& Block);
     bool EvaluatePiece(AnsiString Piece, bool AsWritten);
-    void CheckBudget();
-    [[noreturn]] void Abort(const AnsiString& Reason);
+    // Ends the run (EKvsAbort) when it is over its budget, asked to stop or was stopped. Also
+    // called inside long statements; outside a run it does nothing.
+    void CheckBudget() const;
+    [[noreturn]] static void Abort(const AnsiString& Reason);
+    // The earliest variable at or after table index Min whose name stands at byte P of S.
+    const TVarInfo* VariableAt(std::string_view S, size_t P, size_t Min) const;
     // Starts a run when none is going on; false for a nested one.
     bool BeginRun();
     void EndRun(bool Outer);
@@ -230,6 +266,9 @@ private:
     void RestartClock();
 
     bool RunBuiltin(int Index, AnsiString& CallText, const std::vector<AnsiString>& Args);
+    // The methods of the editor object "Memo" on the resolved component.
+    THostResult EditorMethod(TComponent* Object, const AnsiString& Method, const std::vector<AnsiString>& Args,
+                             AnsiString& Value);
     void ReportUnwired(const AnsiString& Name, AnsiString& CallText, bool HasValue);
     AnsiString ResolveSettingsFile(const AnsiString& Name) const;
     void Include(const AnsiString& Path);
@@ -241,17 +280,25 @@ private:
     AnsiString FProgramFolder;
     AnsiString FScriptFolder;
     std::vector<TVarInfo> FVariables;
-    std::unordered_map<AnsiString, size_t> FVarIndex;
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+    };
+    std::unordered_map<AnsiString, size_t, TNameHash, std::equal_to<>> FVarIndex;
+    // The lengths that variable names have, each once, shortest first.
+    std::vector<size_t> FNameLengths;
     std::unordered_map<AnsiString, THostHandler> FHostObjects;
     std::vector<TListener*> FListeners;
+    TScriptAssistForm* FAssistForm = nullptr;
 
     // State of the run going on.
     int FDepth = 0;
     int FRuns = 0;
     bool FAborting = false;
+    bool FFatalShown = false;  // the fatal-error box has been shown in this run
     mutable bool FTooLarge = false;  // a text would have passed MaxTextSize
     int64_t FDeadline = 0;  // monotonic milliseconds
-    int64_t FNextPoll = 0;
+    mutable int64_t FNextPoll = 0;
 };
 
 // The decimal text of an integer.

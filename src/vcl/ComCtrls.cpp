@@ -320,12 +320,7 @@ void TToolButton::UpdateButton()
     if (FStyle == tbsCheck) b->setCheckable(true);
     auto* bar = dynamic_cast<TToolBar*>(Parent());
     TImageList* images = bar ? bar->Images() : nullptr;
-    QIcon icon;
-    if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-        TBitmap pic;
-        images->GetBitmap(FImageIndex, &pic);
-        icon = QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
-    }
+    const QIcon icon = ImageListIcon(images, FImageIndex);
     b->setIcon(icon);
     b->setToolButtonStyle(icon.isNull()          ? Qt::ToolButtonTextOnly
                           : bar && bar->ShowCaptions() ? Qt::ToolButtonTextBesideIcon
@@ -647,8 +642,6 @@ public:
 };
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
-
-QIcon IconOf(TImageList* Images, int Index) { return ImageListIcon(Images, Index); }
 
 // Every item view of the program, to find the one under the pointer during a drag.
 std::vector<TCustomItemView*>& ItemViews()
@@ -1093,13 +1086,20 @@ void TListView::Edited(TListItem* Item, AnsiString S)
     Item->SetCaption(S);
 }
 
+void TListView::SetViewStyle(TViewStyle Value)
+{
+    FViewStyle = Value;
+    TreeOf(this)->setHeaderHidden(Value == vsList);
+    if (Value == vsList && ColumnCount() == 0) AddColumn(AnsiString(), 200);
+}
+
 void TListView::UpdateRow(int Index)
 {
     QTreeWidgetItem* row = TreeOf(this)->topLevelItem(Index);
     if (!row) return;
     const TListItem* item = Items(Index);
     row->setText(0, ToQ(item->Caption()));
-    row->setIcon(0, IconOf(FSmallImages, item->ImageIndex()));
+    row->setIcon(0, ImageListIcon(FSmallImages, item->ImageIndex()));
     for (int i = 0; i < item->SubItems()->Count(); ++i) row->setText(i + 1, ToQ(item->SubItems()->Strings(i)));
     for (int i = item->SubItems()->Count() + 1; i < TreeOf(this)->columnCount(); ++i) row->setText(i, QString());
 }
@@ -1360,6 +1360,7 @@ void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value
 void TTreeView::SetImages(TImageList* Value)
 {
     FImages = Value;
+    static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
 }
@@ -1368,7 +1369,7 @@ void TTreeView::UpdateIcon(TTreeNode* Node)
 {
     const bool selected = TreeOf(this)->currentItem() == RowOf(Node);
     const int index = selected && Node->SelectedIndex() >= 0 ? Node->SelectedIndex() : Node->ImageIndex();
-    RowOf(Node)->setIcon(0, IconOf(FImages, index));
+    RowOf(Node)->setIcon(0, ImageListIcon(FImages, index));
 }
 
 void TTreeView::Edited(TTreeNode* Node, AnsiString S)
