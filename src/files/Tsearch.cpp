@@ -330,4 +330,5 @@ void TSearch::ShowReplaceResult()
 {
     if (!Option.ShowResult || !Option.ReplaceAll || Option.Confirm) return;
     Application->MessageBox(IntToStr(Option.Count) + " 個の置換を行いました。", kTitle, MB_ICONINFORMATION | MB_OK);
+    FocusEditor();
 }

@@ -41,7 +41,7 @@ TConfirmReplaceForm::TConfirmReplaceForm(TComponent* AOwner) : TForm(AOwner)
         return b;
     };
     Button1 = button("Button1", "はい(&Y)", "置換", 10, 0);
-    // PENDING(default buttons): Button1->SetDefault(true);
+    Button1->SetDefault(true);
     Button2 = button("Button2", "いいえ(&N)", "次を検索", 98, 1);
     AllReplaceButton = button("AllReplaceButton", "連続置換(&A)", "置き換えて次を検索します", 186, 2);
     Button4 = button("Button4", "中止(&A)", "", 274, 3);

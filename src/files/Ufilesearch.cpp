@@ -30,7 +30,7 @@ TPanel* Counter(TForm* Form, TWinControl* Parent, const char* Name, const char* 
     p->SetName(Name);
     p->SetParent(Parent);
     p->SetBevelOuter(bvLowered);
-    // PENDING(panel alignment): p->SetAlignment(taRightJustify);
+    p->SetAlignment(taRightJustify);
     p->SetCaption("0");
     p->SetBounds(120, Top, 120, 21);
     return p;
@@ -84,10 +84,10 @@ TFileSearchForm::TFileSearchForm(TComponent* AOwner) : TForm(AOwner)
     SearchDir->SetName("SearchDir");
     SearchDir->SetParent(SearchPage);
     SearchDir->SetBounds(120, 44, 230, 21);
-    SpeedButton1 = new TButton(this);
+    SpeedButton1 = new TSpeedButton(this);
     SpeedButton1->SetName("SpeedButton1");
     SpeedButton1->SetCaption("参照");
-    // PENDING(speed buttons): SpeedButton1->SetFlat(true);
+    SpeedButton1->SetFlat(true);
     SpeedButton1->SetParent(SearchPage);
     SpeedButton1->SetBounds(354, 43, 46, 23);
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
@@ -128,7 +128,7 @@ TFileSearchForm::TFileSearchForm(TComponent* AOwner) : TForm(AOwner)
         return b;
     };
     Next = button("Next", "実行", 142);
-    // PENDING(default buttons): Next->SetDefault(true);
+    Next->SetDefault(true);
     Cancel = button("Cancel", "キャンセル", 238);
     Stop = button("Stop", "中止", 334);
     Stop->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -28,7 +29,7 @@ public:
     TTabSheet* ProcessPage = nullptr;
     TComboBox* SearchWord = nullptr;
     TComboBox* SearchDir = nullptr;
-    TButton* SpeedButton1 = nullptr;  // "参照"; PENDING(speed buttons)
+    TSpeedButton* SpeedButton1 = nullptr;  // "参照"
     TCheckBox* WithinTabs = nullptr;
     TCheckBox* MatchCase = nullptr;
     TLabel* InfoPanel = nullptr;

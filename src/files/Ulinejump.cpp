@@ -35,7 +35,7 @@ TLineJumpForm::TLineJumpForm(TComponent* AOwner) : TForm(AOwner)
     Button1->SetCaption("OK");
     Button1->SetParent(this);
     Button1->SetBounds(70, 80, 78, 25);
-    // PENDING(default buttons): Button1->SetDefault(true);
+    Button1->SetDefault(true);
     Button2 = new TButton(this);
     Button2->SetName("Button2");
     Button2->SetCaption("キャンセル");
@@ -85,6 +85,8 @@ void TLineJumpForm::Button1Click(TObject*)
         // The caret still goes where it was asked to.
     }
     TEditorEx* memo = Main->Memo;
+    // Moving the caret keeps a selection: one left behind elsewhere would take the next key.
+    memo->CleanSelection();
     memo->SetRow(RowOf(text));
     memo->SetCol(0);
     memo->Perform(EM_SCROLLCARET, 0, 0);

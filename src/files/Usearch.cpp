@@ -124,7 +124,7 @@ TSearchForm::TSearchForm(TComponent* AOwner) : TForm(AOwner)
     };
     GoUp = button("GoUp", "上に検索(&U)", 94);
     GoDown = button("GoDown", "下に検索(&D)", 200);
-    // PENDING(default buttons): GoDown->SetDefault(true);
+    GoDown->SetDefault(true);
     CloseDialog = button("CloseDialog", "キャンセル", 306);
     GoUp->OnClick = [this](TObject* s) { GoUpClick(s); };
     GoDown->OnClick = [this](TObject* s) { GoDownClick(s); };

@@ -35,7 +35,7 @@ TConfirmSearchSensorForm::TConfirmSearchSensorForm(TComponent* AOwner) : TForm(A
     Button1->SetCaption("はい(&Y)");
     Button1->SetParent(this);
     Button1->SetBounds(240, 114, 80, 25);
-    // PENDING(default buttons): Button1->SetDefault(true);
+    Button1->SetDefault(true);
     Button2 = new TButton(this);
     Button2->SetName("Button2");
     Button2->SetCaption("いいえ(&N)");

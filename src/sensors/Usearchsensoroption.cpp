@@ -52,7 +52,7 @@ TSearchSensorOptionForm::TSearchSensorOptionForm(TComponent* AOwner) : TForm(AOw
         return b;
     };
     Button1 = button("Button1", "OK", 100);
-    // PENDING(default buttons): Button1->SetDefault(true);
+    Button1->SetDefault(true);
     Button2 = button("Button2", "キャンセル", 192);
     ApplyOption = button("ApplyOption", "適用(&A)", 284);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };

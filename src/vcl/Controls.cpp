@@ -1175,6 +1175,9 @@ void TWinControl::Dispatch(TMessage& Message)
         if (FImpl->TopLevel) {
             QPalette pal = FImpl->Widget->palette();
             pal.setColor(QPalette::Window, ToQColor(Color()));
+            // The toolkit's own grey for disabled captions vanishes on a button-face window.
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(QPalette::Disabled, role, ToQColor(clGrayText));
             FImpl->Widget->setPalette(pal);
             FImpl->Widget->setAutoFillBackground(true);
         }

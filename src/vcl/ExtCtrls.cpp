@@ -48,7 +48,17 @@ void TPanel::Paint()
     if (text.empty()) return;
     c->SetFont(Font());
     const TSize s = c->TextExtent(text);
-    c->TextOut((r.Width() - s.cx) / 2, (r.Height() - s.cy) / 2, text);
+    const int margin = 4;  // off the bevel
+    const int x = FAlignment == taLeftJustify    ? margin
+                  : FAlignment == taRightJustify ? r.Width() - s.cx - margin
+                                                 : (r.Width() - s.cx) / 2;
+    c->TextOut(x, (r.Height() - s.cy) / 2, text);
+}
+
+void TPanel::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    Invalidate();
 }
 
 void TPanel::Dispatch(TMessage& Message)

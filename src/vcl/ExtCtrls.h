@@ -10,12 +10,15 @@
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
-// A plain area that holds other controls, with an optional bevel and a centred caption.
+// A plain area that holds other controls, with an optional bevel and a caption, centred unless
+// Alignment says otherwise.
 class TPanel : public TCustomControl {
 public:
     explicit TPanel(TComponent* AOwner);
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
     AnsiString ClassName() const override { return "TPanel"; }
 
 protected:
@@ -24,6 +27,7 @@ protected:
 
 private:
     TBevelCut FBevelOuter = bvRaised;
+    TAlignment FAlignment = taCenter;
 };
 
 // A bar that the user drags to resize the control aligned right before it on the same side.

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -239,6 +240,14 @@ protected:
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
         if (currentIndex() >= 0) DrawPicture(&painter, field, Owner, currentIndex(), odComboBoxEdit);
+    }
+    // As the system's combo boxes do, a box entered other than by the mouse selects its text,
+    // so that typing replaces a preset text rather than adding to it.
+    void focusInEvent(QFocusEvent* E) override
+    {
+        QComboBox::focusInEvent(E);
+        if (lineEdit() && E->reason() != Qt::MouseFocusReason && E->reason() != Qt::PopupFocusReason)
+            lineEdit()->selectAll();
     }
 };
 

@@ -245,8 +245,9 @@ TEST_F(FileSearchTest, GoToLineTakesAnyTextAndKeepsItsHistory)
     };
     const Case cases[] = {{"2", 1}, {"abc", 0}, {"0", 0}, {"-5", 0}, {"99999999999", 3}, {" 3 ", 2}, {"2", 1}};
     for (const Case& c : cases) {
-        M->Memo->SetRow(1);
-        M->Memo->SetCol(2);
+        // A selection elsewhere must not stay to take the next key.
+        M->Memo->SetSelStart(10);
+        M->Memo->SetSelLength(3);
         ShowModalHandler = [&](TForm* Form) -> int {
             auto* f = dynamic_cast<TLineJumpForm*>(Form);
             if (!f) return mrCancel;
@@ -257,6 +258,7 @@ TEST_F(FileSearchTest, GoToLineTakesAnyTextAndKeepsItsHistory)
         M->Item("LineJump")->Click();
         EXPECT_EQ(M->Memo->Row(), c.Row) << c.Text;
         EXPECT_EQ(M->Memo->Col(), 0) << c.Text;
+        EXPECT_EQ(M->Memo->SelLength(), 0) << c.Text;
     }
     TIniFile ini = Ini();
     EXPECT_EQ(ini.ReadInteger("LineJumpLog", "total", 0), 7);
