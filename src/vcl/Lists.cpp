@@ -1,7 +1,11 @@
 // The owner-drawn list box (a self-painting control), the combo box over a Qt combo box and the scroll box over a Qt scroll area.
 #include "vcl/Lists.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -10,6 +14,7 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/Impl_p.h"
 #include "win/qtstr.h"
 
 // TListBox ----------------------------------------------------------------------------------------
@@ -187,15 +192,86 @@ void TListBox::Dispatch(TMessage& Message)
 
 // TComboBox ---------------------------------------------------------------------------------------
 
+// Draws the items of an owner-drawn combo box through its OnDrawItem into a picture of the item.
+struct TComboDraw {
+    static QImage Item(TComboBox* Box, int Index, QSize Size, TOwnerDrawState State)
+    {
+        TBitmap picture;
+        picture.SetSize(std::max(1, Size.width()), std::max(1, Size.height()));
+        TCanvas* canvas = picture.Canvas();
+        const bool selected = State & odSelected;
+        canvas->Brush()->SetColor(selected ? clHighlight : clWindow);
+        canvas->Font()->Assign(Box->Font());
+        canvas->Font()->SetColor(selected ? clHighlightText : clWindowText);
+        const TRect rect = Rect(0, 0, picture.Width(), picture.Height());
+        canvas->FillRect(rect);
+        if (Box->OnDrawItem) {
+            TCanvas* before = Box->FDrawCanvas;
+            Box->FDrawCanvas = canvas;
+            GuardEvent(Box, [&]() { Box->OnDrawItem(Box, Index, rect, State); });
+            Box->FDrawCanvas = before;
+        } else if (Index >= 0 && Index < Box->Items()->Count()) {
+            canvas->TextOut(2, 1, Box->Items()->Get(Index));
+        }
+        return ImplOf(&picture)->Image.copy();
+    }
+};
+
 namespace {
+
+class TItemDelegate : public QStyledItemDelegate {
+public:
+    TItemDelegate(TComboBox* Box, QObject* Parent) : QStyledItemDelegate(Parent), FBox(Box) {}
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        TOwnerDrawState state = 0;
+        if (Option.state & QStyle::State_Selected) state |= odSelected;
+        if (Option.state & QStyle::State_HasFocus) state |= odFocused;
+        Painter->drawImage(Option.rect.topLeft(), TComboDraw::Item(FBox, Index.row(), Option.rect.size(), state));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex&) const override
+    {
+        return QSize(Option.rect.width(), FBox->ItemHeight());
+    }
+
+private:
+    TComboBox* FBox;
+};
+
+class TComboWidget : public QComboBox {
+public:
+    TComboBox* Owner = nullptr;
+    bool OwnerDraw = false;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override
+    {
+        if (!OwnerDraw) return QComboBox::paintEvent(Event);
+        QStylePainter p(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        p.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        if (currentIndex() >= 0 && !field.isEmpty())
+            p.drawImage(field.topLeft(), TComboDraw::Item(Owner, currentIndex(), field.size(),
+                                                          odComboBoxEdit | (hasFocus() ? odFocused : 0)));
+    }
+};
 
 class TComboBoxImpl : public TControlImpl {
 public:
-    TComboBoxImpl() : TControlImpl(new QComboBox) { Box()->setEditable(true); }
-    QComboBox* Box() const { return static_cast<QComboBox*>(Widget); }
+    TComboBoxImpl() : TControlImpl(new TComboWidget)
+    {
+        Box()->setEditable(true);
+        // Enter belongs to the dialog: typed texts are not added to the list.
+        Box()->setInsertPolicy(QComboBox::NoInsert);
+    }
+    TComboWidget* Box() const { return static_cast<TComboWidget*>(Widget); }
 };
 
-QComboBox* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
+TComboWidget* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
 
 }  // namespace
 
@@ -205,13 +281,23 @@ TComboBox::TComboBox(TComponent* AOwner)
     SetBounds(0, 0, 145, 21);
     SetTabStop(true);
     FItems->OnChange = [this](TObject*) { ItemsChanged(); };
-    QComboBox* box = BoxOf(this);
+    TComboWidget* box = BoxOf(this);
+    box->Owner = this;
     QObject::connect(box, &QComboBox::currentTextChanged, [this]() {
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
     });
 }
+
+void TComboBox::SetItemHeight(int Value)
+{
+    FItemHeight = std::max(1, Value);
+    BoxOf(this)->view()->doItemsLayout();
+}
+
+int TComboBox::DropDownCount() const { return BoxOf(this)->maxVisibleItems(); }
+void TComboBox::SetDropDownCount(int Value) { BoxOf(this)->setMaxVisibleItems(std::max(1, Value)); }
 
 TComboBox::~TComboBox() { FItems->OnChange = nullptr; }
 
@@ -242,7 +328,11 @@ void TComboBox::SetItemIndex(int Value) { BoxOf(this)->setCurrentIndex(Value); }
 void TComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
-    BoxOf(this)->setEditable(Value == csDropDown);
+    TComboWidget* box = BoxOf(this);
+    box->setEditable(Value == csDropDown);
+    box->OwnerDraw = Value == csOwnerDrawFixed;
+    if (box->OwnerDraw) box->setItemDelegate(new TItemDelegate(this, box));
+    box->update();
 }
 
 void TComboBox::Dispatch(TMessage& Message)

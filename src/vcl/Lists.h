@@ -12,6 +12,7 @@
 using TOwnerDrawState = unsigned;
 constexpr TOwnerDrawState odSelected = 0x01;
 constexpr TOwnerDrawState odFocused = 0x10;
+constexpr TOwnerDrawState odComboBoxEdit = 0x1000;  // the face of a closed combo box
 class TListBox;
 using TDrawItemEvent = std::function<void(TListBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
@@ -56,7 +57,13 @@ private:
     int FTopIndex = 0;
 };
 
-enum TComboBoxStyle { csDropDown, csDropDownList };
+// csOwnerDrawFixed: a drop-down list whose items (and face) OnDrawItem draws, ItemHeight high.
+enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed };
+class TComboBox;
+using TComboDrawItemEvent =
+    std::function<void(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
+class TBitmap;
+class TCanvas;
 
 // A box with a drop-down list; csDropDown lets the user type any text. Setting Text from code
 // fires OnChange, as typing does.
@@ -70,14 +77,27 @@ public:
     void SetItemIndex(int Value);
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
+    // Pixels of one item of an owner-drawn list.
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value);
+    // Items the open list shows before it scrolls.
+    int DropDownCount() const;
+    void SetDropDownCount(int Value);
+    // Where OnDrawItem draws; (0, 0) is the top left of the item's Rect. Valid only while it runs.
+    TCanvas* Canvas() const { return FDrawCanvas; }
     void Dispatch(TMessage& Message) override;
     TNotifyEvent OnChange;
+    // Draws an item of csOwnerDrawFixed on Canvas, the brush and font set for its state.
+    TComboDrawItemEvent OnDrawItem;
     AnsiString ClassName() const override { return "TComboBox"; }
 
 private:
+    friend struct TComboDraw;
     void ItemsChanged();
     std::unique_ptr<TStringList> FItems;
     TComboBoxStyle FStyle = csDropDown;
+    int FItemHeight = 16;
+    TCanvas* FDrawCanvas = nullptr;
 };
 
 // A window whose children may reach beyond it: scroll bars show what lies outside.

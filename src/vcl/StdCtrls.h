@@ -54,3 +54,14 @@ public:
 private:
     int FModalResult = 0;
 };
+
+// A check box. Setting Checked from code runs OnClick, as the user's click does, but only when
+// the state really changes.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool Value);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TCheckBox"; }
+};

@@ -1,0 +1,42 @@
+// Check boxes over Qt check boxes.
+#include <QCheckBox>
+
+#include "vcl/ControlsQt_p.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "win/qtstr.h"
+
+namespace {
+
+QCheckBox* CheckOf(const TControl* C) { return static_cast<QCheckBox*>(WidgetOf(C)); }
+
+}  // namespace
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QCheckBox))
+{
+    // The box's own toggle makes Click; the forwarded presses only report the mouse.
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+    SetBounds(0, 0, 120, 17);
+    SetTabStop(true);
+    QObject::connect(CheckOf(this), &QCheckBox::toggled, [this]() { GuardEvent(this, [this]() { Click(); }); });
+}
+
+bool TCheckBox::Checked() const { return CheckOf(this)->isChecked(); }
+
+void TCheckBox::SetChecked(bool Value) { CheckOf(this)->setChecked(Value); }
+
+void TCheckBox::Dispatch(TMessage& Message)
+{
+    QCheckBox* b = CheckOf(this);
+    switch (Message.Msg) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(Message.LParam);
+        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
+        Message.Result = 1;
+        return;
+    }
+    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FromQ(b->text()).size()); return;
+    case WM_GETTEXT: AnswerGetText(Message, FromQ(b->text())); return;
+    default: TWinControl::Dispatch(Message);
+    }
+}
