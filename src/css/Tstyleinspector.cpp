@@ -63,7 +63,7 @@ TStyleInspector::TStyleInspector(TComponent* Owner, TPanel* Panel, TEditor* AEdi
         TitlePanel = Main->StyleInspectorTitlePanel;
     }
     if (!Html) {
-        FOwnHtml = std::make_unique<THtmlMethod>();
+        FOwnHtml = std::make_unique<THtmlMethod>(THtmlMethod::THost{TMain::ResolveIniFile(kIni), {}, {}, {}});
         Html = FOwnHtml.get();
     }
     BuildControls(Owner, Panel);

@@ -51,7 +51,7 @@ bool ParseRgb(const AnsiString& Code, int (&Rgb)[3])
 AnsiString ColorToHex(TColor Color)
 {
     if (Main && Main->HtmlMethod) return Main->HtmlMethod->ColorToHex(Color);
-    return THtmlMethod().ColorToHex(Color);
+    return THtmlMethod(THtmlMethod::THost{TMain::ResolveIniFile(kIni), {}, {}, {}}).ColorToHex(Color);
 }
 
 }  // namespace
