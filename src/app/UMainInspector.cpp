@@ -20,7 +20,8 @@ void TMain::CreateStyleInspector()
     if (!Script) return;
     Script->RegisterHostObject("StyleInspector", [this](TComponent*, const AnsiString& Method,
                                                         const std::vector<AnsiString>& Args, AnsiString&) {
-        if (!Args.empty()) return TKvsScript::hrBadCount;
+        // The methods take no arguments; "()" reads as one empty one.
+        if (Args.size() > 1 || (Args.size() == 1 && !Args[0].empty())) return TKvsScript::hrBadCount;
         if (!Inspector) return TKvsScript::hrDone;
         if (Method == "Show") ShowExpansionPage(0);
         else if (Method == "SetFocus") {

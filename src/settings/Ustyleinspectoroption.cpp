@@ -59,20 +59,20 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
 
     auto label = [this](TWinControl* Parent, const char* Caption, int X, int Y) {
         auto* l = new TLabel(this);
-        l->SetCaption(Caption);
         l->SetParent(Parent);
         l->SetBounds(X, Y, 0, 16);
+        l->SetCaption(Caption);
         return l;
     };
     auto group = [this](TWinControl* Parent, const char* Caption, int Y, int Height) {
+        auto* l = new TLabel(this);
+        l->SetParent(Parent);
+        l->SetBounds(12, Y, 0, 16);
+        l->SetCaption(Caption);
         auto* g = new TPanel(this);
         g->SetParent(Parent);
         g->SetBevelOuter(bvLowered);
-        g->SetBounds(8, Y + 8, 402, Height);
-        auto* l = new TLabel(this);
-        l->SetCaption(Caption);
-        l->SetParent(Parent);
-        l->SetBounds(12, Y, 0, 16);
+        g->SetBounds(8, Y + 18, 402, Height);
         return g;
     };
     TPanel* styleGroup = group(BehaviourPage, "適用スタイル", 8, 44);
@@ -81,7 +81,7 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
     StyleFileList->SetParent(styleGroup);
     StyleFileList->SetStyle(csDropDownList);
     StyleFileList->SetBounds(12, 12, 200, 21);
-    TPanel* detailGroup = group(BehaviourPage, "詳細設定", 64, 90);
+    TPanel* detailGroup = group(BehaviourPage, "詳細設定", 80, 90);
     auto check = [this, detailGroup](const char* Name, const char* Caption, const char* Hint, int Y) {
         auto* c = new TCheckBox(this);
         c->SetName(Name);
@@ -103,7 +103,7 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
         p->SetName(Name);
         p->SetParent(DesignPage);
         p->SetBevelOuter(bvLowered);
-        p->SetBounds(X, Y, 40, 20);
+        p->SetBounds(X, Y, 36, 20);
         p->SetHint("クリックで色指定");
         p->SetShowHint(true);
         p->OnClick = [this](TObject* s) { NormalFontColorClick(s); };
@@ -142,12 +142,12 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
     int y = 8;
     for (const auto& s : styles) {
         label(DesignPage, s.Title, 8, y);
-        label(DesignPage, "文字色:", 16, y + 22);
-        *s.Font = colorPanel(s.FontName, 60, y + 20);
-        label(DesignPage, "背景色:", 108, y + 22);
-        *s.Back = colorPanel(s.BackName, 152, y + 20);
-        *s.Bold = toggle(s.BoldName, "B", s.BoldGroup, 200, y + 20);
-        *s.Italic = toggle(s.ItalicName, "I", s.ItalicGroup, 224, y + 20);
+        label(DesignPage, "文字色:", 8, y + 22);
+        *s.Font = colorPanel(s.FontName, 52, y + 20);
+        label(DesignPage, "背景色:", 92, y + 22);
+        *s.Back = colorPanel(s.BackName, 136, y + 20);
+        *s.Bold = toggle(s.BoldName, "B", s.BoldGroup, 176, y + 20);
+        *s.Italic = toggle(s.ItalicName, "I", s.ItalicGroup, 198, y + 20);
         y += 50;
     }
     label(DesignPage, "書体(&F):", 8, y + 2);
@@ -157,7 +157,7 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
     Face->SetStyle(csDropDownList);
     Face->SetHint("FACE");
     Face->SetShowHint(true);
-    Face->SetBounds(60, y, 188, 21);
+    Face->SetBounds(60, y, 160, 21);
     Face->OnChange = [this](TObject* s) { FaceChange(s); };
 
     PreviewGrid = new TStringGrid(this);
@@ -174,7 +174,8 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
     PreviewGrid->SetDefaultDrawing(false);
     PreviewGrid->Font()->SetName("ＭＳ Ｐゴシック");
     PreviewGrid->Font()->SetHeight(-12);
-    PreviewGrid->SetBounds(256, 8, 156, 326);
+    PreviewGrid->SetBounds(226, 8, 190, 326);
+    PreviewGrid->SetColWidths(1, 190 - 100 - 2);
     PreviewGrid->OnDrawCell = [this](TObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
         PreviewGridDrawCell(s, c, r, rect, st);
     };
