@@ -315,6 +315,7 @@ void TMain::BuildForm()
     BuildShellCommands();
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
+    BuildMakeMenu();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -350,7 +351,8 @@ void TMain::FormCreate(TObject*)
         AppInfo->DrawTab(Bar, Button, State, Default);
     };
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
-                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; }});
+                                  [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
+                                  [this](const Exception& E) { ReportWriteError(E); }});
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;

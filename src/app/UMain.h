@@ -19,6 +19,7 @@
 #include "vcl/Timers.h"
 
 class THTMLLexer;
+class TImageList;
 class TPrintDialog;
 class TPrinterSetupDialog;
 class TSaveDialog;
@@ -419,6 +420,130 @@ public:
     void DeleteEndLineSpaceClick(TObject* Sender);
     void AddBrEachEndLineClick(TObject* Sender);
 
+    // The Make menu (UMainMake.cpp): one handler per command, named after its menu item. Each
+    // works on Memo at its selection through HtmlMethod; the options of [HTML] are read at every
+    // click. A menu item's Tag is its picture in HtmlButtonList.
+    TMenuItem* MakeMenu = nullptr;
+    TImageList* HtmlButtonList = nullptr;
+    void TagStyleCssClick(TObject* Sender);
+    void TagScriptClick(TObject* Sender);
+    void TagNoscriptClick(TObject* Sender);
+    void BuildScriptHistoryBackClick(TObject* Sender);
+    void BuildScriptHistoryForwardClick(TObject* Sender);
+    void TagNoframesClick(TObject* Sender);
+    void TagHeadClick(TObject* Sender);
+    void TagTitleClick(TObject* Sender);
+    void TagBClick(TObject* Sender);
+    void TagIClick(TObject* Sender);
+    void TagUClick(TObject* Sender);
+    void TagTTClick(TObject* Sender);
+    void TagBlinkClick(TObject* Sender);
+    void TagSClick(TObject* Sender);
+    void SetStrikeClick(TObject* Sender);
+    void TagEMClick(TObject* Sender);
+    void TagStrongClick(TObject* Sender);
+    void TagSupClick(TObject* Sender);
+    void TagSubClick(TObject* Sender);
+    void TagBigClick(TObject* Sender);
+    void TagSmallClick(TObject* Sender);
+    void TagQClick(TObject* Sender);
+    void TagBlockQuoteClick(TObject* Sender);
+    void TagAddressClick(TObject* Sender);
+    void TagCodeClick(TObject* Sender);
+    void TagVarClick(TObject* Sender);
+    void TagKBDClick(TObject* Sender);
+    void TagSampClick(TObject* Sender);
+    void TagCiteClick(TObject* Sender);
+    void TagDFNClick(TObject* Sender);
+    void TagINSClick(TObject* Sender);
+    void TagDELClick(TObject* Sender);
+    void TagAbbrClick(TObject* Sender);
+    void TagAcronymClick(TObject* Sender);
+    void TagULClick(TObject* Sender);
+    void TagOLClick(TObject* Sender);
+    void TagDLClick(TObject* Sender);
+    void TagLIClick(TObject* Sender);
+    void TagDTClick(TObject* Sender);
+    void TagDDClick(TObject* Sender);
+    void BuildListClick(TObject* Sender);
+    void TagBRClick(TObject* Sender);
+    void TagNoBrClick(TObject* Sender);
+    void TagWBRClick(TObject* Sender);
+    void TagPClick(TObject* Sender);
+    void TagDivLeftClick(TObject* Sender);
+    void TagCenterClick(TObject* Sender);
+    void TagDivRightClick(TObject* Sender);
+    void TagDivClick(TObject* Sender);
+    void TagSpanClick(TObject* Sender);
+    void TagClearBrClick(TObject* Sender);
+    void TagPreClick(TObject* Sender);
+    void TagCommentClick(TObject* Sender);
+    void TagObjectClick(TObject* Sender);
+    void TagEmbedClick(TObject* Sender);
+    void BuildTableExClick(TObject* Sender);
+    void TagInputFileClick(TObject* Sender);
+    void TagFieldsetClick(TObject* Sender);
+    void TagLegendClick(TObject* Sender);
+    void TagMarqueeClick(TObject* Sender);
+    void TagBgsoundClick(TObject* Sender);
+    void ClearInsertTagLogClick(TObject* Sender);
+    // The Make-menu commands that insert what a tag dialog, a builder or a value dialog makes
+    // (UMainTagDialogs.cpp); their items stay disabled until their dialogs exist.
+    void BuildStyleClick(TObject* Sender);
+    void TagDivCssClick(TObject* Sender);
+    void TagSpanCssClick(TObject* Sender);
+    void TagLinkCssClick(TObject* Sender);
+    void BuildScriptRoleOverClick(TObject* Sender);
+    void BuildScriptOpenWindowClick(TObject* Sender);
+    void BuildScriptStatusMsgClick(TObject* Sender);
+    void TagFramesetClick(TObject* Sender);
+    void TagFrameClick(TObject* Sender);
+    void TagIframeClick(TObject* Sender);
+    void BuildFrameClick(TObject* Sender);
+    void BuildDocumentClick(TObject* Sender);
+    void TagBodyClick(TObject* Sender);
+    void TagDoctypeClick(TObject* Sender);
+    void TagMetaInfoClick(TObject* Sender);
+    void TagMetaCharClick(TObject* Sender);
+    void TagAutoReloadClick(TObject* Sender);
+    void TagBaseClick(TObject* Sender);
+    void TagBasefontClick(TObject* Sender);
+    void TagLinkClick(TObject* Sender);
+    void SetFontClick(TObject* Sender);
+    void SetHeadingClick(TObject* Sender);
+    void BuildGradationStrClick(TObject* Sender);
+    void TagRubyClick(TObject* Sender);
+    void TagHrClick(TObject* Sender);
+    void TagAClick(TObject* Sender);
+    void TagSetAnchorClick(TObject* Sender);
+    void TagImgClick(TObject* Sender);
+    void BuildMapClick(TObject* Sender);
+    void TagAreaClick(TObject* Sender);
+    void TagAppletClick(TObject* Sender);
+    void BuildTableClick(TObject* Sender);
+    void TagTableClick(TObject* Sender);
+    void TagTrClick(TObject* Sender);
+    void TagTdClick(TObject* Sender);
+    void TagThClick(TObject* Sender);
+    void TagFormClick(TObject* Sender);
+    void TagInputTextClick(TObject* Sender);
+    void TagTextareaClick(TObject* Sender);
+    void TagInputPasswordClick(TObject* Sender);
+    void TagInputCheckboxClick(TObject* Sender);
+    void TagInputRadioClick(TObject* Sender);
+    void TagLabelClick(TObject* Sender);
+    void TagSelectClick(TObject* Sender);
+    void TagSelectMultipleClick(TObject* Sender);
+    void TagOptionClick(TObject* Sender);
+    void TagInputHiddenClick(TObject* Sender);
+    void TagButtonClick(TObject* Sender);
+    void TagInputImageClick(TObject* Sender);
+    void TagInputButtonClick(TObject* Sender);
+    void TagInputSubmitClick(TObject* Sender);
+    void TagInputResetClick(TObject* Sender);
+    // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
+    static bool MakeDialogPending(const AnsiString& ItemName);
+
     // Document, tab, window, option, sensor-panel and class-finder commands
     TPopupMenu* FileBarTabListMenu = nullptr;
     void BackUpTimerTimer(TObject* Sender);
@@ -531,6 +656,16 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    void BuildMakeMenu();
+    // The Make menu's ways of inserting at Memo's selection.
+    void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);
+    void InsertMakeTag(const AnsiString& Tag);
+    // The pair with a comment pair inside it, whose markers keep their letters.
+    void InsertMakeBlock(const AnsiString& StartTag, const AnsiString& EndTag, const AnsiString& CommentOpen,
+                         const AnsiString& CommentClose);
+    // Widens Memo's selection to the whole screen rows it touches (the caret's row without one),
+    // without the last row's line end.
+    void SelectTouchedRows();
     void ConvertSelection(int Conversion);
     void ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace);
     void ReloadTab(int Index);

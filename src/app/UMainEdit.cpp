@@ -443,6 +443,7 @@ void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiStri
 {
     const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
     AnsiString out;
+    out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
     for (;;) {
         const size_t lt = text.find('<', pos), gt = text.find('>', pos);
@@ -457,7 +458,9 @@ void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiStri
 
 void TMain::RefreshTagFormatInSelectionClick(TObject*)
 {
-    ReplaceTagsInSelection([this](const AnsiString& Tag) { return HtmlMethod->ApplyTagFormat(Tag, false); });
+    // The settings are read once for the whole selection, not once per tag.
+    const THtmlMethod::TTagFormat format = HtmlMethod->ReadTagFormat();
+    ReplaceTagsInSelection([&format](const AnsiString& Tag) { return THtmlMethod::ApplyTagFormat(Tag, false, format); });
 }
 
 void TMain::DeleteAllTagsInSelectionClick(TObject*)
@@ -503,13 +506,7 @@ void TMain::DeleteEndLineSpaceClick(TObject*)
 
 void TMain::AddBrEachEndLineClick(TObject*)
 {
-    int row = 0, byte = 0;
-    const int selStart = Memo->SelStart(), selEnd = selStart + Memo->SelLength();
-    Memo->OffsetToRowByte(selStart, row, byte);
-    const int from = selStart - byte;
-    Memo->OffsetToRowByte(selEnd, row, byte);
-    const int to = selEnd - byte + static_cast<int>(Memo->GetListString(row).size());
-    Memo->SetSelection(from, to - from);
+    SelectTouchedRows();
     const AnsiString br = HtmlMethod->ApplyTagFormat("<BR>", false);
     std::vector<AnsiString> lines;
     htmltext::ForEachLine(Memo->SelText(), [&](std::string_view l) { lines.push_back(AnsiString(l) + br); });

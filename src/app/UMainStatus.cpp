@@ -326,7 +326,8 @@ void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift,
         Memo->SetOverWrite(!Memo->OverWrite());
         StatusBar->Invalidate();
         break;
-    // 7 opens go to line and 8 the DOCTYPE command once those commands exist.
+    case 8: TagDoctypeClick(this); break;
+    // 7 opens go to line once that command exists.
     default: break;
     }
 }

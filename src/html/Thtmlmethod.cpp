@@ -1,7 +1,8 @@
-// The HTML text-services object itself: host services, settings, the attribute log, and the shared text helpers.
+// The HTML text-services object itself: its life, host services, settings, the most-recent-first lists, and the shared text helpers.
 #include "html/Thtmlmethod.h"
 
 #include <algorithm>
+#include <map>
 
 #include "html/HtmlText.h"
 #include "vcl/Forms.h"
@@ -54,9 +55,21 @@ void ForEachLine(std::string_view Text, const std::function<void(std::string_vie
 
 using namespace htmltext;
 
-THtmlMethod::THtmlMethod(THost AHost) : Host(std::move(AHost)), FAttributeLog(std::make_unique<TStringList>()) {}
+THtmlMethod::THtmlMethod(THost AHost)
+    : Host(std::move(AHost)), FAttributeLog(std::make_unique<TStringList>()),
+      FInsertTagLog(std::make_unique<TStringList>())
+{
+    LoadInsertTagLog();
+}
 
-THtmlMethod::~THtmlMethod() = default;
+THtmlMethod::~THtmlMethod()
+{
+    try {
+        SaveInsertTagLog();
+    } catch (const Exception& e) {
+        if (Host.ReportError) Host.ReportError(e);
+    }
+}
 
 AnsiString THtmlMethod::SettingsFile() const
 {
@@ -72,12 +85,21 @@ int THtmlMethod::ReadSetting(const AnsiString& Section, const AnsiString& Key, i
 
 void THtmlMethod::ReadSettingList(const AnsiString& Section, TStrings* List) const
 {
+    // Read at once, so that a long list takes one pass over the file.
     TIniFile ini(SettingsFile());
-    TStringList keys;
-    ini.ReadSection(Section, &keys);
-    // A count written by hand is bounded by the keys the section really holds.
-    const int total = std::min(ini.ReadInteger(Section, "total", 0), keys.Count());
-    for (int i = 0; i < total; ++i) List->Add(ini.ReadString(Section, IntToStr(i), ""));
+    TIniFile::TKeyValues pairs;
+    ini.ReadSectionPairs(Section, pairs);
+    std::map<AnsiString, const AnsiString*> values;  // the first of equal keys, as single reads find it
+    for (const auto& [key, value] : pairs) values.emplace(AnsiUpperCase(key), &value);
+    auto value = [&](const AnsiString& Key) {
+        const auto it = values.find(AnsiUpperCase(Key));
+        return it == values.end() ? AnsiString() : *it->second;
+    };
+    // A total that is no number reads as an empty list; one written too large by hand is bounded
+    // by the keys the section really holds, missing entries reading as empty.
+    const int total = std::min(StrToIntDef(value("total"), 0), static_cast<int>(pairs.size()));
+    TUpdateLock lock(List);
+    for (int i = 0; i < total; ++i) List->Add(value(IntToStr(i)));
 }
 
 AnsiString THtmlMethod::ActivePath() const { return Host.ActivePath ? Host.ActivePath() : AnsiString(); }

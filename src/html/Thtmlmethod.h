@@ -1,8 +1,9 @@
-// The HTML text-services object: attribute, inline-style and CSS-rule editing, relative paths, colours, width and kana, character references, attribute and link scanners.
+// The HTML text-services object: tag insertion and the inserted-tag log, tag letter case and tag searches, attribute, inline-style and CSS-rule editing, relative paths, colours, width and kana, character references, attribute and link scanners.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,11 @@ public:
         std::function<AnsiString()> ActivePath;  // full path of the active document, empty for none
         std::function<AnsiString()> CurrentDir;  // the file selector's folder
         std::function<TEditor*()> MainEditor;    // the main window's editor
+        // Told of a failure to save the inserted-tag log when the object goes; empty: ignored.
+        std::function<void(const Exception&)> ReportError;
     };
 
+    // Loads the inserted-tag log from the settings file; the destructor saves it.
     explicit THtmlMethod(THost AHost = THost());
     ~THtmlMethod();
     THtmlMethod(const THtmlMethod&) = delete;
@@ -42,11 +46,37 @@ public:
     bool UpdatingRule = false;
     // "name,value" of each attribute set through SetTagAttribute, most recent first; not saved.
     TStringList* AttributeLog() const { return FAttributeLog.get(); }
+    // The inserted-tag log, most recent first: "start tag|end tag" for a pair, "tag|" for a
+    // single tag, spelled as the callers passed them (before the letter-case rule). Kept in the
+    // numbered list [InsertTagLog] of the settings file between runs; both logs are cut to
+    // [HTML] InsertTagLogMax (read at every insertion) when an entry is added.
+    TStringList* InsertTagLog() const { return FInsertTagLog.get(); }
+    // Writes the inserted-tag log to [InsertTagLog]; raises EIniFileException when the settings
+    // file cannot be written. Entries holding line breaks, backslashes or blanks at their ends
+    // are stored escaped so that each stays on one line and reads back as it was.
+    void SaveInsertTagLog();
 
     // Most-recent-first lists: a new entry goes to the top and the list is cut to Max entries; an
     // entry equal to one in the list (letter case ignored) moves that one to the top, in the new
     // spelling, and nothing is cut.
     static void PushRecent(TStrings* List, const AnsiString& Entry, int Max);
+
+    // Tag insertion -----------------------------------------------------------------------------
+    // Replaces the editor's selection by StartTag + InnerText + EndTag as one undoable change,
+    // selects InnerText again (the caret between the tags when it is empty) and scrolls the caret
+    // into view. InnerText is the selected text, read by the caller just before. The pair is
+    // logged as the caller wrote it; unless KeepCase, both tags pass the letter-case rule first.
+    // A read-only editor is left as it is.
+    void InsertTagPair(TEditor* Editor, const AnsiString& StartTag, const AnsiString& EndTag,
+                       const AnsiString& InnerText, bool KeepCase);
+    // Replaces the selection by Tag (logged as "Tag|"); the caret stays after it.
+    void InsertTag(TEditor* Editor, const AnsiString& Tag, bool KeepCase);
+    // The first "<" + Name (Name in upper case without "<", such as "BODY" or "!DOCTYPE"; the
+    // text's letters compare in upper case) that a ">" follows: Position is the 0-based offset of
+    // its "<", Length runs through the first ">" after it. A prefix match: "B" also finds "<BODY".
+    static bool FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Position, int& Length);
+    // Selects what FindFirstTag finds; nothing changes when it finds nothing.
+    static void SelectFirstTag(TEditor* Editor, const AnsiString& Name);
 
     // Attributes, inline styles and CSS rules ---------------------------------------------------
     // Names are passed as callers write them: "HREF=" for an attribute with a value, "NOWRAP" for
@@ -111,13 +141,24 @@ public:
     void ConvertSelection(TEditor* Editor, TSelectionConversion Conversion);
 
     // Tag letter case and tag search ----------------------------------------------------------
+    // The two settings of the letter-case rule: [HTML] TagFormat (0 upper case, 1 lower case,
+    // 2 first letters upper, 3 element names upper and the rest lower; any other value keeps
+    // the letters) and [HTML] IncludeSpaceWithinComment.
+    struct TTagFormat {
+        int Format = 0;
+        bool CommentSpace = true;
+    };
+    TTagFormat ReadTagFormat() const;
     // Re-cases element and attribute names by [HTML] TagFormat (values keep their case) and joins
     // the tokens with single blanks; Join puts no blank in front of a token (a lone "HREF=").
+    // Reads the two settings at every call.
     AnsiString ApplyTagFormat(const AnsiString& Text, bool Join);
+    // The same with settings read once by the caller, for commands that re-case many tags.
+    static AnsiString ApplyTagFormat(std::string_view Text, bool Join, const TTagFormat& Format);
     // Blanks separate tokens; a quoted value stays in one token.
     static void SplitTagTokens(const AnsiString& Text, TStrings* List);
     // 0 end tag, 1 comment opening, 2 start tag, 3 attribute with value, 4 other, 5 declaration.
-    static int ClassifyTagToken(const AnsiString& Token);
+    static int ClassifyTagToken(std::string_view Token);
     // The last complete tag that begins before Position and ends at or before it: Start is the
     // 0-based offset of its "<", Length runs through its ">".
     static bool FindTagAroundPosition(TEditor* Editor, int Position, int& Start, int& Length);
@@ -161,7 +202,12 @@ private:
     std::vector<std::pair<AnsiString, AnsiString>> ReadSpecialWords();
     void CollectFromText(const AnsiString& Text, const AnsiString& Name, TStrings* List);
 
+    void LoadInsertTagLog();
+    // The most entries either log keeps: [HTML] InsertTagLogMax, read at every use.
+    int LogMax() const { return ReadSetting("HTML", "InsertTagLogMax", 10); }
+
     std::unique_ptr<TStringList> FAttributeLog;
+    std::unique_ptr<TStringList> FInsertTagLog;
 };
 
 // In every line, every occurrence of Find (at a character start) is replaced by Replacement; the

@@ -116,7 +116,7 @@ AnsiString THtmlMethod::GetAttributeValueInEditor(TEditor* Editor, const AnsiStr
 void THtmlMethod::SetTagAttribute(TEditor* Editor, const AnsiString& Name, const AnsiString& Value, int Start,
                                   int Length)
 {
-    PushRecent(FAttributeLog.get(), Name + "," + Value, ReadSetting("HTML", "InsertTagLogMax", 10));
+    PushRecent(FAttributeLog.get(), Name + "," + Value, LogMax());
     const AnsiString upper = AnsiUpperCase(RangeText(Editor, Start, Length));
     const AnsiString name = AnsiUpperCase(Name);
     const size_t blank = Find(upper, " " + name);

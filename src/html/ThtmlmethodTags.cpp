@@ -10,15 +10,68 @@ using namespace htmltext;
 
 namespace {
 
-AnsiString Upper(std::string_view S) { return AnsiUpperCase(AnsiString(S)); }
-AnsiString Lower(std::string_view S) { return AnsiLowerCase(AnsiString(S)); }
-
-// The first N characters upper case, the rest lower case.
-AnsiString CapitalFirst(const AnsiString& S, int N)
+// Appends T with its first N characters in upper case and the rest in lower case (ASCII
+// letters only, as the locale's conversion of code page 932 text does; double-byte characters
+// stay as they are).
+void AppendCased(std::string& Out, std::string_view T, size_t N)
 {
-    size_t i = 0;
-    for (int k = 0; k < N && i < S.size(); ++k) i += CharLen(S, i);
-    return Upper(std::string_view(S).substr(0, i)) + Lower(std::string_view(S).substr(i));
+    const size_t at = Out.size();
+    Out.append(T);
+    size_t chars = 0;
+    for (size_t i = at; i < Out.size(); ++chars) {
+        const size_t len = CharLen(Out, i);
+        if (len == 1) {
+            char& c = Out[i];
+            if (chars < N) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            } else if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c + 32);
+            }
+        }
+        i += len;
+    }
+}
+
+constexpr size_t kAll = static_cast<size_t>(-1);
+
+// Calls Token with each token of T in order, as SplitTagTokens takes them. The next occurrence
+// of each separator is kept and searched again only once the walk has passed it, so a text of
+// many tokens is split in one pass.
+template <class F>
+void ForEachTagToken(std::string_view T, F&& Token)
+{
+    struct TNext {
+        std::string_view Pattern;
+        size_t At = 0;
+        bool Known = false;
+    };
+    size_t pos = 0;
+    auto next = [&](TNext& n) {
+        if (!n.Known || (n.At != npos && n.At < pos)) {
+            n.At = Find(T, n.Pattern, pos);
+            n.Known = true;
+        }
+        return n.At;
+    };
+    TNext blank{" "}, quoted{"=\""}, quoteBlank{"\" "}, quoteClose{"\">"};
+    for (size_t b; (b = next(blank)) != npos;) {
+        const size_t q = next(quoted);
+        if (q != npos && q < b) {
+            if (const size_t qb = next(quoteBlank); qb != npos) {
+                Token(T.substr(pos, qb + 1 - pos));
+                pos = qb + 2;
+            } else {
+                const size_t qg = next(quoteClose);
+                const size_t n = qg != npos ? qg + 2 - pos : CharLen(T, pos);
+                Token(T.substr(pos, n));
+                pos += n;
+            }
+            continue;
+        }
+        Token(T.substr(pos, b - pos));
+        pos = b + 1;
+    }
+    if (pos < T.size()) Token(T.substr(pos));
 }
 
 AnsiString Range(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
@@ -35,14 +88,22 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
 {
     TWindows w;
     const int from = std::max(0, C - 1000);
-    const int margin = std::max(0, from - 64);
-    const AnsiString ext = Range(Editor, margin, C - margin);
-    const size_t skip = static_cast<size_t>(from - margin);
-    size_t i = 0;
-    if (margin > 0) {
+    AnsiString ext;
+    size_t skip = 0, i = 0;
+    // The margin grows until it holds such a byte (or reaches the top of the text): a run of
+    // double-byte text longer than the margin must not be walked from inside a character.
+    for (long long extra = 64;; extra *= 4) {
+        const int margin = static_cast<int>(std::max(0LL, from - extra));
+        ext = Range(Editor, margin, C - margin);
+        skip = static_cast<size_t>(from - margin);
+        if (margin == 0) break;
+        i = 0;
         while (i < skip && static_cast<unsigned char>(ext[i]) >= 0x40) ++i;
-        if (i < skip) ++i;
-        else i = 0;  // no anchor in the margin: walk from its start
+        if (i < skip) {
+            ++i;
+            break;
+        }
+        i = 0;
     }
     w.Before = ext.substr(std::min(skip, ext.size()));
     while (i < ext.size()) {
@@ -66,31 +127,12 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
 
 void THtmlMethod::SplitTagTokens(const AnsiString& Text, TStrings* List)
 {
+    TUpdateLock lock(List);
     List->Clear();
-    std::string_view t = Text;
-    while (Find(t, " ") != npos) {
-        const size_t blank = Find(t, " ");
-        const size_t quote = Find(t, "=\"");
-        if (quote != npos && quote < blank) {
-            const size_t qb = Find(t, "\" ");
-            if (qb != npos) {
-                List->Add(AnsiString(t.substr(0, qb + 1)));
-                t.remove_prefix(qb + 2);
-            } else {
-                const size_t qg = Find(t, "\">");
-                const size_t n = qg != npos ? qg + 2 : CharLen(t, 0);
-                List->Add(AnsiString(t.substr(0, n)));
-                t.remove_prefix(n);
-            }
-            continue;
-        }
-        List->Add(AnsiString(t.substr(0, blank)));
-        t.remove_prefix(blank + 1);
-    }
-    if (!t.empty()) List->Add(AnsiString(t));
+    ForEachTagToken(Text, [List](std::string_view Token) { List->Add(AnsiString(Token)); });
 }
 
-int THtmlMethod::ClassifyTagToken(const AnsiString& Token)
+int THtmlMethod::ClassifyTagToken(std::string_view Token)
 {
     if (StartsWith(Token, "</")) return 0;
     if (StartsWith(Token, "<!--")) return 1;
@@ -100,47 +142,54 @@ int THtmlMethod::ClassifyTagToken(const AnsiString& Token)
     return 4;
 }
 
+THtmlMethod::TTagFormat THtmlMethod::ReadTagFormat() const
+{
+    return {ReadSetting("HTML", "TagFormat", 0), ReadSetting("HTML", "IncludeSpaceWithinComment", 1) != 0};
+}
+
 AnsiString THtmlMethod::ApplyTagFormat(const AnsiString& Text, bool Join)
 {
-    const int format = ReadSetting("HTML", "TagFormat", 0);
-    const bool commentSpace = ReadSetting("HTML", "IncludeSpaceWithinComment", 1) != 0;
-    TStringList tokens;
-    SplitTagTokens(Text, &tokens);
+    return ApplyTagFormat(Text, Join, ReadTagFormat());
+}
+
+AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const TTagFormat& Format)
+{
+    const int format = Format.Format;
     AnsiString out;
-    for (int i = 0; i < tokens.Count(); ++i) {
-        AnsiString t = tokens[i];
-        const int kind = ClassifyTagToken(t);
-        if (format >= 0 && format <= 3) {
+    out.reserve(Text.size() + 8);
+    ForEachTagToken(Text, [&](std::string_view t) {
+        // A blank goes after a comment opening, before a comment close, and before every other
+        // token but a tag (and but any token when joining).
+        const bool opening = StartsWith(t, "<!--") && Format.CommentSpace;
+        if (StartsWith(t, "-->")) {
+            if (Format.CommentSpace) out += ' ';
+        } else if (!opening && !StartsWith(t, "<") && !Join) {
+            out += ' ';
+        }
+        if (format < 0 || format > 3) {
+            out.append(t);
+        } else {
+            // First characters in upper case by the token's kind, for TagFormat 0 to 3.
+            static constexpr size_t kUpper[6][4] = {
+                {kAll, 0, 3, kAll},  // 0 end tag
+                {kAll, 0, 0, 0},     // 1 comment opening
+                {kAll, 0, 2, kAll},  // 2 start tag
+                {kAll, 0, 1, 0},     // 3 attribute with value: its name part
+                {kAll, 0, 1, 0},     // 4 other word
+                {kAll, 0, 3, kAll},  // 5 declaration
+            };
+            const int kind = ClassifyTagToken(t);
+            const size_t upper = kUpper[kind][format];
             if (kind == 3) {
                 const size_t eq = Find(t, "=") + 1;
-                const AnsiString name = t.substr(0, eq), value = t.substr(eq);
-                switch (format) {
-                case 0: t = Upper(name) + value; break;
-                case 1:
-                case 3: t = Lower(name) + value; break;
-                case 2: t = CapitalFirst(name, 1) + value; break;
-                }
-            } else if (format == 0) {
-                t = Upper(t);
-            } else if (format == 1) {
-                t = Lower(t);
-            } else if (format == 2) {
-                switch (kind) {
-                case 0:
-                case 5: t = CapitalFirst(t, 3); break;
-                case 2: t = CapitalFirst(t, 2); break;
-                case 1: t = Lower(t); break;
-                default: t = CapitalFirst(t, 1); break;
-                }
-            } else {  // 3: element names upper, the rest lower
-                t = (kind == 0 || kind == 5 || kind == 2) ? Upper(t) : Lower(t);
+                AppendCased(out, t.substr(0, eq), upper);
+                out.append(t.substr(eq));
+            } else {
+                AppendCased(out, t, upper);
             }
         }
-        if (StartsWith(t, "<!--") && commentSpace) out += t + " ";
-        else if (StartsWith(t, "-->")) out += (commentSpace ? " " : "") + t;
-        else if (StartsWith(t, "<") || Join) out += t;
-        else out += " " + t;
-    }
+        if (opening) out += ' ';
+    });
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include "vcl/SysUtils.h"
 
@@ -299,6 +300,57 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
     AnsiString key, value;
     for (int i = sec + 1; sec >= 0 && i < end; ++i)
         if (KeyValue(FLines[static_cast<size_t>(i)], &key, &value)) Strings->Add(key + "=" + value);
+}
+
+void TIniFile::ReadSectionPairs(const AnsiString& Section, TKeyValues& Pairs)
+{
+    Refresh();
+    Pairs.clear();
+    int end;
+    const int sec = FindSection(Section, &end);
+    AnsiString key, value;
+    for (int i = sec + 1; sec >= 0 && i < end; ++i)
+        if (KeyValue(FLines[static_cast<size_t>(i)], &key, &value)) Pairs.emplace_back(key, ProfileValue(value));
+}
+
+void TIniFile::WriteStrings(const AnsiString& Section, const TKeyValues& Pairs)
+{
+    const AnsiString error = Format(SIniFileWriteError, FFileName.c_str());
+    if (HasLineBreak(Section)) throw EIniFileException(error);
+    for (const auto& [key, value] : Pairs)
+        if (HasLineBreak(key) || HasLineBreak(value)) throw EIniFileException(error);
+    Refresh();
+    int end;
+    int sec = FindSection(Section, &end);
+    if (sec < 0) {
+        FLines.push_back("[" + Section + "]");
+        sec = static_cast<int>(FLines.size()) - 1;
+        end = sec + 1;
+    }
+    // Keys are found through an index of the section's lines (the first of equal keys, as
+    // ReadString finds it); new keys go after the section's last entry, in the given order.
+    std::map<AnsiString, size_t> lines;
+    AnsiString key;
+    for (int i = end - 1; i > sec; --i)
+        if (KeyValue(FLines[static_cast<size_t>(i)], &key, nullptr)) lines[AnsiUpperCase(key)] = static_cast<size_t>(i);
+    std::map<AnsiString, size_t> added;
+    std::vector<AnsiString> fresh;
+    for (const auto& [ident, value] : Pairs) {
+        const AnsiString k = AnsiUpperCase(Trim(ident));
+        if (const auto it = lines.find(k); it != lines.end()) {
+            KeyValue(FLines[it->second], &key, nullptr);
+            FLines[it->second] = key + "=" + value;
+        } else if (const auto a = added.find(k); a != added.end()) {
+            fresh[a->second] = Trim(ident) + "=" + value;
+        } else {
+            added[k] = fresh.size();
+            fresh.push_back(Trim(ident) + "=" + value);
+        }
+    }
+    int at = end;
+    while (at > sec + 1 && IsEmptyLine(FLines[static_cast<size_t>(at - 1)])) --at;
+    FLines.insert(FLines.begin() + at, fresh.begin(), fresh.end());
+    Save();
 }
 
 void TIniFile::EraseSection(const AnsiString& Section)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "vcl/Classes.h"
@@ -43,6 +44,12 @@ public:
     void ReadSection(const AnsiString& Section, TStrings* Strings);
     void ReadSections(TStrings* Strings);
     void ReadSectionValues(const AnsiString& Section, TStrings* Strings);
+    // Every key of Section with its value as ReadString gives it, in file order, read at once:
+    // for long lists, which key-by-key reading would make quadratic.
+    using TKeyValues = std::vector<std::pair<AnsiString, AnsiString>>;
+    void ReadSectionPairs(const AnsiString& Section, TKeyValues& Pairs);
+    // Writes every pair into Section as WriteString does, with one write of the file.
+    void WriteStrings(const AnsiString& Section, const TKeyValues& Pairs);
     void EraseSection(const AnsiString& Section);
     void DeleteKey(const AnsiString& Section, const AnsiString& Ident);
     // Writes are never held back; kept for callers that flush after a batch.

@@ -175,6 +175,18 @@ void TMenuItem::SetBitmap(TBitmap* Value)
     UpdateAction();
 }
 
+void TMenuItem::SetSubMenuImages(TImageList* Value)
+{
+    FSubMenuImages = Value;
+    std::vector<TMenuItem*> below(FItems.begin(), FItems.end());
+    while (!below.empty()) {
+        TMenuItem* item = below.back();
+        below.pop_back();
+        item->UpdateAction();
+        below.insert(below.end(), item->FItems.begin(), item->FItems.end());
+    }
+}
+
 void TMenuItem::UpdateAction()
 {
     QAction* a = FImpl->Action;
@@ -186,9 +198,13 @@ void TMenuItem::UpdateAction()
     a->setVisible(FVisible);
     QImage picture = FImpl->Picture;
     if (picture.isNull() && FImageIndex >= 0) {
+        TImageList* images = nullptr;
         const TMenuItem* root = this;
-        while (root->FParent) root = root->FParent;
-        TImageList* images = root->FImpl->OwnerMenu ? root->FImpl->OwnerMenu->Images() : nullptr;
+        while (root->FParent) {
+            root = root->FParent;
+            if (!images) images = root->FSubMenuImages;
+        }
+        if (!images && root->FImpl->OwnerMenu) images = root->FImpl->OwnerMenu->Images();
         if (images && FImageIndex < images->Count()) {
             TBitmap b;
             images->GetBitmap(FImageIndex, &b);

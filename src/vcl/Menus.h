@@ -43,6 +43,10 @@ public:
     void SetImageIndex(int Value);
     // A picture of its own, shown in place of the menu's image list entry.
     void SetBitmap(TBitmap* Value);
+    // The pictures of the items below this one, in place of the menu's Images; the nearest
+    // item above with a list of its own decides. Not owned.
+    TImageList* SubMenuImages() const { return FSubMenuImages; }
+    void SetSubMenuImages(TImageList* Value);
     bool IsLine() const { return FCaption == "-"; }
     // The key that chooses the item from anywhere in its window: a virtual key in the low byte
     // with scShift, scCtrl and scAlt (see ShortCut below); 0 for none.
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<TMenuItemImpl> FImpl;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
+    TImageList* FSubMenuImages = nullptr;
     AnsiString FCaption;
     AnsiString FHint;
     TShortCut FShortCut = 0;

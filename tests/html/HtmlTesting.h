@@ -32,7 +32,7 @@ struct HtmlFixture : ::testing::Test {
     AnsiString activePath;
     AnsiString currentDir;
     THtmlMethod html{THtmlMethod::THost{dir.File("Kelvadore.ini"), [this] { return activePath; },
-                                         [this] { return currentDir; }, [this] { return &editor; }}};
+                                         [this] { return currentDir; }, [this] { return &editor; }, nullptr}};
     std::vector<Box> boxes;
 
     HtmlFixture() : previousBoxHandler(Application->MessageBoxHandler)

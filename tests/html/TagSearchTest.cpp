@@ -1,5 +1,6 @@
 // Tag letter case and the tag searches around the caret and in a list's text.
 #include "HtmlTesting.h"
+#include "html/TagReference.h"
 
 #include <random>
 
@@ -65,29 +66,6 @@ TEST_F(TagSearchTest, TagBeforeAPositionWalksBackFromTagToTag)
     EXPECT_EQ(length, 10006);
 }
 
-// The walk from the top of the text, step by step as the search is described: the reference for
-// the walk back from the position.
-bool ForwardTagBefore(const std::string& Text, int P, int& Start, int& Length)
-{
-    std::string s = Text.substr(0, static_cast<size_t>(P) + 1);
-    int consumed = 0;
-    bool found = false;
-    while (consumed < P + 1) {
-        const size_t lt = s.find('<'), gt = s.find('>');
-        if (lt == std::string::npos || consumed + static_cast<int>(lt) + 1 >= P + 1) break;
-        if (gt != std::string::npos && gt > lt) {
-            Start = consumed + static_cast<int>(lt);
-            Length = static_cast<int>(gt - lt) + 1;
-            found = true;
-        } else if (gt == std::string::npos) {
-            break;
-        }
-        s.erase(0, gt + 1);
-        consumed += static_cast<int>(gt) + 1;
-    }
-    return found;
-}
-
 TEST_F(TagSearchTest, TheWalkBackAgreesWithTheWalkFromTheTop)
 {
     std::mt19937 random(16);
@@ -103,7 +81,7 @@ TEST_F(TagSearchTest, TheWalkBackAgreesWithTheWalkFromTheTop)
         for (int k = 0; k < 5; ++k) {
             const int p = static_cast<int>(random() % (stored.size() + 1));
             int es = -1, el = -1, as = -1, al = -1;
-            const bool expected = ForwardTagBefore(stored, p, es, el);
+            const bool expected = tagref::TagBefore(stored, p, es, el);
             ASSERT_EQ(THtmlMethod::FindTagAroundPosition(&editor, p, as, al), expected) << round << " " << p;
             if (expected) {
                 ASSERT_EQ(as, es) << round << " " << p;

@@ -154,4 +154,23 @@ TEST(IniFile, LineBreaksAreRefusedWithTheWriteError)
     EXPECT_EQ(dir.Read("w.ini"), "[S]\r\na=1\r\n");
 }
 
+// A whole list in one write: keys found in place keep their spelling and position, new ones go
+// after the section's last entry, other lines stay; a line break anywhere writes nothing.
+TEST(IniFile, PairsAreReadAndWrittenAtOnce)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("p.ini", "[List]\r\nTOTAL=1\r\n; note\r\n0=\"a\"\r\n0=second\r\n\r\n[Other]\r\nx=1\r\n");
+    TIniFile ini(file);
+    TIniFile::TKeyValues pairs;
+    ini.ReadSectionPairs("list", pairs);
+    EXPECT_EQ(pairs, (TIniFile::TKeyValues{{"TOTAL", "1"}, {"0", "a"}, {"0", "second"}}));
+    ini.WriteStrings("LIST", {{"total", "2"}, {"0", "b"}, {"1", "c"}});
+    EXPECT_EQ(dir.Read("p.ini"),
+              "[List]\r\nTOTAL=2\r\n; note\r\n0=b\r\n0=second\r\n1=c\r\n\r\n[Other]\r\nx=1\r\n");
+    ini.WriteStrings("New", {{"k", "v"}});
+    EXPECT_EQ(ini.ReadString("New", "k", ""), "v");
+    EXPECT_THROW(ini.WriteStrings("List", {{"0", "ok"}, {"1", "x\ny"}}), EIniFileException);
+    EXPECT_EQ(ini.ReadString("List", "0", ""), "b");
+}
+
 }  // namespace

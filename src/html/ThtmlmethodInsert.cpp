@@ -1,0 +1,192 @@
+// Tag insertion at an editor's selection, the inserted-tag log and its storage, and the search for the first tag of a kind.
+#include <algorithm>
+
+#include "editor/VEditor.h"
+#include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+using namespace htmltext;
+
+namespace {
+
+const char* const kLogSection = "InsertTagLog";
+
+// A log entry as one settings value. The settings file holds one value per line, trims blanks
+// at both ends and drops one pair of enclosing quotes; so a line break becomes \r or \n, a
+// backslash \\, and a value that begins or ends with a blank, a tab or a quote is written in
+// double quotes. Backslashes are looked at only at character starts: the second byte of a
+// double-byte character can be one.
+AnsiString EncodeLogEntry(const AnsiString& Entry)
+{
+    AnsiString out;
+    out.reserve(Entry.size() + 2);
+    for (size_t i = 0; i < Entry.size();) {
+        const size_t len = CharLen(Entry, i);
+        const char c = Entry[i];
+        if (len == 2) out.append(Entry, i, 2);
+        else if (c == '\\') out += "\\\\";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+        i += len;
+    }
+    auto loose = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+    if (!out.empty() && (loose(out.front()) || loose(out.back()))) out = "\"" + out + "\"";
+    return out;
+}
+
+// The entry back from its value. A backslash before anything but r, n or another backslash is
+// kept as it stands, so entries written by hand with plain backslashes read as they are.
+AnsiString DecodeLogEntry(const AnsiString& Value)
+{
+    AnsiString out;
+    out.reserve(Value.size());
+    for (size_t i = 0; i < Value.size();) {
+        const size_t len = CharLen(Value, i);
+        if (len == 1 && Value[i] == '\\' && i + 1 < Value.size()) {
+            const char n = Value[i + 1];
+            if (n == 'r' || n == 'n' || n == '\\') {
+                out += n == 'r' ? '\r' : (n == 'n' ? '\n' : '\\');
+                i += 2;
+                continue;
+            }
+        }
+        out.append(Value, i, len);
+        i += len;
+    }
+    return out;
+}
+
+// The first byte C at a character start in the editor's text from row R, byte I (a character
+// start) on; R, I and Offset (the offset where row R starts) move to it. Rows start at character
+// starts. A byte that does not follow a lead byte starts a character; only after a lead byte is
+// the row walked from the last known character start.
+bool FindByte(const TEditorScreenStrings* List, int& R, size_t& I, int& Offset, char C)
+{
+    for (; R < List->GetCount(); ++R) {
+        const std::string_view row = List->GetView(R);
+        size_t known = I;
+        for (size_t p = I; (p = row.find(C, p)) != npos; ++p) {
+            if (p > 0 && IsLeadByte(static_cast<unsigned char>(row[p - 1]))) {
+                while (known < p) known += CharLen(row, known);
+                if (known != p) continue;
+            }
+            I = p;
+            return true;
+        }
+        Offset += static_cast<int>(row.size()) + (List->GetRows(R) == raCrlf ? 2 : 0);
+        I = 0;
+    }
+    return false;
+}
+
+// Whether the text at Offset (a character start) reads Pattern once its letters are in upper case.
+bool MatchesUpper(const TEditorScreenStrings* List, std::string_view Row, size_t I, int Offset,
+                  const AnsiString& Pattern)
+{
+    AnsiString spill;
+    std::string_view text = Row.substr(I);
+    if (text.size() < Pattern.size()) {
+        spill = List->TextRange(Offset, static_cast<int>(Pattern.size()));
+        text = spill;
+    }
+    if (text.size() < Pattern.size()) return false;
+    bool trail = false;
+    for (size_t k = 0; k < Pattern.size(); ++k) {
+        unsigned char c = static_cast<unsigned char>(text[k]);
+        if (!trail && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+        if (c != static_cast<unsigned char>(Pattern[k])) return false;
+        trail = !trail && IsLeadByte(c);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The log -----------------------------------------------------------------------------------------
+
+void THtmlMethod::LoadInsertTagLog()
+{
+    TStringList stored;
+    ReadSettingList(kLogSection, &stored);
+    TUpdateLock lock(FInsertTagLog.get());
+    for (int i = 0; i < stored.Count(); ++i) FInsertTagLog->Add(DecodeLogEntry(stored[i]));
+}
+
+void THtmlMethod::SaveInsertTagLog()
+{
+    // An entry longer than a settings value can hold would come back cut: it is left out.
+    TIniFile::TKeyValues pairs;
+    for (int i = 0; i < FInsertTagLog->Count(); ++i) {
+        AnsiString value = EncodeLogEntry(FInsertTagLog->Get(i));
+        if (value.size() > TIniFile::MaxValueLength) continue;
+        pairs.emplace_back(IntToStr(static_cast<int>(pairs.size())), std::move(value));
+    }
+    pairs.insert(pairs.begin(), {"total", IntToStr(static_cast<int>(pairs.size()))});
+    TIniFile(SettingsFile()).WriteStrings(kLogSection, pairs);
+}
+
+// Insertion ---------------------------------------------------------------------------------------
+
+void THtmlMethod::InsertTagPair(TEditor* Editor, const AnsiString& StartTag, const AnsiString& EndTag,
+                                const AnsiString& InnerText, bool KeepCase)
+{
+    PushRecent(FInsertTagLog.get(), StartTag + "|" + EndTag, LogMax());
+    AnsiString start = StartTag, end = EndTag;
+    if (!KeepCase) {
+        const TTagFormat format = ReadTagFormat();
+        start = ApplyTagFormat(StartTag, false, format);
+        end = ApplyTagFormat(EndTag, false, format);
+    }
+    if (!Editor || Editor->ReadOnly()) return;
+    // The inner text is found from where the selection began rather than back from the caret:
+    // a tag that ends in a lone lead byte puts the caret after the character it forms with the
+    // byte that follows.
+    const int at = Editor->SelStart();
+    Editor->SetSelText(start + InnerText + end);
+    Editor->SetSelStart(at + static_cast<int>(start.size()));
+    Editor->SetSelLength(static_cast<int>(InnerText.size()));
+    Editor->Perform(EM_SCROLLCARET, 0, 0);
+}
+
+void THtmlMethod::InsertTag(TEditor* Editor, const AnsiString& Tag, bool KeepCase)
+{
+    PushRecent(FInsertTagLog.get(), Tag + "|", LogMax());
+    const AnsiString tag = KeepCase ? Tag : ApplyTagFormat(Tag, false);
+    if (!Editor || Editor->ReadOnly()) return;
+    Editor->SetSelText(tag);
+    Editor->Perform(EM_SCROLLCARET, 0, 0);
+}
+
+// The first tag of a kind -------------------------------------------------------------------------
+
+bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Position, int& Length)
+{
+    // Row by row, without a copy of the whole text: the letters are compared in upper case.
+    const TEditorScreenStrings* list = Editor->ListStore();
+    const AnsiString pattern = "<" + Name;
+    int r = 0, offset = 0;
+    size_t i = 0;
+    while (FindByte(list, r, i, offset, '<')) {
+        const int at = offset + static_cast<int>(i);
+        if (!MatchesUpper(list, list->GetView(r), i, at, pattern)) {
+            ++i;
+            continue;
+        }
+        Position = at;
+        if (!FindByte(list, r, i, offset, '>')) return false;
+        Length = offset + static_cast<int>(i) - at + 1;
+        return true;
+    }
+    return false;
+}
+
+void THtmlMethod::SelectFirstTag(TEditor* Editor, const AnsiString& Name)
+{
+    int position = 0, length = 0;
+    if (!FindFirstTag(Editor, Name, position, length)) return;
+    Editor->SetSelStart(position);
+    Editor->SetSelLength(length);
+}

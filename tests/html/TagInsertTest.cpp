@@ -1,0 +1,288 @@
+// Tag insertion at the selection, the inserted-tag log and its storage, the first-tag search, and the letter case against its step-by-step reference.
+#include <random>
+
+#include "HtmlTesting.h"
+#include "html/TagReference.h"
+
+namespace {
+
+struct TagInsertTest : HtmlFixture {
+    // Selects Length bytes from Start and returns the selected text, as the commands read it.
+    AnsiString Select(int Start, int Length)
+    {
+        editor.SetSelection(Start, Length);
+        return editor.SelText();
+    }
+    Strings Log() { return Items(*html.InsertTagLog()); }
+    AnsiString Ini() const { return ReadFileText(dir.File("Kelvadore.ini")); }
+    static AnsiString ReadFileText(const AnsiString& Path)
+    {
+        TStringList l;
+        l.LoadFromFile(Path);
+        return l.Text();
+    }
+};
+
+TEST_F(TagInsertTest, PairWrapsTheSelectionAndSelectsTheInnerTextAgain)
+{
+    Set("HTML", "TagFormat", 1);
+    SetText("say Text now");
+    html.InsertTagPair(&editor, "<B>", "</B>", Select(4, 4), false);
+    EXPECT_EQ(Text(), "say <b>Text</b> now");
+    EXPECT_EQ(editor.SelStart(), 7);
+    EXPECT_EQ(editor.SelText(), "Text");
+    EXPECT_EQ(Log(), Strings({"<B>|</B>"}));
+    // One change: undo brings the text back.
+    editor.Undo();
+    EXPECT_EQ(Text(), "say Text now");
+
+    // Nothing selected: the caret stands between the tags. Keep-case inserts as written.
+    SetText("ab");
+    html.InsertTagPair(&editor, "<Span Id=\"X\">", "</Span>", Select(1, 0), true);
+    EXPECT_EQ(Text(), "a<Span Id=\"X\"></Span>b");
+    EXPECT_FALSE(editor.Selected());
+    EXPECT_EQ(editor.SelStart(), 14);
+
+    // Inner text over several lines and double-byte characters.
+    Set("HTML", "TagFormat", 0);
+    SetText("表x\r\ny表\r\n");
+    html.InsertTagPair(&editor, "<p>", "</p>", Select(0, 8), false);
+    EXPECT_EQ(Text(), "<P>表x\r\ny表</P>\r\n");
+    EXPECT_EQ(editor.SelText(), "表x\r\ny表");
+}
+
+TEST_F(TagInsertTest, SingleTagReplacesTheSelectionAndIsLogged)
+{
+    SetText("abc");
+    Set("HTML", "TagFormat", 1);
+    Select(1, 1);
+    html.InsertTag(&editor, "<BR>", false);
+    EXPECT_EQ(Text(), "a<br>c");
+    EXPECT_EQ(editor.SelStart(), 5);
+    html.InsertTag(&editor, "<IMG SRC=\"A.gif\">", true);
+    EXPECT_EQ(Text(), "a<br><IMG SRC=\"A.gif\">c");
+    // An empty tag deletes the selection and is logged as "|".
+    Select(0, 1);
+    html.InsertTag(&editor, "", false);
+    EXPECT_EQ(Text(), "<br><IMG SRC=\"A.gif\">c");
+    EXPECT_EQ(Log(), Strings({"|", "<IMG SRC=\"A.gif\">|", "<BR>|"}));
+
+    // A read-only editor keeps its text and selection; the tag is still logged.
+    editor.SetReadOnly(true);
+    Select(0, 4);
+    html.InsertTagPair(&editor, "<B>", "</B>", "<br>", false);
+    EXPECT_EQ(Text(), "<br><IMG SRC=\"A.gif\">c");
+    EXPECT_EQ(editor.SelText(), "<br>");
+}
+
+TEST_F(TagInsertTest, TheLogKeepsTheMostRecentUpToTheMaximumReadAtEachInsertion)
+{
+    SetText("");
+    for (int i = 0; i < 12; ++i) html.InsertTag(&editor, "<T" + IntToStr(i) + ">", false);
+    ASSERT_EQ(html.InsertTagLog()->Count(), 10);
+    EXPECT_EQ(html.InsertTagLog()->Get(0), "<T11>|");
+    EXPECT_EQ(html.InsertTagLog()->Get(9), "<T2>|");
+    // An equal entry (letter case ignored) moves up in the new spelling; nothing is cut.
+    Set("HTML", "InsertTagLogMax", 3);
+    html.InsertTag(&editor, "<t5>", false);
+    EXPECT_EQ(html.InsertTagLog()->Count(), 10);
+    EXPECT_EQ(html.InsertTagLog()->Get(0), "<t5>|");
+    html.InsertTagPair(&editor, "<B>", "</B>", "", false);
+    EXPECT_EQ(Log(), Strings({"<B>|</B>", "<t5>|", "<T11>|"}));
+    Set("HTML", "InsertTagLogMax", 0);
+    html.InsertTag(&editor, "<HR>", false);
+    EXPECT_TRUE(Log().empty());
+    Set("HTML", "InsertTagLogMax", -4);
+    html.InsertTag(&editor, "<HR>", false);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TagInsertTest, TheLogIsSavedOneEntryALineAndReadsBackAsItWas)
+{
+    const Strings entries = {
+        "\r\n<!--\r\n|\r\n-->\r\n",          // the STYLE element's comment pair
+        "<BR>\r\n|",
+        " <LI>|</LI> ",                      // blanks at the ends
+        "\"quoted\"",                         // enclosing quotes
+        "'single'",
+        "<A HREF=\"c:\\dir\\n.htm\">|</A>",  // backslashes that look like escapes
+        "表|\\表\\",                          // 8E 5C: a backslash as second byte
+        "\t<PRE>\t|",
+        "",
+    };
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) html.InsertTagLog()->Insert(0, *it);
+    html.SaveInsertTagLog();
+    // Every entry on a line of its own: total and nine keys.
+    TStringList lines;
+    lines.SetText(Ini());
+    int keys = 0;
+    for (int i = 0; i < lines.Count(); ++i) keys += lines[i].find('=') != AnsiString::npos;
+    EXPECT_EQ(keys, 10);
+    THtmlMethod again(html.Host);
+    EXPECT_EQ(Items(*again.InsertTagLog()), entries);
+
+    // The object saves its log when it goes.
+    {
+        THtmlMethod other(html.Host);
+        other.InsertTagLog()->Clear();
+        other.InsertTagLog()->Add("<U>|</U>");
+    }
+    EXPECT_EQ(Items(*THtmlMethod(html.Host).InsertTagLog()), Strings({"<U>|</U>"}));
+}
+
+TEST_F(TagInsertTest, BrokenOrHugeStoredLogsLoadWhatTheyCan)
+{
+    auto load = [this](const std::vector<AnsiString>& Lines) {
+        TStringList l;
+        for (const AnsiString& s : Lines) l.Add(s);
+        l.SaveToFile(dir.File("Kelvadore.ini"));
+        return Items(*THtmlMethod(html.Host).InsertTagLog());
+    };
+    EXPECT_TRUE(load({"[InsertTagLog]", "total=abc", "0=<B>|</B>"}).empty());
+    EXPECT_TRUE(load({"[InsertTagLog]", "total=-3", "0=<B>|</B>"}).empty());
+    // A total far beyond the keys: bounded by them; missing keys read as empty entries.
+    EXPECT_EQ(load({"[InsertTagLog]", "total=2147483647", "0=<B>|</B>", "5=<I>|</I>"}),
+              Strings({"<B>|</B>", "", ""}));
+    // A trailing lone backslash and unknown escapes stay as written.
+    EXPECT_EQ(load({"[InsertTagLog]", "total=2", "0=a\\", "1=\\t\\x"}), Strings({"a\\", "\\t\\x"}));
+
+    // 20,000 entries load and save in one pass each (key by key would take minutes).
+    std::vector<AnsiString> big = {"[InsertTagLog]", "total=20000"};
+    for (int i = 0; i < 20000; ++i) big.push_back(IntToStr(i) + "=<T" + IntToStr(i) + ">|");
+    {
+        TStringList l;
+        for (const AnsiString& s : big) l.Add(s);
+        l.SaveToFile(dir.File("Kelvadore.ini"));
+    }
+    {
+        THtmlMethod many(html.Host);
+        ASSERT_EQ(many.InsertTagLog()->Count(), 20000);
+        EXPECT_EQ(many.InsertTagLog()->Get(19999), "<T19999>|");
+        many.InsertTagLog()->Delete(0);
+    }
+    THtmlMethod reread(html.Host);
+    ASSERT_EQ(reread.InsertTagLog()->Count(), 19999);
+    EXPECT_EQ(reread.InsertTagLog()->Get(0), "<T1>|");
+
+    // An entry longer than a settings value holds is left out rather than read back cut.
+    reread.InsertTagLog()->Clear();
+    reread.InsertTagLog()->Add("<B>|</B>");
+    reread.InsertTagLog()->Add("<A TITLE=\"" + AnsiString(3000, 'x') + "\">|</A>");
+    reread.InsertTagLog()->Add("<I>|</I>");
+    reread.SaveInsertTagLog();
+    EXPECT_EQ(Items(*THtmlMethod(html.Host).InsertTagLog()), Strings({"<B>|</B>", "<I>|</I>"}));
+}
+
+TEST_F(TagInsertTest, ASaveThatFailsIsReportedWhenTheObjectGoes)
+{
+    std::vector<AnsiString> reports;
+    THtmlMethod::THost host = html.Host;
+    host.SettingsFile = dir.File("no such folder/Kelvadore.ini");
+    host.ReportError = [&](const Exception& E) { reports.push_back(E.Message()); };
+    {
+        THtmlMethod lost(host);
+        lost.InsertTagLog()->Add("<B>|</B>");
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Kelvadore.ini"), AnsiString::npos);
+}
+
+TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
+{
+    int position = -1, length = -1;
+    SetText("<html>\r\n<body bgcolor=\"#FFFFFF\">\r\nx");
+    ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
+    EXPECT_EQ(position, 8);
+    EXPECT_EQ(length, 24);
+    // A prefix match; the ">" may lie on a later line.
+    SetText("x <Bod\r\ny=1\r\n>");
+    ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "B", position, length));
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(length, 12);
+    // A "<" at the very last byte, or with no ">" after it.
+    SetText("abc<");
+    EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
+    SetText("<BODY");
+    EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
+
+    SetText("a\r\n<!doctype html>\r\n<!DOCTYPE x>");
+    editor.SetSelection(0, 1);
+    THtmlMethod::SelectFirstTag(&editor, "!DOCTYPE");
+    EXPECT_EQ(editor.SelText(), "<!doctype html>");
+    editor.SetSelection(1, 0);
+    THtmlMethod::SelectFirstTag(&editor, "BODY");
+    EXPECT_EQ(editor.SelStart(), 1);
+    EXPECT_FALSE(editor.Selected());
+}
+
+// The first-tag search reads the rows one by one; it must find what the upper-cased whole text
+// finds, with wrapped rows that cut a name and double-byte characters around the brackets.
+TEST_F(TagInsertTest, FirstTagAgreesWithTheWholeTextSearch)
+{
+    std::mt19937 random(25);
+    const char* pieces[] = {"<", ">", "<body", "<BoDy", "<b", "d", " ", "\r\n", "表", "\x81", "<!DOCTYPE", "y"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int n = 1 + static_cast<int>(random() % 90);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        editor.SetWordWrap(round % 2 == 1);
+        if (editor.WordWrap()) editor.WrapOption()->SetWrapByte(20 + static_cast<int>(random() % 8));
+        SetText(text);
+        const std::string stored = Text();
+        for (const char* name : {"BODY", "B", "!DOCTYPE", ""}) {
+            const auto expected = tagref::FirstTag(stored, name);
+            int position = -1, length = 0;
+            const bool found = THtmlMethod::FindFirstTag(&editor, name, position, length);
+            ASSERT_EQ(found, expected.first >= 0) << round << " " << name;
+            if (found) {
+                ASSERT_EQ(position, expected.first) << round << " " << name;
+                ASSERT_EQ(length, expected.second) << round << " " << name;
+            }
+        }
+    }
+}
+
+// The letter case splits every text in one pass; it must give what the rules give taken step by
+// step, for every setting, on texts full of quotes, blanks, comments and double-byte characters
+// whose second byte is a backslash, a brace or a bar (表 95 5C, 施 8E 7B, マ 83 7D, ポ 83 7C).
+TEST_F(TagInsertTest, LetterCaseAgreesWithTheStepByStepRules)
+{
+    std::mt19937 random(102);
+    const char* pieces[] = {"<", ">", "</", "<!--", "-->", "<!", "=\"", "\" ", "\">", " ", "  ", "\"", "=",
+                            "a", "B", "href", "表", "施", "マ", "ポ", "|", "\x81", "\r\n", "x"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(random() % 40);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        const int format = static_cast<int>(random() % 6) - 1;
+        const bool space = random() % 2, join = random() % 4 == 0;
+        ASSERT_EQ(THtmlMethod::ApplyTagFormat(text, join, {format, space}),
+                  tagref::ApplyTagFormat(text, join, format, space))
+            << round << " [" << text << "] " << format;
+        TStringList tokens;
+        THtmlMethod::SplitTagTokens(text, &tokens);
+        const std::vector<std::string> expected = tagref::Split(text);
+        ASSERT_EQ(Items(tokens), Strings(expected.begin(), expected.end())) << round;
+    }
+}
+
+// Bad input of the re-casing: each stays what the rules make of it, and no byte is lost.
+TEST_F(TagInsertTest, LetterCaseOfHugeAndBrokenTags)
+{
+    const THtmlMethod::TTagFormat lower{1, true};
+    AnsiString many = "<TD";
+    for (int i = 0; i < 10000; ++i) many += " A" + IntToStr(i) + "=\"V" + IntToStr(i) + "\"";
+    many += ">";
+    const AnsiString cased = THtmlMethod::ApplyTagFormat(many, false, lower);
+    EXPECT_EQ(cased.size(), many.size());
+    EXPECT_EQ(cased.substr(0, 15), "<td a0=\"V0\" a1=");
+    // An unbalanced quote: the rules cut the rest into single characters.
+    EXPECT_EQ(THtmlMethod::ApplyTagFormat("<A HREF=\"x y", false, lower), "<a h r e f = \"x y");
+    // A five-megabyte comment in one call.
+    const AnsiString comment = "<!--" + AnsiString(5 << 20, 'W') + " W -->";
+    const AnsiString c = THtmlMethod::ApplyTagFormat(comment, false, lower);
+    EXPECT_EQ(c.size(), comment.size() + 1);
+    EXPECT_EQ(c.substr(c.size() - 6), " w -->");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Plain step-by-step versions of the tag letter case and the first-tag search, as the rules state them: the references that the tests and the fuzz target compare the program's faster code with.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/SysUtils.h"
+#include "win/cp932.h"
+
+namespace tagref {
+
+inline size_t CharLen(std::string_view S, size_t I)
+{
+    return cp932::IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size() ? 2 : 1;
+}
+
+// The tokens: the remaining text is searched again from its start for every token.
+inline std::vector<std::string> Split(std::string T)
+{
+    constexpr size_t npos = std::string::npos;
+    std::vector<std::string> out;
+    while (AnsiFind(T, " ", 0) != npos) {
+        const size_t blank = AnsiFind(T, " ", 0);
+        const size_t quote = AnsiFind(T, "=\"", 0);
+        if (quote != npos && quote < blank) {
+            const size_t qb = AnsiFind(T, "\" ", 0);
+            if (qb != npos) {
+                out.push_back(T.substr(0, qb + 1));
+                T.erase(0, qb + 2);
+            } else {
+                const size_t qg = AnsiFind(T, "\">", 0);
+                const size_t n = qg != npos ? qg + 2 : CharLen(T, 0);
+                out.push_back(T.substr(0, n));
+                T.erase(0, n);
+            }
+            continue;
+        }
+        out.push_back(T.substr(0, blank));
+        T.erase(0, blank + 1);
+    }
+    if (!T.empty()) out.push_back(T);
+    return out;
+}
+
+inline int Kind(const std::string& T)
+{
+    if (T.rfind("</", 0) == 0) return 0;
+    if (T.rfind("<!--", 0) == 0) return 1;
+    if (T.rfind("<!", 0) == 0) return 5;
+    if (T.rfind("<", 0) == 0) return 2;
+    if (AnsiFind(T, "=", 0) != std::string::npos) return 3;
+    return 4;
+}
+
+inline std::string Capital(const std::string& T, int N)
+{
+    size_t i = 0;
+    for (int k = 0; k < N && i < T.size(); ++k) i += CharLen(T, i);
+    return AnsiUpperCase(T.substr(0, i)) + AnsiLowerCase(T.substr(i));
+}
+
+inline std::string Recase(const std::string& T, int Format)
+{
+    const int kind = Kind(T);
+    if (kind == 3) {
+        const size_t eq = AnsiFind(T, "=", 0) + 1;
+        const std::string name = T.substr(0, eq), value = T.substr(eq);
+        switch (Format) {
+        case 0: return AnsiUpperCase(name) + value;
+        case 1: return AnsiLowerCase(name) + value;
+        case 2: return Capital(name, 1) + value;
+        case 3: return AnsiLowerCase(name) + value;
+        default: return T;
+        }
+    }
+    switch (Format) {
+    case 0: return AnsiUpperCase(T);
+    case 1: return AnsiLowerCase(T);
+    case 2:
+        if (kind == 0 || kind == 5) return Capital(T, 3);
+        if (kind == 2) return Capital(T, 2);
+        if (kind == 1) return AnsiLowerCase(T);
+        return Capital(T, 1);
+    case 3: return kind == 0 || kind == 5 || kind == 2 ? AnsiUpperCase(T) : AnsiLowerCase(T);
+    default: return T;
+    }
+}
+
+inline std::string ApplyTagFormat(const std::string& Text, bool Join, int Format, bool CommentSpace)
+{
+    std::string out;
+    for (const std::string& token : Split(Text)) {
+        const std::string t = Recase(token, Format);
+        if (t.rfind("<!--", 0) == 0 && CommentSpace) out += t + " ";
+        else if (t.rfind("-->", 0) == 0) out += (CommentSpace ? " " : "") + t;
+        else if (t.rfind("<", 0) == 0 || Join) out += t;
+        else out += " " + t;
+    }
+    return out;
+}
+
+// The first "<" + Name of the upper-cased text and the first ">" from there: (0-based start,
+// length), or (-1, 0).
+inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
+{
+    const std::string upper = AnsiUpperCase(Text);
+    const size_t p = AnsiFind(upper, "<" + Name, 0);
+    if (p == std::string::npos) return {-1, 0};
+    const size_t q = AnsiFind(upper, ">", p);
+    if (q == std::string::npos) return {-1, 0};
+    return {static_cast<int>(p), static_cast<int>(q - p) + 1};
+}
+
+// The last complete tag before position P, walking from the top of the text.
+inline bool TagBefore(const std::string& Text, int P, int& Start, int& Length)
+{
+    std::string s = Text.substr(0, static_cast<size_t>(P) + 1);
+    int consumed = 0;
+    bool found = false;
+    while (consumed < P + 1) {
+        const size_t lt = s.find('<'), gt = s.find('>');
+        if (lt == std::string::npos || consumed + static_cast<int>(lt) + 1 >= P + 1) break;
+        if (gt != std::string::npos && gt > lt) {
+            Start = consumed + static_cast<int>(lt);
+            Length = static_cast<int>(gt - lt) + 1;
+            found = true;
+        } else if (gt == std::string::npos) {
+            break;
+        }
+        s.erase(0, gt + 1);
+        consumed += static_cast<int>(gt) + 1;
+    }
+    return found;
+}
+
+// The two windows around position C of the text: in the 1000 bytes before it the last opener
+// (O) and closer (K) among its one-byte characters, character starts counted from the top of the
+// text; in the 1000 bytes from C on the first opener (D) and closer (E) as texts. 1-based, 0 for
+// none; B is the before window's length.
+struct TPairLook {
+    int O = 0, K = 0, D = 0, E = 0, B = 0;
+};
+inline TPairLook LookAround(const std::string& Text, int C, const std::string& Open, const std::string& Close)
+{
+    TPairLook w;
+    const size_t end = std::min(static_cast<size_t>(C), Text.size());
+    const size_t from = static_cast<size_t>(std::max(0, C - 1000));
+    w.B = end > from ? static_cast<int>(end - from) : 0;
+    for (size_t i = 0; i < end; i += CharLen(Text, i)) {
+        if (i < from || CharLen(std::string_view(Text).substr(0, end), i) != 1) continue;
+        if (Open.find(Text[i]) != std::string::npos) w.O = static_cast<int>(i - from) + 1;
+        if (Close.find(Text[i]) != std::string::npos) w.K = static_cast<int>(i - from) + 1;
+    }
+    const std::string after = end < Text.size() ? Text.substr(end, 1000) : std::string();
+    const size_t d = AnsiFind(after, Open, 0), e = AnsiFind(after, Close, 0);
+    w.D = d == std::string::npos ? 0 : static_cast<int>(d) + 1;
+    w.E = e == std::string::npos ? 0 : static_cast<int>(e) + 1;
+    return w;
+}
+
+}  // namespace tagref
