@@ -63,7 +63,9 @@ TStyleInspector::TStyleInspector(TComponent* Owner, TPanel* Panel, TEditor* AEdi
         TitlePanel = Main->StyleInspectorTitlePanel;
     }
     if (!Html) {
-        FOwnHtml = std::make_unique<THtmlMethod>(THtmlMethod::THost{TMain::ResolveIniFile(kIni), {}, {}, {}});
+        THtmlMethod::THost host;
+        host.SettingsFile = TMain::ResolveIniFile(kIni);
+        FOwnHtml = std::make_unique<THtmlMethod>(host);
         Html = FOwnHtml.get();
     }
     BuildControls(Owner, Panel);

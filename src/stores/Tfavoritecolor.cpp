@@ -51,7 +51,9 @@ bool ParseRgb(const AnsiString& Code, int (&Rgb)[3])
 AnsiString ColorToHex(TColor Color)
 {
     if (Main && Main->HtmlMethod) return Main->HtmlMethod->ColorToHex(Color);
-    return THtmlMethod(THtmlMethod::THost{TMain::ResolveIniFile(kIni), {}, {}, {}}).ColorToHex(Color);
+    THtmlMethod::THost host;
+    host.SettingsFile = TMain::ResolveIniFile(kIni);
+    return THtmlMethod(host).ColorToHex(Color);
 }
 
 }  // namespace
