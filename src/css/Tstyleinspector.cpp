@@ -285,16 +285,7 @@ void TStyleInspector::ClearRows()
     Grid->SetRowCount(1);
 }
 
-void TStyleInspector::ClearValues()
-{
-    for (int r = 0; r < Grid->RowCount(); ++r) {
-        if (TSheet* s = SheetAt(r)) {
-            s->Value.clear();
-            s->Important = false;
-        }
-        Grid->SetCells(1, r, "");
-    }
-}
+void TStyleInspector::ClearValues() { ApplyValues(std::vector<TCellValue>(Rows.size())); }
 
 // Controls ------------------------------------------------------------------------------------------
 

@@ -103,6 +103,13 @@ public:
     AnsiString CurrentName() const;
 
 private:
+    struct TCellValue {
+        AnsiString Value;
+        bool Important = false;
+    };
+    static TCellValue SplitImportant(const AnsiString& Value);
+    // Sets every row's value and value cell, redrawing only what changes.
+    void ApplyValues(const std::vector<TCellValue>& Values);
     void BuildControls(TComponent* Owner, TPanel* Panel);
     void BuildMenu(TPanel* Panel);
     void MenuPopup();

@@ -80,49 +80,80 @@ void TStyleInspector::ReflectCaret(int SwitchPages)
     }
     int start = 0, length = 0;
     const bool rule = Editor && DocumentQualifies() && THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}");
+    // The values are gathered first and only the cells that change are redrawn: a caret moving
+    // through a style block repaints nothing while the rule's values stay the same.
+    std::vector<TCellValue> values(Rows.size());
     if (rule) {
-        Grid->SetEnabled(true);
+        if (!Grid->Enabled()) {
+            Grid->SetEnabled(true);
+            Grid->Invalidate();
+        }
         DropButton->SetEnabled(true);
-        ClearValues();
-        PlaceDropButton();
-        if (SwitchPages == 1) SwitchPage(0);
         // Only the rule's body is read, never the whole text.
         TStringList declarations;
         THtmlMethod::SplitDeclarations(editsel::TextAt(Editor, start, std::max(0, length - 2)), &declarations);
         for (int i = 0; i < declarations.Count(); ++i) {
             const AnsiString d = declarations[i];
             const size_t colon = AnsiFind(d, ":");
-            if (colon == AnsiString::npos) {
-                ShowRuleValue(Trim(d), "");
-                continue;
-            }
-            ShowRuleValue(Trim(d.substr(0, colon)), Trim(d.substr(colon + 1)));
+            const auto rows = FRowsByName.find(Trim(colon == AnsiString::npos ? d : d.substr(0, colon)));
+            if (rows == FRowsByName.end()) continue;
+            const TCellValue v = SplitImportant(colon == AnsiString::npos ? AnsiString() : Trim(d.substr(colon + 1)));
+            for (int r : rows->second) values[static_cast<size_t>(r)] = v;
         }
-        Grid->Invalidate();
+        ApplyValues(values);
+        PlaceDropButton();
+        if (SwitchPages == 1) SwitchPage(0);
     } else {
-        Grid->SetEnabled(false);
+        if (Grid->Enabled()) {
+            Grid->SetEnabled(false);
+            Grid->Invalidate();
+        }
         DropButton->Hide();
-        ClearValues();
+        ApplyValues(values);
         if (SwitchPages == 1) SwitchPage(1);
-        Grid->Invalidate();
     }
     FitValueColumn();
+}
+
+TStyleInspector::TCellValue TStyleInspector::SplitImportant(const AnsiString& Value)
+{
+    // The first "!important" marks the declaration; the value is shown without it.
+    TCellValue v{Value, false};
+    const size_t important = AnsiFind(v.Value, "!important");
+    v.Important = important != AnsiString::npos;
+    if (v.Important) v.Value = Trim(v.Value.erase(important, 10));
+    return v;
+}
+
+void TStyleInspector::ApplyValues(const std::vector<TCellValue>& Values)
+{
+    for (int r = 0; r < Grid->RowCount(); ++r) {
+        TSheet* s = SheetAt(r);
+        if (!s) {
+            Grid->SetCells(1, r, "");
+            continue;
+        }
+        const TCellValue& v = Values[static_cast<size_t>(r)];
+        // The name cell's style follows whether a value is set, and its icon the keyword.
+        if (s->Important != v.Important || s->Value.empty() != v.Value.empty()) {
+            const TRect name = Grid->CellRect(0, r);
+            if (!name.IsEmpty()) Grid->InvalidateRect(name, false);
+        }
+        s->Value = v.Value;
+        s->Important = v.Important;
+        Grid->SetCells(1, r, v.Value);
+    }
 }
 
 void TStyleInspector::ShowRuleValue(const AnsiString& Name, const AnsiString& Value)
 {
     const auto rows = FRowsByName.find(Name);
     if (rows == FRowsByName.end()) return;
-    AnsiString value = Value;
-    const size_t important = AnsiFind(value, "!important");
-    const bool isImportant = important != AnsiString::npos;
-    if (isImportant) value = Trim(value.erase(important, 10));
-    for (int r : rows->second) {
-        TSheet* s = SheetAt(r);
-        s->Important = isImportant;
-        s->Value = value;
-        Grid->SetCells(1, r, value);
-    }
+    std::vector<TCellValue> values(Rows.size());
+    for (size_t r = 0; r < Rows.size(); ++r) values[r] = {Rows[r]->Value, Rows[r]->Important};
+    const TCellValue v = SplitImportant(Value);
+    for (int r : rows->second) values[static_cast<size_t>(r)] = v;
+    ApplyValues(values);
 }
 
 void TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
@@ -142,7 +173,11 @@ void TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
     Writing = false;
 }
 
-void TStyleInspector::FitValueColumn() { Grid->SetColWidths(1, std::max(0, Grid->ClientWidth() - Grid->ColWidths(0) - 1)); }
+void TStyleInspector::FitValueColumn()
+{
+    const int width = std::max(0, Grid->ClientWidth() - Grid->ColWidths(0) - 1);
+    if (Grid->ColWidths(1) != width) Grid->SetColWidths(1, width);
+}
 
 void TStyleInspector::PlaceDropButton()
 {
@@ -162,9 +197,10 @@ void TStyleInspector::PlaceDropButton()
         const bool values = sheet && sheet->ValueList->Count() > 0;
         DropButton->SetEnabled(values);
         DropButton->SetVisible(values);
-        DropButton->SetBounds(left, Grid->CellRect(1, row).Top, DropButton->Width(), DropButton->Height());
+        const int top = Grid->CellRect(1, row).Top;
+        if (DropButton->Left() != left || DropButton->Top() != top)
+            DropButton->SetBounds(left, top, DropButton->Width(), DropButton->Height());
     }
-    Grid->Invalidate();
 }
 
 void TStyleInspector::PlaceDropList()

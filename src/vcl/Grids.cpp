@@ -238,7 +238,7 @@ void TStringGrid::Paint()
     TCanvas* c = Canvas();
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(Color());
-    c->FillRect(ClientRect());
+    c->FillRect(c->ClipRect());
     const int step = FDefaultRowHeight + FGridLineWidth;
     const bool focused = Focused();
     auto drawRow = [&](int r, int top) {
@@ -273,9 +273,13 @@ void TStringGrid::Paint()
             if (left >= ClientWidth()) break;
         }
     };
+    // Only the rows that reach into the area being painted are drawn.
+    const TRect clip = c->ClipRect();
     int top = 0;
-    for (int r = 0; r < FFixedRows && top < ClientHeight(); ++r, top += step) drawRow(r, top);
-    for (int r = FTopRow; r < FRowCount && top < ClientHeight(); ++r, top += step) drawRow(r, top);
+    for (int r = 0; r < FFixedRows && top < ClientHeight(); ++r, top += step)
+        if (top + step > clip.Top && top < clip.Bottom) drawRow(r, top);
+    for (int r = FTopRow; r < FRowCount && top < std::min(ClientHeight(), clip.Bottom); ++r, top += step)
+        if (top + step > clip.Top) drawRow(r, top);
 }
 
 void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
