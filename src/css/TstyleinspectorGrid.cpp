@@ -33,24 +33,6 @@ AnsiString TokenCaption(const AnsiString& Token)
     return Token;
 }
 
-// Draws Text at (X, Y) cut with an ellipsis at Right.
-void TextEllipsis(TCanvas* C, int X, int Y, int Right, const AnsiString& Text)
-{
-    AnsiString shown = Text;
-    if (X + C->TextWidth(shown) > Right) {
-        while (!shown.empty() && X + C->TextWidth(shown + "...") > Right) {
-            size_t cut = 0, last = 0;
-            while (cut < shown.size()) {
-                last = cut;
-                cut += IsLeadByte(static_cast<unsigned char>(shown[cut])) && cut + 1 < shown.size() ? 2 : 1;
-            }
-            shown.erase(last);
-        }
-        shown += "...";
-    }
-    C->TextOut(X, Y, shown);
-}
-
 }  // namespace
 
 // Following the caret -------------------------------------------------------------------------------
@@ -384,7 +366,7 @@ void TStyleInspector::DrawDropItem(TListBox* Control, int Index, const TRect& R,
         }
     }
     c->Brush()->SetStyle(bsClear);
-    TextEllipsis(c, R.Left + 3 + indent, R.Top + 3, R.Right, token ? TokenCaption(text) : text);
+    c->TextOut(R.Left + 3 + indent, R.Top + 3, FitWithEllipsis(c, token ? TokenCaption(text) : text, R.Right - R.Left - 3 - indent));
     c->Brush()->SetStyle(bsSolid);
 }
 

@@ -151,6 +151,21 @@ void DrawColorSwatch(TCanvas* Canvas, const TRect& Rect, const AnsiString& Code,
     brush->SetStyle(style);
 }
 
+AnsiString FitWithEllipsis(TCanvas* Canvas, const AnsiString& Text, int Width)
+{
+    if (Canvas->TextWidth(Text) <= Width) return Text;
+    AnsiString shown = Text;
+    while (!shown.empty() && Canvas->TextWidth(shown + "...") > Width) {
+        size_t cut = 0, last = 0;
+        while (cut < shown.size()) {
+            last = cut;
+            cut += IsLeadByte(static_cast<unsigned char>(shown[cut])) && cut + 1 < shown.size() ? 2 : 1;
+        }
+        shown.erase(last);
+    }
+    return shown + "...";
+}
+
 AnsiString MakeColorCode(TColor Color)
 {
     if (TMain::ReadIniInteger(kIni, "HTML", "UseColorName", 0) != 0) {
@@ -427,18 +442,7 @@ void TFavoriteColor::DrawItem(TListBox* Control, int Index, const TRect& R, TOwn
     TRect box = DrawStyle == 1 ? Rect(R.Left + 2, R.Top + 21, R.Right, R.Bottom) : Rect(R.Left + w + 57, R.Top + 3, R.Right, R.Bottom);
     if (DrawStyle == 1) c->Font()->SetColor(clBtnShadow);
     // The comment ends in an ellipsis when it does not fit.
-    AnsiString shown = comment;
-    if (c->TextWidth(shown) > box.Width()) {
-        while (!shown.empty() && c->TextWidth(shown + "...") > box.Width()) {
-            size_t cut = 0, last = 0;
-            while (cut < shown.size()) {
-                last = cut;
-                cut += IsLeadByte(static_cast<unsigned char>(shown[cut])) && cut + 1 < shown.size() ? 2 : 1;
-            }
-            shown.erase(last);
-        }
-        shown += "...";
-    }
+    const AnsiString shown = FitWithEllipsis(c, comment, box.Width());
     if (box.Width() > 0) c->TextRect(box, box.Left, box.Top, shown);
     c->Brush()->SetStyle(bsSolid);
     // Where a dragged entry would land: a line on top of this row, or under the one above it.

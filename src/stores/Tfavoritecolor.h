@@ -34,6 +34,9 @@ bool IsHatchedCode(const AnsiString& Code);
 // Draws the swatch of Code inside Rect: hatched in silver on white, or filled with its colour
 // and framed in Border; a code without a colour leaves Rect framed only.
 void DrawColorSwatch(TCanvas* Canvas, const TRect& Rect, const AnsiString& Code, TColor Border);
+// Text cut to fit Width pixels on Canvas with its font, ending in "..." when it was cut (never
+// inside a double-byte character).
+AnsiString FitWithEllipsis(TCanvas* Canvas, const AnsiString& Text, int Width);
 // A code stored for a colour value: its name under [HTML] UseColorName when it has one, else
 // "#RRGGBB" in the letter case of [HTML] ColorCodeStyle.
 AnsiString MakeColorCode(TColor Color);

@@ -97,16 +97,9 @@ void TSpeedButton::Click()
 void TSpeedButton::Dispatch(TMessage& Message)
 {
     QToolButton* b = ButtonOf(this);
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
+    const bool text = AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) {
+        b->setText(ToQ(t));
         ApplyStyle(b);
-        Message.Result = 1;
-        return;
-    }
-    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FromQ(b->text()).size()); return;
-    case WM_GETTEXT: AnswerGetText(Message, FromQ(b->text())); return;
-    default: TControl::Dispatch(Message);
-    }
+    });
+    if (!text) TControl::Dispatch(Message);
 }

@@ -28,15 +28,6 @@ void TCheckBox::SetChecked(bool Value) { CheckOf(this)->setChecked(Value); }
 void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
-        Message.Result = 1;
-        return;
-    }
-    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FromQ(b->text()).size()); return;
-    case WM_GETTEXT: AnswerGetText(Message, FromQ(b->text())); return;
-    default: TWinControl::Dispatch(Message);
-    }
+    if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
+        TWinControl::Dispatch(Message);
 }

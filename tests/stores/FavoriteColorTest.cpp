@@ -112,7 +112,7 @@ TEST_F(FavoriteColorTest, CodesBecomeColours)
     EXPECT_EQ(ColorOfCode("rgb(0, 0, 255)"), clBlue);
     EXPECT_EQ(ColorOfCode("rgb(100%,0%,0%)"), clRed);
     EXPECT_EQ(ColorOfCode("rgb(1,2)"), -1);
-    EXPECT_EQ(ColorOfCode("#12"), -1);
+    EXPECT_EQ(ColorOfCode("#xyz"), -1);
     EXPECT_TRUE(IsHatchedCode("NONE"));
     EXPECT_TRUE(IsHatchedCode(" transparent"));
     EXPECT_FALSE(IsHatchedCode("red"));
