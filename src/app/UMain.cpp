@@ -701,6 +701,14 @@ void TMain::FormDestroy(TObject*)
 {
     // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
+    if (Inspector) {
+        // Its write failure is the close's one report, like the window's own.
+        try {
+            Inspector->SaveSplitWidth();
+        } catch (const Exception& e) {
+            ReportWriteError(e);
+        }
+    }
     delete Inspector;
     Inspector = nullptr;
     delete Script;

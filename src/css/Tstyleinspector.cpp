@@ -77,7 +77,7 @@ TStyleInspector::TStyleInspector(TComponent* Owner, TPanel* Panel, TEditor* AEdi
 TStyleInspector::~TStyleInspector()
 {
     try {
-        TMain::WriteIniInteger(kIni, kSection, "SplitWidth", Grid->ColWidths(0));
+        if (!FSplitSaved) SaveSplitWidth();
     } catch (const Exception& e) {
         if (Application) Application->ShowException(e);
     }
@@ -106,6 +106,12 @@ TStyleInspector::~TStyleInspector()
     delete DropList;
     delete DropPanel;
     delete Grid;
+}
+
+void TStyleInspector::SaveSplitWidth()
+{
+    FSplitSaved = true;
+    TMain::WriteIniInteger(kIni, kSection, "SplitWidth", Grid->ColWidths(0));
 }
 
 // Definitions ---------------------------------------------------------------------------------------

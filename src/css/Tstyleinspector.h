@@ -66,6 +66,9 @@ public:
     THtmlMethod* Html = nullptr;
 
     // Definitions -----------------------------------------------------------------------------
+    // Writes the name column's width to [STYLEINSPECTOR] SplitWidth (raises the settings file's
+    // write error); the destructor does it unless it was done.
+    void SaveSplitWidth();
     void LoadDefinition();
     void Reload() { LoadDefinition(); }
     static void LoadOptions();
@@ -127,4 +130,5 @@ private:
     std::unordered_map<AnsiString, std::vector<int>> FRowsByName;  // exact names
     std::vector<TMenuItem*> FItems;  // the context menu's items, in order
     std::unique_ptr<TBitmap> FImportantIcon;
+    bool FSplitSaved = false;
 };
