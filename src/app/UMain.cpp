@@ -1,5 +1,6 @@
 // The main window: building its controls, creation, start-up, closing, destruction and its window messages.
 #include "app/UMain.h"
+#include "stores/Tusertag.h"
 
 #include <algorithm>
 #include <utility>
@@ -333,10 +334,14 @@ void TMain::FormCreate(TObject*)
     EditorProfileMenu = popup("EditorProfileMenu");
     SubFolderMenu->SetAutoLineReduction(maAutomatic);
     EditorProfileMenu->SetAutoPopup(false);
+    EditorProfileMenu->OnPopup = [this](TObject*) {
+        ClearMenuItems(EditorProfileMenu->Items());
+        BuildEditorProfileMenu(EditorProfileMenu->Items());
+    };
     InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
     // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
-    // favourites, the style-inspector files and the editor colour profiles.
+    // favourites and the style-inspector files.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
@@ -353,6 +358,8 @@ void TMain::FormCreate(TObject*)
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
                                   [this](const Exception& E) { ReportWriteError(E); }});
+    UserTag = new TUserTag(UserTagPanel);
+    BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
     Script->MajorVersion = kvversion::MajorVersion;
     Script->MinorVersion = kvversion::MinorVersion;
@@ -713,6 +720,8 @@ void TMain::FormDestroy(TObject*)
     Inspector = nullptr;
     delete Script;
     Script = nullptr;
+    delete UserTag;
+    UserTag = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
     delete AppInfo;

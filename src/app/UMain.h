@@ -154,9 +154,6 @@ public:
 
     // The files named on the command line, opened at the end of start-up.
     std::vector<AnsiString> CommandLinePaths;
-    // Picks one of several start-up templates (names in the template folder); empty for none.
-    // Until the template chooser exists the first one is taken.
-    std::function<AnsiString(TStrings* Names)> ChooseTemplate;
 
     // Settings-file service -------------------------------------------------------------------
     // A file name that does not start with '/' lies in the program folder. Each call reads or
@@ -180,6 +177,9 @@ public:
 
     // Dialog and file services ----------------------------------------------------------------
     static void CloseOnEscape(TForm* Form, int Key);
+    // A dialog's key-down with the form seeing keys first: Enter runs Ok (the dialog's default
+    // button, the key consumed), Escape closes the dialog.
+    static void DialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok);
     static void PlaceUnderCaret(TControl* Dialog, TControl* Reference);
     static bool BrowseForFolder(HWND Owner, AnsiString& Folder, const AnsiString& Initial);
     bool ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiString& AttributeName,
@@ -291,7 +291,12 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
+    // One item per editor colour profile (*.editor in the program folder, sorted), the active
+    // one checked; a click applies it.
+    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
+    // The caret panel's font, for drawing it and for sizing it.
+    void SetCaretPanelFont(TCanvas* Canvas);
     void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
     void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The panel under x (client coordinates), -1 on a border or right of the last panel.
@@ -381,6 +386,14 @@ public:
     // and its text; 0 until token picking is wired in.
     int TokenKindAt(TEditor* Editor, int X, int Y, AnsiString* Text);
     void OpenLink(const AnsiString& Address);  // a Ctrl+clicked URL or "mailto:" address
+    // What every editor of the program does with the mouse and keys, the main editor's and the
+    // template window's alike: a press's default action (smart selection on a double click,
+    // Ctrl+click on a link), the cursor over the text, Insert, Shift+Insert, Shift+Delete and
+    // Ctrl+Alt+Tab (true when Key was one of them), and Tab over a tag or a selection.
+    void EditorMouseDownAction(TEditor* Editor, TShiftState Shift, int X, int Y);
+    void EditorMouseCursor(TEditor* Editor, TShiftState Shift, int X, int Y);
+    bool EditorCommonKey(TEditor* Editor, WORD& Key, TShiftState Shift);
+    void EditorTabKey(TEditor* Editor, char& Key, TShiftState Shift);
 
     // Edit, find and conversion commands
     void SelectLine(TEditor* Editor);
@@ -574,6 +587,13 @@ public:
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
+    // The personal stores (UMainStores.cpp): the template window, the favourites' dialogs and
+    // the user-tag page's menu.
+    void ShowTemplateClick(TObject* Sender);
+    void RegNewFavoriteClick(TObject* Sender);
+    void EditFavoriteClick(TObject* Sender);
+    void UserTagMenuPopup(TObject* Sender);
+    void BindUserTagMenu();
     void OptionEditorClick(TObject* Sender);
     void OptionEnvironmentClick(TObject* Sender);
     void ShowLinkSensorClick(TObject* Sender);

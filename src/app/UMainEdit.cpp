@@ -71,20 +71,25 @@ void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shif
     info.Button = Button;
     info.Shift = Shift;
     if (Script && !Script->FireEvent(Sender, 3, info)) return;
-    if (Shift & ssDouble) {
-        SmartSelect(Memo, Shift);
-    } else if (Shift & ssCtrl) {
-        AnsiString text;
-        const int kind = TokenKindAt(Memo, X, Y, &text);
-        if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
-            Memo->CleanSelection();
-            Memo->SetCursor(crHourGlass);
-            OpenLink(kind == kTokenMail ? "mailto:" + text : text);
-            Memo->SetCursor(crDefault);
-        }
-    }
+    EditorMouseDownAction(Memo, Shift, X, Y);
     // The smart-edit and key-assist popups hide here (TSmartEdit::Hide, TKeyAssist::Hide) once
     // they exist.
+}
+
+void TMain::EditorMouseDownAction(TEditor* Editor, TShiftState Shift, int X, int Y)
+{
+    if (Shift & ssDouble) {
+        SmartSelect(Editor, Shift);
+    } else if (Shift & ssCtrl) {
+        AnsiString text;
+        const int kind = TokenKindAt(Editor, X, Y, &text);
+        if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
+            Editor->CleanSelection();
+            Editor->SetCursor(crHourGlass);
+            ShellOpen(Editor, kind == kTokenMail ? "mailto:" + text : text);
+            Editor->SetCursor(crDefault);
+        }
+    }
 }
 
 void TMain::MemoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -101,19 +106,24 @@ void TMain::MemoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift,
 void TMain::MemoMouseMove(TObject*, TShiftState Shift, int X, int Y)
 {
     if (Active() && !Memo->Focused() && Memo->CanFocus()) Memo->SetFocus();
+    EditorMouseCursor(Memo, Shift, X, Y);
+}
+
+void TMain::EditorMouseCursor(TEditor* Editor, TShiftState Shift, int X, int Y)
+{
     if (Shift & ssCtrl) {
-        const int kind = TokenKindAt(Memo, X, Y, nullptr);
+        const int kind = TokenKindAt(Editor, X, Y, nullptr);
         if ((kind == kTokenMail || kind == kTokenUrl) && ReadIniInteger(kIni, "EDITOR", "ClickableLink", 1) != 0) {
-            Memo->SetCursor(crHandPoint);
+            Editor->SetCursor(crHandPoint);
             return;
         }
     }
-    TEditorCaret* caret = Memo->Caret();
-    switch (Memo->CursorState()) {
-    case mcClient: Memo->SetCursor(crDefault); break;
-    case mcLeftMargin: Memo->SetCursor(caret->Cursors()->LeftMarginCursor()); break;
-    case mcTopMargin: Memo->SetCursor(caret->Cursors()->TopMarginCursor()); break;
-    case mcInSel: Memo->SetCursor(caret->Cursors()->InSelCursor()); break;
+    TEditorCaret* caret = Editor->Caret();
+    switch (Editor->CursorState()) {
+    case mcClient: Editor->SetCursor(crDefault); break;
+    case mcLeftMargin: Editor->SetCursor(caret->Cursors()->LeftMarginCursor()); break;
+    case mcTopMargin: Editor->SetCursor(caret->Cursors()->TopMarginCursor()); break;
+    case mcInSel: Editor->SetCursor(caret->Cursors()->InSelCursor()); break;
     case mcDragging: Screen->SetCursor(caret->Cursors()->DragSelCursor()); break;
     case mcDraggingCopy: Screen->SetCursor(caret->Cursors()->DragSelCopyCursor()); break;
     }
@@ -144,23 +154,33 @@ void TMain::MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
     const bool shift = Shift & ssShift;
     if (Key == VK_ESCAPE && Memo->Selected()) {
         Memo->CleanSelection();
-    } else if (Key == VK_INSERT && !shift) {
-        Memo->SetOverWrite(!Memo->OverWrite());
-        RepaintStatusBar();
     } else if (Key == VK_CAPITAL && shift) {
         RepaintStatusBar();
-    } else if (Key == VK_INSERT && shift) {
-        EditPasteClick(this);
     } else if (Key >= VK_F1 && Key <= VK_F1 + 11 && shift) {
         // Clip n of the clip-log window's bar (ClipLogBar) replaces the selection once that
         // window exists.
-    } else if (Key == VK_DELETE && shift && !(Shift & ssCtrl) && Memo->Selected()) {
+    } else if (EditorCommonKey(Memo, Key, Shift) && Key == VK_INSERT && !shift) {
+        RepaintStatusBar();
+    }
+}
+
+bool TMain::EditorCommonKey(TEditor* Editor, WORD& Key, TShiftState Shift)
+{
+    const bool shift = Shift & ssShift;
+    if (Key == VK_INSERT && !shift) {
+        Editor->SetOverWrite(!Editor->OverWrite());
+    } else if (Key == VK_INSERT && shift) {
+        Editor->PasteFromClipboard();
+    } else if (Key == VK_DELETE && shift && !(Shift & ssCtrl) && Editor->Selected()) {
         Key = 0;
-        Memo->CutToClipboard();
+        Editor->CutToClipboard();
     } else if (Key == VK_TAB && (Shift & ssCtrl) && (Shift & ssAlt)) {
         if (shift) AppInfo->MarkLeftTab();
         else AppInfo->MarkRightTab();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
@@ -176,20 +196,25 @@ void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
 void TMain::MemoKeyPress(TObject*, char& Key)
 {
     // The typing aids take the character first (TSmartEdit::KeyPress, TKeyAssist::KeyPress).
+    EditorTabKey(Memo, Key, LastKeyShift);
+}
+
+void TMain::EditorTabKey(TEditor* Editor, char& Key, TShiftState Shift)
+{
     if (Key != '\t') return;
-    if (Memo->Selected()) {
+    if (Editor->Selected()) {
         Key = 0;
-        if (LastKeyShift & ssShift) Memo->SelTabUnIndent();
-        else Memo->SelTabIndent();
+        if (Shift & ssShift) Editor->SelTabUnIndent();
+        else Editor->SelTabIndent();
         return;
     }
     int start = 0, length = 0;
-    if (!THtmlMethod::FindEnclosingPairAtCaret(Memo, start, length, "<", ">")) return;
-    const AnsiString tag = TextRange(Memo, start - 1, length);
+    if (!THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "<", ">")) return;
+    const AnsiString tag = TextRange(Editor, start - 1, length);
     if (htmltext::StartsWith(tag, "<!--") || htmltext::EndsWith(tag, "-->")) return;
     if (ReadIniInteger(kIni, "CARET", "JumpTag", 1) == 0) return;
     Key = 0;
-    Memo->SetSelection((LastKeyShift & ssShift) ? start - 1 : start - 1 + length, 0);
+    Editor->SetSelection((Shift & ssShift) ? start - 1 : start - 1 + length, 0);
 }
 
 void TMain::MemoResize(TObject*)

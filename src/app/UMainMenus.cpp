@@ -128,13 +128,13 @@ const TItemDef kConvertItems[] = {
 };
 
 const TItemDef kToolItems[] = {
-    {"ShowTemplate", "定型文の編集(&E)", kNone, nullptr},
+    {"ShowTemplate", "定型文の編集(&E)", kNone, &TMain::ShowTemplateClick},
     {"ShowScriptAssist", "エラーアシスト(&A)", kNone, nullptr},
 };
 
 const TItemDef kFavoriteItems[] = {
-    {"RegNewFavorite", "お気に入りに追加(&A)", kNone, nullptr},
-    {"EditFavorite", "お気に入りの整理(&S)", kNone, nullptr},
+    {"RegNewFavorite", "お気に入りに追加(&A)", kNone, &TMain::RegNewFavoriteClick},
+    {"EditFavorite", "お気に入りの整理(&S)", kNone, &TMain::EditFavoriteClick},
 };
 
 const TItemDef kOptionItems[] = {

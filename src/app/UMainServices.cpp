@@ -1,5 +1,6 @@
 // The main window's dialog and file services: dialog placement, Escape-to-close, folder choice, folder trees, fonts, special folders and file listings.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <utility>
@@ -14,6 +15,16 @@
 void TMain::CloseOnEscape(TForm* Form, int Key)
 {
     if (Key == VK_ESCAPE && Form) Form->Close();
+}
+
+void TMain::DialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok)
+{
+    if (Key == VK_RETURN) {
+        Key = 0;
+        if (Ok) Ok();
+        return;
+    }
+    CloseOnEscape(Form, Key);
 }
 
 void TMain::PlaceUnderCaret(TControl* Dialog, TControl* Reference)
@@ -141,7 +152,13 @@ AnsiString TMain::GetSpecialFolder(int Index)
 
 bool TMain::IsValidFileName(const AnsiString& Name)
 {
-    return Name.find_first_of("\\/:,;*?\"<>|") == AnsiString::npos;
+    // The trail byte of a double-byte character (ソ is 0x83 0x5C) is no backslash.
+    for (size_t i = 0; i < Name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(Name[i]);
+        if (IsLeadByte(c) && i + 1 < Name.size()) ++i;
+        else if (c && std::strchr("\\/:,;*?\"<>|", c)) return false;
+    }
+    return true;
 }
 
 void TMain::GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size)

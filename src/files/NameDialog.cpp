@@ -63,12 +63,4 @@ void WarnInvalidName()
     WarnName("ファイル名に次の文字は使用できません。\r\n\r\n　　　 \\ / : , ; * ? \" < > |");
 }
 
-void NameDialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok)
-{
-    if (Key == VK_RETURN) {
-        Key = 0;
-        Ok();
-        return;
-    }
-    TMain::CloseOnEscape(Form, Key);
-}
+void NameDialogKeyDown(TForm* Form, WORD& Key, const std::function<void()>& Ok) { TMain::DialogKeyDown(Form, Key, Ok); }

@@ -2,12 +2,15 @@
 #include "files/Upicturebrowser.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/Tappinfo.h"
 #include "app/UAbout.h"
 #include "app/UMain.h"
 #include "files/Tanypicture.h"
 #include "files/Urenamefile.h"
+#include "stores/Ufavoriteeditor.h"
+#include "stores/Uregfavorite.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -132,10 +135,6 @@ void TPictureBrowserForm::BuildMenus()
     root->Add(FavoriteMenu);
     AddFavorite1 = NewItem(this, "AddFavorite1", "お気に入りに追加(&A)", [this](TObject* s) { AddFavoriteClick(s); });
     EditFavorite1 = NewItem(this, "EditFavorite1", "お気に入りの整理(&S)", [this](TObject* s) { EditFavoriteClick(s); });
-    // Registering and organising favourites are the personal stores' dialogs; until they
-    // exist the commands stay disabled.
-    AddFavorite1->SetEnabled(false);
-    EditFavorite1->SetEnabled(false);
     FavoriteMenu->Add(AddFavorite1);
     FavoriteMenu->Add(EditFavorite1);
     FavoriteMenu->Add(NewItem(this, "", "-"));
@@ -183,7 +182,6 @@ void TPictureBrowserForm::BuildMenus()
     p->Add(NewItem(this, "", "-"));
     AddFavorite2 = NewItem(this, "AddFavorite2", "お気に入りに追加(&A)", [this](TObject* s) { AddFavoriteClick(s); });
     AddFavorite2->SetImageIndex(7);
-    AddFavorite2->SetEnabled(false);
     p->Add(AddFavorite2);
     Refresh1 = NewItem(this, "Refresh1", "最新の情報に更新(&U)", [this](TObject* s) { Refresh1Click(s); });
     Refresh1->SetShortCut(VK_F1 + 4);
@@ -659,10 +657,20 @@ void TPictureBrowserForm::FavoriteItemClick(TObject* Sender)
     ChangeFolder(TMain::ReadIniString(file, "FAVORITE", "Path", Folder));
 }
 
-// The personal stores' dialogs (registering a favourite, the organiser) open here once they
-// exist; their menu items stay disabled until then.
-void TPictureBrowserForm::AddFavoriteClick(TObject*) {}
-void TPictureBrowserForm::EditFavoriteClick(TObject*) {}
+void TPictureBrowserForm::AddFavoriteClick(TObject*)
+{
+    auto dialog = std::make_unique<TRegFavoriteForm>(this);
+    RegFavoriteForm = dialog.get();
+    dialog->FolderPath = Folder;
+    dialog->ShowModal();
+}
+
+void TPictureBrowserForm::EditFavoriteClick(TObject*)
+{
+    auto dialog = std::make_unique<TFavoriteEditorForm>(this);
+    FavoriteEditorForm = dialog.get();
+    dialog->ShowModal();
+}
 
 void TPictureBrowserForm::HelpMenuClick(TObject*)
 {

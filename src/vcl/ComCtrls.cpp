@@ -12,6 +12,10 @@
 #include <QToolButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QLineEdit>
+#include <QApplication>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -620,19 +624,253 @@ void TPageControl::AlignControls()
     }
 }
 
-// List view ----------------------------------------------------------------------------------------
+// Item views --------------------------------------------------------------------------------------
 
 namespace {
 
+// A tree widget that tells whether a caption is being edited in place.
+class TQtTree : public QTreeWidget {
+public:
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+};
+
 class TTreeWidgetImpl : public TControlImpl {
 public:
-    TTreeWidgetImpl() : TControlImpl(new QTreeWidget) {}
+    TTreeWidgetImpl() : TControlImpl(new TQtTree) {}
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(Widget); }
 };
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
 
+QIcon IconOf(TImageList* Images, int Index)
+{
+    if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
+    TBitmap pic;
+    Images->GetBitmap(Index, &pic);
+    return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
+}
+
+// Every item view of the program, to find the one under the pointer during a drag.
+std::vector<TCustomItemView*>& ItemViews()
+{
+    static std::vector<TCustomItemView*> views;
+    return views;
+}
+
+TCustomItemView* ItemViewAt(const QPoint& Global)
+{
+    for (QWidget* w = QApplication::widgetAt(Global); w; w = w->parentWidget())
+        for (TCustomItemView* v : ItemViews())
+            if (TreeOf(v)->viewport() == w) return v;
+    return nullptr;
+}
+
 }  // namespace
+
+// Forwards the mouse over an item view's rows to its events and runs its drags.
+struct TItemViewAccess {
+    static void* Row(const TTreeNode* Node) { return Node->FItem; }
+    static bool Filter(TCustomItemView* V, QEvent* E)
+    {
+        switch (E->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(E);
+            const TMouseButton b = m->button() == Qt::RightButton    ? mbRight
+                                   : m->button() == Qt::MiddleButton ? mbMiddle
+                                                                     : mbLeft;
+            TShiftState shift = ShiftOf(m);
+            if (E->type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
+            const int x = m->position().toPoint().x(), y = m->position().toPoint().y();
+            V->FDragPending = false;
+            GuardEvent(V, [&]() {
+                if (V->OnMouseDown) V->OnMouseDown(V, b, shift, x, y);
+            });
+            if (E->type() == QEvent::MouseButtonDblClick && b == mbLeft)
+                GuardEvent(V, [&]() {
+                    if (V->OnDblClick) V->OnDblClick(V);
+                });
+            if (V->FDragPending && V->FDragThreshold <= 0) StartDrag(V);
+            return false;
+        }
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(E);
+            const QPoint p = m->position().toPoint();
+            GuardEvent(V, [&]() {
+                if (V->OnMouseMove) V->OnMouseMove(V, ShiftOf(m), p.x(), p.y());
+            });
+            if (!(m->buttons() & Qt::LeftButton)) return false;
+            if (V->FDragPending && !V->FDragging &&
+                (std::abs(p.x() - V->FDragStart.x) >= V->FDragThreshold ||
+                 std::abs(p.y() - V->FDragStart.y) >= V->FDragThreshold))
+                StartDrag(V);
+            if (V->FDragging) {
+                Over(V, m->globalPosition().toPoint());
+                return true;
+            }
+            return V->FDragPending;  // the selection stays put until the drag starts or not
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(E);
+            const QPoint p = m->position().toPoint();
+            const TMouseButton b = m->button() == Qt::RightButton ? mbRight : mbLeft;
+            if (V->FDragging) {
+                Finish(V, m->globalPosition().toPoint());
+                return true;
+            }
+            V->FDragPending = false;
+            GuardEvent(V, [&]() {
+                if (V->OnMouseUp) V->OnMouseUp(V, b, ShiftOf(m), p.x(), p.y());
+            });
+            if (TPopupMenu* menu = V->PopupMenu(); b == mbRight && menu && menu->AutoPopup()) {
+                const QPoint g = m->globalPosition().toPoint();
+                GuardEvent(V, [&]() {
+                    menu->SetPopupComponent(V);
+                    menu->Popup(g.x(), g.y());
+                });
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static TShiftState ShiftOf(QMouseEvent* M)
+    {
+        TShiftState s = 0;
+        if (M->modifiers() & Qt::ShiftModifier) s |= ssShift;
+        if (M->modifiers() & Qt::ControlModifier) s |= ssCtrl;
+        if (M->modifiers() & Qt::AltModifier) s |= ssAlt;
+        if (M->buttons() & Qt::LeftButton) s |= ssLeft;
+        if (M->buttons() & Qt::RightButton) s |= ssRight;
+        if (M->buttons() & Qt::MiddleButton) s |= ssMiddle;
+        return s;
+    }
+
+    static void StartDrag(TCustomItemView* V)
+    {
+        V->FDragging = true;
+        V->FDragTarget = nullptr;
+        V->FDragAccepted = false;
+        QApplication::setOverrideCursor(Qt::ForbiddenCursor);
+    }
+
+    static TPoint ClientOf(TCustomItemView* V, const QPoint& Global)
+    {
+        const QPoint p = TreeOf(V)->viewport()->mapFromGlobal(Global);
+        return TPoint{p.x(), p.y()};
+    }
+
+    static void Over(TCustomItemView* V, const QPoint& Global)
+    {
+        TCustomItemView* target = ItemViewAt(Global);
+        if (target != V->FDragTarget && V->FDragTarget) {
+            TCustomItemView* old = V->FDragTarget;
+            bool accept = false;
+            GuardEvent(old, [&]() {
+                if (old->OnDragOver) old->OnDragOver(old, V, -1, -1, dsDragLeave, accept);
+            });
+        }
+        const TDragState state = target != V->FDragTarget ? dsDragEnter : dsDragMove;
+        V->FDragTarget = target;
+        V->FDragAccepted = false;
+        if (target && target->OnDragOver) {
+            const TPoint p = ClientOf(target, Global);
+            bool accept = true;
+            GuardEvent(target, [&]() { target->OnDragOver(target, V, p.x, p.y, state, accept); });
+            V->FDragAccepted = accept;
+        }
+        QApplication::changeOverrideCursor(V->FDragAccepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    }
+
+    static void Finish(TCustomItemView* V, const QPoint& Global)
+    {
+        Over(V, Global);
+        QApplication::restoreOverrideCursor();
+        TCustomItemView* target = V->FDragAccepted ? V->FDragTarget : nullptr;
+        V->FDragging = false;
+        V->FDragPending = false;
+        V->FDragTarget = nullptr;
+        const TPoint tp = target ? ClientOf(target, Global) : TPoint{};
+        if (target)
+            GuardEvent(target, [&]() {
+                if (target->OnDragDrop) target->OnDragDrop(target, V, tp.x, tp.y);
+            });
+        const TPoint sp = ClientOf(V, Global);
+        GuardEvent(V, [&]() {
+            if (V->OnEndDrag) V->OnEndDrag(V, target, sp.x, sp.y);
+        });
+    }
+};
+
+namespace {
+
+class TItemViewFilter : public QObject {
+public:
+    TItemViewFilter(TCustomItemView* View, QObject* Parent) : QObject(Parent), FView(View) {}
+    bool eventFilter(QObject*, QEvent* Event) override { return TItemViewAccess::Filter(FView, Event); }
+
+private:
+    TCustomItemView* FView;
+};
+
+// Hands the end of an edit in place to the view, after the editor has closed: a handler may
+// show a message box and start editing again.
+template <class F>
+void AfterEdit(QWidget* Widget, F&& Call)
+{
+    QTimer::singleShot(0, Widget, [Widget, call = std::forward<F>(Call)]() {
+        // The widget is alive here: the timer goes with it.
+        (void)Widget;
+        call();
+    });
+}
+
+}  // namespace
+
+TCustomItemView::TCustomItemView(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
+    : TWinControl(AOwner, std::move(Impl))
+{
+    QTreeWidget* t = TreeOf(this);
+    t->viewport()->installEventFilter(new TItemViewFilter(this, t));
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ItemViews().push_back(this);
+    // The view's own end removes it from the list (the widget goes with the control).
+    QObject::connect(t, &QObject::destroyed, [this]() {
+        auto& v = ItemViews();
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    });
+}
+
+void TCustomItemView::BeginDrag(bool Immediate, int Threshold)
+{
+    FDragPending = true;
+    FDragThreshold = Immediate ? 0 : Threshold;
+    const QPoint p = TreeOf(this)->viewport()->mapFromGlobal(QCursor::pos());
+    FDragStart = TPoint{p.x(), p.y()};
+}
+
+void TCustomItemView::SetReadOnly(bool Value)
+{
+    FReadOnly = Value;
+    TreeOf(this)->setEditTriggers(Value ? QAbstractItemView::NoEditTriggers
+                                        : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
+bool TCustomItemView::IsEditing() const { return static_cast<TQtTree*>(TreeOf(this))->Editing(); }
+
+int TCustomItemView::RowHeight() const
+{
+    QTreeWidget* t = TreeOf(this);
+    if (QTreeWidgetItem* first = t->topLevelItem(0)) {
+        const int h = t->visualItemRect(first).height();
+        if (h > 0) return h;
+    }
+    return std::max(16, t->fontMetrics().height() + 4);
+}
+
+// List view ----------------------------------------------------------------------------------------
 
 TListItem::TListItem(TListView* Owner) : FOwner(Owner), FSubItems(std::make_unique<TStringList>())
 {
@@ -647,10 +885,17 @@ void TListItem::SetCaption(const AnsiString& Value)
     Changed();
 }
 
+void TListItem::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    Changed();
+}
+
 int TListItem::Index() const
 {
+    if (FIndexHint >= 0 && FIndexHint < FOwner->ItemCount() && FOwner->Items(FIndexHint) == this) return FIndexHint;
     for (int i = 0; i < FOwner->ItemCount(); ++i)
-        if (FOwner->Items(i) == this) return i;
+        if (FOwner->Items(i) == this) return FIndexHint = i;
     return -1;
 }
 
@@ -660,12 +905,37 @@ void TListItem::Changed()
     if (i >= 0) FOwner->UpdateRow(i);
 }
 
+void TListItem::EditCaption()
+{
+    const int i = Index();
+    QTreeWidget* t = TreeOf(FOwner);
+    if (QTreeWidgetItem* row = i >= 0 ? t->topLevelItem(i) : nullptr) {
+        if (static_cast<TQtTree*>(t)->Editing()) return;
+        t->setCurrentItem(row);
+        t->editItem(row, 0);
+    }
+}
+
 namespace {
 
-// Lets the list view's custom-draw handlers set a cell's colours and font before Qt draws it.
+// Lets the list view's custom-draw handlers set a cell's colours and font before Qt draws it,
+// and hands an edit in place to the view.
 class TListCellDelegate : public QStyledItemDelegate {
 public:
     TListCellDelegate(TListView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
+
+    void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Editor);
+        if (!edit || Index.parent().isValid() || Index.row() >= FView->ItemCount()) return;
+        TListItem* item = FView->Items(Index.row());
+        const AnsiString text = FromQ(edit->text());
+        TListView* view = FView;
+        AfterEdit(TreeOf(view), [view, item, text]() {
+            for (int i = 0; i < view->ItemCount(); ++i)
+                if (view->Items(i) == item) GuardEvent(view, [&]() { view->Edited(item, text); });
+        });
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
@@ -684,6 +954,7 @@ protected:
         if (style.Background != clNone) Option->backgroundBrush = QBrush(ToQColor(style.Background));
         if (style.TextColor != clNone) Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
         if (!style.FontName.empty()) Option->font.setFamily(ToQ(SubstituteFontName(style.FontName)));
+        if (style.Bold) Option->font.setBold(true);
     }
 
 private:
@@ -692,7 +963,7 @@ private:
 
 }  // namespace
 
-TListView::TListView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TTreeWidgetImpl>())
+TListView::TListView(TComponent* AOwner) : TCustomItemView(AOwner, std::make_unique<TTreeWidgetImpl>())
 {
     QTreeWidget* t = TreeOf(this);
     t->setItemDelegate(new TListCellDelegate(this, t));
@@ -736,6 +1007,7 @@ void TListView::SetColumnClick(bool Value) { TreeOf(this)->header()->setSections
 
 TListView::~TListView()
 {
+    TreeOf(this)->blockSignals(true);
     TreeOf(this)->clear();
     FItems.clear();
 }
@@ -752,11 +1024,68 @@ void TListView::AddColumn(const AnsiString& Caption, int Width)
 
 int TListView::ColumnCount() const { return TreeOf(this)->columnCount(); }
 
-TListItem* TListView::AddItem()
+void TListView::SetColumnAlignment(int Column, TAlignment Value)
 {
-    FItems.push_back(std::unique_ptr<TListItem>(new TListItem(this)));
-    TreeOf(this)->addTopLevelItem(new QTreeWidgetItem());
-    return FItems.back().get();
+    const Qt::Alignment a = Value == taRightJustify ? Qt::AlignRight : Value == taCenter ? Qt::AlignHCenter
+                                                                                          : Qt::AlignLeft;
+    TreeOf(this)->headerItem()->setTextAlignment(Column, a | Qt::AlignVCenter);
+    for (int i = 0; i < TreeOf(this)->topLevelItemCount(); ++i)
+        TreeOf(this)->topLevelItem(i)->setTextAlignment(Column, a | Qt::AlignVCenter);
+}
+
+int TListView::ColumnWidth(int Column) const { return TreeOf(this)->columnWidth(Column); }
+
+void TListView::SetColumnWidth(int Column, int Width)
+{
+    if (Width <= 0) TreeOf(this)->setColumnHidden(Column, true);
+    else TreeOf(this)->setColumnWidth(Column, Width);
+}
+
+TListItem* TListView::AddItem() { return InsertItem(ItemCount()); }
+
+TListItem* TListView::InsertItem(int Index)
+{
+    Index = std::clamp(Index, 0, ItemCount());
+    FItems.insert(FItems.begin() + Index, std::unique_ptr<TListItem>(new TListItem(this)));
+    FItems[static_cast<size_t>(Index)]->FIndexHint = Index;
+    auto* row = new QTreeWidgetItem();
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    QTreeWidget* t = TreeOf(this);
+    const QTreeWidgetItem* header = t->headerItem();
+    for (int c = 0; c < t->columnCount(); ++c) row->setTextAlignment(c, header->textAlignment(c));
+    t->insertTopLevelItem(Index, row);
+    return FItems[static_cast<size_t>(Index)].get();
+}
+
+TListItem* TListView::GetItemAt(int X, int Y) const
+{
+    QTreeWidgetItem* row = TreeOf(this)->itemAt(X, Y);
+    const int i = row ? TreeOf(this)->indexOfTopLevelItem(row) : -1;
+    return i >= 0 && i < ItemCount() ? Items(i) : nullptr;
+}
+
+void TListView::AlphaSort()
+{
+    TListItem* selected = Selected();
+    std::vector<std::unique_ptr<TListItem>> items;
+    items.swap(FItems);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& A, const auto& B) { return A->Caption() < B->Caption(); });
+    FItems.swap(items);
+    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+    SetSelected(selected);
+}
+
+void TListView::SetSmallImages(TImageList* Value)
+{
+    FSmallImages = Value;
+    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+}
+
+void TListView::Edited(TListItem* Item, AnsiString S)
+{
+    if (OnEdited) OnEdited(this, Item, S);
+    Item->SetCaption(S);
 }
 
 void TListView::UpdateRow(int Index)
@@ -765,7 +1094,9 @@ void TListView::UpdateRow(int Index)
     if (!row) return;
     const TListItem* item = Items(Index);
     row->setText(0, ToQ(item->Caption()));
+    row->setIcon(0, IconOf(FSmallImages, item->ImageIndex()));
     for (int i = 0; i < item->SubItems()->Count(); ++i) row->setText(i + 1, ToQ(item->SubItems()->Strings(i)));
+    for (int i = item->SubItems()->Count() + 1; i < TreeOf(this)->columnCount(); ++i) row->setText(i, QString());
 }
 
 void TListView::DeleteItem(int Index)
@@ -784,17 +1115,67 @@ void TListView::ClearItems()
 TListItem* TListView::Selected() const
 {
     QTreeWidget* t = TreeOf(this);
-    const int i = t->currentItem() ? t->indexOfTopLevelItem(t->currentItem()) : -1;
+    QTreeWidgetItem* cur = t->currentItem();
+    if (!cur || !cur->isSelected()) return nullptr;
+    const int i = t->indexOfTopLevelItem(cur);
     return i >= 0 && i < ItemCount() ? Items(i) : nullptr;
 }
 
 void TListView::SetSelected(TListItem* Item)
 {
     const int i = Item ? Item->Index() : -1;
-    TreeOf(this)->setCurrentItem(i >= 0 ? TreeOf(this)->topLevelItem(i) : nullptr);
+    QTreeWidget* t = TreeOf(this);
+    if (i < 0) {
+        t->clearSelection();
+        t->setCurrentItem(nullptr);
+        return;
+    }
+    t->setCurrentItem(t->topLevelItem(i));
+    t->topLevelItem(i)->setSelected(true);
 }
 
 // Tree view ----------------------------------------------------------------------------------------
+
+namespace {
+
+QTreeWidgetItem* RowOf(const TTreeNode* Node)
+{
+    return Node ? static_cast<QTreeWidgetItem*>(TItemViewAccess::Row(Node)) : nullptr;
+}
+
+TTreeNode* NodeOf(QTreeWidgetItem* Item)
+{
+    return Item ? static_cast<TTreeNode*>(Item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+// Hands an edit in place to the tree view.
+class TTreeCellDelegate : public QStyledItemDelegate {
+public:
+    TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
+
+    void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Editor);
+        TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
+        if (!edit || !node) return;
+        const AnsiString text = FromQ(edit->text());
+        TTreeView* view = FView;
+        QPointer<QTreeWidget> tree = TreeOf(view);
+        AfterEdit(tree, [view, tree, node, text]() {
+            // The node may have gone meanwhile: only a node still in the tree is edited.
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (NodeOf(*it) == node) {
+                    GuardEvent(view, [&]() { view->Edited(node, text); });
+                    return;
+                }
+        });
+    }
+
+private:
+    TTreeView* FView;
+};
+
+}  // namespace
 
 TTreeNode::TTreeNode(TTreeView* Owner, TTreeNode* Parent) : FOwner(Owner), FParent(Parent) {}
 
@@ -806,6 +1187,18 @@ void TTreeNode::SetText(const AnsiString& Value)
     static_cast<QTreeWidgetItem*>(FItem)->setText(0, ToQ(Value));
 }
 
+void TTreeNode::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    FOwner->UpdateIcon(this);
+}
+
+void TTreeNode::SetSelectedIndex(int Value)
+{
+    FSelectedIndex = Value;
+    FOwner->UpdateIcon(this);
+}
+
 int TTreeNode::Level() const
 {
     int n = 0;
@@ -813,33 +1206,99 @@ int TTreeNode::Level() const
     return n;
 }
 
+int TTreeNode::Index() const
+{
+    const auto& list = FParent ? FParent->FChildren : FOwner->FRoots;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
 bool TTreeNode::Expanded() const { return static_cast<QTreeWidgetItem*>(FItem)->isExpanded(); }
 
 void TTreeNode::SetExpanded(bool Value) { static_cast<QTreeWidgetItem*>(FItem)->setExpanded(Value); }
 
-TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TTreeWidgetImpl>())
+TTreeNode* TTreeNode::GetPrevVisible() const { return NodeOf(TreeOf(FOwner)->itemAbove(RowOf(this))); }
+
+TTreeNode* TTreeNode::GetNextVisible() const { return NodeOf(TreeOf(FOwner)->itemBelow(RowOf(this))); }
+
+TRect TTreeNode::DisplayRect() const
 {
-    TreeOf(this)->setHeaderHidden(true);
-    TreeOf(this)->setColumnCount(1);
+    const QRect r = TreeOf(FOwner)->visualItemRect(RowOf(this));
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool TTreeNode::IsOrHasDescendant(const TTreeNode* Node) const
+{
+    for (const TTreeNode* p = Node; p; p = p->FParent)
+        if (p == this) return true;
+    return false;
+}
+
+void TTreeNode::EditText()
+{
+    QTreeWidget* t = TreeOf(FOwner);
+    if (static_cast<TQtTree*>(t)->Editing()) return;
+    t->setCurrentItem(RowOf(this));
+    t->editItem(RowOf(this), 0);
+}
+
+TTreeView::TTreeView(TComponent* AOwner) : TCustomItemView(AOwner, std::make_unique<TTreeWidgetImpl>())
+{
+    QTreeWidget* t = TreeOf(this);
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    t->setItemDelegate(new TTreeCellDelegate(this, t));
+    QObject::connect(t, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* Current) {
+        GuardEvent(this, [&]() {
+            if (OnChange) OnChange(this, NodeOf(Current));
+        });
+        for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
+            if (TTreeNode* n = NodeOf(*it); n && n->SelectedIndex() != n->ImageIndex()) UpdateIcon(n);
+    });
 }
 
 TTreeView::~TTreeView()
 {
-    TreeOf(this)->clear();
-    FRoots.clear();
+    // The owner may be half gone: no selection change is reported any more.
+    TreeOf(this)->blockSignals(true);
+    ClearNodes();
+}
+
+TTreeNode* TTreeView::InsertAt(TTreeNode* Parent, int Index, const AnsiString& Text)
+{
+    auto& list = Parent ? Parent->FChildren : FRoots;
+    Index = std::clamp(Index, 0, static_cast<int>(list.size()));
+    auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this, Parent));
+    auto* item = new QTreeWidgetItem();
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    if (Parent) static_cast<QTreeWidgetItem*>(Parent->FItem)->insertChild(Index, item);
+    else TreeOf(this)->insertTopLevelItem(Index, item);
+    node->FItem = item;
+    TTreeNode* n = node.get();
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
+    list.insert(list.begin() + Index, std::move(node));
+    n->SetText(Text);
+    return n;
 }
 
 TTreeNode* TTreeView::AddChild(TTreeNode* Parent, const AnsiString& Text)
 {
-    auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this, Parent));
-    QTreeWidgetItem* item = Parent ? new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(Parent->FItem))
-                                   : new QTreeWidgetItem(TreeOf(this));
-    node->FItem = item;
-    TTreeNode* n = node.get();
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(n)));
-    (Parent ? Parent->FChildren : FRoots).push_back(std::move(node));
-    n->SetText(Text);
-    return n;
+    return InsertAt(Parent, Parent ? Parent->Count() : RootCount(), Text);
+}
+
+TTreeNode* TTreeView::AddChildFirst(TTreeNode* Parent, const AnsiString& Text) { return InsertAt(Parent, 0, Text); }
+
+TTreeNode* TTreeView::Insert(TTreeNode* Sibling, const AnsiString& Text)
+{
+    return Sibling ? InsertAt(Sibling->Parent(), Sibling->Index(), Text) : AddChild(nullptr, Text);
+}
+
+void TTreeView::NotifyDeletion(TTreeNode* Node)
+{
+    for (auto& child : Node->FChildren) NotifyDeletion(child.get());
+    if (Node == FDropTarget) FDropTarget = nullptr;
+    if (OnDeletion) OnDeletion(this, Node);
 }
 
 void TTreeView::DeleteNode(TTreeNode* Node)
@@ -848,23 +1307,74 @@ void TTreeView::DeleteNode(TTreeNode* Node)
     auto& list = Node->FParent ? Node->FParent->FChildren : FRoots;
     auto it = std::find_if(list.begin(), list.end(), [Node](const auto& p) { return p.get() == Node; });
     if (it == list.end()) return;
-    delete static_cast<QTreeWidgetItem*>(Node->FItem);  // with the rows below it
+    NotifyDeletion(Node);
+    std::unique_ptr<TTreeNode> gone = std::move(*it);
     list.erase(it);
+    delete static_cast<QTreeWidgetItem*>(Node->FItem);  // with the rows below it
 }
 
 void TTreeView::ClearNodes()
 {
+    for (auto& root : FRoots) NotifyDeletion(root.get());
+    FDropTarget = nullptr;
     TreeOf(this)->clear();
     FRoots.clear();
 }
 
-TTreeNode* TTreeView::Selected() const
+void TTreeView::FullExpand() { TreeOf(this)->expandAll(); }
+
+void TCustomItemView::BeginUpdate()
 {
-    QTreeWidgetItem* item = TreeOf(this)->currentItem();
-    return item ? static_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    if (FUpdateCount++ == 0) TreeOf(this)->setUpdatesEnabled(false);
 }
+
+void TCustomItemView::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0) TreeOf(this)->setUpdatesEnabled(true);
+}
+
+TTreeNode* TTreeView::GetNodeAt(int X, int Y) const { return NodeOf(TreeOf(this)->itemAt(X, Y)); }
+
+TTreeNode* TTreeView::TopItem() const { return NodeOf(TreeOf(this)->itemAt(0, 0)); }
+
+void TTreeView::SetTopItem(TTreeNode* Node)
+{
+    if (Node) TreeOf(this)->scrollToItem(RowOf(Node), QAbstractItemView::PositionAtTop);
+}
+
+void TTreeView::SetDropTarget(TTreeNode* Node)
+{
+    if (FDropTarget == Node) return;
+    if (FDropTarget) RowOf(FDropTarget)->setBackground(0, QBrush());
+    FDropTarget = Node;
+    if (Node) RowOf(Node)->setBackground(0, TreeOf(this)->palette().brush(QPalette::Highlight).color().lighter(160));
+}
+
+void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value); }
+
+void TTreeView::SetImages(TImageList* Value)
+{
+    FImages = Value;
+    for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
+        if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
+}
+
+void TTreeView::UpdateIcon(TTreeNode* Node)
+{
+    const bool selected = TreeOf(this)->currentItem() == RowOf(Node);
+    const int index = selected && Node->SelectedIndex() >= 0 ? Node->SelectedIndex() : Node->ImageIndex();
+    RowOf(Node)->setIcon(0, IconOf(FImages, index));
+}
+
+void TTreeView::Edited(TTreeNode* Node, AnsiString S)
+{
+    if (OnEdited) OnEdited(this, Node, S);
+    Node->SetText(S);
+}
+
+TTreeNode* TTreeView::Selected() const { return NodeOf(TreeOf(this)->currentItem()); }
 
 void TTreeView::SetSelected(TTreeNode* Node)
 {
-    TreeOf(this)->setCurrentItem(Node ? static_cast<QTreeWidgetItem*>(Node->FItem) : nullptr);
+    TreeOf(this)->setCurrentItem(Node ? RowOf(Node) : nullptr);
 }

@@ -252,6 +252,54 @@ private:
     int FActive = -1;
 };
 
+// Item views: what list and tree views share ----------------------------------------------------------
+
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Source is the item view the drag began in; X and Y are the target's client coordinates.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is null when the drag ended without a drop.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// The mouse over the rows (client coordinates of the row area), its pop-up menu, and a drag of
+// rows inside the program. A drag begins by BeginDrag from OnMouseDown; it runs while the left
+// button is held: the view under the pointer is asked by OnDragOver and gets OnDragDrop when it
+// accepted, and the source gets OnEndDrag. The rows' selection does not follow the pointer
+// meanwhile.
+class TCustomItemView : public TWinControl {
+public:
+    // Immediate starts the drag at once, else once the mouse has moved Threshold pixels.
+    void BeginDrag(bool Immediate, int Threshold = 5);
+    bool Dragging() const { return FDragging; }
+    // Captions edited in place (a click on the selected row's caption, F2, or EditText/EditCaption).
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    bool IsEditing() const;
+    // Pixels from the top of one row to the next.
+    int RowHeight() const;
+    // Holds drawing while many rows change (nestable).
+    void BeginUpdate();
+    void EndUpdate();
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
+protected:
+    TCustomItemView(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl);
+
+private:
+    friend struct TItemViewAccess;
+    bool FReadOnly = true;
+    bool FDragPending = false;
+    bool FDragging = false;
+    int FDragThreshold = 5;
+    TPoint FDragStart;
+    TCustomItemView* FDragTarget = nullptr;
+    bool FDragAccepted = false;
+    int FUpdateCount = 0;
+};
+
 // List view ----------------------------------------------------------------------------------------
 
 class TListView;
@@ -264,11 +312,13 @@ public:
     void SetCaption(const AnsiString& Value);
     TStringList* SubItems() const { return FSubItems.get(); }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value);
     void* Data = nullptr;
     int Index() const;
     bool Selected() const;
     void SetSelected(bool Value);
+    // Starts editing the caption in place (the view's ReadOnly off).
+    void EditCaption();
 
 private:
     friend class TListView;
@@ -277,6 +327,7 @@ private:
     AnsiString FCaption;
     std::unique_ptr<TStringList> FSubItems;
     int FImageIndex = -1;
+    mutable int FIndexHint = -1;  // where the row was last found
 };
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -287,6 +338,7 @@ struct TListCellStyle {
     TColor Background = clNone;
     TColor TextColor = clNone;
     AnsiString FontName;
+    bool Bold = false;
 };
 class TListView;
 using TListCustomDrawItemEvent = std::function<void(TListView* Sender, TListItem* Item, TListCellStyle& Style)>;
@@ -294,13 +346,31 @@ using TListCustomDrawSubItemEvent =
     std::function<void(TListView* Sender, TListItem* Item, int SubItem, TListCellStyle& Style)>;
 
 // Rows of items with sub-item columns (the report view).
-class TListView : public TWinControl {
+using TLVEditedEvent = std::function<void(TObject* Sender, TListItem* Item, AnsiString& S)>;
+
+class TListView : public TCustomItemView {
 public:
     explicit TListView(TComponent* AOwner);
     ~TListView() override;
     void AddColumn(const AnsiString& Caption, int Width);
     int ColumnCount() const;
+    void SetColumnAlignment(int Column, TAlignment Value);
+    int ColumnWidth(int Column) const;
+    void SetColumnWidth(int Column, int Width);
     TListItem* AddItem();
+    // A new row at Index (at the end when Index is the count).
+    TListItem* InsertItem(int Index);
+    // The row under a client point, null over the empty area.
+    TListItem* GetItemAt(int X, int Y) const;
+    // Puts the rows in the order of their captions (byte order), keeping the selection.
+    void AlphaSort();
+    // Pictures of the rows' ImageIndex (16 by 16).
+    TImageList* SmallImages() const { return FSmallImages; }
+    void SetSmallImages(TImageList* Value);
+    // The end of an edit in place with text S: OnEdited may change S, which becomes the
+    // caption (the old caption stays when OnEdited sets S back to it).
+    void Edited(TListItem* Item, AnsiString S);
+    TLVEditedEvent OnEdited;
     int ItemCount() const { return static_cast<int>(FItems.size()); }
     TListItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
     void DeleteItem(int Index);
@@ -325,6 +395,7 @@ private:
     void UpdateRow(int Index);
     std::vector<std::unique_ptr<TListItem>> FItems;
     TViewStyle FViewStyle = vsReport;
+    TImageList* FSmallImages = nullptr;
 };
 
 // Tree view ----------------------------------------------------------------------------------------
@@ -342,15 +413,28 @@ public:
     int Count() const { return static_cast<int>(FChildren.size()); }
     TTreeNode* Item(int Index) const { return FChildren.at(static_cast<size_t>(Index)).get(); }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value);
     int SelectedIndex() const { return FSelectedIndex; }
-    void SetSelectedIndex(int Value) { FSelectedIndex = Value; }
+    void SetSelectedIndex(int Value);
     bool Expanded() const;
     void SetExpanded(bool Value);
+    TTreeView* TreeView() const { return FOwner; }
+    // Its place among its siblings.
+    int Index() const;
+    // The rows shown just above and below (through expanded nodes), null at the ends.
+    TTreeNode* GetPrevVisible() const;
+    TTreeNode* GetNextVisible() const;
+    // The row's rectangle in the tree's client coordinates (empty while not shown).
+    TRect DisplayRect() const;
+    // Whether Node is this node or lies below it.
+    bool IsOrHasDescendant(const TTreeNode* Node) const;
+    // Starts editing the caption in place (the tree's ReadOnly off).
+    void EditText();
     void* Data = nullptr;
 
 private:
     friend class TTreeView;
+    friend struct TItemViewAccess;
     TTreeNode(TTreeView* Owner, TTreeNode* Parent);
     TTreeView* FOwner;
     TTreeNode* FParent;
@@ -361,14 +445,42 @@ private:
     void* FItem = nullptr;  // the platform's row
 };
 
-class TTreeView : public TWinControl {
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+
+class TTreeView : public TCustomItemView {
 public:
     explicit TTreeView(TComponent* AOwner);
     ~TTreeView() override;
     // Appends a node under Parent (a root-level node when Parent is null).
     TTreeNode* AddChild(TTreeNode* Parent, const AnsiString& Text);
+    // Puts a node first under Parent (first at the root level when Parent is null).
+    TTreeNode* AddChildFirst(TTreeNode* Parent, const AnsiString& Text);
+    // Puts a node just before Sibling, under Sibling's parent.
+    TTreeNode* Insert(TTreeNode* Sibling, const AnsiString& Text);
+    // Deletes the node with the nodes below it; OnDeletion runs for each of them first.
     void DeleteNode(TTreeNode* Node);
     void ClearNodes();
+    void FullExpand();
+    // The node under a client point, null over the empty area.
+    TTreeNode* GetNodeAt(int X, int Y) const;
+    // The first row shown at the top; SetTopItem scrolls to make Node the top row.
+    TTreeNode* TopItem() const;
+    void SetTopItem(TTreeNode* Node);
+    // The row marked as the drop target of a drag (drawn highlighted).
+    TTreeNode* DropTarget() const { return FDropTarget; }
+    void SetDropTarget(TTreeNode* Node);
+    // Expand buttons at the root level.
+    void SetShowRoot(bool Value);
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value);
+    // The end of an edit in place with text S: OnEdited may change S, which becomes the caption.
+    void Edited(TTreeNode* Node, AnsiString S);
+    TTVEditedEvent OnEdited;
+    // Runs for every node that goes (DeleteNode, ClearNodes, the tree's end), so its Data can go.
+    TTVChangedEvent OnDeletion;
+    // The selected node changed.
+    TTVChangedEvent OnChange;
     int RootCount() const { return static_cast<int>(FRoots.size()); }
     TTreeNode* Roots(int Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
     TTreeNode* Selected() const;
@@ -377,7 +489,12 @@ public:
 
 private:
     friend class TTreeNode;
+    TTreeNode* InsertAt(TTreeNode* Parent, int Index, const AnsiString& Text);
+    void NotifyDeletion(TTreeNode* Node);
+    void UpdateIcon(TTreeNode* Node);
     std::vector<std::unique_ptr<TTreeNode>> FRoots;
+    TTreeNode* FDropTarget = nullptr;
+    TImageList* FImages = nullptr;
 };
 
 // Page scroller -------------------------------------------------------------------------------------

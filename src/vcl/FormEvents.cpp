@@ -20,13 +20,29 @@ class TKeyPreviewFilter : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
+        const QEvent::Type type = Event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !Watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(Watched);
         QWidget* window = w->window();
         const QVariant v = window ? window->property("kv_form_state") : QVariant();
         auto* state = static_cast<TFormState*>(v.value<void*>());
-        if (!state || !state->FForm->KeyPreview()) return false;
+        if (!state) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
+        if (type == QEvent::ShortcutOverride) {
+            // The window system is about to look the key up among the shortcuts: the menus that
+            // hold it bring their items' states up to date first.
+            if (TMainMenu* menu = state->FForm->Menu()) {
+                const WORD key = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
+                const Qt::KeyboardModifiers mods = ke->modifiers();
+                TShiftState shift = 0;
+                if (mods & Qt::ShiftModifier) shift |= ssShift;
+                if (mods & Qt::ControlModifier) shift |= ssCtrl;
+                if (mods & Qt::AltModifier) shift |= ssAlt;
+                GuardEvent(state->FForm, [&]() { menu->PrepareShortCut(ShortCut(key, shift)); });
+            }
+            return false;
+        }
+        if (!state->FForm->KeyPreview()) return false;
         // The form's own window forwards its keys to the form already; a key a control left
         // unhandled travels on to the form's window, but the form has seen it.
         if (w == TControlAccess::Impl(state->FForm)->InputWidget()) {

@@ -110,6 +110,7 @@ void TIniFile::Refresh()
     const TFileStamp now = Stamp();
     if (FLoaded && now == FStamp) return;
     FLines.clear();
+    FSectionsValid = false;
     FStamp = now;
     FLoaded = true;
     FReadFailed = false;
@@ -138,6 +139,7 @@ void TIniFile::Refresh()
 // file in a folder where no temporary file can be made is written in place.
 void TIniFile::Save()
 {
+    FSectionsValid = false;  // every change of the lines ends here
     const AnsiString error = Format(SIniFileWriteError, FFileName.c_str());
     // After a failure the lines in memory are not what the disk holds: read them again.
     auto fail = [&]() {
@@ -176,16 +178,23 @@ void TIniFile::Save()
 
 int TIniFile::FindSection(const AnsiString& Section, int* End) const
 {
-    const int n = static_cast<int>(FLines.size());
-    AnsiString name;
-    for (int i = 0; i < n; ++i) {
-        if (!SectionName(FLines[static_cast<size_t>(i)], name) || !AnsiSameText(name, Section)) continue;
-        int e = i + 1;
-        while (e < n && !SectionName(FLines[static_cast<size_t>(e)], name)) ++e;
-        if (End) *End = e;
-        return i;
+    if (!FSectionsValid) {
+        // Names compare as AnsiSameText does: ASCII letters folded outside trail bytes.
+        FSections.clear();
+        const int n = static_cast<int>(FLines.size());
+        std::vector<std::pair<int, AnsiString>> headers;
+        AnsiString name;
+        for (int i = 0; i < n; ++i)
+            if (SectionName(FLines[static_cast<size_t>(i)], name)) headers.emplace_back(i, AnsiUpperCase(name));
+        for (size_t h = 0; h < headers.size(); ++h)
+            FSections.try_emplace(headers[h].second, headers[h].first,
+                                  h + 1 < headers.size() ? headers[h + 1].first : n);
+        FSectionsValid = true;
     }
-    return -1;
+    const auto it = FSections.find(AnsiUpperCase(Section));
+    if (it == FSections.end()) return -1;
+    if (End) *End = it->second.second;
+    return it->second.first;
 }
 
 int TIniFile::FindKey(int First, int End, const AnsiString& Ident) const

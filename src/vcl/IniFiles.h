@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,11 @@ private:
 
     AnsiString FFileName;
     std::vector<AnsiString> FLines;
+    // The first section of each name (upper-cased): its header line and the line after its
+    // last; made at the first lookup after the lines changed, so that reading many sections
+    // does not walk the file for each.
+    mutable std::unordered_map<AnsiString, std::pair<int, int>> FSections;
+    mutable bool FSectionsValid = false;
     TFileStamp FStamp;
     bool FLoaded = false;
     bool FReadFailed = false;

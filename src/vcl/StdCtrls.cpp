@@ -34,7 +34,11 @@ void TLabel::SetAlignment(TAlignment Value)
 void TLabel::Changed()
 {
     auto* l = static_cast<QLabel*>(Impl()->Widget);
-    l->setText(l->windowTitle());
+    // An accelerator's "&" is not shown ("&&" shows one), as the class library's labels do.
+    QString text = l->windowTitle();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'&') text.remove(i, 1);
+    l->setText(text);
     l->setFont(FontData(*Font()).Font);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, ToQColor(Font()->Color()));

@@ -65,3 +65,11 @@ public:
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TCheckBox"; }
 };
+
+// A framed box with a caption that holds other controls.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TGroupBox"; }
+};

@@ -1,5 +1,6 @@
-// Check boxes over Qt check boxes.
+// Check boxes over Qt check boxes and group boxes over Qt group boxes.
 #include <QCheckBox>
+#include <QGroupBox>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -11,6 +12,8 @@ namespace {
 QCheckBox* CheckOf(const TControl* C) { return static_cast<QCheckBox*>(WidgetOf(C)); }
 
 }  // namespace
+
+// TCheckBox ----------------------------------------------------------------------------------------
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QCheckBox))
 {
@@ -29,5 +32,19 @@ void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);
     if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
+        TWinControl::Dispatch(Message);
+}
+
+// TGroupBox ----------------------------------------------------------------------------------------
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QGroupBox))
+{
+    SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::Dispatch(TMessage& Message)
+{
+    auto* g = static_cast<QGroupBox*>(WidgetOf(this));
+    if (!AnswerTextMessage(Message, [g] { return FromQ(g->title()); }, [g](const AnsiString& t) { g->setTitle(ToQ(t)); }))
         TWinControl::Dispatch(Message);
 }

@@ -77,14 +77,19 @@ std::vector<AnsiString> SplitArguments(const AnsiString& Parameters)
     return out;
 }
 
+std::function<bool(const AnsiString&)> TrashHandler;
+std::function<bool(const AnsiString&, const AnsiString&)> MovePathHandler;
+
 bool MoveToTrash(const AnsiString& Path)
 {
     if (Path.empty()) return false;
+    if (TrashHandler) return TrashHandler(Path);
     return QFile::moveToTrash(ToQ(Path));
 }
 
 bool MovePath(const AnsiString& Source, const AnsiString& Target)
 {
+    if (MovePathHandler) return MovePathHandler(Source, Target);
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path from(SysPath(Source));

@@ -35,6 +35,10 @@ bool MoveToTrash(const AnsiString& Path);
 // Moves a file or folder to Target (across file systems by copying and removing); an existing
 // Target is never replaced. False when it could not; nothing is lost then.
 bool MovePath(const AnsiString& Source, const AnsiString& Target);
+// Tests answer the two moves above here instead of the file system (a trash of their own, a
+// move that fails).
+extern std::function<bool(const AnsiString& Path)> TrashHandler;
+extern std::function<bool(const AnsiString& Source, const AnsiString& Target)> MovePathHandler;
 
 // What the file properties window shows of a path (links followed; Link says whether the path
 // itself is one).

@@ -1,6 +1,7 @@
 // The document manager's folder history and its menus, the closed-file list kept across runs, and the start-up template of new documents.
 #include "AppTesting.h"
 #include "editor/VEditor.h"
+#include "stores/Uconfirmtemplate.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
@@ -116,17 +117,28 @@ TEST_F(FoldersTemplateTest, StartupTemplateFillsNewDocumentsAndCountsItsUse)
     TIniFile tpl(Folder + "/Template/Template.ini");
     EXPECT_EQ(tpl.ReadInteger("day.tpl", "Count", 0), 1);
 
-    // Two: the chooser decides; none chosen leaves the document empty and counts nothing.
+    // Two: the chooser decides, offering them by title; none chosen leaves the document empty
+    // and counts nothing.
     tpl.WriteInteger("page.tpl", "Starting", 1);
-    AnsiString offered;
+    tpl.WriteString("day.tpl", "Title", "b-day");
+    tpl.WriteString("page.tpl", "Title", "a-page");
+    std::vector<AnsiString> offered;
     AnsiString answer;
-    M->ChooseTemplate = [&](TStrings* Names) {
-        offered = Names->CommaText();
-        return answer;
+    ShowModalHandler = [&](TForm* Form) {
+        auto* chooser = dynamic_cast<TConfirmTemplateForm*>(Form);
+        if (!chooser) return int(mrCancel);
+        offered.clear();
+        for (int i = 0; i < chooser->TemplateList->ItemCount(); ++i)
+            offered.push_back(chooser->TemplateList->Items(i)->Caption());
+        for (int i = 0; i < chooser->TemplateList->ItemCount(); ++i)
+            if (chooser->TemplateList->Items(i)->SubItems()->Strings(1) == answer)
+                chooser->TemplateList->SetSelected(chooser->TemplateList->Items(i));
+        chooser->OkButton->Click();
+        return int(mrOk);
     };
+    TScopeExit noDriver([] { ShowModalHandler = nullptr; });
     M->AppInfo->Activate("");
-    EXPECT_NE(offered.find("day.tpl"), AnsiString::npos);
-    EXPECT_NE(offered.find("page.tpl"), AnsiString::npos);
+    EXPECT_EQ(offered, (std::vector<AnsiString>{"a-page", "b-day"}));
     EXPECT_EQ(M->Memo->Lines()->Text(), "");
     EXPECT_EQ(tpl.ReadInteger("page.tpl", "Count", 0), 0);
     answer = "page.tpl";

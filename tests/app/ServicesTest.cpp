@@ -88,6 +88,7 @@ TEST(FileServices, NamesSizesAndTreePaths)
 {
     EXPECT_TRUE(TMain::IsValidFileName(""));
     EXPECT_TRUE(TMain::IsValidFileName("ページ.htm"));
+    EXPECT_TRUE(TMain::IsValidFileName("ソフト表ポ"));  // trail bytes 0x5C and 0x7C
     for (const char* bad : {"a\\b", "a/b", "a:b", "a,b", "a;b", "a*", "a?", "a\"", "a<", "a>", "a|"})
         EXPECT_FALSE(TMain::IsValidFileName(bad)) << bad;
     EXPECT_EQ(TMain::FormatFileSize(1023), "1023 バイト");

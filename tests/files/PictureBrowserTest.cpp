@@ -5,6 +5,8 @@
 #include "app/AppTesting.h"
 #include "files/Upicturebrowser.h"
 #include "files/Urenamefile.h"
+#include "stores/Ufavoriteeditor.h"
+#include "stores/Uregfavorite.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 
@@ -182,7 +184,18 @@ TEST_F(PictureBrowserTest, FavouritesListGroupsAndUsableFolders)
     b->FavoriteMenuClick(nullptr);
     TMenuItem* menu = b->FavoriteMenu;
     ASSERT_EQ(menu->Count(), 6);  // add, organise, separator, two groups, one favourite
-    EXPECT_FALSE(menu->Items(0)->Enabled());  // until the personal stores bring their dialogs
+    // Registering and organising open the personal stores' dialogs, the browser their owner.
+    std::vector<AnsiString> shown;
+    ShowModalHandler = [&](TForm* Form) {
+        if (auto* reg = dynamic_cast<TRegFavoriteForm*>(Form)) shown.push_back("reg " + reg->FolderPath);
+        if (dynamic_cast<TFavoriteEditorForm*>(Form)) shown.push_back("organiser");
+        EXPECT_EQ(Form->Owner(), b);
+        return int(mrCancel);
+    };
+    menu->Items(0)->Click();
+    menu->Items(1)->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(shown, (std::vector<AnsiString>{"reg " + b->Folder, "organiser"}));
     EXPECT_EQ(menu->Items(3)->Caption(), "Empty");
     EXPECT_EQ(menu->Items(3)->Items(0)->Caption(), "（なし）");
     EXPECT_FALSE(menu->Items(4)->Items(0)->Enabled());
