@@ -8,6 +8,7 @@
 #include "editor/VEditor.h"
 #include "html/EditorSelection.h"
 #include "html/Thtmlmethod.h"
+#include "script/Ucommonstrdlg.h"
 #include "settings/Ustyleinspectoroption.h"
 #include "stores/Tfavoritecolor.h"
 #include "stores/Ufavoritecolor.h"
@@ -335,8 +336,10 @@ AnsiString TStyleInspector::EditValueWithDialog(const AnsiString& Token, const A
     if (Token == "%color") {
         TColor color = 0;
         if (Main && Main->PickColorFromCode(Main, initial, color)) result = Html->ColorToHex(color);
+    } else if (Token == "%str") {
+        result = AskText(Main, Main, "属性値を入力して下さい。", "インスペクタ", initial);
     }
-    // The text, number, path and font tokens go through the value dialogs (wired with them).
+    // The number, path and font tokens go through their value dialogs (wired with them).
     return result.empty() ? Current : result;
 }
 

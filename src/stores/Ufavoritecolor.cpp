@@ -52,7 +52,7 @@ TFavoriteColorForm::TFavoriteColorForm(TComponent* AOwner) : TForm(AOwner)
     AddNewColorName = item(root, "AddNewColorName", "カラーネーム追加(&A)", nullptr);
     item(root, "", "-", nullptr);
     EditColor = item(root, "EditColor", "編集(&E)", [f] { f()->EditColor(); });
-    EditComment = item(root, "EditComment", "コメント(&O)", nullptr);
+    EditComment = item(root, "EditComment", "コメント(&O)", [f] { f()->EditComment(); });
     item(root, "", "-", nullptr);
     DeleteColor = item(root, "DeleteColor", "削除(&D)", [f] { f()->DeleteColor(); });
     CopyColor = item(root, "CopyColor", "コピー(&C)", [f] { f()->CopyColor(); });
@@ -61,7 +61,7 @@ TFavoriteColorForm::TFavoriteColorForm(TComponent* AOwner) : TForm(AOwner)
     DrawStyle1 = item(root, "DrawStyle1", "詳細表示(&D)", [f] { f()->SetDrawStyle(1); });
     item(root, "", "-", nullptr);
     ChangeColorFile = item(root, "ChangeColorFile", "カラーファイル(&F)", nullptr);
-    item(ChangeColorFile, "CreateColorFile", "新規作成(&C)", nullptr);
+    item(ChangeColorFile, "CreateColorFile", "新規作成(&C)", [f] { f()->CreateColorFile(); });
     item(ChangeColorFile, "", "-", nullptr);
     FavoriteColorMenu->OnPopup = [this](TObject* s) { FavoriteColorMenuPopup(s); };
     FavoriteColorPanel->SetPopupMenu(FavoriteColorMenu);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/UMain.h"
+#include "script/Ucommonstrdlg.h"
 #include "stores/Tfavoritecolor.h"
 #include "stores/Ufavoritecolor.h"
 #include "support/TestSupport.h"
@@ -268,6 +269,73 @@ TEST_F(FavoriteColorTest, AnUnwritableFileGivesTheSettingsFileMessage)
     } catch (const EIniFileException& e) {
         EXPECT_NE(e.Message().find("に書き込めません"), AnsiString::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the text dialog with Text (OK), or cancels it when Text is null.
+void AnswerText(const char* Text)
+{
+    ShowModalHandler = [Text](TForm* F) {
+        auto* d = dynamic_cast<TCommonStrDlgForm*>(F);
+        if (!d || !Text) return static_cast<int>(mrCancel);
+        d->ValueBox->SetText(Text);
+        d->Button1->Click();
+        return d->ModalResult();
+    };
+}
+
+TEST_F(FavoriteColorTest, CommentsAreEditedAndSavedAfterCancelToo)
+{
+    TFavoriteColor* f = Open();
+    f->AddColorCode("#ABCDEF");
+    f->ColorList->SetItemIndex(0);
+    AnswerText("空の色, 明るい");
+    f->EditComment();
+    EXPECT_EQ(Load("default.clr", 0, true), (std::vector<AnsiString>{"#ABCDEF,空の色, 明るい"}));
+    AnswerText(nullptr);
+    f->EditComment();
+    EXPECT_EQ(Items(f), (std::vector<AnsiString>{"#ABCDEF,空の色, 明るい"}));
+    ShowModalHandler = nullptr;
+}
+
+TEST_F(FavoriteColorTest, NewColourFilesAreNamedFilesOfTheColorsFolder)
+{
+    TMessageBoxRecorder boxes(IDNO);
+    TFavoriteColor* f = Open();
+    f->AddColorCode("red");
+    AnswerText("mine");
+    f->CreateColorFile();
+    EXPECT_EQ(f->ClrName, "mine.clr");
+    EXPECT_TRUE(Items(f).empty());  // a new file starts empty; the file left keeps its list
+    EXPECT_TRUE(FileExists(Folder + "/Colors/mine.clr"));
+    EXPECT_EQ(Load("default.clr", 0, true), (std::vector<AnsiString>{"red,"}));
+
+    // Over an existing file: No keeps everything, Yes empties it and makes it current.
+    WriteClr("old.clr", "[COLORS]\r\ntotal=1\r\n0=blue,b\r\n");
+    AnswerText("old");
+    f->CreateColorFile();
+    EXPECT_EQ(f->ClrName, "mine.clr");
+    EXPECT_EQ(Load("old.clr", 0, true), (std::vector<AnsiString>{"blue,b"}));
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, "KELVA DORE");
+    boxes.Answer = IDYES;
+    f->CreateColorFile();
+    EXPECT_EQ(f->ClrName, "old.clr");
+    EXPECT_TRUE(Items(f).empty());
+    EXPECT_TRUE(Load("old.clr", 0, true).empty());
+
+    // A name that is no file name, or none, makes nothing.
+    for (const char* bad : {"../x", "a:b", ""}) {
+        AnswerText(bad);
+        f->CreateColorFile();
+        EXPECT_EQ(f->ClrName, "old.clr") << bad;
+    }
+    EXPECT_EQ(boxes.Boxes.size(), 5u);
+    EXPECT_FALSE(FileExists(Folder + "/x.clr"));
+    ShowModalHandler = nullptr;
 }
 
 }  // namespace
