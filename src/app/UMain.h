@@ -243,8 +243,8 @@ public:
     // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
     // The small icons the menus, the picture browser and the sensors take by index (2 folder,
-    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper); made on first use.
+    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 8 important, 13 stay on
+    // top, 32 paste, 54 wallpaper, 69 cut, 70 copy); made on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);

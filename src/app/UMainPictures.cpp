@@ -21,13 +21,17 @@ TImageList* TMain::SmallIcons()
         {3, {"go-up"}},
         {4, {"go-down"}},
         {7, {"user-bookmarks", "bookmark-new", "starred"}},
+        {8, {"dialog-warning", "emblem-important"}},
         {13, {"go-top", "window-new", "view-restore"}},
+        {32, {"edit-paste"}},
         {54, {"preferences-desktop-wallpaper", "image-x-generic"}},
+        {69, {"edit-cut"}},
+        {70, {"edit-copy"}},
     };
     TBitmap blank;
     blank.SetSize(16, 16);
     size_t next = 0;
-    for (int i = 0; i <= 54; ++i) {
+    for (int i = 0; i <= icons[std::size(icons) - 1].Index; ++i) {
         TIcon icon;
         if (next < std::size(icons) && icons[next].Index == i) {
             GetThemeIcon(icons[next].Names, 16, &icon);

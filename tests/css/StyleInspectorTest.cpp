@@ -7,6 +7,7 @@
 #include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
 #include "html/EditorSelection.h"
+#include "script/Ucommonstrdlg.h"
 #include "stores/Tfavoritecolor.h"
 #include "support/TestSupport.h"
 #include "vcl/Buttons.h"
@@ -28,7 +29,7 @@ const char* const kSet =
     "Color,(x)\r\n"
     "text-align,(left,right)\r\n"
     "font-family,(%fontlist,serif)\r\n"
-    "content,()\r\n"
+    "content,(%str,none)\r\n"
     "\r\n"
     "ignored,(a)\r\n";
 
@@ -312,11 +313,46 @@ TEST_F(StyleInspectorTest, DropListExpandsTheFavouritesAndWritesTheChoice)
     EXPECT_FALSE(si->DropPanel->Visible());
     EXPECT_FALSE(si->DropButton->Down());
 
-    // A row without values has no drop button.
+    // A text token asks through the text dialog; cancelled, the value stays as it was.
     si->ReflectCaret(0);
     si->Grid->SetRow(RowOf("content"));
+    si->ShowDropList();
+    EXPECT_EQ(si->DropList->Items()->Get(0), "%str");
+    ShowModalHandler = [](TForm* F) {
+        auto* d = static_cast<TCommonStrDlgForm*>(F);
+        EXPECT_EQ(d->CaptionText, "インスペクタ");
+        d->ValueBox->SetText("\"ボ\"");
+        d->Button1->Click();
+        return d->ModalResult();
+    };
+    si->DropList->SetItemIndex(0);
+    si->DropList->OnClick(si->DropList);
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(Text(), "p {\r\n color:#123456;\r\n content:\"ボ\";\r\n}");
+
+    // A row without values has no drop button.
+    si->ReflectCaret(0);
+    si->Grid->SetRow(RowOf("Color"));
+    si->PlaceDropButton();
+    EXPECT_TRUE(si->DropButton->Enabled());
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,()\r\n");
+    si->Reload();
+    si->ReflectCaret(0);
     si->PlaceDropButton();
     EXPECT_FALSE(si->DropButton->Enabled());
+}
+
+TEST_F(StyleInspectorTest, AnUnwritablePriorityFileGivesTheSettingsFileMessage)
+{
+    TStyleInspector* si = Open();
+    DeleteFile(Folder + "/Inspector/priority.ini");
+    ForceDirectory(Folder + "/Inspector/priority.ini");
+    try {
+        si->SetPriority(0, true);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("priority.ini に書き込めません"), AnsiString::npos);
+    }
 }
 
 TEST_F(StyleInspectorTest, ColumnSplitStaysInsideTheGrid)
