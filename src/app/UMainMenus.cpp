@@ -129,7 +129,7 @@ const TItemDef kConvertItems[] = {
 
 const TItemDef kToolItems[] = {
     {"ShowTemplate", "定型文の編集(&E)", kNone, &TMain::ShowTemplateClick},
-    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, nullptr},
+    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, &TMain::ShowScriptAssistClick},
 };
 
 const TItemDef kFavoriteItems[] = {

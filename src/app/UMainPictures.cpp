@@ -1,44 +1,10 @@
-// The main window's pictures: its small icon list, the picture browser's toggle and the commands that show a file in it.
+// The main window's pictures: the picture browser's toggle and the commands that show a file in it.
 #include "app/UMain.h"
 #include "files/Upicturebrowser.h"
-#include "vcl/Icons.h"
 
 TImageList* TMain::SmallIcons()
 {
-    if (SmallIconList) return SmallIconList;
-    SmallIconList = new TImageList(this);
-    SmallIconList->SetName("SmallIconList");
-    SmallIconList->SetWidth(16);
-    SmallIconList->SetHeight(16);
-    // The places the windows take by index, from the desktop's icon theme; the rest stay empty.
-    const struct {
-        int Index;
-        std::initializer_list<const char*> Names;
-    } icons[] = {
-        {0, {"starred", "emblem-favorite", "user-bookmarks"}},
-        {1, {"system-run", "application-x-executable", "document-open"}},
-        {2, {"folder"}},
-        {3, {"go-up"}},
-        {4, {"go-down"}},
-        {7, {"user-bookmarks", "bookmark-new", "starred"}},
-        {8, {"dialog-warning", "emblem-important"}},
-        {13, {"go-top", "window-new", "view-restore"}},
-        {32, {"edit-paste"}},
-        {54, {"preferences-desktop-wallpaper", "image-x-generic"}},
-        {69, {"edit-cut"}},
-        {70, {"edit-copy"}},
-    };
-    TBitmap blank;
-    blank.SetSize(16, 16);
-    size_t next = 0;
-    for (int i = 0; i <= icons[std::size(icons) - 1].Index; ++i) {
-        TIcon icon;
-        if (next < std::size(icons) && icons[next].Index == i) {
-            GetThemeIcon(icons[next].Names, 16, &icon);
-            ++next;
-        }
-        if (SmallIconList->AddIcon(&icon) < 0) SmallIconList->AddMasked(&blank, clWhite);
-    }
+    BuildIconLists();
     return SmallIconList;
 }
 

@@ -1,11 +1,10 @@
 // The owner-drawn list box (a self-painting control), the combo box over a Qt combo box and the scroll box over a Qt scroll area.
 #include "vcl/Lists.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -14,7 +13,6 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
-#include "vcl/Impl_p.h"
 #include "win/qtstr.h"
 
 // TListBox ----------------------------------------------------------------------------------------
@@ -192,45 +190,31 @@ void TListBox::Dispatch(TMessage& Message)
 
 // TComboBox ---------------------------------------------------------------------------------------
 
-// Draws the items of an owner-drawn combo box through its OnDrawItem into a picture of the item.
-struct TComboDraw {
-    static QImage Item(TComboBox* Box, int Index, QSize Size, TOwnerDrawState State)
-    {
-        TBitmap picture;
-        picture.SetSize(std::max(1, Size.width()), std::max(1, Size.height()));
-        TCanvas* canvas = picture.Canvas();
-        const bool selected = State & odSelected;
-        canvas->Brush()->SetColor(selected ? clHighlight : clWindow);
-        canvas->Font()->Assign(Box->Font());
-        canvas->Font()->SetColor(selected ? clHighlightText : clWindowText);
-        const TRect rect = Rect(0, 0, picture.Width(), picture.Height());
-        canvas->FillRect(rect);
-        if (Box->OnDrawItem) {
-            TCanvas* before = Box->FDrawCanvas;
-            Box->FDrawCanvas = canvas;
-            GuardEvent(Box, [&]() { Box->OnDrawItem(Box, Index, rect, State); });
-            Box->FDrawCanvas = before;
-        } else if (Index >= 0 && Index < Box->Items()->Count()) {
-            canvas->TextOut(2, 1, Box->Items()->Get(Index));
-        }
-        return ImplOf(&picture)->Image.copy();
-    }
-};
-
 namespace {
 
-class TItemDelegate : public QStyledItemDelegate {
+// Paints a picture of an owner-drawn box's row or face at a rectangle.
+void DrawPicture(QPainter* Painter, const QRect& Rect, TComboBox* Box, int Index, TOwnerDrawState State)
+{
+    TBitmap picture;
+    if (Box->DrawItem(Index, Rect.width(), Rect.height(), State, &picture))
+        Painter->drawImage(Rect.topLeft(), ImplOf(&picture)->Image);
+}
+
+// The rows of an owner-drawn box's list.
+class TComboItemDelegate : public QStyledItemDelegate {
 public:
-    TItemDelegate(TComboBox* Box, QObject* Parent) : QStyledItemDelegate(Parent), FBox(Box) {}
+    TComboItemDelegate(TComboBox* Box, QObject* Parent) : QStyledItemDelegate(Parent), FBox(Box) {}
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
+        if (FBox->Style() != csOwnerDrawFixed) return QStyledItemDelegate::paint(Painter, Option, Index);
         TOwnerDrawState state = 0;
         if (Option.state & QStyle::State_Selected) state |= odSelected;
         if (Option.state & QStyle::State_HasFocus) state |= odFocused;
-        Painter->drawImage(Option.rect.topLeft(), TComboDraw::Item(FBox, Index.row(), Option.rect.size(), state));
+        DrawPicture(Painter, Option.rect, FBox, Index.row(), state);
     }
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
+        if (FBox->Style() != csOwnerDrawFixed) return QStyledItemDelegate::sizeHint(Option, Index);
         return QSize(Option.rect.width(), FBox->ItemHeight());
     }
 
@@ -238,40 +222,32 @@ private:
     TComboBox* FBox;
 };
 
+// The box: the closed face of an owner-drawn box shows its current row drawn by its owner.
 class TComboWidget : public QComboBox {
 public:
     TComboBox* Owner = nullptr;
-    bool OwnerDraw = false;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override
+    void paintEvent(QPaintEvent* E) override
     {
-        if (!OwnerDraw) return QComboBox::paintEvent(Event);
-        QStylePainter p(this);
+        if (!Owner || Owner->Style() != csOwnerDrawFixed) return QComboBox::paintEvent(E);
+        QStylePainter painter(this);
         QStyleOptionComboBox option;
         initStyleOption(&option);
         option.currentText.clear();
-        option.currentIcon = QIcon();
-        p.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        if (currentIndex() >= 0 && !field.isEmpty())
-            p.drawImage(field.topLeft(), TComboDraw::Item(Owner, currentIndex(), field.size(),
-                                                          odComboBoxEdit | (hasFocus() ? odFocused : 0)));
+        if (currentIndex() >= 0) DrawPicture(&painter, field, Owner, currentIndex(), odComboBoxEdit);
     }
 };
 
 class TComboBoxImpl : public TControlImpl {
 public:
-    TComboBoxImpl() : TControlImpl(new TComboWidget)
-    {
-        Box()->setEditable(true);
-        // Enter belongs to the dialog: typed texts are not added to the list.
-        Box()->setInsertPolicy(QComboBox::NoInsert);
-    }
+    TComboBoxImpl() : TControlImpl(new TComboWidget) { Box()->setEditable(true); }
     TComboWidget* Box() const { return static_cast<TComboWidget*>(Widget); }
 };
 
-TComboWidget* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
+QComboBox* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
 
 }  // namespace
 
@@ -281,23 +257,15 @@ TComboBox::TComboBox(TComponent* AOwner)
     SetBounds(0, 0, 145, 21);
     SetTabStop(true);
     FItems->OnChange = [this](TObject*) { ItemsChanged(); };
-    TComboWidget* box = BoxOf(this);
-    box->Owner = this;
+    QComboBox* box = BoxOf(this);
+    static_cast<TComboWidget*>(box)->Owner = this;
+    box->setItemDelegate(new TComboItemDelegate(this, box));
     QObject::connect(box, &QComboBox::currentTextChanged, [this]() {
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
     });
 }
-
-void TComboBox::SetItemHeight(int Value)
-{
-    FItemHeight = std::max(1, Value);
-    BoxOf(this)->view()->doItemsLayout();
-}
-
-int TComboBox::DropDownCount() const { return BoxOf(this)->maxVisibleItems(); }
-void TComboBox::SetDropDownCount(int Value) { BoxOf(this)->setMaxVisibleItems(std::max(1, Value)); }
 
 TComboBox::~TComboBox() { FItems->OnChange = nullptr; }
 
@@ -328,11 +296,28 @@ void TComboBox::SetItemIndex(int Value) { BoxOf(this)->setCurrentIndex(Value); }
 void TComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
-    TComboWidget* box = BoxOf(this);
-    box->setEditable(Value == csDropDown);
-    box->OwnerDraw = Value == csOwnerDrawFixed;
-    if (box->OwnerDraw) box->setItemDelegate(new TItemDelegate(this, box));
-    box->update();
+    BoxOf(this)->setEditable(Value == csDropDown);
+    BoxOf(this)->update();
+}
+
+void TComboBox::SetItemHeight(int Value)
+{
+    FItemHeight = std::max(1, Value);
+    BoxOf(this)->update();
+}
+
+bool TComboBox::DrawItem(int Index, int Width, int Height, TOwnerDrawState State, TBitmap* Picture)
+{
+    if (FStyle != csOwnerDrawFixed || !OnDrawItem || Width <= 0 || Height <= 0) return false;
+    Picture->SetSize(Width, Height);
+    TCanvas* canvas = Picture->Canvas();
+    canvas->Brush()->SetColor((State & odSelected) ? clHighlight : clWindow);
+    canvas->Font()->Assign(Font());
+    canvas->Font()->SetColor((State & odSelected) ? clHighlightText : clWindowText);
+    FDrawCanvas = canvas;
+    GuardEvent(this, [&]() { OnDrawItem(this, Index, Rect(0, 0, Width, Height), State); });
+    FDrawCanvas = nullptr;
+    return true;
 }
 
 void TComboBox::Dispatch(TMessage& Message)

@@ -12,7 +12,6 @@
 using TOwnerDrawState = unsigned;
 constexpr TOwnerDrawState odSelected = 0x01;
 constexpr TOwnerDrawState odFocused = 0x10;
-constexpr TOwnerDrawState odComboBoxEdit = 0x1000;  // the face of a closed combo box
 class TListBox;
 using TDrawItemEvent = std::function<void(TListBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
@@ -57,13 +56,12 @@ private:
     int FTopIndex = 0;
 };
 
-// csOwnerDrawFixed: a drop-down list whose items (and face) OnDrawItem draws, ItemHeight high.
+// csOwnerDrawFixed: a drop-down list whose rows, ItemHeight pixels each, and face are drawn by
+// OnDrawItem.
 enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed };
+constexpr TOwnerDrawState odComboBoxEdit = 0x1000;  // the face of the closed box
 class TComboBox;
-using TComboDrawItemEvent =
-    std::function<void(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
-class TBitmap;
-class TCanvas;
+using TComboDrawItemEvent = std::function<void(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
 // A box with a drop-down list; csDropDown lets the user type any text. Setting Text from code
 // fires OnChange, as typing does.
@@ -77,22 +75,20 @@ public:
     void SetItemIndex(int Value);
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
-    // Pixels of one item of an owner-drawn list.
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int Value);
-    // Items the open list shows before it scrolls.
-    int DropDownCount() const;
-    void SetDropDownCount(int Value);
-    // Where OnDrawItem draws; (0, 0) is the top left of the item's Rect. Valid only while it runs.
+    // The canvas OnDrawItem draws on; it draws only while that event runs (Rect in its
+    // coordinates, brush and font set for the row's state).
     TCanvas* Canvas() const { return FDrawCanvas; }
     void Dispatch(TMessage& Message) override;
     TNotifyEvent OnChange;
-    // Draws an item of csOwnerDrawFixed on Canvas, the brush and font set for its state.
     TComboDrawItemEvent OnDrawItem;
     AnsiString ClassName() const override { return "TComboBox"; }
+    // Draws row Index (or the face with odComboBoxEdit) through OnDrawItem onto a picture of
+    // Width x Height; false when the box is not owner-drawn.
+    bool DrawItem(int Index, int Width, int Height, TOwnerDrawState State, TBitmap* Picture);
 
 private:
-    friend struct TComboDraw;
     void ItemsChanged();
     std::unique_ptr<TStringList> FItems;
     TComboBoxStyle FStyle = csDropDown;
