@@ -217,15 +217,9 @@ void TStyleInspector::LoadDefinition()
     if (read) {
         // The pinned properties, read once: keys compare without letter case.
         std::unordered_map<AnsiString, bool> pinned;
-        TIniFile priority(InspectorFolder() + "/priority.ini");
-        TStringList values;
-        priority.ReadSectionValues("PRIORITY", &values);
-        for (int i = 0; i < values.Count(); ++i) {
-            const AnsiString line = values[i];
-            const size_t eq = line.find('=');
-            const AnsiString key = AnsiLowerCase(line.substr(0, eq));
-            if (!pinned.count(key)) pinned[key] = StrToIntDef(Trim(line.substr(eq + 1)), 0) != 0;
-        }
+        TIniFile::TKeyValues pairs;
+        TIniFile(InspectorFolder() + "/priority.ini").ReadSectionPairs("PRIORITY", pairs);
+        for (const auto& [key, value] : pairs) pinned.emplace(AnsiLowerCase(key), StrToIntDef(value, 0) != 0);
         std::vector<std::unique_ptr<TSheet>> first, others;
         for (const AnsiString& line : definitions) {
             auto sheet = std::make_unique<TSheet>();

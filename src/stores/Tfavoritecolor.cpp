@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "app/UMain.h"
 #include "editor/VEditor.h"
@@ -70,36 +69,13 @@ void LoadColorList(TStrings* List, const AnsiString& FileName, int Max, bool Wit
     TUpdateLock<TStrings> lock(List);
     List->Clear();
     if (!IsColorFileName(FileName)) return;
-    TIniFile ini(ColorFilePath(FileName));
-    const int total = ini.ReadInteger(kSection, "total", 0);
-    if (total <= 0) return;
-    // One pass over the section: entries by number, and the highest number present, so that a
-    // total far beyond the entries costs nothing.
-    TStringList values;
-    ini.ReadSectionValues(kSection, &values);
-    std::map<int, AnsiString> entries;
-    for (int i = 0; i < values.Count(); ++i) {
-        const AnsiString line = values[i];
-        const size_t eq = line.find('=');
-        const AnsiString key = line.substr(0, eq);
-        if (key.empty() || key.size() > 9 || key.find_first_not_of("0123456789") != AnsiString::npos) continue;
-        const int n = std::stoi(key);
-        if (n >= total || entries.count(n)) continue;
-        AnsiString value = line.substr(eq + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        entries[n] = value;
-    }
-    const int count = entries.empty() ? 0 : entries.rbegin()->first + 1;
-    for (int i = 0; i < count; ++i) {
-        const auto e = entries.find(i);
-        AnsiString entry = e == entries.end() ? AnsiString() : e->second;
-        if (!WithComment) {
+    TIniFile(ColorFilePath(FileName)).ReadNumberedList(kSection, List);
+    if (!WithComment)
+        for (int i = 0; i < List->Count(); ++i) {
+            const AnsiString entry = List->Get(i);
             const size_t comma = entry.find(',');
-            entry = comma == AnsiString::npos ? AnsiString() : entry.substr(0, comma);
+            List->Put(i, comma == AnsiString::npos ? AnsiString() : entry.substr(0, comma));
         }
-        List->Add(entry);
-    }
     if (Max > 0)
         while (List->Count() > Max) List->Delete(List->Count() - 1);
 }
@@ -107,9 +83,10 @@ void LoadColorList(TStrings* List, const AnsiString& FileName, int Max, bool Wit
 void SaveColorList(TStrings* List, const AnsiString& FileName)
 {
     if (!IsColorFileName(FileName)) return;
-    TIniFile ini(ColorFilePath(FileName));
-    ini.WriteInteger(kSection, "total", List->Count());
-    for (int i = 0; i < List->Count(); ++i) ini.WriteString(kSection, IntToStr(i), List->Get(i));
+    // One write of the file for the whole list.
+    TIniFile::TKeyValues pairs{{"total", IntToStr(List->Count())}};
+    for (int i = 0; i < List->Count(); ++i) pairs.emplace_back(IntToStr(i), List->Get(i));
+    TIniFile(ColorFilePath(FileName)).WriteStrings(kSection, pairs);
 }
 
 // Swatches ----------------------------------------------------------------------------------------

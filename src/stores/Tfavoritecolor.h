@@ -18,8 +18,7 @@ class TWinControl;
 // Replaces List by the entries of the file. Unless WithComment, each entry is cut to the text
 // before its first comma (an entry without a comma becomes empty); with Max above 0, entries
 // are dropped from the end down to Max. A missing or unreadable file, or a total that is no
-// positive number, gives an empty list; a total beyond the entries present reads only those
-// up to the last key present.
+// positive number, gives an empty list; the list ends at the first entry missing below the total.
 void LoadColorList(TStrings* List, const AnsiString& FileName, int Max, bool WithComment);
 // Writes the list as the file's entries; raises EIniFileException when the file cannot be written.
 void SaveColorList(TStrings* List, const AnsiString& FileName);

@@ -79,7 +79,7 @@ TEST_F(FavoriteColorTest, BrokenFilesReadSilently)
         {"[COLORS]\r\ntotal=-5\r\n0=#000000,\r\n", 0},
         {"[COLORS]\r\ntotal=2000000000\r\n0=#000000,\r\n1=red,\r\n", 2},
         {"[COLORS]\r\ntotal=abc\r\n0=#000000,\r\n", 0},
-        {"[COLORS]\r\ntotal=3\r\n0=#000000,\r\n2=red,x\r\n", 3},
+        {"[COLORS]\r\ntotal=3\r\n0=#000000,\r\n2=red,x\r\n", 1},
         {std::string("\x00\x01\xff\xfe[COL\r\n\x83", 10), 0},
         {"", 0},
     };
