@@ -334,7 +334,7 @@ void TStyleInspector::BuildControls(TComponent* Owner, TPanel* Panel)
 
     DropButton = new TSpeedButton(Grid);
     DropButton->SetParent(Grid);
-    DropButton->SetFlat(true);
+    // A raised button, so that its face covers the end of the value it sits on.
     DropButton->SetGroupIndex(1);
     DropButton->SetAllowAllUp(true);
     std::unique_ptr<TBitmap> arrow = Glyph(PaintDropArrow);
