@@ -18,6 +18,19 @@ void TMain::CreateStyleInspector()
     Item("ShowFavoriteColor")->OnClick = [this](TObject* s) { ShowFavoriteColorClick(s); };
     Item("AddColorToFavoriteColor")->OnClick = [this](TObject* s) { AddColorToFavoriteColorClick(s); };
     if (!Script) return;
+    // The script menus' colour lists show the current colour file with the window's swatches.
+    Script->Services.FavoriteColors = [](std::vector<AnsiString>& Entries, int Max) -> TImageList* {
+        TStringList list;
+        LoadColorList(&list, CurrentColorFile(), Max, true);
+        Entries.clear();
+        for (int i = 0; i < list.Count(); ++i) Entries.push_back(list.Get(i));
+        TFavoriteColor* favorites = FavoriteColors();
+        return favorites ? favorites->Swatches.get() : nullptr;
+    };
+    Script->Services.ColorDrawStyle = [] {
+        TFavoriteColor* favorites = FavoriteColors();
+        return favorites ? favorites->DrawStyle : 0;
+    };
     Script->RegisterHostObject("StyleInspector", [this](TComponent*, const AnsiString& Method,
                                                         const std::vector<AnsiString>& Args, AnsiString&) {
         // The methods take no arguments; "()" reads as one empty one.

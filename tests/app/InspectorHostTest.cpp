@@ -194,6 +194,15 @@ TEST_F(InspectorHostTest, FavouriteColoursAndOptionsPickThroughThePicker)
     LoadColorList(&entries, CurrentColorFile(), 0, true);
     EXPECT_EQ(entries.GetTextStr(), "#FF8000,dark, deep\r\n#FF0000,\r\n");
 
+    // The script menus' colour lists read the same file, at most as many as asked, with the
+    // window's swatches and draw style.
+    std::vector<AnsiString> listed;
+    EXPECT_EQ(m->Script->Services.FavoriteColors(listed, 1), f->Swatches.get());
+    EXPECT_EQ(listed, (std::vector<AnsiString>{"#FF8000,dark, deep"}));
+    f->SetDrawStyle(1);
+    EXPECT_EQ(m->Script->Services.ColorDrawStyle(), 1);
+    f->SetDrawStyle(0);
+
     // A colour combo box gets the picked code after "未指定".
     auto* box = new TComboBox(m);
     box->SetParent(m);
