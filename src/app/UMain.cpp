@@ -12,6 +12,7 @@
 #include "css/Tclassfinder.h"
 #include "css/Tkeyassist.h"
 #include "css/Tsmartedit.h"
+#include "css/Tstyleinspector.h"
 #include "css/Ttextnavi.h"
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
@@ -288,6 +289,10 @@ void TMain::BuildForm()
         return p;
     };
     StyleInspectorPanel = page("StyleInspectorPanel", ExpansionPanel);
+    StyleInspectorTitlePanel = page("StyleInspectorTitlePanel", StyleInspectorPanel);
+    StyleInspectorTitlePanel->SetAlign(alTop);
+    StyleInspectorTitlePanel->SetHeight(20);
+    StyleInspectorTitlePanel->SetBevelOuter(bvLowered);
     InspectorPanel = page("InspectorPanel", StyleInspectorPanel);
     ClassFinderBasePanel = page("ClassFinderBasePanel", ExpansionPanel);
     ClassFinderBasePanel->Hide();
@@ -425,6 +430,8 @@ void TMain::FormCreate(TObject*)
             Application->MessageBox(Format(kWriteError, palette.c_str()), kTitle, MB_ICONWARNING | MB_OK);
         }
     }
+
+    CreateStyleInspector();
 
     Mouse->SetDragImmediate(false);
     Mouse->SetDragThreshold(5);
@@ -730,8 +737,7 @@ void TMain::WriteSettings()
         WriteIniInteger(kIni, "COOLBAR", id + "index", i);
     }
     WriteClipLogSettings();
-    // [FavoriteColor] keeps the geometry of the favourite-colour window, written here once that
-    // window exists.
+    WriteFavoriteColorGeometry();
 }
 
 void TMain::FormDestroy(TObject*)
@@ -745,6 +751,16 @@ void TMain::FormDestroy(TObject*)
     // by the list's defaults from here on.
     SensorView->OnCustomDrawItem = nullptr;
     SensorView->OnCustomDrawSubItem = nullptr;
+    if (Inspector) {
+        // Its write failure is the close's one report, like the window's own.
+        try {
+            Inspector->SaveSplitWidth();
+        } catch (const Exception& e) {
+            ReportWriteError(e);
+        }
+    }
+    delete Inspector;
+    Inspector = nullptr;
     delete Script;
     Script = nullptr;
     delete UserTag;

@@ -97,6 +97,7 @@ public:
     TToolButton* ExpansionPanelOff = nullptr;
     TPanel* StyleInspectorPanel = nullptr;
     TPanel* InspectorPanel = nullptr;
+    TPanel* StyleInspectorTitlePanel = nullptr;  // the definition set's name and status
     TPanel* ClassFinderBasePanel = nullptr;
     TPanel* ClassFinderPanel = nullptr;
     TSplitter* RightSplitter = nullptr;
@@ -703,6 +704,13 @@ public:
     void SyncSensorChecks();
     AnsiString ClassName() const override { return "TMain"; }
 
+    // The style inspector and the favourite colours (UMainInspector.cpp) ----------------------
+    void CreateStyleInspector();
+    void ShowFavoriteColorClick(TObject* Sender);
+    void OptionStyleInspectorClick(TObject* Sender);
+    void AddColorToFavoriteColorClick(TObject* Sender);
+    void StyleInspectorTitlePanelClick(TObject* Sender);
+
 protected:
     // Forgets the command of a recorded tool button that goes.
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -728,6 +736,7 @@ private:
     bool UnsavedText(const AnsiString& Path, AnsiString& Text);
     void ReadSettings(TIniFile& Ini);
     void WriteSettings();
+    void WriteFavoriteColorGeometry();
     // The full paths of the open documents, from the rightmost tab to the leftmost, and the
     // active one.
     std::vector<AnsiString> OpenDocumentPaths() const;

@@ -7,6 +7,7 @@
 #include "app/UMain.h"
 #include "css/Tkeyassist.h"
 #include "css/Tsmartedit.h"
+#include "css/Tstyleinspector.h"
 #include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
@@ -230,9 +231,10 @@ void TMain::MemoResize(TObject*)
 
 void TMain::MemoCaretMoved(TObject*)
 {
-    // Nothing while the search engine replaces fast; the style inspector follows the caret here
-    // (TStyleInspector::ReflectCaret) unless HtmlMethod->UpdatingRule, once it exists.
+    // Nothing while the search engine replaces fast; the style inspector follows the caret
+    // unless a rule is being rewritten.
     if (Search && Search->Option.Fast) return;
+    if (Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule)) Inspector->ReflectCaret(1);
     SetStatusText(7, "行:" + IntToStr(Memo->Row() + 1) + " 桁:" + IntToStr(Memo->Col() + 1));
 }
 
@@ -379,13 +381,14 @@ void TMain::EditUndoClick(TObject*)
 {
     Memo->Undo();
     UpdateToolButtons();
-    // The style inspector reads the rule at the caret here (ReflectCaret) once it exists.
+    if (Inspector) Inspector->ReflectCaret(1);
 }
 
 void TMain::EditRedoClick(TObject*)
 {
     Memo->Redo();
     UpdateToolButtons();
+    if (Inspector) Inspector->ReflectCaret(1);
 }
 void TMain::EditCutClick(TObject*) { Memo->CutToClipboard(); }
 void TMain::EditCopyClick(TObject*) { Memo->CopyToClipboard(); }

@@ -5,9 +5,11 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "css/Tclassfinder.h"
+#include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
 #include "files/Tsearch.h"
 #include "sensors/Tsensor.h"
+#include "html/Thtmlmethod.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -368,8 +370,7 @@ void TMain::ShowExpansionPage(int Page)
             (Page == 0 ? ClassFinderSwitch : StyleInspectorSwitch)->SetDown(false);
             hide->Hide();
             show->Show();
-            // The style inspector reads the rule at the caret, or the class finder rebuilds,
-            // here once they exist.
+            if (Page == 0 && Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule)) Inspector->ReflectCaret(0);
         }
         if (Page == 1) RefreshClassFinder();
     } else {
@@ -387,7 +388,11 @@ void TMain::ExpansionPanelOffClick(TObject*) { ShowExpansionPage(99); }
 
 void TMain::ExpansionPanelResize(TObject*)
 {
-    // The style inspector fits its value column here once it exists.
+    if (Inspector && ExpansionPage() == 0) {
+        Inspector->FitValueColumn();
+        Inspector->PlaceDropButton();
+        Inspector->PlaceDropList();
+    }
     if (ClassFinder && ExpansionPage() == 1) ClassFinder->DrawPreview(false);
 }
 

@@ -6,6 +6,7 @@
 #include "app/UMain.h"
 #include "app/USplash.h"
 #include "stores/UClipLog.h"
+#include "stores/Ufavoritecolor.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/Instance.h"
@@ -66,7 +67,7 @@ int WinMain(int argc, char** argv)
             ClipLogForm = nullptr;
             throw;
         }
-        // The favourite-colour window (FavoriteColorForm) is created here once it exists.
+        new TFavoriteColorForm(&app);
         app.SetMainForm(Main);
         instance->HasWindow = []() { return Main != nullptr; };
         instance->OnRequest = [](UINT Msg, bool Raise) {

@@ -11,6 +11,7 @@
 #include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
+#include "stores/Ufavoritecolor.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
 #include "vcl/SysUtils.h"
@@ -314,7 +315,10 @@ void TSmartEdit::ExpandValue(const AnsiString& Word, TStrings* Items)
         return;
     }
     if (Word == "%colorlist") {
-        // The favourite colours fill this once the favourite-colour window exists.
+        // The codes of the current colour file, as many as the colour combo boxes offer.
+        TStringList codes;
+        LoadColorList(&codes, CurrentColorFile(), TMain::ReadIniInteger(kIni, "HTML", "ColorCodeLogMax", 10), false);
+        for (int i = 0; i < codes.Count(); ++i) Items->Add(codes.Get(i));
         return;
     }
     Items->Add(Word);

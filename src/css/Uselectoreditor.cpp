@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/UMain.h"
+#include "css/Tstyleinspector.h"
 #include "editor/HTMLLexer.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
@@ -94,13 +95,18 @@ TSelectorEditorForm::TSelectorEditorForm(TComponent* AOwner)
     Memo->OnCaretMoved = [this](TObject* s) { MemoCaretMoved(s); };
     Memo->OnChange = [this](TObject* s) { MemoChange(s); };
     Memo->OnSelectionChange = [this](TObject* s, bool b) { MemoSelectionChange(s, b); };
+    Inspector = std::make_unique<TStyleInspector>(this, InspectorPanel, Memo);
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
-TSelectorEditorForm::~TSelectorEditorForm() = default;
+TSelectorEditorForm::~TSelectorEditorForm()
+{
+    // Before the controls it draws on go; it writes its name-column width as it goes.
+    Inspector.reset();
+}
 
 void TSelectorEditorForm::FormShow(TObject*)
 {
@@ -144,7 +150,7 @@ void TSelectorEditorForm::FormClose(TObject*, TCloseAction&)
 
 void TSelectorEditorForm::ReflectCaret()
 {
-    // The window's own style inspector follows the caret here once it is part of the window.
+    Inspector->ReflectCaret(1);
 }
 
 void TSelectorEditorForm::RefreshButtons()
@@ -170,8 +176,10 @@ void TSelectorEditorForm::MemoSelectionChange(TObject*, bool) { RefreshButtons()
 
 void TSelectorEditorForm::InspectorPanelResize(TObject*)
 {
-    // The inspector fits its value column and its drop button and list here once it is part of
-    // the window.
+    if (!Inspector) return;  // the panel is laid out before the inspector is made
+    Inspector->FitValueColumn();
+    Inspector->PlaceDropButton();
+    Inspector->PlaceDropList();
 }
 
 void TSelectorEditorForm::SaveClick(TObject*)

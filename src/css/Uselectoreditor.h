@@ -8,6 +8,7 @@
 #include "vcl/Forms.h"
 
 class TEditor;
+class TStyleInspector;
 
 // The class finder's edit command sets RuleLines, shows the window modally and takes RuleLines
 // back only when Applied. The window writes into no document itself.
@@ -32,6 +33,8 @@ public:
     TPanel* InspectorPanel = nullptr;
     TSplitter* Splitter1 = nullptr;
     TEditor* Memo = nullptr;
+    // The window's own inspector, over InspectorPanel and Memo; it rewrites the rule in Memo only.
+    std::unique_ptr<TStyleInspector> Inspector;
 
     void FormShow(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);

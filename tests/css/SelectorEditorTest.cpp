@@ -1,6 +1,7 @@
-// The selector editor window: its buttons and their states, its questions before closing and reloading, and its size kept between openings.
+// The selector editor window: its buttons and their states, its questions before closing and reloading, its size kept between openings, its own inspector.
 #include "app/AppTesting.h"
 
+#include "css/Tstyleinspector.h"
 #include "css/Uselectoreditor.h"
 #include "editor/VEditor.h"
 #include "vcl/Clipbrd.h"
@@ -109,6 +110,28 @@ TEST_F(SelectorEditorTest, OpensAtTheSizeItClosedWith)
         EXPECT_EQ(F->InspectorPanel->Width(), 150);
         F->ToolButton3->Click();
     });
+}
+
+TEST_F(SelectorEditorTest, ItsOwnInspectorRewritesTheRuleInTheWindowOnly)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\nmargin,(auto)\r\n");
+    M->ShowExpansionPage(1);
+    const AnsiString before = M->Memo->Lines()->GetTextStr();
+    auto form = Show("p { color: red }\r", [](TSelectorEditorForm* F) {
+        ASSERT_TRUE(F->Inspector);
+        F->Memo->SetSelection(6, 0);
+        F->MemoCaretMoved(F->Memo);
+        EXPECT_TRUE(F->Inspector->Grid->Enabled());
+        EXPECT_EQ(F->Inspector->Grid->Cells(1, 0), "red");
+        F->Inspector->WriteProperty("color", "blue");
+        EXPECT_EQ(F->Inspector->Grid->Cells(1, 0), "blue");
+        F->Save->Click();
+    });
+    EXPECT_NE(AnsiFind(form->RuleLines->Text(), "color:blue"), AnsiString::npos) << form->RuleLines->Text();
+    EXPECT_EQ(M->Memo->Lines()->GetTextStr(), before);
+    EXPECT_EQ(M->ExpansionPage(), 1) << "the window's inspector leaves the main window's pages alone";
+    form.reset();
+    EXPECT_NE(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("STYLEINSPECTOR", "SplitWidth", -1), -1);
 }
 
 }  // namespace

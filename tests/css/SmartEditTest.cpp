@@ -368,6 +368,21 @@ TEST_F(SmartEditTest, ThePopupStandsUnderTheCaretInsideTheWindow)
     EXPECT_GE(SE->Popup()->Height(), 18 + 5);
 }
 
+using SmartEditColourListTest = TypingTest;
+
+TEST_F(SmartEditColourListTest, TheColourListOffersTheFirstCodesOfTheCurrentColourFile)
+{
+    ForceDirectory(Folder + "/Colors");
+    Dir.Write("Colors/default.clr", "[COLORS]\r\ntotal=3\r\n0=#111111,dark\r\n1=navy,\r\n2=#333333,\r\n");
+    StartWith("[FONT]\r\nCOLOR=%colorlist\r\n\r\n", "", "[HTML]\r\nColorCodeLogMax=2\r\n");
+    SetText("<FONT>", 5);
+    Key(VK_SPACE, ssCtrl, " ");
+    ASSERT_TRUE(SE->Showing());
+    SE->List()->SetItemIndex(0);
+    Key(VK_RETURN, 0, "\r");
+    EXPECT_EQ(Items(SE->List()), (std::vector<AnsiString>{"#111111", "navy"}));
+}
+
 TEST_F(SmartEditTest, ColourValuesAreDrawnWithTheirSwatches)
 {
     SetText("<TABLE BGCOLOR=\"#0000FF\">", 6);

@@ -1,0 +1,259 @@
+// The main window's style inspector and favourite colours: page switching with the caret, undo, the script object, the value dialogs and the colour picker behind them, the favourite-colour window's commands and geometry.
+#include "app/AppTesting.h"
+#include "css/Tstyleinspector.h"
+#include "html/EditorSelection.h"
+#include "script/Ucommoncolordlg.h"
+#include "script/Ucommonpicpathdlg.h"
+#include "script/Ucommonstrdlg.h"
+#include "settings/Ustyleinspectoroption.h"
+#include "script/Tkvsscript.h"
+#include "stores/Ufavoritecolor.h"
+#include "vcl/IniFiles.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
+#include "vcl/Menus.h"
+
+namespace {
+
+class InspectorHostTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\nmargin,(auto)\r\n");
+        Dir.Write("Kelvadore.ini", "[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=1\r\n[BOOT]\r\nRestoreTabs=0\r\n");
+    }
+    void Caret(const AnsiString& Text)
+    {
+        const size_t at = Text.find('|');
+        Window->Memo->Lines()->SetTextStr(Text.substr(0, at) + Text.substr(at + 1));
+        editsel::SetSelStart(Window->Memo, static_cast<int>(at));
+        Window->MemoCaretMoved(Window->Memo);
+    }
+    AnsiString Text() const { return Window->Memo->Lines()->GetTextStr(); }
+    // Chooses item Index of the drop list of the row named Name, as a click does.
+    void Choose(const AnsiString& Name, int Index)
+    {
+        TStyleInspector* si = Window->Inspector;
+        si->ReflectCaret(0);
+        for (int r = 0; r < si->Grid->RowCount(); ++r)
+            if (si->Grid->Cells(0, r) == Name) si->Grid->SetRow(r);
+        ASSERT_EQ(si->Grid->Cells(0, si->Grid->Row()), Name);
+        si->ShowDropList();
+        si->DropList->SetItemIndex(Index);
+        si->DropList->OnClick(si->DropList);
+    }
+};
+
+// Answers the colour picker with Color, after checking the colour it started from.
+std::function<int(TForm*)> Pick(TColor From, TColor Color)
+{
+    return [From, Color](TForm* F) {
+        auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->GetCurrentColor(), From);
+        d->SetCurrentColor(Color);
+        d->Button1->Click();
+        return mrNone;
+    };
+}
+
+std::function<int(TForm*)> Dismiss()
+{
+    return [](TForm* F) {
+        F->Close();
+        return mrNone;
+    };
+}
+
+TEST_F(InspectorHostTest, PagesFollowTheCaretAndUndoRereadsTheRule)
+{
+    TMain* m = Start();
+    ASSERT_TRUE(m->Inspector);
+    EXPECT_EQ(m->StyleInspectorTitlePanel->Caption(), " IE6");
+    Caret("p { color: red |}");
+    EXPECT_EQ(m->ExpansionPage(), 0);
+    EXPECT_EQ(m->Inspector->Grid->Cells(1, 0), "red");
+    Caret("p { color: red } |");
+    EXPECT_EQ(m->ExpansionPage(), 1);
+    Caret("p { color: red |}");
+    m->Inspector->WriteProperty("color", "blue");
+    EXPECT_EQ(m->Inspector->Grid->Cells(1, 0), "blue") << "the rewrite moved the caret";
+    m->EditUndoClick(nullptr);
+    EXPECT_EQ(Text(), "p { color: red }");
+    EXPECT_EQ(m->Inspector->Grid->Cells(1, 0), "red");
+
+    // Without AutoActive the pages stay.
+    TIniFile(Folder + "/Kelvadore.ini").WriteInteger("STYLEINSPECTOR", "AutoActive", 0);
+    m->Inspector->Reload();
+    m->ShowExpansionPage(1);
+    Caret("p { color: red |}");
+    EXPECT_EQ(m->ExpansionPage(), 1);
+    Boxes.Answer = IDNO;  // the changes go
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(InspectorHostTest, ScriptObjectClearsTheRule)
+{
+    // Scripts reach the window from the application, as the program's own window is.
+    Window.reset(new TMain(Application));
+    Window->Show();
+    TMain* m = Window.get();
+    Caret("p { color: red; margin: auto; width: 1px |}");
+    m->Inspector->Grid->SetRow(1);
+    Dir.Write("kvs/basic.kvs", "event Main.onClick()\r\n{\r\nMain.StyleInspector.ClearSelAttr()\r\n};\r\n");
+    m->Script->FireEvent(m, 2, TKvsScript::EventInfo());
+    EXPECT_EQ(Text(), "p {\r\n color: red;\r\n width: 1px;\r\n}");
+    Dir.Write("kvs/basic.kvs", "event Main.onClick()\r\n{\r\nMain.StyleInspector.ClearAllAttr()\r\n};\r\n");
+    m->Script->FireEvent(m, 2, TKvsScript::EventInfo());
+    EXPECT_EQ(Text(), "p {\r\n width: 1px;\r\n}");
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(InspectorHostTest, ValueTokensAskThroughTheValueDialogsAndThePicker)
+{
+    Dir.Write("Inspector/IE6.si",
+              "[CSS]\r\ncolor,(%color)\r\nbackground-image,(%ipath)\r\ncontent,(%str)\r\n");
+    TMain* m = Start();
+    Caret("p { color: red; background-image: url(a.png) |}");
+
+    ShowModalHandler = Pick(clRed, 0x0080FF);
+    Choose("color", 0);
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image: url(a.png);\r\n}");
+    ShowModalHandler = Dismiss();  // a cancelled picker rewrites the value it found
+    Choose("color", 0);
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image: url(a.png);\r\n}");
+
+    // A path starts from the text inside url() and comes back quoted inside it.
+    ShowModalHandler = [](TForm* F) {
+        auto* d = dynamic_cast<TCommonPicPathDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->InitText, "a.png");
+        EXPECT_EQ(d->CaptionText, "インスペクタ");
+        d->ValueBox->SetText("img/b.png");
+        d->Button1->Click();
+        return mrNone;
+    };
+    Choose("background-image", 0);
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image:url('img/b.png');\r\n}");
+
+    // Text beside double-byte characters whose trail bytes look like the rule's punctuation.
+    ShowModalHandler = [](TForm* F) {
+        auto* d = dynamic_cast<TCommonStrDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->ExpText, "属性値を入力して下さい。");
+        d->ValueBox->SetText("\"ボマポ\"");
+        d->Button1->Click();
+        return mrNone;
+    };
+    Choose("content", 0);
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image:url('img/b.png');\r\n content:\"ボマポ\";\r\n}");
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(InspectorHostTest, FavouriteColoursAndOptionsPickThroughThePicker)
+{
+    TMain* m = Start();
+    Dir.Write("Colors/default.clr", "[COLORS]\r\ntotal=1\r\n0=navy,dark, deep\r\n");
+    auto form = std::make_unique<TFavoriteColorForm>(nullptr);
+    TFavoriteColor* f = form->FavoriteColor.get();
+    TStringList entries;
+
+    // Adding starts from white without a selection; the picker's favourites page shows the
+    // current file with the window's swatches.
+    ShowModalHandler = [f](TForm* F) {
+        auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->FavoriteColorList->ItemCount(), 1);
+        if (d->FavoriteColorList->ItemCount() == 1) {
+            TListItem* row = d->FavoriteColorList->Items(0);
+            EXPECT_EQ(row->Caption(), "navy");
+            EXPECT_EQ(row->SubItems()->Get(0), "dark, deep");
+            EXPECT_EQ(row->ImageIndex(), 0);
+        }
+        EXPECT_EQ(d->FavoriteColorList->SmallImages(), f->Swatches.get());
+        return Pick(clWhite, clRed)(F);
+    };
+    f->ColorList->SetItemIndex(-1);
+    f->AddNewColor();
+    LoadColorList(&entries, CurrentColorFile(), 0, true);
+    EXPECT_EQ(entries.GetTextStr(), "navy,dark, deep\r\n#FF0000,\r\n");
+
+    // Editing starts from the entry's code and keeps its comment.
+    f->ColorList->SetItemIndex(0);
+    ShowModalHandler = Pick(0x800000, 0x0080FF);
+    f->EditColor();
+    LoadColorList(&entries, CurrentColorFile(), 0, true);
+    EXPECT_EQ(entries.GetTextStr(), "#FF8000,dark, deep\r\n#FF0000,\r\n");
+
+    // The script menus' colour lists read the same file, at most as many as asked, with the
+    // window's swatches and draw style.
+    std::vector<AnsiString> listed;
+    EXPECT_EQ(m->Script->Services.FavoriteColors(listed, 1), f->Swatches.get());
+    EXPECT_EQ(listed, (std::vector<AnsiString>{"#FF8000,dark, deep"}));
+    f->SetDrawStyle(1);
+    EXPECT_EQ(m->Script->Services.ColorDrawStyle(), 1);
+    f->SetDrawStyle(0);
+
+    // A colour combo box gets the picked code after "未指定".
+    auto* box = new TComboBox(m);
+    box->SetParent(m);
+    f->FillColorCombo(box);
+    box->SetItemIndex(1);
+    ShowModalHandler = Pick(0x0080FF, clLime);
+    f->PickColorToCombo(box);
+    EXPECT_EQ(box->Items()->Get(1), "#00FF00");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    ShowModalHandler = Dismiss();
+    f->PickColorToCombo(box);
+    EXPECT_EQ(box->Items()->Count(), 4);
+
+    // The options dialog's colour panels: a picked colour is taken, a cancelled one changes nothing.
+    TStyleInspectorOptionForm* options = nullptr;
+    ShowModalHandler = [&options](TForm* F) {
+        if (auto* o = dynamic_cast<TStyleInspectorOptionForm*>(F)) options = o;
+        return mrCancel;
+    };
+    {
+        TStyleInspectorOptionForm dialog(m);
+        dialog.ShowModal();
+        ASSERT_EQ(options, &dialog);
+        ShowModalHandler = Pick(clBlue, clRed);
+        dialog.ActiveFontColor->OnClick(dialog.ActiveFontColor);
+        EXPECT_EQ(dialog.ActiveFontColor->Color(), clRed);
+        ShowModalHandler = Dismiss();
+        dialog.NormalFontColor->OnClick(dialog.NormalFontColor);
+        EXPECT_EQ(dialog.NormalFontColor->Color(), clWindowText);
+    }
+    ShowModalHandler = nullptr;
+    form.reset();
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(InspectorHostTest, FavouriteColourWindowComesAfterTheMainWindowAndKeepsItsPlace)
+{
+    TMain* m = Start();
+    auto form = std::make_unique<TFavoriteColorForm>(nullptr);
+    EXPECT_EQ(form->FavoriteColor->TargetEditor, m->Memo);
+    EXPECT_TRUE(FileExists(Folder + "/Colors/default.clr"));
+    EXPECT_FALSE(form->Visible());
+    m->Item("ShowFavoriteColor")->Click();
+    EXPECT_TRUE(form->Visible());
+    form->SetBounds(30, 40, 210, 320);
+    EXPECT_TRUE(Finish());
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("FavoriteColor", "Width", 0), 210);
+    EXPECT_EQ(ini.ReadInteger("FavoriteColor", "Visible", 0), 1);
+    form.reset();
+    EXPECT_EQ(ini.ReadString("FAVORITECOLOR", "ClrName", ""), "default.clr");
+}
+
+}  // namespace
