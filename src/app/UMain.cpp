@@ -9,6 +9,7 @@
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "app/Version.h"
+#include "css/Tstyleinspector.h"
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
 #include "editor/veUtils.h"
@@ -286,6 +287,10 @@ void TMain::BuildForm()
         return p;
     };
     StyleInspectorPanel = page("StyleInspectorPanel", ExpansionPanel);
+    StyleInspectorTitlePanel = page("StyleInspectorTitlePanel", StyleInspectorPanel);
+    StyleInspectorTitlePanel->SetAlign(alTop);
+    StyleInspectorTitlePanel->SetHeight(20);
+    StyleInspectorTitlePanel->SetBevelOuter(bvLowered);
     InspectorPanel = page("InspectorPanel", StyleInspectorPanel);
     ClassFinderBasePanel = page("ClassFinderBasePanel", ExpansionPanel);
     ClassFinderBasePanel->Hide();
@@ -412,6 +417,8 @@ void TMain::FormCreate(TObject*)
             Application->MessageBox(Format(kWriteError, palette.c_str()), kTitle, MB_ICONWARNING | MB_OK);
         }
     }
+
+    CreateStyleInspector();
 
     Mouse->SetDragImmediate(false);
     Mouse->SetDragThreshold(5);
@@ -716,14 +723,24 @@ void TMain::WriteSettings()
         WriteIniInteger(kIni, "COOLBAR", id + "width", band->Width());
         WriteIniInteger(kIni, "COOLBAR", id + "index", i);
     }
-    // [CLIPLOG] and [FavoriteColor] keep the geometry of the clip-log and favourite-colour
-    // windows, written here once those windows exist.
+    // [CLIPLOG] keeps the geometry of the clip-log window, written here once that window exists.
+    WriteFavoriteColorGeometry();
 }
 
 void TMain::FormDestroy(TObject*)
 {
     // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
+    if (Inspector) {
+        // Its write failure is the close's one report, like the window's own.
+        try {
+            Inspector->SaveSplitWidth();
+        } catch (const Exception& e) {
+            ReportWriteError(e);
+        }
+    }
+    delete Inspector;
+    Inspector = nullptr;
     delete Script;
     Script = nullptr;
     delete UserTag;

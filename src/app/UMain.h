@@ -96,6 +96,7 @@ public:
     TToolButton* ExpansionPanelOff = nullptr;
     TPanel* StyleInspectorPanel = nullptr;
     TPanel* InspectorPanel = nullptr;
+    TPanel* StyleInspectorTitlePanel = nullptr;  // the definition set's name and status
     TPanel* ClassFinderBasePanel = nullptr;
     TPanel* ClassFinderPanel = nullptr;
     TSplitter* RightSplitter = nullptr;
@@ -660,6 +661,16 @@ public:
     void SetSensorMode(int Mode, bool Check);
     AnsiString ClassName() const override { return "TMain"; }
 
+    // The style inspector and the favourite colours (UMainInspector.cpp) ----------------------
+    // Set by the search object while it replaces all at once: the caret-moved handler then
+    // leaves the style inspector alone.
+    bool FastReplaceRunning = false;
+    void CreateStyleInspector();
+    void ShowFavoriteColorClick(TObject* Sender);
+    void OptionStyleInspectorClick(TObject* Sender);
+    void AddColorToFavoriteColorClick(TObject* Sender);
+    void StyleInspectorTitlePanelClick(TObject* Sender);
+
 protected:
     // Forgets the command of a recorded tool button that goes.
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -676,6 +687,7 @@ private:
     bool UnsavedText(const AnsiString& Path, AnsiString& Text);
     void ReadSettings(TIniFile& Ini);
     void WriteSettings();
+    void WriteFavoriteColorGeometry();
     // The full paths of the open documents, from the rightmost tab to the leftmost, and the
     // active one.
     std::vector<AnsiString> OpenDocumentPaths() const;

@@ -5,6 +5,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "css/Tstyleinspector.h"
 #include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
@@ -218,8 +219,8 @@ void TMain::MemoResize(TObject*)
 
 void TMain::MemoCaretMoved(TObject*)
 {
-    // Skipped while the search engine replaces fast; the style inspector follows the caret here
-    // (TStyleInspector::ReflectCaret) unless HtmlMethod->UpdatingRule, once it exists.
+    // Skipped while a rule is rewritten or the search engine replaces fast.
+    if (Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule) && !FastReplaceRunning) Inspector->ReflectCaret(1);
     SetStatusText(7, "行:" + IntToStr(Memo->Row() + 1) + " 桁:" + IntToStr(Memo->Col() + 1));
 }
 
@@ -361,13 +362,14 @@ void TMain::EditUndoClick(TObject*)
 {
     Memo->Undo();
     UpdateToolButtons();
-    // The style inspector reads the rule at the caret here (ReflectCaret) once it exists.
+    if (Inspector) Inspector->ReflectCaret(1);
 }
 
 void TMain::EditRedoClick(TObject*)
 {
     Memo->Redo();
     UpdateToolButtons();
+    if (Inspector) Inspector->ReflectCaret(1);
 }
 void TMain::EditCutClick(TObject*) { Memo->CutToClipboard(); }
 void TMain::EditCopyClick(TObject*) { Memo->CopyToClipboard(); }

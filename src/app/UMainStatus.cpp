@@ -4,7 +4,9 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
+#include "html/Thtmlmethod.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -364,8 +366,8 @@ void TMain::ShowExpansionPage(int Page)
             (Page == 0 ? ClassFinderSwitch : StyleInspectorSwitch)->SetDown(false);
             hide->Hide();
             show->Show();
-            // The style inspector reads the rule at the caret, or the class finder rebuilds,
-            // here once they exist.
+            // The class finder rebuilds here once it exists.
+            if (Page == 0 && Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule)) Inspector->ReflectCaret(0);
         }
     } else {
         RightSplitter->Hide();
@@ -382,8 +384,12 @@ void TMain::ExpansionPanelOffClick(TObject*) { ShowExpansionPage(99); }
 
 void TMain::ExpansionPanelResize(TObject*)
 {
-    // The style inspector fits its value column, or the class finder redraws its preview, once
-    // they exist.
+    // The class finder redraws its preview here once it exists.
+    if (Inspector && ExpansionPage() == 0) {
+        Inspector->FitValueColumn();
+        Inspector->PlaceDropButton();
+        Inspector->PlaceDropList();
+    }
 }
 
 void TMain::RightSplitterPaint(TObject*) {}

@@ -5,6 +5,7 @@
 
 #include "app/UMain.h"
 #include "app/USplash.h"
+#include "stores/Ufavoritecolor.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/Instance.h"
@@ -59,8 +60,9 @@ int WinMain(int argc, char** argv)
             throw;
         }
         Main->CommandLinePaths = paths;
-        // The clip-log window (ClipLogForm) and the favourite-colour window
-        // (FavoriteColorForm) are created here, in that order, once they exist.
+        // The clip-log window (ClipLogForm) is created here, before the favourite-colour
+        // window, once it exists.
+        new TFavoriteColorForm(&app);
         app.SetMainForm(Main);
         instance->HasWindow = []() { return Main != nullptr; };
         instance->OnRequest = [](UINT Msg, bool Raise) {

@@ -661,7 +661,13 @@ void TCanvas::FillRect(const TRect& Rect)
     if (FImpl->Brush->Style() == bsClear || Rect.IsEmpty()) return;
     Painter p(*FImpl);
     if (!p) return;
-    p.P.fillRect(ToQRect(Rect), ToQColor(FImpl->Brush->Color()));
+    const QColor color = ToQColor(FImpl->Brush->Color());
+    // A hatched brush draws its lines in the brush colour and leaves the pixels between them.
+    static const Qt::BrushStyle kHatch[] = {Qt::SolidPattern, Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
+                                            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    const Qt::BrushStyle style = kHatch[FImpl->Brush->Style()];
+    if (style == Qt::SolidPattern) p.P.fillRect(ToQRect(Rect), color);
+    else p.P.fillRect(ToQRect(Rect), QBrush(color, style));
     p.Touch(ToQRect(Rect));
 }
 

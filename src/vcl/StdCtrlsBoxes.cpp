@@ -10,28 +10,6 @@
 
 namespace {
 
-// Answers the text messages from a getter and a setter of the widget's own text.
-template <class Get, class Set>
-bool TextMessage(TMessage& Message, Get&& GetText, Set&& SetText)
-{
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        SetText(ToQ(text ? AnsiString(text) : AnsiString()));
-        Message.Result = 1;
-        return true;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromQ(GetText()).size());
-        return true;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FromQ(GetText()));
-        return true;
-    default:
-        return false;
-    }
-}
-
 QCheckBox* CheckOf(const TControl* C) { return static_cast<QCheckBox*>(WidgetOf(C)); }
 
 }  // namespace
@@ -54,7 +32,7 @@ void TCheckBox::SetChecked(bool Value) { CheckOf(this)->setChecked(Value); }
 void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);
-    if (!TextMessage(Message, [b]() { return b->text(); }, [b](const QString& T) { b->setText(T); }))
+    if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
         TWinControl::Dispatch(Message);
 }
 
@@ -68,7 +46,7 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
 void TGroupBox::Dispatch(TMessage& Message)
 {
     auto* g = static_cast<QGroupBox*>(WidgetOf(this));
-    if (!TextMessage(Message, [g]() { return g->title(); }, [g](const QString& T) { g->setTitle(T); }))
+    if (!AnswerTextMessage(Message, [g] { return FromQ(g->title()); }, [g](const AnsiString& t) { g->setTitle(ToQ(t)); }))
         TWinControl::Dispatch(Message);
 }
 

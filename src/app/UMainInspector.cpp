@@ -1,0 +1,69 @@
+// The main window's style inspector and favourite colours: creating the inspector, its menu commands and script object, the favourite-colour window's commands and geometry.
+#include "app/UMain.h"
+#include "css/Tstyleinspector.h"
+#include "script/Tkvsscript.h"
+#include "stores/Ufavoritecolor.h"
+
+namespace {
+
+constexpr const char* kIni = "Kelvadore.ini";
+
+}  // namespace
+
+void TMain::CreateStyleInspector()
+{
+    StyleInspectorTitlePanel->OnClick = [this](TObject* s) { StyleInspectorTitlePanelClick(s); };
+    Inspector = new TStyleInspector(this, InspectorPanel, Memo);
+    Item("OptionStyleInspector")->OnClick = [this](TObject* s) { OptionStyleInspectorClick(s); };
+    Item("ShowFavoriteColor")->OnClick = [this](TObject* s) { ShowFavoriteColorClick(s); };
+    Item("AddColorToFavoriteColor")->OnClick = [this](TObject* s) { AddColorToFavoriteColorClick(s); };
+    if (!Script) return;
+    Script->RegisterHostObject("StyleInspector", [this](TComponent*, const AnsiString& Method,
+                                                        const std::vector<AnsiString>& Args, AnsiString&) {
+        // The methods take no arguments; "()" reads as one empty one.
+        if (Args.size() > 1 || (Args.size() == 1 && !Args[0].empty())) return TKvsScript::hrBadCount;
+        if (!Inspector) return TKvsScript::hrDone;
+        if (Method == "Show") ShowExpansionPage(0);
+        else if (Method == "SetFocus") {
+            if (Inspector->Grid->CanFocus()) Inspector->Grid->SetFocus();
+        } else if (Method == "ClearAllAttr") Inspector->ClearAllProperties();
+        else if (Method == "ClearSelAttr") Inspector->ClearProperty(Inspector->CurrentName());
+        else return TKvsScript::hrNoMethod;
+        return TKvsScript::hrDone;
+    });
+}
+
+void TMain::OptionStyleInspectorClick(TObject*)
+{
+    if (Inspector) Inspector->ShowOptions(this);
+}
+
+void TMain::StyleInspectorTitlePanelClick(TObject*)
+{
+    const TPoint p = StyleInspectorTitlePanel->ClientToScreen(TPoint{1, StyleInspectorTitlePanel->Height() + 1});
+    InspectorFileMenu->Popup(p.x, p.y);
+}
+
+void TMain::ShowFavoriteColorClick(TObject*)
+{
+    if (!FavoriteColorForm) return;
+    if (FavoriteColorForm->Visible()) FavoriteColorForm->Close();
+    else FavoriteColorForm->Show();
+}
+
+void TMain::AddColorToFavoriteColorClick(TObject*)
+{
+    // The colour sensor's selected row names the colour.
+    TListItem* row = SelectedFinding();
+    if (row && FavoriteColors()) FavoriteColors()->AddColorCode(row->Caption());
+}
+
+void TMain::WriteFavoriteColorGeometry()
+{
+    if (!FavoriteColorForm) return;
+    WriteIniInteger(kIni, "FavoriteColor", "Top", FavoriteColorForm->Top());
+    WriteIniInteger(kIni, "FavoriteColor", "Left", FavoriteColorForm->Left());
+    WriteIniInteger(kIni, "FavoriteColor", "Width", FavoriteColorForm->Width());
+    WriteIniInteger(kIni, "FavoriteColor", "Height", FavoriteColorForm->Height());
+    WriteIniInteger(kIni, "FavoriteColor", "Visible", FavoriteColorForm->Visible() ? 1 : 0);
+}

@@ -1,0 +1,553 @@
+// The style inspector's grid: reading the rule around the caret, writing values back, the drop list, the context menu, cell drawing, mouse and keys.
+#include "css/Tstyleinspector.h"
+
+#include <algorithm>
+
+#include "app/Tappinfo.h"
+#include "app/UMain.h"
+#include "editor/VEditor.h"
+#include "html/EditorSelection.h"
+#include "html/Thtmlmethod.h"
+#include "script/Ucommonstrdlg.h"
+#include "settings/Ustyleinspectoroption.h"
+#include "stores/Tfavoritecolor.h"
+#include "stores/Ufavoritecolor.h"
+#include "vcl/Buttons.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+constexpr TColor kGrey = 0x808080;
+constexpr const char* kWindowFailure =
+    "システムリソースが不足しているため、ウインドウの作成に失敗しました。\r\n使用していないアプリケーションを終了してください。";
+
+// The drop list's names of the value tokens.
+AnsiString TokenCaption(const AnsiString& Token)
+{
+    static const char* const kTokens[][2] = {{"%spath", "ファイルパス"}, {"%ipath", "画像パス"}, {"%num", "数値"},
+                                             {"%str", "テキスト"},       {"%color", "カラーコード"}, {"%font", "フォント"}};
+    for (const auto& t : kTokens)
+        if (Token == t[0]) return t[1];
+    return Token;
+}
+
+}  // namespace
+
+// Following the caret -------------------------------------------------------------------------------
+
+bool TStyleInspector::DocumentQualifies() const
+{
+    if (!Options.ActiveLimited) return true;
+    const AnsiString path = Main && Main->AppInfo ? Main->AppInfo->GetActivePath() : AnsiString();
+    const AnsiString ext = AnsiLowerCase(ExtractFileExt(ExtractFileName(path)));
+    if (ext.empty()) return false;
+    const AnsiString allowed = (Main ? Main->HtmlExtensions : AnsiString("*.htm;*.html;*.shtml;*.shtm;")) + "*.css;";
+    return allowed.find(ext) != AnsiString::npos;
+}
+
+void TStyleInspector::SwitchPage(int Page)
+{
+    if (!ServesMain || !Options.AutoActive || !Main || Main->ExpansionPage() == Page) return;
+    Main->ShowExpansionPage(Page);
+    Main->UpdateToolButtons();
+}
+
+void TStyleInspector::ReflectCaret(int SwitchPages)
+{
+    if (!Grid->Visible()) {
+        FitValueColumn();
+        return;
+    }
+    int start = 0, length = 0;
+    const bool rule = Editor && DocumentQualifies() && THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}");
+    // The values are gathered first and only the cells that change are redrawn: a caret moving
+    // through a style block repaints nothing while the rule's values stay the same.
+    std::vector<TCellValue> values(Rows.size());
+    if (rule) {
+        if (!Grid->Enabled()) {
+            Grid->SetEnabled(true);
+            Grid->Invalidate();
+        }
+        DropButton->SetEnabled(true);
+        // Only the rule's body is read, never the whole text.
+        TStringList declarations;
+        THtmlMethod::SplitDeclarations(editsel::TextAt(Editor, start, std::max(0, length - 2)), &declarations);
+        for (int i = 0; i < declarations.Count(); ++i) {
+            const AnsiString d = declarations[i];
+            const size_t colon = AnsiFind(d, ":");
+            const auto rows = FRowsByName.find(Trim(colon == AnsiString::npos ? d : d.substr(0, colon)));
+            if (rows == FRowsByName.end()) continue;
+            const TCellValue v = SplitImportant(colon == AnsiString::npos ? AnsiString() : Trim(d.substr(colon + 1)));
+            for (int r : rows->second) values[static_cast<size_t>(r)] = v;
+        }
+        ApplyValues(values);
+        PlaceDropButton();
+        if (SwitchPages == 1) SwitchPage(0);
+    } else {
+        if (Grid->Enabled()) {
+            Grid->SetEnabled(false);
+            Grid->Invalidate();
+        }
+        DropButton->Hide();
+        ApplyValues(values);
+        if (SwitchPages == 1) SwitchPage(1);
+    }
+    FitValueColumn();
+}
+
+TStyleInspector::TCellValue TStyleInspector::SplitImportant(const AnsiString& Value)
+{
+    // The first "!important" marks the declaration; the value is shown without it.
+    TCellValue v{Value, false};
+    const size_t important = AnsiFind(v.Value, "!important");
+    v.Important = important != AnsiString::npos;
+    if (v.Important) v.Value = Trim(v.Value.erase(important, 10));
+    return v;
+}
+
+void TStyleInspector::ApplyValues(const std::vector<TCellValue>& Values)
+{
+    for (int r = 0; r < Grid->RowCount(); ++r) {
+        TSheet* s = SheetAt(r);
+        if (!s) {
+            Grid->SetCells(1, r, "");
+            continue;
+        }
+        const TCellValue& v = Values[static_cast<size_t>(r)];
+        // The name cell's style follows whether a value is set, and its icon the keyword.
+        if (s->Important != v.Important || s->Value.empty() != v.Value.empty()) {
+            const TRect name = Grid->CellRect(0, r);
+            if (!name.IsEmpty()) Grid->InvalidateRect(name, false);
+        }
+        s->Value = v.Value;
+        s->Important = v.Important;
+        Grid->SetCells(1, r, v.Value);
+    }
+}
+
+void TStyleInspector::ShowRuleValue(const AnsiString& Name, const AnsiString& Value)
+{
+    const auto rows = FRowsByName.find(Name);
+    if (rows == FRowsByName.end()) return;
+    std::vector<TCellValue> values(Rows.size());
+    for (size_t r = 0; r < Rows.size(); ++r) values[r] = {Rows[r]->Value, Rows[r]->Important};
+    const TCellValue v = SplitImportant(Value);
+    for (int r : rows->second) values[static_cast<size_t>(r)] = v;
+    ApplyValues(values);
+}
+
+void TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
+{
+    if (Writing || !Editor || Name.empty()) return;
+    Writing = true;
+    try {
+        const TSheet* sheet = FindSheet(Name);
+        if (!Value.empty() && sheet && sheet->Important) Value += " !important";
+        int start = 0, length = 0;
+        if (THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}"))
+            Html->SetRuleProperty(Editor, Name, Value, start, length);
+    } catch (...) {
+        Writing = false;
+        throw;
+    }
+    Writing = false;
+}
+
+void TStyleInspector::FitValueColumn()
+{
+    const int width = std::max(0, Grid->ClientWidth() - Grid->ColWidths(0) - 1);
+    if (Grid->ColWidths(1) != width) Grid->SetColWidths(1, width);
+}
+
+void TStyleInspector::PlaceDropButton()
+{
+    const int row = Grid->Row();
+    const int visible = Grid->VisibleRowCount();
+    const bool fits = visible >= Grid->RowCount();
+    int left = -1;
+    if (Grid->Visible()) {
+        if (fits) left = Grid->Width() - DropButton->Width();
+        else if (Grid->TopRow() <= row && row < Grid->TopRow() + visible) left = Grid->Width() - DropButton->Width() - 16;
+    }
+    const TSheet* sheet = SheetAt(row);
+    if (left < 0 || !Grid->Enabled()) {
+        DropButton->SetEnabled(false);
+        DropButton->Hide();
+    } else {
+        const bool values = sheet && sheet->ValueList->Count() > 0;
+        DropButton->SetEnabled(values);
+        DropButton->SetVisible(values);
+        const int top = Grid->CellRect(1, row).Top;
+        if (DropButton->Left() != left || DropButton->Top() != top)
+            DropButton->SetBounds(left, top, DropButton->Width(), DropButton->Height());
+    }
+}
+
+void TStyleInspector::PlaceDropList()
+{
+    const int valueWidth = Grid->ColWidths(1);
+    const bool scrolled = Grid->VisibleRowCount() < Grid->RowCount();
+    const int top = Grid->Top() + Grid->CellRect(1, Grid->Row()).Top + Grid->DefaultRowHeight() + 2;
+    DropPanel->SetBounds(Grid->Left() + Grid->ColWidths(0) + 1, top, std::max(1, scrolled ? valueWidth - 15 : valueWidth + 1),
+                         100);
+}
+
+void TStyleInspector::UpdateHint()
+{
+    if (!Grid->Visible()) {
+        HintPanel->Hide();
+        return;
+    }
+    HintPanel->Show();
+    HintPanel->SetCaption(CurrentName());
+}
+
+// Values ------------------------------------------------------------------------------------------
+
+void TStyleInspector::ClearProperty(const AnsiString& Name)
+{
+    TSheet* sheet = SheetAt(Grid->Row());
+    if (!sheet) return;
+    sheet->Value.clear();
+    sheet->Important = false;
+    Grid->SetCells(1, Grid->Row(), "");
+    WriteProperty(Name, "");
+}
+
+void TStyleInspector::ClearAllProperties()
+{
+    for (int r = 0; r < Grid->RowCount(); ++r) {
+        TSheet* sheet = SheetAt(r);
+        if (!sheet || Grid->Cells(1, r).empty()) continue;
+        sheet->Value.clear();
+        sheet->Important = false;
+        Grid->SetCells(1, r, "");
+        WriteProperty(sheet->Name, "");
+    }
+}
+
+void TStyleInspector::ToggleImportant()
+{
+    TSheet* sheet = SheetAt(Grid->Row());
+    if (!sheet) return;
+    sheet->Important = !sheet->Important;
+    WriteProperty(sheet->Name, Grid->Cells(1, Grid->Row()));
+}
+
+void TStyleInspector::Reformat()
+{
+    if (const TSheet* sheet = SheetAt(Grid->Row())) WriteProperty(sheet->Name, Grid->Cells(1, Grid->Row()));
+}
+
+void TStyleInspector::EditCurrentValue()
+{
+    if (!SheetAt(Grid->Row())) return;
+    if (DropButton->Enabled()) ShowDropList();
+    else Grid->SetEditorMode(true);
+}
+
+void TStyleInspector::ShowOptions(TComponent* Owner)
+{
+    try {
+        std::unique_ptr<TStyleInspectorOptionForm> form(new TStyleInspectorOptionForm(Owner));
+        form->ShowModal();
+    } catch (...) {
+        Application->MessageBox(kWindowFailure, "KELVA DORE", MB_ICONWARNING | MB_OK);
+    }
+}
+
+// The drop list -----------------------------------------------------------------------------------
+
+void TStyleInspector::ShowDropList()
+{
+    const TSheet* sheet = SheetAt(Grid->Row());
+    if (!sheet) {
+        DropButton->SetDown(false);
+        return;
+    }
+    TStringList items;
+    items.Assign(sheet->ValueList.get());
+    int at = -1;
+    for (int i = 0; i < items.Count() && at < 0; ++i)
+        if (AnsiSameText(items[i], "%fontlist")) at = i;
+    if (at >= 0) {
+        TStringList fonts;
+        TMain::EnumFonts(&fonts, 3);
+        items.Delete(at);
+        for (int i = 0; i < fonts.Count(); ++i) items.Insert(at + i, fonts[i]);
+    } else {
+        for (int i = 0; i < items.Count() && at < 0; ++i)
+            if (AnsiSameText(items[i], "%colorlist")) at = i;
+        if (at >= 0) {
+            TStringList codes;
+            LoadColorList(&codes, CurrentColorFile(), 0, false);
+            items.Delete(at);
+            for (int i = 0; i < codes.Count(); ++i) items.Insert(at + i, codes[i]);
+        }
+    }
+    DropList->Items()->Assign(&items);
+    int selected = 0;
+    for (int i = 0; i < items.Count(); ++i)
+        if (AnsiSameText(items[i], sheet->Value)) {
+            selected = i;
+            break;
+        }
+    DropList->SetItemIndex(items.Count() ? selected : -1);
+    PlaceDropList();
+    DropButton->SetDown(true);
+    DropPanel->Show();
+    if (DropList->CanFocus()) DropList->SetFocus();
+}
+
+void TStyleInspector::DropListClick()
+{
+    const int i = DropList->ItemIndex();
+    const TSheet* sheet = SheetAt(Grid->Row());
+    if (i < 0 || !sheet) return;
+    const AnsiString item = DropList->Items()->Get(i);
+    const AnsiString name = sheet->Name;
+    const int row = Grid->Row();
+    AnsiString result;
+    if (!item.empty() && item[0] == '%') result = EditValueWithDialog(item, Grid->Cells(1, row));
+    else if (!item.empty() && item[0] == '@') result = item.substr(1);
+    else result = item;
+    if (!result.empty()) Grid->SetCells(1, row, result);
+    WriteProperty(name, result);
+    if (Grid->CanFocus()) Grid->SetFocus();
+    else DropListExit();
+}
+
+void TStyleInspector::DropListExit()
+{
+    DropButton->SetDown(false);
+    DropPanel->Hide();
+    DropList->Items()->Clear();
+}
+
+AnsiString TStyleInspector::EditValueWithDialog(const AnsiString& Token, const AnsiString& Current)
+{
+    AnsiString initial = Current;
+    if (initial.size() >= 5 && initial.compare(0, 4, "url(") == 0 && initial.rfind(')') == initial.size() - 1)
+        initial = initial.substr(4, initial.size() - 5);
+    AnsiString result;
+    if (Token == "%color") {
+        TColor color = 0;
+        if (Main && Main->PickColorFromCode(Main, initial, color)) result = Html->ColorToHex(color);
+    } else if (Token == "%str") {
+        result = AskText(Main, Main, "属性値を入力して下さい。", "インスペクタ", initial);
+    }
+    // The number, path and font tokens go through their value dialogs (wired with them).
+    return result.empty() ? Current : result;
+}
+
+void TStyleInspector::DrawDropItem(TListBox* Control, int Index, const TRect& R, TOwnerDrawState State)
+{
+    TCanvas* c = Control->Canvas();
+    AnsiString text = AnsiLowerCase(Control->Items()->Get(Index));
+    const bool token = !text.empty() && text[0] == '%';
+    const bool bold = !text.empty() && text[0] == '@';
+    if (bold) text.erase(0, 1);
+    const bool selected = (State & odSelected) != 0;
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(selected ? clHighlight : token ? clBtnFace : clWindow);
+    c->FillRect(R);
+    c->Font()->SetName(Options.Face);
+    c->Font()->SetStyle(bold ? fsBold : 0);
+    c->Font()->SetColor(selected ? clHighlightText : text == "inherit" ? kGrey : clWindowText);
+    int indent = 0;
+    const TSheet* sheet = SheetAt(Grid->Row());
+    if (sheet && sheet->IsColor && !token) {
+        AnsiString label;
+        const bool swatch = IsHatchedCode(text) || (!text.empty() && text[0] == '#') ||
+                            THtmlMethod::ClassifyColorNotation(Trim(text), label) == 4;
+        if (swatch) {
+            DrawColorSwatch(c, Rect(R.Left + 2, R.Top + 2, R.Left + 16, R.Bottom - 2), text, clBtnFace);
+            indent = 18;
+        }
+    }
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(R.Left + 3 + indent, R.Top + 3, FitWithEllipsis(c, token ? TokenCaption(text) : text, R.Right - R.Left - 3 - indent));
+    c->Brush()->SetStyle(bsSolid);
+}
+
+// Cells ---------------------------------------------------------------------------------------------
+
+void TStyleInspector::DrawCell(TObject*, int ACol, int ARow, const TRect& R, TGridDrawState)
+{
+    if (ACol > 1) return;
+    TCanvas* c = Grid->Canvas();
+    c->Font()->SetName(Options.Face);
+    c->Font()->SetStyle(0);
+    const TSheet* sheet = SheetAt(ARow);
+    const AnsiString cell = sheet ? Grid->Cells(ACol, ARow) : AnsiString();
+    auto frame = [&]() {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBtnFace);
+        c->FrameRect(R);
+    };
+    if (!Grid->Enabled()) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clWindow);
+        c->FillRect(R);
+        frame();
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetColor(kGrey);
+        c->TextOut(R.Left + 15, R.Top + 2, cell);
+        return;
+    }
+    if (ACol == 0) {
+        TColor font = Options.NormalFontColor, back = Options.NormalBackColor;
+        bool bold = Options.BoldNormal, italic = Options.ItalicNormal;
+        if (sheet && !Grid->Cells(1, ARow).empty()) {
+            font = Options.ActiveFontColor, back = Options.ActiveBackColor;
+            bold = Options.BoldActive, italic = Options.ItalicActive;
+        } else if (sheet && sheet->Priority) {
+            font = Options.PriorityFontColor, back = Options.PriorityBackColor;
+            bold = Options.BoldPriority, italic = Options.ItalicPriority;
+        }
+        if (sheet && ARow == Grid->Row()) {
+            font = clHighlightText;
+            back = clHighlight;
+        }
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(back);
+        c->FillRect(R);
+        frame();
+        if (sheet && sheet->Important) c->Draw(R.Left + 1, R.Top + 2, FImportantIcon.get());
+        c->Font()->SetStyle((bold ? fsBold : 0) | (italic ? fsItalic : 0));
+        c->Font()->SetColor(font);
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(R.Left + 15, R.Top + 2, cell);
+        c->Brush()->SetStyle(bsSolid);
+        return;
+    }
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clWindow);
+    c->FillRect(R);
+    frame();
+    int x = R.Left + 3;
+    if (sheet && sheet->IsColor && !cell.empty()) {
+        DrawColorSwatch(c, Rect(R.Left + 2, R.Top + 1, R.Left + 16, R.Bottom - 1), cell, clBtnFace);
+        x = R.Left + 21;
+    }
+    c->Font()->SetColor(cell == "inherit" ? kGrey : clWindowText);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(x, R.Top + 2, cell);
+    c->Brush()->SetStyle(bsSolid);
+}
+
+// Mouse and keys ----------------------------------------------------------------------------------
+
+void TStyleInspector::GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button != mbLeft) return;
+    if (Shift & ssDouble) {
+        EditCurrentValue();
+        return;
+    }
+    if (Grid->Cursor() != crHSplit) {
+        int col, row;
+        Grid->MouseToCell(X, Y, col, row);
+        if (row >= 0) {
+            Grid->SetRow(row);
+            Grid->SetCol(1);
+        }
+    }
+    Grid->Invalidate();
+    PlaceDropButton();
+    UpdateHint();
+}
+
+void TStyleInspector::GridMouseMove(TShiftState Shift, int X, int)
+{
+    const int split = Grid->ColWidths(0);
+    const bool near = X > split - 10 && X < split + 10;
+    if (!(Shift & ssLeft)) {
+        Grid->SetCursor(near ? crHSplit : crDefault);
+        return;
+    }
+    if (Grid->Cursor() != crHSplit) return;
+    Grid->SetColWidths(0, std::clamp(X, 10, std::max(10, Grid->Width() - 20)));
+    FitValueColumn();
+    PlaceDropButton();
+    PlaceDropList();
+}
+
+void TStyleInspector::GridKeyDown(WORD& Key, TShiftState)
+{
+    // The value cell is the only column the arrow may reach.
+    if (Key == VK_RIGHT && !Grid->EditorMode()) Key = 0;
+    // Editing needs a property row.
+    if (Key == VK_F1 + 1 && !SheetAt(Grid->Row())) Key = 0;
+}
+
+// Context menu --------------------------------------------------------------------------------------
+
+void TStyleInspector::BuildMenu(TPanel* Panel)
+{
+    PopupMenu = new TPopupMenu(Panel);
+    if (Main) PopupMenu->SetImages(Main->SmallIcons());
+    const struct {
+        const char* Caption;
+        int Image;
+        std::function<void()> Action;
+    } items[] = {
+        {"優先表示(&F)", 13,
+         [this] {
+             if (const TSheet* s = SheetAt(Grid->Row())) {
+                 SetPriority(Grid->Row(), !s->Priority);
+                 LoadDefinition();
+             }
+         }},
+        {"-", -1, nullptr},
+        {"!&important キーワード", 8, [this] { ToggleImportant(); }},
+        {"-", -1, nullptr},
+        {"切り取り(&T)", 69,
+         [this] {
+             Clipboard()->SetAsText(Grid->Cells(1, Grid->Row()));
+             ClearProperty(CurrentName());
+         }},
+        {"コピー(&C)", 70, [this] { Clipboard()->SetAsText(Grid->Cells(1, Grid->Row())); }},
+        {"貼り付け(&P)", 32,
+         [this] {
+             const AnsiString name = CurrentName();
+             if (name.empty()) return;
+             ShowRuleValue(name, Trim(Clipboard()->AsText()));
+             WriteProperty(name, Grid->Cells(1, Grid->Row()));
+         }},
+        {"-", -1, nullptr},
+        {"選択属性を消去(&C)", -1, [this] { ClearProperty(CurrentName()); }},
+        {"全ての属性を消去(&A)", -1, [this] { ClearAllProperties(); }},
+        {"再フォーマット(&R)", -1, [this] { Reformat(); }},
+        {"-", -1, nullptr},
+        {"設定(&O)", -1, [this] { ShowOptions(Grid->Owner()); }},
+    };
+    for (const auto& it : items) {
+        auto* m = new TMenuItem(PopupMenu);
+        m->SetCaption(it.Caption);
+        m->SetImageIndex(it.Image);
+        if (it.Action) m->OnClick = [action = it.Action](TObject*) { action(); };
+        PopupMenu->Items()->Add(m);
+        FItems.push_back(m);
+    }
+    PopupMenu->OnPopup = [this](TObject*) { MenuPopup(); };
+    Grid->SetPopupMenu(PopupMenu);
+}
+
+void TStyleInspector::MenuPopup()
+{
+    const TSheet* sheet = SheetAt(Grid->Row());
+    const bool hasValue = sheet && !sheet->Value.empty();
+    const bool cell = sheet && !Grid->Cells(1, Grid->Row()).empty();
+    FItems[0]->SetEnabled(sheet != nullptr);
+    FItems[0]->SetChecked(sheet && sheet->Priority);
+    FItems[2]->SetEnabled(hasValue);
+    FItems[2]->SetChecked(sheet && sheet->Important);
+    FItems[4]->SetEnabled(cell);
+    FItems[5]->SetEnabled(cell);
+    FItems[6]->SetEnabled(sheet && Clipboard()->HasFormat(CF_TEXT) && !Clipboard()->AsText().empty());
+    FItems[8]->SetEnabled(hasValue);
+}
