@@ -48,7 +48,17 @@ void TPanel::Paint()
     if (text.empty()) return;
     c->SetFont(Font());
     const TSize s = c->TextExtent(text);
-    c->TextOut((r.Width() - s.cx) / 2, (r.Height() - s.cy) / 2, text);
+    const int bevel = FBevelOuter == bvNone ? 0 : 1;
+    const int x = FAlignment == taLeftJustify    ? bevel + 2
+                  : FAlignment == taRightJustify ? r.Width() - s.cx - bevel - 2
+                                                 : (r.Width() - s.cx) / 2;
+    c->TextOut(x, (r.Height() - s.cy) / 2, text);
+}
+
+void TPanel::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    Invalidate();
 }
 
 void TPanel::Dispatch(TMessage& Message)
@@ -154,6 +164,18 @@ void TImage::SetStretch(bool Value)
 void TImage::SetCenter(bool Value)
 {
     FCenter = Value;
+    Invalidate();
+}
+
+void TImage::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    PictureChanged();
+}
+
+void TImage::PictureChanged()
+{
+    if (FAutoSize && !FPicture->Empty()) SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
     Invalidate();
 }
 

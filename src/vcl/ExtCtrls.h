@@ -5,6 +5,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
@@ -14,6 +15,9 @@ public:
     explicit TPanel(TComponent* AOwner);
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut Value);
+    // Where the caption stands across the panel; it is always centred from top to bottom.
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
     AnsiString ClassName() const override { return "TPanel"; }
 
 protected:
@@ -22,6 +26,7 @@ protected:
 
 private:
     TBevelCut FBevelOuter = bvRaised;
+    TAlignment FAlignment = taCenter;
 };
 
 // A bar that the user drags to resize the control aligned right before it on the same side.
@@ -61,6 +66,11 @@ public:
     void SetStretch(bool Value);
     bool Center() const { return FCenter; }
     void SetCenter(bool Value);
+    // With AutoSize the control takes the picture's size whenever PictureChanged is called.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    // Call after drawing on or loading into Picture: resizes under AutoSize and repaints.
+    void PictureChanged();
     // The tool tip shown while the pointer rests on the picture.
     void SetHint(const AnsiString& Value);
     AnsiString ClassName() const override { return "TImage"; }
@@ -72,4 +82,5 @@ private:
     std::unique_ptr<TBitmap> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+    bool FAutoSize = false;
 };
