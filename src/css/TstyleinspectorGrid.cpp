@@ -8,7 +8,6 @@
 #include "editor/VEditor.h"
 #include "html/EditorSelection.h"
 #include "html/Thtmlmethod.h"
-#include "script/Ucommonstrdlg.h"
 #include "settings/Ustyleinspectoroption.h"
 #include "stores/Tfavoritecolor.h"
 #include "stores/Ufavoritecolor.h"
@@ -332,14 +331,29 @@ AnsiString TStyleInspector::EditValueWithDialog(const AnsiString& Token, const A
     AnsiString initial = Current;
     if (initial.size() >= 5 && initial.compare(0, 4, "url(") == 0 && initial.rfind(')') == initial.size() - 1)
         initial = initial.substr(4, initial.size() - 5);
+    if (!Main) return Current;
     AnsiString result;
     if (Token == "%color") {
         TColor color = 0;
-        if (Main && Main->PickColorFromCode(Main, initial, color)) result = Html->ColorToHex(color);
-    } else if (Token == "%str") {
-        result = AskText(Main, Main, "属性値を入力して下さい。", "インスペクタ", initial);
+        if (Main->PickColorFromCode(Main, initial, color)) result = Html->ColorToHex(color);
+    } else {
+        struct TTokenDialog {
+            const char* Token;
+            const char* Dialog;
+            bool Url;  // a chosen path is written as url('...')
+        };
+        static const TTokenDialog kDialogs[] = {{"%str", "ShowStrDlg", false},
+                                                {"%num", "ShowNumUnitDlg", false},
+                                                {"%spath", "ShowFilePathDlg", true},
+                                                {"%ipath", "ShowPicPathDlg", true},
+                                                {"%font", "ShowFontDlg", false}};
+        for (const TTokenDialog& d : kDialogs)
+            if (Token == d.Token) {
+                result = Main->RunValueDialog(d.Dialog, Main, "属性値を入力して下さい。", "インスペクタ", initial, "");
+                if (d.Url && !result.empty()) result = "url('" + result + "')";
+                break;
+            }
     }
-    // The number, path and font tokens go through their value dialogs (wired with them).
     return result.empty() ? Current : result;
 }
 

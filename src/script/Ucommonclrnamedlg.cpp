@@ -2,6 +2,7 @@
 #include "script/Ucommonclrnamedlg.h"
 
 #include "html/Thtmlmethod.h"
+#include "stores/Tfavoritecolor.h"
 #include "vcl/SysUtils.h"
 
 TCommonClrNameDlgForm* CommonClrNameDlgForm = nullptr;
@@ -18,16 +19,6 @@ TCommonClrNameDlgForm::TCommonClrNameDlgForm(TComponent* AOwner)
     AddOkCancel(100);
     // Neither button is the default: Enter does not confirm a name picked by accident.
     Button1->SetDefault(false);
-    ValueBox->OnDrawItem = [](TComboBox* Box, int Index, const TRect& R, TOwnerDrawState) {
-        TCanvas* c = Box->Canvas();
-        if (!c || Index < 0 || Index >= Box->Items()->Count()) return;
-        const AnsiString name = Box->Items()->Get(Index);
-        c->Brush()->SetColor(THtmlMethod::ColorNameToColor(name));
-        c->Pen()->SetColor(clBlack);
-        c->Rectangle(R.Left + 2, R.Top + 1, R.Left + 30, R.Bottom - 1);
-        c->Brush()->SetStyle(bsClear);
-        c->TextOut(R.Left + 36, R.Top, name);
-    };
     OnShow = [this](TObject* s) { FormShow(s); };
     ValueBox->OnChange = [this](TObject* s) { ValueBoxChange(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
@@ -40,17 +31,15 @@ TCommonClrNameDlgForm::~TCommonClrNameDlgForm()
 
 void TCommonClrNameDlgForm::FormShow(TObject*)
 {
-    TStringList names;
-    THtmlMethod::ListColorNames(&names);
-    ValueBox->Items()->Assign(&names);
+    // The names and their swatches are those of the favourite colours' combo boxes.
+    TFavoriteColor::FillColorNameCombo(ValueBox);
     ShowCaption(ValueBox);
-    int chosen = 0;
-    for (int i = 0; i < names.Count(); ++i)
-        if (AnsiSameText(names.Get(i), InitText)) {
-            chosen = i;
+    TStrings* names = ValueBox->Items();
+    for (int i = 0; i < names->Count(); ++i)
+        if (AnsiSameText(names->Get(i), InitText)) {
+            ValueBox->SetItemIndex(i);
             break;
         }
-    ValueBox->SetItemIndex(names.Count() > 0 ? chosen : -1);
     ValueBoxChange(ValueBox);
 }
 

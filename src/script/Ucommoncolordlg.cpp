@@ -5,6 +5,7 @@
 
 #include "app/UMain.h"
 #include "html/Thtmlmethod.h"
+#include "stores/Ufavoritecolor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -464,7 +465,6 @@ void TCommonColorDlgForm::DrawHlsImages(bool WithScale)
 void TCommonColorDlgForm::FormShow(TObject*)
 {
     if (auto* owner = dynamic_cast<TControl*>(Owner())) TMain::PlaceUnderCaret(this, owner);
-    if (Main) FavoriteColorList->SetSmallImages(Main->SmallIcons());
     const int page = std::clamp(TMain::ReadIniInteger(IniName, kSection, "LastPageOfPalette", 0), 0, 3);
     PageControl->SetActivePageIndex(page);
     FLastPage = page;
@@ -478,9 +478,20 @@ void TCommonColorDlgForm::FormShow(TObject*)
 
 void TCommonColorDlgForm::FillFavorites()
 {
-    // The favourite colours are read from the favourite-colour window's current colour file;
-    // until that window exists there are none.
+    // The rows follow the favourite-colour window's current file, so its swatches match them by index.
     FavoriteColorList->ClearItems();
+    TFavoriteColor* favorites = FavoriteColors();
+    FavoriteColorList->SetSmallImages(favorites ? favorites->Swatches.get() : nullptr);
+    TStringList entries;
+    LoadColorList(&entries, CurrentColorFile(), 0, true);
+    for (int i = 0; i < entries.Count(); ++i) {
+        const AnsiString entry = entries.Get(i);
+        const size_t comma = entry.find(',');
+        TListItem* row = FavoriteColorList->AddItem();
+        row->SetCaption(entry.substr(0, comma));
+        row->SubItems()->Add(comma == AnsiString::npos ? AnsiString() : entry.substr(comma + 1));
+        if (favorites) row->SetImageIndex(i);
+    }
 }
 
 void TCommonColorDlgForm::FormClose(TObject*, TCloseAction&)

@@ -61,8 +61,8 @@ public:
     void FillColorCombo(TComboBox* Box);
     // Picks a colour and puts its code into the box as item 1, selected.
     void PickColorToCombo(TComboBox* Box);
-    // The 140 colour names, drawn with swatches; item 0 selected.
-    void FillColorNameCombo(TComboBox* Box);
+    // The 140 colour names, drawn with swatches; item 0 selected. Needs no favourite list.
+    static void FillColorNameCombo(TComboBox* Box);
     // Inserts Code as an entry before the selected one (appended without a selection) and saves.
     void AddColorCode(const AnsiString& Code);
 
@@ -72,6 +72,7 @@ public:
     void CreateColorFile();
     void SetDrawStyle(int Style);
     void AddNewColor();
+    // Asks for one of the colour names and inserts it as an entry.
     void AddNewColorName();
     void EditColor();
     void EditComment();

@@ -1,9 +1,23 @@
-// The favourite colours' commands that ask for a text: a comment for an entry and the name of a new colour file.
+// The favourite colours' commands that ask with a dialog: a colour name, a comment for an entry and the name of a new colour file.
 #include "app/UMain.h"
 #include "files/NameDialog.h"
+#include "script/Ucommonclrnamedlg.h"
 #include "script/Ucommonstrdlg.h"
 #include "stores/Tfavoritecolor.h"
 #include "vcl/SysUtils.h"
+
+void TFavoriteColor::AddNewColorName()
+{
+    AnsiString name;
+    {
+        TCommonClrNameDlgForm dialog(Main);
+        dialog.CaptionText = "カラーネームの取得";
+        if (Main) TMain::PlaceUnderCaret(&dialog, Main);
+        dialog.ShowModal();
+        name = dialog.ResultText;
+    }
+    if (!name.empty()) InsertEntry(name + ",");
+}
 
 void TFavoriteColor::EditComment()
 {

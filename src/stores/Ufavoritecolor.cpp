@@ -49,7 +49,7 @@ TFavoriteColorForm::TFavoriteColorForm(TComponent* AOwner) : TForm(AOwner)
     TMenuItem* root = FavoriteColorMenu->Items();
     auto f = [this] { return FavoriteColor.get(); };
     AddNewColor = item(root, "AddNewColor", "追加(&N)", [f] { f()->AddNewColor(); });
-    AddNewColorName = item(root, "AddNewColorName", "カラーネーム追加(&A)", nullptr);
+    AddNewColorName = item(root, "AddNewColorName", "カラーネーム追加(&A)", [f] { f()->AddNewColorName(); });
     item(root, "", "-", nullptr);
     EditColor = item(root, "EditColor", "編集(&E)", [f] { f()->EditColor(); });
     EditComment = item(root, "EditComment", "コメント(&O)", [f] { f()->EditComment(); });

@@ -12,13 +12,7 @@
 
 namespace {
 
-class TSpeedButtonImpl : public TControlImpl {
-public:
-    TSpeedButtonImpl() : TControlImpl(new QToolButton) {}
-    QToolButton* Button() const { return static_cast<QToolButton*>(Widget); }
-};
-
-QToolButton* ButtonOf(const TSpeedButton* B) { return static_cast<TSpeedButtonImpl*>(TControlAccess::Impl(B))->Button(); }
+QToolButton* ButtonOf(const TControl* C) { return static_cast<QToolButton*>(WidgetOf(C)); }
 
 void ApplyStyle(QToolButton* B)
 {
@@ -30,31 +24,36 @@ void ApplyStyle(QToolButton* B)
 }  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
-    : TControl(AOwner, std::make_unique<TSpeedButtonImpl>()), FGlyph(std::make_unique<TBitmap>())
+    : TWinControl(AOwner, std::make_unique<TControlImpl>(new QToolButton)), FGlyph(std::make_unique<TBitmap>())
 {
     // The tool button's own click makes Click; the forwarded presses only report the mouse.
     SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse));
+    SetBounds(0, 0, 23, 22);
     QToolButton* b = ButtonOf(this);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setFocusPolicy(Qt::NoFocus);
     QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
-    SetBounds(0, 0, 23, 22);
 }
 
 TSpeedButton::~TSpeedButton() = default;
 
-void TSpeedButton::SetGroupIndex(int Value)
-{
-    FGroupIndex = Value;
-    ButtonOf(this)->setCheckable(Value != 0);
-}
+bool TSpeedButton::Flat() const { return ButtonOf(this)->autoRaise(); }
+void TSpeedButton::SetFlat(bool Value) { ButtonOf(this)->setAutoRaise(Value); }
 
-bool TSpeedButton::Down() const { return ButtonOf(this)->isChecked(); }
+bool TSpeedButton::Down() const
+{
+    QToolButton* b = ButtonOf(this);
+    return FGroupIndex != 0 ? b->isChecked() : b->isDown();
+}
 
 void TSpeedButton::SetDown(bool Value)
 {
-    if (FGroupIndex == 0) return;
-    ButtonOf(this)->setChecked(Value);
+    QToolButton* b = ButtonOf(this);
+    if (FGroupIndex == 0) {
+        b->setDown(Value);
+        return;
+    }
+    b->setChecked(Value);
     if (!Value || !Parent()) return;
     for (int i = 0; i < Parent()->ControlCount(); ++i) {
         auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
@@ -62,10 +61,10 @@ void TSpeedButton::SetDown(bool Value)
     }
 }
 
-void TSpeedButton::SetFlat(bool Value)
+void TSpeedButton::SetGroupIndex(int Value)
 {
-    FFlat = Value;
-    ButtonOf(this)->setAutoRaise(Value);
+    FGroupIndex = Value;
+    ButtonOf(this)->setCheckable(Value != 0);
 }
 
 void TSpeedButton::SetGlyph(TBitmap* Value)
@@ -91,7 +90,7 @@ void TSpeedButton::Click()
         if (!down && !FAllowAllUp) ButtonOf(this)->setChecked(true);
         else if (down) SetDown(true);
     }
-    TControl::Click();
+    TWinControl::Click();
 }
 
 void TSpeedButton::Dispatch(TMessage& Message)
@@ -101,5 +100,5 @@ void TSpeedButton::Dispatch(TMessage& Message)
         b->setText(ToQ(t));
         ApplyStyle(b);
     });
-    if (!text) TControl::Dispatch(Message);
+    if (!text) TWinControl::Dispatch(Message);
 }

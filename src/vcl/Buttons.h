@@ -6,21 +6,23 @@
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
-// A flat button. With a GroupIndex other than 0 it is a toggle: a click puts it down and the
-// other buttons of its group on the same parent up; a down button goes up on a click only while
-// AllowAllUp is set. SetDown from code runs no OnClick.
-class TSpeedButton : public TControl {
+// A button without a window border until the pointer is over it (Flat). Without a GroupIndex,
+// Down shows it pressed: the program sets it, a click does not keep it down. With a GroupIndex
+// other than 0 it is a toggle: a click puts it down and the other buttons of its group on the
+// same parent up; a down button goes up on a click only while AllowAllUp is set. SetDown from
+// code runs no OnClick.
+class TSpeedButton : public TWinControl {
 public:
     explicit TSpeedButton(TComponent* AOwner);
     ~TSpeedButton() override;
+    bool Flat() const;
+    void SetFlat(bool Value);
+    bool Down() const;
+    void SetDown(bool Value);
     int GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int Value);
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
-    bool Down() const;
-    void SetDown(bool Value);
-    bool Flat() const { return FFlat; }
-    void SetFlat(bool Value);
     // The picture drawn on the button (beside the caption when there is one).
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
@@ -32,5 +34,4 @@ private:
     std::unique_ptr<TBitmap> FGlyph;
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
-    bool FFlat = false;
 };

@@ -1,10 +1,16 @@
-// The main window's style inspector and favourite colours: page switching with the caret, undo, the script object, the favourite-colour window's commands and geometry.
+// The main window's style inspector and favourite colours: page switching with the caret, undo, the script object, the value dialogs and the colour picker behind them, the favourite-colour window's commands and geometry.
 #include "app/AppTesting.h"
 #include "css/Tstyleinspector.h"
 #include "html/EditorSelection.h"
+#include "script/Ucommoncolordlg.h"
+#include "script/Ucommonpicpathdlg.h"
+#include "script/Ucommonstrdlg.h"
+#include "settings/Ustyleinspectoroption.h"
 #include "script/Tkvsscript.h"
 #include "stores/Ufavoritecolor.h"
 #include "vcl/IniFiles.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
 #include "vcl/Menus.h"
 
 namespace {
@@ -26,7 +32,41 @@ protected:
         Window->MemoCaretMoved(Window->Memo);
     }
     AnsiString Text() const { return Window->Memo->Lines()->GetTextStr(); }
+    // Chooses item Index of the drop list of the row named Name, as a click does.
+    void Choose(const AnsiString& Name, int Index)
+    {
+        TStyleInspector* si = Window->Inspector;
+        si->ReflectCaret(0);
+        for (int r = 0; r < si->Grid->RowCount(); ++r)
+            if (si->Grid->Cells(0, r) == Name) si->Grid->SetRow(r);
+        ASSERT_EQ(si->Grid->Cells(0, si->Grid->Row()), Name);
+        si->ShowDropList();
+        si->DropList->SetItemIndex(Index);
+        si->DropList->OnClick(si->DropList);
+    }
 };
+
+// Answers the colour picker with Color, after checking the colour it started from.
+std::function<int(TForm*)> Pick(TColor From, TColor Color)
+{
+    return [From, Color](TForm* F) {
+        auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->GetCurrentColor(), From);
+        d->SetCurrentColor(Color);
+        d->Button1->Click();
+        return mrNone;
+    };
+}
+
+std::function<int(TForm*)> Dismiss()
+{
+    return [](TForm* F) {
+        F->Close();
+        return mrNone;
+    };
+}
 
 TEST_F(InspectorHostTest, PagesFollowTheCaretAndUndoRereadsTheRule)
 {
@@ -70,6 +110,122 @@ TEST_F(InspectorHostTest, ScriptObjectClearsTheRule)
     m->Script->FireEvent(m, 2, TKvsScript::EventInfo());
     EXPECT_EQ(Text(), "p {\r\n width: 1px;\r\n}");
     Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(InspectorHostTest, ValueTokensAskThroughTheValueDialogsAndThePicker)
+{
+    Dir.Write("Inspector/IE6.si",
+              "[CSS]\r\ncolor,(%color)\r\nbackground-image,(%ipath)\r\ncontent,(%str)\r\n");
+    TMain* m = Start();
+    Caret("p { color: red; background-image: url(a.png) |}");
+
+    ShowModalHandler = Pick(clRed, 0x0080FF);
+    Choose("color", 0);
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image: url(a.png);\r\n}");
+    ShowModalHandler = Dismiss();  // a cancelled picker rewrites the value it found
+    Choose("color", 0);
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image: url(a.png);\r\n}");
+
+    // A path starts from the text inside url() and comes back quoted inside it.
+    ShowModalHandler = [](TForm* F) {
+        auto* d = dynamic_cast<TCommonPicPathDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->InitText, "a.png");
+        EXPECT_EQ(d->CaptionText, "インスペクタ");
+        d->ValueBox->SetText("img/b.png");
+        d->Button1->Click();
+        return mrNone;
+    };
+    Choose("background-image", 0);
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image:url('img/b.png');\r\n}");
+
+    // Text beside double-byte characters whose trail bytes look like the rule's punctuation.
+    ShowModalHandler = [](TForm* F) {
+        auto* d = dynamic_cast<TCommonStrDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->ExpText, "属性値を入力して下さい。");
+        d->ValueBox->SetText("\"ボマポ\"");
+        d->Button1->Click();
+        return mrNone;
+    };
+    Choose("content", 0);
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image:url('img/b.png');\r\n content:\"ボマポ\";\r\n}");
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
+TEST_F(InspectorHostTest, FavouriteColoursAndOptionsPickThroughThePicker)
+{
+    TMain* m = Start();
+    Dir.Write("Colors/default.clr", "[COLORS]\r\ntotal=1\r\n0=navy,dark, deep\r\n");
+    auto form = std::make_unique<TFavoriteColorForm>(nullptr);
+    TFavoriteColor* f = form->FavoriteColor.get();
+    TStringList entries;
+
+    // Adding starts from white without a selection; the picker's favourites page shows the
+    // current file with the window's swatches.
+    ShowModalHandler = [f](TForm* F) {
+        auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->FavoriteColorList->ItemCount(), 1);
+        if (d->FavoriteColorList->ItemCount() == 1) {
+            TListItem* row = d->FavoriteColorList->Items(0);
+            EXPECT_EQ(row->Caption(), "navy");
+            EXPECT_EQ(row->SubItems()->Get(0), "dark, deep");
+            EXPECT_EQ(row->ImageIndex(), 0);
+        }
+        EXPECT_EQ(d->FavoriteColorList->SmallImages(), f->Swatches.get());
+        return Pick(clWhite, clRed)(F);
+    };
+    f->ColorList->SetItemIndex(-1);
+    f->AddNewColor();
+    LoadColorList(&entries, CurrentColorFile(), 0, true);
+    EXPECT_EQ(entries.GetTextStr(), "navy,dark, deep\r\n#FF0000,\r\n");
+
+    // Editing starts from the entry's code and keeps its comment.
+    f->ColorList->SetItemIndex(0);
+    ShowModalHandler = Pick(0x800000, 0x0080FF);
+    f->EditColor();
+    LoadColorList(&entries, CurrentColorFile(), 0, true);
+    EXPECT_EQ(entries.GetTextStr(), "#FF8000,dark, deep\r\n#FF0000,\r\n");
+
+    // A colour combo box gets the picked code after "未指定".
+    auto* box = new TComboBox(m);
+    box->SetParent(m);
+    f->FillColorCombo(box);
+    box->SetItemIndex(1);
+    ShowModalHandler = Pick(0x0080FF, clLime);
+    f->PickColorToCombo(box);
+    EXPECT_EQ(box->Items()->Get(1), "#00FF00");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    ShowModalHandler = Dismiss();
+    f->PickColorToCombo(box);
+    EXPECT_EQ(box->Items()->Count(), 4);
+
+    // The options dialog's colour panels: a picked colour is taken, a cancelled one changes nothing.
+    TStyleInspectorOptionForm* options = nullptr;
+    ShowModalHandler = [&options](TForm* F) {
+        if (auto* o = dynamic_cast<TStyleInspectorOptionForm*>(F)) options = o;
+        return mrCancel;
+    };
+    {
+        TStyleInspectorOptionForm dialog(m);
+        dialog.ShowModal();
+        ASSERT_EQ(options, &dialog);
+        ShowModalHandler = Pick(clBlue, clRed);
+        dialog.ActiveFontColor->OnClick(dialog.ActiveFontColor);
+        EXPECT_EQ(dialog.ActiveFontColor->Color(), clRed);
+        ShowModalHandler = Dismiss();
+        dialog.NormalFontColor->OnClick(dialog.NormalFontColor);
+        EXPECT_EQ(dialog.NormalFontColor->Color(), clWindowText);
+    }
+    ShowModalHandler = nullptr;
+    form.reset();
     EXPECT_TRUE(Finish());
 }
 

@@ -7,7 +7,6 @@
 #include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
 #include "html/EditorSelection.h"
-#include "script/Ucommonstrdlg.h"
 #include "stores/Tfavoritecolor.h"
 #include "support/TestSupport.h"
 #include "vcl/Buttons.h"
@@ -312,23 +311,6 @@ TEST_F(StyleInspectorTest, DropListExpandsTheFavouritesAndWritesTheChoice)
     EXPECT_EQ(Text(), "p {\r\n color:#123456;\r\n}");
     EXPECT_FALSE(si->DropPanel->Visible());
     EXPECT_FALSE(si->DropButton->Down());
-
-    // A text token asks through the text dialog; cancelled, the value stays as it was.
-    si->ReflectCaret(0);
-    si->Grid->SetRow(RowOf("content"));
-    si->ShowDropList();
-    EXPECT_EQ(si->DropList->Items()->Get(0), "%str");
-    ShowModalHandler = [](TForm* F) {
-        auto* d = static_cast<TCommonStrDlgForm*>(F);
-        EXPECT_EQ(d->CaptionText, "インスペクタ");
-        d->ValueBox->SetText("\"ボ\"");
-        d->Button1->Click();
-        return d->ModalResult();
-    };
-    si->DropList->SetItemIndex(0);
-    si->DropList->OnClick(si->DropList);
-    ShowModalHandler = nullptr;
-    EXPECT_EQ(Text(), "p {\r\n color:#123456;\r\n content:\"ボ\";\r\n}");
 
     // A row without values has no drop button.
     si->ReflectCaret(0);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/UMain.h"
+#include "script/Ucommonclrnamedlg.h"
 #include "script/Ucommonstrdlg.h"
 #include "stores/Tfavoritecolor.h"
 #include "stores/Ufavoritecolor.h"
@@ -285,6 +286,38 @@ void AnswerText(const char* Text)
         d->Button1->Click();
         return d->ModalResult();
     };
+}
+
+TEST_F(FavoriteColorTest, ColourNamesAreAddedThroughTheColourNameDialog)
+{
+    TFavoriteColor* f = Open();
+    f->AddColorCode("#111111");
+    f->ColorList->SetItemIndex(0);
+    // The dialog lists the names through the favourites' own filler; "navy" is chosen.
+    ShowModalHandler = [](TForm* F) {
+        auto* d = dynamic_cast<TCommonClrNameDlgForm*>(F);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        EXPECT_EQ(d->Caption(), "カラーネームの取得");
+        EXPECT_EQ(d->ValueBox->Items()->Count(), 140);
+        EXPECT_EQ(d->ValueBox->ItemIndex(), 0);
+        EXPECT_EQ(d->ValueBox->Style(), csOwnerDrawFixed);
+        d->ValueBox->SetItemIndex(d->ValueBox->Items()->IndexOf("navy"));
+        d->ValueBoxChange(nullptr);
+        EXPECT_EQ(d->Code->Caption(), "#000080");
+        d->Button1->Click();
+        return mrNone;
+    };
+    f->AddNewColorName();
+    EXPECT_EQ(Load("default.clr", 0, true), (std::vector<AnsiString>{"navy,", "#111111,"}));
+    EXPECT_EQ(f->Swatches->Count(), 2);
+    ShowModalHandler = [](TForm* F) {
+        F->Close();
+        return mrNone;
+    };
+    f->AddNewColorName();
+    EXPECT_EQ(Items(f).size(), 2u);
+    ShowModalHandler = nullptr;
 }
 
 TEST_F(FavoriteColorTest, CommentsAreEditedAndSavedAfterCancelToo)
