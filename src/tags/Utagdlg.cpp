@@ -114,15 +114,38 @@ TCheckBox* TTagDlgForm::AddCheck(TWinControl* Parent, const char* Name, const An
     return c;
 }
 
+TPanel* TTagDlgForm::AddPreview(TWinControl* Parent, const char* Name, int Y, int Height)
+{
+    auto* panel = new TPanel(this);
+    panel->SetName(Name);
+    panel->SetParent(Parent);
+    panel->SetBevelOuter(bvLowered);
+    panel->SetColor(clWindow);
+    panel->SetBounds(10, Y, PageControl1->Width() - 30, Height);
+    return panel;
+}
+
+TImage* TTagDlgForm::AddPreviewImage(TPanel* Panel)
+{
+    auto* image = new TImage(this);
+    image->SetName("PreviewImage");
+    image->SetParent(Panel);
+    image->SetAlign(alClient);
+    image->SetHint("プレビュー");
+    return image;
+}
+
 void TTagDlgForm::AddStyleSlot(TWinControl* Parent, int Y)
 {
+    // A page not shown yet has no size of its own: the page control's gives the width.
+    const int width = PageControl1->Width() - 10;
     AddLabel(Parent, "スタイルシート(&S):", 10, Y);
-    Style = AddEdit(Parent, "Style", AttrName, 120, Y, Parent->Width() - 200);
+    Style = AddEdit(Parent, "Style", AttrName, 120, Y, width - 200);
     Button3 = new TButton(this);
     Button3->SetName("Button3");
     Button3->SetParent(Parent);
     Button3->SetCaption("作成");
-    Button3->SetBounds(Parent->Width() - 74, Y - 1, 60, 24);
+    Button3->SetBounds(width - 74, Y - 1, 60, 24);
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     StyleType = new TLabel(this);
     StyleType->SetName("StyleType");

@@ -4,6 +4,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
@@ -70,6 +71,10 @@ protected:
     TSpeedButton* AddBrowseButton(TWinControl* Parent, const char* Name, int X, int Y);
     TCheckBox* AddCheck(TWinControl* Parent, const char* Name, const AnsiString& Caption, const AnsiString& Hint,
                         int X, int Y, int Width);
+    // The lowered window-coloured preview panel across the page at Y.
+    TPanel* AddPreview(TWinControl* Parent, const char* Name, int Y, int Height);
+    // An image filling Panel, for previews drawn into its picture.
+    TImage* AddPreviewImage(TPanel* Panel);
     // Label "スタイルシート(&S):", Style, Button3 "作成" and StyleType at Y; text typed into
     // Style replaces AttrValue and keeps AttrName.
     void AddStyleSlot(TWinControl* Parent, int Y);

@@ -24,12 +24,7 @@ TTagFontForm::TTagFontForm(TComponent* AOwner) : TTagDlgForm(AOwner, "TagFontFor
     TagFontForm = this;
     TTabSheet* p = BasePage;
     const int w = PageControl1->Width() - 10;
-    Preview = new TPanel(this);
-    Preview->SetName("Preview");
-    Preview->SetParent(p);
-    Preview->SetBevelOuter(bvLowered);
-    Preview->SetColor(clWindow);
-    Preview->SetBounds(10, 10, w - 20, 56);
+    Preview = AddPreview(p, "Preview", 10, 56);
     Preview->SetCaption("ABCDEFGHIJ abcdefghij 0123456789 !?&%$#");
     Preview->Font()->SetName("ＭＳ Ｐゴシック");
     Preview->Font()->SetSize(12);

@@ -12,14 +12,8 @@ TTagHForm::TTagHForm(TComponent* AOwner) : TTagDlgForm(AOwner, "TagHForm", "見�
 {
     TagHForm = this;
     TTabSheet* p = BasePage;
-    const int w = PageControl1->Width() - 10;
-    Preview = new TPanel(this);
-    Preview->SetName("Preview");
-    Preview->SetParent(p);
-    Preview->SetBevelOuter(bvLowered);
-    Preview->SetColor(clWindow);
+    Preview = AddPreview(p, "Preview", 10, 56);
     Preview->SetAlignment(taLeftJustify);
-    Preview->SetBounds(10, 10, w - 20, 56);
     Preview->SetCaption("Preview Text");
     Preview->Font()->SetName("ＭＳ Ｐゴシック");
     Preview->Font()->SetSize(22);

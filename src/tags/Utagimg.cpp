@@ -19,11 +19,7 @@ TTagImgForm::TTagImgForm(TComponent* AOwner) : TTagDlgForm(AOwner, "TagImgForm",
     TagImgForm = this;
     TTabSheet* p = BasePage;
     const int w = PageControl1->Width() - 10;
-    PreviewPanel = new TPanel(this);
-    PreviewPanel->SetName("PreviewPanel");
-    PreviewPanel->SetParent(p);
-    PreviewPanel->SetBevelOuter(bvLowered);
-    PreviewPanel->SetBounds(10, 10, w - 20, 150);
+    PreviewPanel = AddPreview(p, "PreviewPanel", 10, 150);
     PreviewBox = new TScrollBox(this);
     PreviewBox->SetName("PreviewBox");
     PreviewBox->SetParent(PreviewPanel);

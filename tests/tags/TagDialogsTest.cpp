@@ -370,6 +370,8 @@ TEST_F(TagImgTest, PictureSizeIsReadAndRememberedChecksAreWrittenOnEveryClose)
     EXPECT_EQ(Run("TagImg", Fill([&](TForm* F) {
                       shown = dynamic_cast<TTagImgForm*>(F);
                       EXPECT_EQ(shown->Width->Text(), "");  // nothing until a picture is chosen
+                      // The style slot of the second page, laid out before that page was ever shown.
+                      EXPECT_GT(Named<TEdit>(F, "Style")->Width(), 100);
                       Named<TSpeedButton>(F, "SpeedButton1")->Click();
                       EXPECT_EQ(shown->Width->Text(), "1000");
                       EXPECT_EQ(shown->Height->Text(), "800");
