@@ -4,6 +4,8 @@
 #include "app/AppTesting.h"
 #include "html/Thtmlmethod.h"
 #include "script/Ucommoncolordlg.h"
+#include "script/Ucommonfontdlg.h"
+#include "vcl/Jpeg.h"
 #include "tags/Ustyleapply.h"
 #include "tags/Utagfont.h"
 #include "tags/Utagh.h"
@@ -306,6 +308,26 @@ TEST_F(TagDialogsTest, ColourPickedThroughTheButtonBecomesItemOne)
               "<FONT COLOR=\"#00FF00\">[sel]</FONT>");
 }
 
+TEST_F(TagDialogsTest, TypefaceListDialogEditsTheFace)
+{
+    AnsiString asked;
+    EXPECT_EQ(Run("SetFont",
+                  [&](TForm* F) {
+                      if (auto* list = dynamic_cast<TCommonFontDlgForm*>(F)) {
+                          asked = list->InitText;
+                          list->ValueBox->SetItemIndex(-1);
+                          list->Overwrite->Click();  // nothing chosen: the list comes back as it was
+                          return mrNone;
+                      }
+                      Type(F, "Face", "Arial");
+                      Named<TSpeedButton>(F, "SpeedButton1")->Click();
+                      Ok(F);
+                      return mrNone;
+                  }),
+              "<FONT FACE=\"Arial\">[sel]</FONT>");
+    EXPECT_EQ(asked, "Arial");
+}
+
 TEST_F(TagDialogsTest, RulePreviewIsSunkenSolidOrClipped)
 {
     TBitmap b;
@@ -401,6 +423,34 @@ TEST_F(TagImgTest, PictureSizeIsReadAndRememberedChecksAreWrittenOnEveryClose)
                       EXPECT_EQ(Named<TEdit>(F, "Width")->Text(), "");
                   })),
               "<IMG SRC=\"broken.jpg\" ALT=\"\">");
+}
+
+TEST_F(TagImgTest, AHugeDeclaredPictureGivesASanePreviewAndItsSize)
+{
+    // A small JPEG whose header claims 20,000 x 20,000: the data ends long before the picture.
+    TBitmap b;
+    b.SetSize(16, 16);
+    const AnsiString path = Dir.File("huge.jpg");
+    ASSERT_TRUE(WritePictureFile(&b, path, "JPG", 80));
+    std::string bytes = Dir.Read("huge.jpg");
+    const size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    for (size_t at : {sof + 5, sof + 7}) {
+        bytes[at] = static_cast<char>(20000 >> 8);
+        bytes[at + 1] = static_cast<char>(20000 & 255);
+    }
+    Dir.Write("huge.jpg", bytes);
+    OpenDialogHandler = [&](TOpenDialog* D) {
+        D->SetFileName(path);
+        return true;
+    };
+    Run("TagImg", [](TForm* F) {
+        auto* d = dynamic_cast<TTagImgForm*>(F);
+        Named<TSpeedButton>(F, "SpeedButton1")->Click();
+        EXPECT_EQ(d->Src->Text(), "huge.jpg");
+        EXPECT_LE(d->iImage->Width(), d->PreviewBox->Width());
+        return mrCancel;
+    });
 }
 
 TEST_F(TagImgTest, DroppedPicturesFillTheSourceOnlyWithAnExtensionOfTheList)
