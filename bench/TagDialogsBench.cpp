@@ -51,15 +51,17 @@ void BM_ImgPreviewOf6000x4000Jpeg(benchmark::State& state)
         }
         WritePictureFile(&b, path, "JPG", 85);
     }
-    TTagImgForm dialog(m);
-    ShowModalHandler = [&](TForm*) {
-        dialog.Src->SetText("big.jpg");
-        for (auto _ : state) dialog.ShowPreview(path);
-        return mrCancel;
-    };
-    dialog.ShowModal();
-    ShowModalHandler = nullptr;
-    state.counters["width"] = std::stod(dialog.Width->Text().empty() ? "0" : dialog.Width->Text());
+    {
+        TTagImgForm dialog(m);
+        ShowModalHandler = [&](TForm*) {
+            dialog.Src->SetText("big.jpg");
+            for (auto _ : state) dialog.ShowPreview(path);
+            return mrCancel;
+        };
+        dialog.ShowModal();
+        ShowModalHandler = nullptr;
+        state.counters["width"] = std::stod(dialog.Width->Text().empty() ? "0" : dialog.Width->Text());
+    }
     delete m;
 }
 BENCHMARK(BM_ImgPreviewOf6000x4000Jpeg)->Unit(benchmark::kMillisecond)->Iterations(10);
