@@ -119,7 +119,9 @@ void BM_WriteValueIn5MB(benchmark::State& state)
 BENCHMARK(BM_WriteValueIn5MB)->Unit(benchmark::kMillisecond);
 
 // Caret down through a style block of 10,000 rows, the view repainting each step; with
-// inspector:1 the inspector follows the caret as the main window's handler makes it.
+// inspector:1 the inspector follows the caret as the main window's handler makes it; with
+// inspector:2 it does too, but the caret steps over the selector and closing lines, so that the
+// grid never greys (the full repaints at the rules' borders are left out).
 void BM_CaretDownStyleBlock(benchmark::State& state)
 {
     TInspectorScene& s = Scene();
@@ -129,21 +131,24 @@ void BM_CaretDownStyleBlock(benchmark::State& state)
     text += "</style>\r\n";
     s.Load(text);
     const bool follow = state.range(0) != 0;
-    s.Editor->SetRow(0);
+    const bool inside = state.range(0) == 2;
+    s.Editor->SetRow(inside ? 2 : 0);
     for (auto _ : state) {
         if (s.Editor->Row() >= 10000) {
             state.PauseTiming();
-            s.Editor->SetRow(0);
+            s.Editor->SetRow(inside ? 2 : 0);
             state.ResumeTiming();
         }
-        s.Editor->SetRow(s.Editor->Row() + 1);
+        // Rule N stands on rows 5N + 1 (its selector) to 5N + 5 (its closing brace).
+        const int next = s.Editor->Row() + 1;
+        s.Editor->SetRow(inside && next % 5 <= 1 ? next + 2 : next);
         if (follow) s.Inspector->ReflectCaret(1);
         s.Editor->Update();
         s.Inspector->Grid->Update();
         Application->ProcessMessages();
     }
 }
-BENCHMARK(BM_CaretDownStyleBlock)->ArgName("inspector")->Arg(0)->Arg(1)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaretDownStyleBlock)->ArgName("inspector")->Arg(0)->Arg(1)->Arg(2)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // Loading a set of 500 lines with its pinned properties, the grid filled and refilled from the caret.
 void BM_LoadSet500(benchmark::State& state)

@@ -5,6 +5,7 @@
 
 #include "app/UMain.h"
 #include "app/USplash.h"
+#include "stores/UClipLog.h"
 #include "stores/Ufavoritecolor.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
@@ -60,8 +61,12 @@ int WinMain(int argc, char** argv)
             throw;
         }
         Main->CommandLinePaths = paths;
-        // The clip-log window (ClipLogForm) is created here, before the favourite-colour
-        // window, once it exists.
+        try {
+            new TClipLogForm(&app);
+        } catch (...) {
+            ClipLogForm = nullptr;
+            throw;
+        }
         new TFavoriteColorForm(&app);
         app.SetMainForm(Main);
         instance->HasWindow = []() { return Main != nullptr; };

@@ -14,24 +14,17 @@ namespace {
 
 QToolButton* ButtonOf(const TControl* C) { return static_cast<QToolButton*>(WidgetOf(C)); }
 
-void ApplyStyle(QToolButton* B)
-{
-    B->setToolButtonStyle(B->icon().isNull()     ? Qt::ToolButtonTextOnly
-                          : B->text().isEmpty() ? Qt::ToolButtonIconOnly
-                                                : Qt::ToolButtonTextBesideIcon);
-}
-
 }  // namespace
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
     : TWinControl(AOwner, std::make_unique<TControlImpl>(new QToolButton)), FGlyph(std::make_unique<TBitmap>())
 {
     // The tool button's own click makes Click; the forwarded presses only report the mouse.
-    SetControlStyle(ControlStyle() & ~(csClickEvents | csCaptureMouse));
+    SetControlStyle(ControlStyle() & ~csClickEvents);
     SetBounds(0, 0, 23, 22);
     QToolButton* b = ButtonOf(this);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QObject::connect(b, &QToolButton::clicked, [this]() { GuardEvent(this, [this]() { Click(); }); });
 }
 
@@ -40,31 +33,26 @@ TSpeedButton::~TSpeedButton() = default;
 bool TSpeedButton::Flat() const { return ButtonOf(this)->autoRaise(); }
 void TSpeedButton::SetFlat(bool Value) { ButtonOf(this)->setAutoRaise(Value); }
 
-bool TSpeedButton::Down() const
+void TSpeedButton::SetGroupIndex(int Value)
 {
-    QToolButton* b = ButtonOf(this);
-    return FGroupIndex != 0 ? b->isChecked() : b->isDown();
+    FGroupIndex = Value;
+    ButtonOf(this)->setCheckable(Value != 0);
 }
+
+bool TSpeedButton::Down() const { return FGroupIndex != 0 ? ButtonOf(this)->isChecked() : ButtonOf(this)->isDown(); }
 
 void TSpeedButton::SetDown(bool Value)
 {
-    QToolButton* b = ButtonOf(this);
     if (FGroupIndex == 0) {
-        b->setDown(Value);
+        ButtonOf(this)->setDown(Value);
         return;
     }
-    b->setChecked(Value);
+    ButtonOf(this)->setChecked(Value);
     if (!Value || !Parent()) return;
     for (int i = 0; i < Parent()->ControlCount(); ++i) {
         auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
         if (other && other != this && other->FGroupIndex == FGroupIndex) ButtonOf(other)->setChecked(false);
     }
-}
-
-void TSpeedButton::SetGroupIndex(int Value)
-{
-    FGroupIndex = Value;
-    ButtonOf(this)->setCheckable(Value != 0);
 }
 
 void TSpeedButton::SetGlyph(TBitmap* Value)
@@ -79,7 +67,8 @@ void TSpeedButton::SetGlyph(TBitmap* Value)
     }
     b->setIcon(icon);
     b->setIconSize(QSize(FGlyph->Width(), FGlyph->Height()));
-    ApplyStyle(b);
+    b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
+                                        : b->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
 void TSpeedButton::Click()
@@ -98,7 +87,8 @@ void TSpeedButton::Dispatch(TMessage& Message)
     QToolButton* b = ButtonOf(this);
     const bool text = AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) {
         b->setText(ToQ(t));
-        ApplyStyle(b);
+        if (!b->icon().isNull())
+            b->setToolButtonStyle(b->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     });
     if (!text) TWinControl::Dispatch(Message);
 }

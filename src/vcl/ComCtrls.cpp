@@ -1,7 +1,9 @@
 // Common controls: the status bar drawn on its canvas, tool bars over Qt tool bars, the cool bar's band rows, pages over a Qt tab bar, list and tree views over Qt tree widgets.
 #include "vcl/ComCtrls.h"
 
+#include <QCursor>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
@@ -172,6 +175,8 @@ TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(B
 QSize TBarButton::sizeHint() const
 {
     TToolBar* bar = BarOf(Owner);
+    if (bar && bar->ButtonHeight() > 0 && !Owner->AutoSize())
+        return QSize(Owner->RequestedWidth(), bar->ButtonHeight());
     if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
     // The owner draws an icon before the caption: room for both.
     return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
@@ -185,7 +190,8 @@ void TBarButton::paintEvent(QPaintEvent* Event)
     if (isDown()) state |= cdsSelected;
     if (isChecked()) state |= cdsChecked;
     if (!isEnabled()) state |= cdsDisabled;
-    if (underMouse()) state |= cdsHot;
+    // A leave that never came (a modal window opened over the button) leaves underMouse set.
+    if (underMouse() && rect().contains(mapFromGlobal(QCursor::pos()))) state |= cdsHot;
     if (Owner->Marked()) state |= cdsMarked;
     bool defaultDraw = true;
     {
@@ -322,8 +328,8 @@ void TToolButton::UpdateButton()
     TImageList* images = bar ? bar->Images() : nullptr;
     QIcon icon;
     if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-        TBitmap pic;
-        images->GetBitmap(FImageIndex, &pic);
+        TIcon pic;
+        images->GetIcon(FImageIndex, &pic);
         icon = QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
     }
     b->setIcon(icon);
@@ -334,6 +340,14 @@ void TToolButton::UpdateButton()
         b->setMenu(static_cast<QMenu*>(FDropdownMenu->Items()->Impl()->Root));
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+}
+
+void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool changed = FRequestedWidth != AWidth;
+    FRequestedWidth = AWidth;
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (changed) ButtonImpl(this)->Button()->updateGeometry();
 }
 
 void TToolButton::SetAutoSize(bool Value)
@@ -402,9 +416,17 @@ TToolButton* TToolBar::Buttons(int Index) const
 
 void TToolBar::InsertButton(TToolButton* Button, int Index) { Button->PlaceOn(this, Index); }
 
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TToolBar::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
 }
 
@@ -412,6 +434,25 @@ void TToolBar::SetShowCaptions(bool Value)
 {
     FShowCaptions = Value;
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
+}
+
+void TToolBar::SetButtonHeight(int Value)
+{
+    FButtonHeight = Value;
+    for (int i = 0; i < ButtonCount(); ++i) ButtonImpl(Buttons(i))->Button()->updateGeometry();
+}
+
+void TToolBar::SetVertical(bool Value)
+{
+    FVertical = Value;
+    static_cast<TToolBarImpl*>(Impl())->Bar()->setOrientation(Value ? Qt::Vertical : Qt::Horizontal);
+}
+
+void TToolBar::SetBorderWidth(int Value)
+{
+    QToolBar* b = static_cast<TToolBarImpl*>(Impl())->Bar();
+    b->setContentsMargins(Value, Value, Value, Value);
+    if (QLayout* l = b->layout()) l->setSpacing(0);
 }
 
 // Cool bar ------------------------------------------------------------------------------------------
@@ -648,8 +689,8 @@ QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>
 QIcon IconOf(TImageList* Images, int Index)
 {
     if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
-    TBitmap pic;
-    Images->GetBitmap(Index, &pic);
+    TIcon pic;
+    Images->GetIcon(Index, &pic);
     return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
 }
 
@@ -1158,11 +1199,30 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
     return Item ? static_cast<TTreeNode*>(Item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-// Hands an edit in place to the tree view.
+// Hands an edit in place to the tree view, and lets its custom-draw handler set a node's text
+// colour and style before Qt draws it.
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
+        if (!node || !FView->OnCustomDrawItem) return;
+        TTreeCellStyle style;
+        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
+        if (style.TextColor != clNone) {
+            Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
+            Option->palette.setColor(QPalette::HighlightedText, ToQColor(style.TextColor));
+        }
+        Option->font.setBold(style.FontStyle & fsBold);
+        Option->font.setItalic(style.FontStyle & fsItalic);
+        Option->font.setUnderline(style.FontStyle & fsUnderline);
+    }
+
+public:
     void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
     {
         auto* edit = qobject_cast<QLineEdit*>(Editor);
@@ -1362,9 +1422,27 @@ void TTreeView::SetDropTarget(TTreeNode* Node)
 
 void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value); }
 
+void TTreeView::SetShowButtons(bool Value)
+{
+    QTreeWidget* t = TreeOf(this);
+    t->setItemsExpandable(Value);
+    t->setStyleSheet(Value ? QString() : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+}
+
+void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomItemView::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
+    }
+}
+
 void TTreeView::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);

@@ -1129,6 +1129,7 @@ void TWinControl::AlignControls()
         ~Done() { Flag = false; }
     } done{FAligning};
     TRect r = ClientRect();
+    AdjustClientRect(r);
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
         // By index: a child's resize handler may add or remove children.
         for (size_t i = 0; i < FControls.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AppTesting.h"
 #include "app/UMain.h"
 #include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
@@ -32,14 +33,12 @@ const char* const kSet =
     "\r\n"
     "ignored,(a)\r\n";
 
-class StyleInspectorTest : public ::testing::Test {
+class StyleInspectorTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
         EnsureApplication();
-        Folder = Dir.Path();
-        Folder.pop_back();
-        SetProgramFolder(Folder);
+        ProgramFolderTest::SetUp();
         ForceDirectory(Folder + "/Inspector");
         ForceDirectory(Folder + "/Colors");
         Dir.Write("Inspector/IE6.si", kSet);
@@ -58,7 +57,7 @@ protected:
     {
         Inspector.reset();
         Form.reset();
-        SetProgramFolder("");
+        ProgramFolderTest::TearDown();
     }
     TStyleInspector* Open()
     {
@@ -87,8 +86,6 @@ protected:
     }
     AnsiString Text() const { return Editor->Lines()->GetTextStr(); }
 
-    TempDir Dir;
-    AnsiString Folder;
     std::unique_ptr<TForm> Form;
     TPanel* Panel = nullptr;
     TEditor* Editor = nullptr;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AppTesting.h"
 #include "app/UMain.h"
 #include "settings/Ustyleinspectoroption.h"
 #include "support/TestSupport.h"
@@ -11,20 +12,18 @@
 
 namespace {
 
-class StyleInspectorOptionTest : public ::testing::Test {
+class StyleInspectorOptionTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
         EnsureApplication();
-        Folder = Dir.Path();
-        Folder.pop_back();
-        SetProgramFolder(Folder);
+        ProgramFolderTest::SetUp();
         ForceDirectory(Folder + "/Inspector");
     }
     void TearDown() override
     {
         ShowModalHandler = nullptr;
-        SetProgramFolder("");
+        ProgramFolderTest::TearDown();
     }
     // Shows the dialog; Drive acts on it and answers its modal result.
     int Run(const std::function<int(TStyleInspectorOptionForm*)>& Drive)
@@ -35,8 +34,6 @@ protected:
     }
     std::string Ini() const { return FileExists(Folder + "/Kelvadore.ini") ? Dir.Read("Kelvadore.ini") : std::string(); }
 
-    TempDir Dir;
-    AnsiString Folder;
 };
 
 TEST_F(StyleInspectorOptionTest, ShowsTheSettingsWithTheInspectorsDefaults)

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AppTesting.h"
 #include "app/UMain.h"
 #include "script/Ucommonclrnamedlg.h"
 #include "script/Ucommonstrdlg.h"
@@ -17,20 +18,18 @@
 
 namespace {
 
-class FavoriteColorTest : public ::testing::Test {
+class FavoriteColorTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
         EnsureApplication();
-        Folder = Dir.Path();
-        Folder.pop_back();
-        SetProgramFolder(Folder);
+        ProgramFolderTest::SetUp();
         ForceDirectory(Folder + "/Colors");
     }
     void TearDown() override
     {
         Form.reset();
-        SetProgramFolder("");
+        ProgramFolderTest::TearDown();
     }
     // A colour file made of the given lines (written as they are).
     void WriteClr(const AnsiString& Name, const std::string& Body) { Dir.Write("Colors/" + Name, Body); }
@@ -56,8 +55,6 @@ protected:
         return out;
     }
 
-    TempDir Dir;
-    AnsiString Folder;
     std::unique_ptr<TFavoriteColorForm> Form;
 };
 
