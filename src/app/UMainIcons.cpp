@@ -54,6 +54,7 @@ const TIconDef kSmallIcons[] = {
     {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
     {{"text-x-generic-template"}, kNone},                                          // 62 file node
     {{"application-x-executable"}, kNone}, {{"emblem-favorite"}, kOrange},
+    {{"folder-open"}, kNone},              {{"document-open-recent"}, kNone},
     {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
     {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy
     {{"help-browser"}, kBlue},             {{"help-about"}, kBlue},

@@ -4,6 +4,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "css/Tclassfinder.h"
 #include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
@@ -366,9 +367,10 @@ void TMain::ShowExpansionPage(int Page)
             (Page == 0 ? ClassFinderSwitch : StyleInspectorSwitch)->SetDown(false);
             hide->Hide();
             show->Show();
-            // The class finder rebuilds here once it exists.
+            // The style inspector reads the rule at the caret; the class finder rebuilds below.
             if (Page == 0 && Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule)) Inspector->ReflectCaret(0);
         }
+        if (Page == 1) RefreshClassFinder();
     } else {
         RightSplitter->Hide();
         ExpansionPanel->Hide();
@@ -384,15 +386,18 @@ void TMain::ExpansionPanelOffClick(TObject*) { ShowExpansionPage(99); }
 
 void TMain::ExpansionPanelResize(TObject*)
 {
-    // The class finder redraws its preview here once it exists.
     if (Inspector && ExpansionPage() == 0) {
         Inspector->FitValueColumn();
         Inspector->PlaceDropButton();
         Inspector->PlaceDropList();
     }
+    if (ClassFinder && ExpansionPage() == 1) ClassFinder->DrawPreview(false);
 }
 
-void TMain::RightSplitterPaint(TObject*) {}
+void TMain::RightSplitterPaint(TObject*)
+{
+    if (ClassFinder && ExpansionPage() == 1) ClassFinder->RepaintTree();
+}
 
 void TMain::LeftPanelResize(TObject*) {}
 
