@@ -1,6 +1,8 @@
 // The tag-dialog protocol: construction, OK and Cancel, Escape, placement, the style slot, colour boxes, paths and tag pieces.
 #include "tags/Utagdlg.h"
 
+#include <algorithm>
+
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "html/Thtmlmethod.h"
@@ -133,6 +135,17 @@ TImage* TTagDlgForm::AddPreviewImage(TPanel* Panel)
     image->SetAlign(alClient);
     image->SetHint("プレビュー");
     return image;
+}
+
+TBitmap* TTagDlgForm::ClearPreview(TImage* Image)
+{
+    TBitmap* b = Image->Picture();
+    b->SetSize(std::max(Image->Width(), 1), std::max(Image->Height(), 1));
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clWindow);
+    c->FillRect(Rect(0, 0, b->Width(), b->Height()));
+    return b;
 }
 
 void TTagDlgForm::AddStyleSlot(TWinControl* Parent, int Y)

@@ -75,6 +75,8 @@ protected:
     TPanel* AddPreview(TWinControl* Parent, const char* Name, int Y, int Height);
     // An image filling Panel, for previews drawn into its picture.
     TImage* AddPreviewImage(TPanel* Panel);
+    // Makes the picture of a preview image as large as the image, filled with the window colour.
+    static TBitmap* ClearPreview(TImage* Image);
     // Label "スタイルシート(&S):", Style, Button3 "作成" and StyleType at Y; text typed into
     // Style replaces AttrValue and keeps AttrName.
     void AddStyleSlot(TWinControl* Parent, int Y);

@@ -77,12 +77,7 @@ void TTagHRForm::DrawRule(TBitmap* Picture, int RuleWidth, int RuleHeight, bool 
 
 void TTagHRForm::SizeChange(TObject*)
 {
-    TBitmap* b = PreviewImage->Picture();
-    b->SetSize(std::max(PreviewImage->Width(), 1), std::max(PreviewImage->Height(), 1));
-    TCanvas* c = b->Canvas();
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clWindow);
-    c->FillRect(Rect(0, 0, b->Width(), b->Height()));
+    TBitmap* b = ClearPreview(PreviewImage);
     const AnsiString color = SelectedColor(Color);
     const TColor ruleColor = color.empty() ? clBtnShadow : static_cast<TColor>(THtmlMethod::HexToColor(color));
     DrawRule(b, StrToIntDef(Width->Text(), 360), StrToIntDef(Size->Text(), 2), Noshade->Checked() || !color.empty(),

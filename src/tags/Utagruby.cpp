@@ -38,12 +38,8 @@ void TTagRubyForm::FormShow(TObject*)
 
 void TTagRubyForm::RtChange(TObject*)
 {
-    TBitmap* b = PreviewImage->Picture();
-    b->SetSize(std::max(PreviewImage->Width(), 1), std::max(PreviewImage->Height(), 1));
+    TBitmap* b = ClearPreview(PreviewImage);
     TCanvas* c = b->Canvas();
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clWindow);
-    c->FillRect(Rect(0, 0, b->Width(), b->Height()));
     c->Pen()->SetColor(clBtnFace);
     c->Pen()->SetWidth(1);
     for (int y : {36, 53}) {
