@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "vcl/Forms.h"
 
@@ -257,4 +258,35 @@ void LoadScannedDocument(TEditor* Editor, const std::string& Text)
     Editor->SetRow(Editor->ListCount());
     Editor->Update();
     Editor->ListStore()->FinishScan();
+}
+
+std::string WriteBenchSite(const std::string& Folder)
+{
+    // 10,000 rules of about 105 bytes, one selector line each, in four kinds.
+    std::string sheet;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string n = std::to_string(i);
+        const char* const kinds[] = {"div.box", "ul > li.item", "#nav", "p#main"};
+        sheet += kinds[i % 4] + n + (i % 2 ? ":hover" : "") + " {\r\n  color: #336699; margin: 0 4px; padding: 2px;" +
+                 " line-height: 1.5; border: 0;\r\n}\r\n";
+    }
+    std::ofstream(Folder + "/site.css", std::ios::binary) << sheet;
+    std::string page = "<HTML>\r\n<HEAD>\r\n<LINK REL=\"stylesheet\" HREF=\"site.css\" TYPE=\"text/css\">\r\n"
+                       "<STYLE>\r\n.local { color: blue }\r\n#own { }\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n";
+    page += MakeBenchDocument(5u << 20);
+    page += "</BODY>\r\n</HTML>\r\n";
+    std::ofstream(Folder + "/page.htm", std::ios::binary) << page;
+    return Folder + "/page.htm";
+}
+
+TMain* ShowBenchMain(const std::string& Folder)
+{
+    EnsureBenchApplication();
+    MakeBenchProgramFolder(Folder);
+    SetProgramFolder(Folder);
+    Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };
+    auto* m = new TMain(nullptr);
+    m->Show();
+    Application->ProcessMessages();
+    return m;
 }

@@ -34,3 +34,12 @@ void LoadScannedDocument(TEditor* Editor, const std::string& Text);
 long ReadStatusKb(const char* key);
 // Starts the peak resident size (VmHWM) again from the current size.
 void ResetPeakRss();
+
+// Writes Folder/page.htm, a page of about 5 MB that links Folder/site.css, a sheet of 10,000
+// rules (about 1 MB) in four kinds of class and ID selectors; answers the page's path.
+std::string WriteBenchSite(const std::string& Folder);
+
+class TMain;
+// A main window shown over a fresh program folder Folder, message boxes answered with OK; the
+// caller deletes it.
+TMain* ShowBenchMain(const std::string& Folder);

@@ -544,6 +544,10 @@ public:
     void TagAClick(TObject* Sender);
     void TagSetAnchorClick(TObject* Sender);
     void TagImgClick(TObject* Sender);
+    // The file selector's "挿入(&T)" > "画像 <IMG>": the IMG dialog on the selected file.
+    void InsertImgTagClick(TObject* Sender);
+    // Text with each of its tags re-cased by the letter-case rule and the text between them as it is.
+    AnsiString RecaseTagsOnly(const AnsiString& Text);
     void BuildMapClick(TObject* Sender);
     void TagAreaClick(TObject* Sender);
     void TagAppletClick(TObject* Sender);

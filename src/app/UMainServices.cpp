@@ -9,6 +9,7 @@
 #include "editor/EditorEx.h"
 #include "html/Thtmlmethod.h"
 #include "script/Ucommoncolordlg.h"
+#include "tags/Ustyleapply.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "win/Shell.h"
@@ -57,10 +58,16 @@ bool TMain::BrowseForFolder(HWND, AnsiString& Folder, const AnsiString& Initial)
     return !Folder.empty();
 }
 
-bool TMain::ShowStyleApplyDialog(TComponent*, AnsiString&, AnsiString&, const AnsiString&)
+bool TMain::ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiString& AttributeName,
+                                 const AnsiString& ElementName)
 {
-    // Runs the style-apply dialog (TStyleApplyForm) once the tag dialogs exist.
-    return false;
+    TStyleApplyForm dialog(Owner);
+    dialog.ElementName = ElementName;
+    dialog.ShowModal();
+    if (!dialog.Applied) return false;
+    Value = dialog.AttrValue;
+    AttributeName = dialog.AttrName;
+    return true;
 }
 
 bool TMain::ShowStyleSheetBuilder(TComponent*, AnsiString&)

@@ -370,6 +370,7 @@ void TMain::ShowExpansionPage(int Page)
             (Page == 0 ? ClassFinderSwitch : StyleInspectorSwitch)->SetDown(false);
             hide->Hide();
             show->Show();
+            // The style inspector reads the rule at the caret; the class finder rebuilds below.
             if (Page == 0 && Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule)) Inspector->ReflectCaret(0);
         }
         if (Page == 1) RefreshClassFinder();

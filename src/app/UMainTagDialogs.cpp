@@ -4,6 +4,14 @@
 #include <set>
 
 #include "app/UMain.h"
+#include "editor/EditorEx.h"
+#include "html/Thtmlmethod.h"
+#include "tags/Utagfont.h"
+#include "tags/Utagh.h"
+#include "tags/Utaghr.h"
+#include "tags/Utagimg.h"
+#include "tags/Utagruby.h"
+#include "vcl/SysUtils.h"
 
 bool TMain::MakeDialogPending(const AnsiString& ItemName)
 {
@@ -11,8 +19,7 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
     static const std::set<AnsiString> pending = {
         "BuildStyle", "TagDivCss", "TagSpanCss", "BuildScriptRoleOver", "BuildScriptOpenWindow",
         "BuildScriptStatusMsg", "TagFrameset", "TagFrame", "TagIframe", "BuildFrame", "BuildDocument", "TagBody",
-        "TagDoctype", "TagMetaInfo", "TagMetaChar", "TagAutoReload", "TagBase", "TagBasefont", "TagLink", "SetFont",
-        "SetHeading", "BuildGradationStr", "TagRuby", "TagHr", "TagA", "TagImg", "BuildMap",
+        "TagDoctype", "TagMetaInfo", "TagMetaChar", "TagAutoReload", "TagBase", "TagLink", "BuildGradationStr", "TagA", "BuildMap",
         "TagArea", "TagApplet", "BuildTable", "TagTable", "TagTr", "TagTd", "TagTh", "TagForm", "TagInputText",
         "TagTextarea", "TagInputPassword", "TagInputCheckbox", "TagInputRadio", "TagSelect",
         "TagSelectMultiple", "TagOption", "TagInputHidden", "TagButton", "TagInputImage", "TagInputButton",
@@ -38,15 +45,9 @@ void TMain::TagMetaInfoClick(TObject*) {}
 void TMain::TagMetaCharClick(TObject*) {}
 void TMain::TagAutoReloadClick(TObject*) {}
 void TMain::TagBaseClick(TObject*) {}
-void TMain::TagBasefontClick(TObject*) {}
 void TMain::TagLinkClick(TObject*) {}
-void TMain::SetFontClick(TObject*) {}
-void TMain::SetHeadingClick(TObject*) {}
 void TMain::BuildGradationStrClick(TObject*) {}
-void TMain::TagRubyClick(TObject*) {}
-void TMain::TagHrClick(TObject*) {}
 void TMain::TagAClick(TObject*) {}
-void TMain::TagImgClick(TObject*) {}
 void TMain::BuildMapClick(TObject*) {}
 void TMain::TagAreaClick(TObject*) {}
 void TMain::TagAppletClick(TObject*) {}
@@ -70,3 +71,87 @@ void TMain::TagInputImageClick(TObject*) {}
 void TMain::TagInputButtonClick(TObject*) {}
 void TMain::TagInputSubmitClick(TObject*) {}
 void TMain::TagInputResetClick(TObject*) {}
+
+AnsiString TMain::RecaseTagsOnly(const AnsiString& Text)
+{
+    AnsiString out;
+    size_t at = 0;
+    while (at < Text.size()) {
+        const size_t open = Text.find('<', at);
+        if (open == AnsiString::npos) break;
+        // The tag ends at the first ">" outside double quotes.
+        size_t close = open + 1;
+        for (bool quoted = false; close < Text.size() && (quoted || Text[close] != '>'); ++close)
+            if (Text[close] == '"') quoted = !quoted;
+        if (close >= Text.size()) break;
+        out += Text.substr(at, open - at) + HtmlMethod->ApplyTagFormat(Text.substr(open, close + 1 - open), false);
+        at = close + 1;
+    }
+    return out + Text.substr(at);
+}
+
+// The tag dialogs ---------------------------------------------------------------------------------
+// Each command makes its dialog with the main window as owner, shows it modally and inserts a
+// non-empty result; a pair closes around the selection read after the dialog closed.
+
+void TMain::SetFontClick(TObject*)
+{
+    TTagFontForm dialog(this);
+    dialog.Mode = 0;
+    dialog.ShowModal();
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTagPair(Memo, dialog.TagText, "</FONT>", Memo->SelText(), false);
+    Memo->SetFocus();
+}
+
+void TMain::TagBasefontClick(TObject*)
+{
+    TTagFontForm dialog(this);
+    dialog.Mode = 1;
+    dialog.ShowModal();
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, dialog.TagText, false);
+    Memo->SetFocus();
+}
+
+void TMain::SetHeadingClick(TObject*)
+{
+    TTagHForm dialog(this);
+    dialog.ShowModal();
+    if (!dialog.TagText.empty())
+        HtmlMethod->InsertTagPair(Memo, dialog.TagText, dialog.EndTagText, Memo->SelText(), false);
+    Memo->SetFocus();
+}
+
+void TMain::TagRubyClick(TObject*)
+{
+    TTagRubyForm dialog(this);
+    dialog.Rb->SetText(Memo->SelText());
+    dialog.ShowModal();
+    // The element holds the user's texts: only its tags follow the letter-case rule.
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, RecaseTagsOnly(dialog.TagText), true);
+    Memo->SetFocus();
+}
+
+void TMain::TagHrClick(TObject*)
+{
+    TTagHRForm dialog(this);
+    dialog.ShowModal();
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, dialog.TagText, false);
+}
+
+void TMain::TagImgClick(TObject*)
+{
+    TTagImgForm dialog(this);
+    dialog.ShowModal();
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, dialog.TagText, false);
+    Memo->SetFocus();
+}
+
+void TMain::InsertImgTagClick(TObject*)
+{
+    TListItem* item = FileSelector->Selected();
+    if (!item) return;
+    TTagImgForm dialog(this);
+    dialog.PicturePath = CurrentFolder() + PathDelim + item->Caption();
+    dialog.ShowModal();
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, dialog.TagText, false);
+}

@@ -101,6 +101,11 @@ void TMain::BuildValueCommands()
     path->SetCaption("相対パス(&P)");
     path->OnClick = [this](TObject* s) { InsertFilePathClick(s); };
     Insert1->Add(path);
+    auto* img = new TMenuItem(this);
+    img->SetName("InsertImgTag");
+    img->SetCaption("画像 <IMG>");
+    img->OnClick = [this](TObject* s) { InsertImgTagClick(s); };
+    Insert1->Add(img);
     FileSelectorMenu->OnPopup = [this](TObject* s) { FileSelectorMenuPopup(s); };
     FileSelector->SetPopupMenu(FileSelectorMenu);
 }
@@ -194,6 +199,9 @@ void TMain::FileSelectorMenuPopup(TObject*)
     const AnsiString path = item ? CurrentFolder() + PathDelim + item->Caption() : AnsiString();
     // Files and pictures only: not folders, and nothing without a selection.
     if (TMenuItem* m = Item("InsertFilePath")) m->SetEnabled(item && FileExists(path));
+    const AnsiString ext = AnsiUpperCase(ExtractFileExt(path));
+    const bool picture = !ext.empty() && htmltext::Contains(AnsiUpperCase(PictureExtensions), "*" + ext + ";");
+    if (TMenuItem* m = Item("InsertImgTag")) m->SetEnabled(item && FileExists(path) && picture);
 }
 
 void TMain::InsertFilePathClick(TObject*)

@@ -63,10 +63,11 @@ public:
     TLabel* iSize = nullptr;
     TLabel* iDate = nullptr;
 
-protected:
-    TCommonPathDlgForm(TComponent* AOwner, const char* Name, int Width, int Height, const char* SizeHint);
     // The active document's folder, without a trailing '/'; empty for a document never saved.
     static AnsiString DocumentFolder();
+
+protected:
+    TCommonPathDlgForm(TComponent* AOwner, const char* Name, int Width, int Height, const char* SizeHint);
     // The value box's text as a full path.
     AnsiString ValuePath() const;
     // Replaces the drop-down list by the files of Path's folder, each relative to the document.

@@ -190,6 +190,18 @@ void TImage::SetCenter(bool Value)
     Invalidate();
 }
 
+void TImage::SetAutoSize(bool Value)
+{
+    FAutoSize = Value;
+    PictureChanged();
+}
+
+void TImage::PictureChanged()
+{
+    if (FAutoSize && !FPicture->Empty()) SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
+    Invalidate();
+}
+
 void TImage::SetHint(const AnsiString& Value) { Impl()->Widget->setToolTip(ToQ(Value)); }
 
 void TImage::Paint()

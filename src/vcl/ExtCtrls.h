@@ -77,6 +77,11 @@ public:
     void SetStretch(bool Value);
     bool Center() const { return FCenter; }
     void SetCenter(bool Value);
+    // With AutoSize the control takes the picture's size whenever PictureChanged is called.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    // Call after drawing on or loading into Picture: resizes under AutoSize and repaints.
+    void PictureChanged();
     // The tool tip shown while the pointer rests on the picture.
     void SetHint(const AnsiString& Value);
     AnsiString ClassName() const override { return "TImage"; }
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<TBitmap> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+    bool FAutoSize = false;
 };
 
 struct TRadioGroupButtons;

@@ -97,6 +97,17 @@ public:
     AnsiString ClassName() const override { return "TCheckBox"; }
 };
 
+// A radio button: checking one unchecks the others on the same parent. It runs OnClick when it
+// becomes checked, by the user or from code.
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool Value);
+    void Dispatch(TMessage& Message) override;
+    AnsiString ClassName() const override { return "TRadioButton"; }
+};
+
 // A framed box with a caption that holds other controls.
 class TGroupBox : public TWinControl {
 public:

@@ -1,5 +1,6 @@
 // Check boxes over Qt check boxes, group boxes over Qt group boxes, scroll bars of their own over Qt scroll bars.
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QScrollBar>
 
@@ -32,6 +33,35 @@ void TCheckBox::SetChecked(bool Value) { CheckOf(this)->setChecked(Value); }
 void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);
+    if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
+        TWinControl::Dispatch(Message);
+}
+
+// TRadioButton -------------------------------------------------------------------------------------
+
+namespace {
+
+QRadioButton* RadioOf(const TControl* C) { return static_cast<QRadioButton*>(WidgetOf(C)); }
+
+}  // namespace
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QRadioButton))
+{
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+    SetBounds(0, 0, 113, 17);
+    SetTabStop(true);
+    QObject::connect(RadioOf(this), &QRadioButton::toggled, [this](bool On) {
+        if (On) GuardEvent(this, [this]() { Click(); });
+    });
+}
+
+bool TRadioButton::Checked() const { return RadioOf(this)->isChecked(); }
+
+void TRadioButton::SetChecked(bool Value) { RadioOf(this)->setChecked(Value); }
+
+void TRadioButton::Dispatch(TMessage& Message)
+{
+    QRadioButton* b = RadioOf(this);
     if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
         TWinControl::Dispatch(Message);
 }

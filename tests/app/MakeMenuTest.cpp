@@ -67,7 +67,7 @@ TEST_F(MakeMenuTest, TheMenuFollowsTheFindMenuWithItsListsSubmenusAndSeparators)
         EXPECT_EQ(M->Item(k.Name)->Tag, k.Icon) << k.Name;
     }
     // The commands whose dialogs are still to come are there, disabled.
-    EXPECT_FALSE(M->Item("SetFont")->Enabled());
+    EXPECT_FALSE(M->Item("TagA")->Enabled());
     EXPECT_TRUE(M->Item("TagB")->Enabled());
 }
 
@@ -87,7 +87,8 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
     ASSERT_GT(commands.size(), 100u);
     // A command that asks for a value gets "x" and OK.
     ShowModalHandler = [](TForm* F) {
-        if (auto* value = dynamic_cast<TControl*>(F->FindComponent("ValueBox"))) value->SetText("x");
+        for (const char* name : {"ValueBox", "Rt"})
+            if (auto* value = dynamic_cast<TControl*>(F->FindComponent(name))) value->SetText("x");
         if (auto* ok = dynamic_cast<TButton*>(F->FindComponent("Button1"))) ok->Click();
         return mrNone;
     };
@@ -102,7 +103,7 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 63);
+    EXPECT_EQ(enabled, 69);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");
