@@ -132,7 +132,7 @@ public:
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
-    TPopupMenu* FavoriteMenu = nullptr;
+    TPopupMenu* QuickFavoriteMenu = nullptr;
     TPopupMenu* InspectorFileMenu = nullptr;
     TPopupMenu* EditorProfileMenu = nullptr;
     TSmartEdit* SmartEdit = nullptr;
@@ -243,7 +243,7 @@ public:
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
     // The small icons the menus, the picture browser and the sensors take by index (2 folder,
     // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper); made on first use.
+    // 54 wallpaper, 57 a script, 61 a user tag, 96 the computer); made on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);
@@ -313,7 +313,7 @@ public:
     TMenuItem* ShowMenu = nullptr;
     TMenuItem* ToolMenu = nullptr;
     TMenuItem* ConvertionMenu = nullptr;
-    TMenuItem* FavoriteMenuItem = nullptr;
+    TMenuItem* FavoriteMenuItem = nullptr;  // the Favourites menu, named "FavoriteMenu"
     TMenuItem* OptionMenu = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TPopupMenu* LinkSensorMenu = nullptr;
@@ -432,6 +432,8 @@ public:
     // click. A menu item's Tag is its picture in HtmlButtonList.
     TMenuItem* MakeMenu = nullptr;
     TImageList* HtmlButtonList = nullptr;
+    // A 16 by 16 picture of a short label on a rounded plate of Color, appended to List.
+    static void AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color);
     void TagStyleCssClick(TObject* Sender);
     void TagScriptClick(TObject* Sender);
     void TagNoscriptClick(TObject* Sender);
@@ -626,6 +628,95 @@ public:
     void ClassFinderViewModePopup(TObject* Sender);
     void ClassDetailViewClick(TObject* Sender);
     void ClassListViewClick(TObject* Sender);
+    // Run-time menus, tool bars and keyboard shortcuts (src/settings/) ---------------------------
+    // Every designed menu item's Tag is its picture in EditButtonList (the Make menu's in
+    // HtmlButtonList); run-time items have Tag 0 or -1, no name and no shortcut.
+    TImageList* EditButtonList = nullptr;
+    TImageList* EditButtons();  // EditButtonList, made on first use
+    TMenuItem* TemplateMenu = nullptr;
+    TPopupMenu* TemplateDropdownMenu = nullptr;
+    TPopupMenu* BrowseDropdownMenu = nullptr;
+    TPopupMenu* UserTagDropdownMenu = nullptr;
+    TPopupMenu* TagLogDropdownMenu = nullptr;
+    TPopupMenu* ClosedFileLogDropdownMenu = nullptr;
+    // The file selector's browse button drops this down: its own item, a separator, the browsers.
+    TPopupMenu* BrowseFileMenu = nullptr;
+    TPopupMenu* ToolBarMenu = nullptr;
+    TPopupMenu* ScriptToolBarMenu = nullptr;
+    // The menus the builders fill and the handlers that refill them as they open.
+    void BuildRunTimeMenus();
+    // Appends the list's items to Item; each that finds nothing appends its disabled placeholder.
+    void BuildSpecialWordMenu(TMenuItem* Item);
+    void BuildTagLogMenu(TMenuItem* Item);
+    void BuildEditorProfileMenu(TMenuItem* Item);
+    void BuildInspectorFileMenu(TMenuItem* Item);
+    // Kind 0 browses the active document, 1 the current folder's index file, 2 the document of
+    // the tab FileTabMenu was opened on.
+    void BuildBrowserListMenu(TMenuItem* Item, int Kind);
+    void BuildTemplateMenu(TMenuItem* Item);
+    void BuildFavoriteMenu(TMenuItem* Item, const AnsiString& Folder, int GroupImage, int EntryImage);
+    // The same tree for another window: Click runs for an entry (its Hint is the .dat file).
+    static void BuildFavoriteTree(TMenuItem* Item, const AnsiString& Folder, int GroupImage, int EntryImage,
+                                  const TNotifyEvent& Click);
+    // One program-drawn item per sub-folder of Folder (sorted), caption and hint its name.
+    static void BuildSubFolderItems(TMenuItem* Item, const AnsiString& Folder, const TNotifyEvent& Click);
+    void SubFolderMenuPopup();
+    // Removes and deletes Item's sub-items from Keep on (ClearMenuItems for Keep 0).
+    static void ClearMenuItemsFrom(TMenuItem* Item, int Keep);
+    // Appends the disabled item that stands for an empty list.
+    static TMenuItem* AddPlaceholderItem(TMenuItem* Parent, const AnsiString& Caption, int Tag = 0);
+    // The tool bars' context menus and their images (RunTimeToolBars.cpp).
+    void BuildToolBarMenus();
+    void FavoriteMenuClick(TObject* Sender);
+    void BrowseMenuClick(TObject* Sender);
+    void ToolMenuClick(TObject* Sender);
+    void MakeMenuClick(TObject* Sender);
+    void ShowMenuClick(TObject* Sender);
+    void BrowseFileMenuPopup(TObject* Sender);
+    void TemplateDropdownMenuPopup(TObject* Sender);
+    void BrowseDropdownMenuPopup(TObject* Sender);
+    void UserTagDropdownMenuPopup(TObject* Sender);
+    void TagLogDropdownMenuPopup(TObject* Sender);
+    void ClosedFileLogDropdownMenuPopup(TObject* Sender);
+    void ShowFartherToolMenuClick(TObject* Sender);
+    // Runs the click of a template of the menus (Hint: its file name in the Template folder).
+    void TemplateItemClick(TObject* Sender);
+    // Reloads the style inspector's definition set once the inspector exists.
+    std::function<void()> ReloadInspector;
+
+    // Tool bars and the cool bar.
+    void BuildToolBar(TToolBar* Bar);
+    static void LoadToolBarItems(TStrings* List, const AnsiString& Section, bool Reset);
+    TMenuItem* FindMenuItem(const AnsiString& Name) const;
+    void BuildScriptToolBar();
+    void ScriptButtonClick(TObject* Sender);
+    void ScriptButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ToggleLeftPanel(TObject* Sender);
+    void ToggleExpansionPanel(TObject* Sender);
+    void ToggleSensorPanel(TObject* Sender);
+    // The search sensor's one-time question about the search tool bar, once the search sensor
+    // exists (it shows TConfirmSearchSensorForm).
+    std::function<void()> ConfirmSearchToolBar;
+    void ShowEditToolBarClick(TObject* Sender);
+    void ShowHtmlToolBarClick(TObject* Sender);
+    void ShowScriptToolBarClick(TObject* Sender);
+    void ToolBarMenuPopup(TObject* Sender);
+    void ScriptToolBarMenuPopup(TObject* Sender);
+    void MainToolBarContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+    void HtmlToolBarContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+    void FixToolBarClick(TObject* Sender);
+    // Shows the cool bar while its bands leave it more than 9 pixels high.
+    void ShowCoolBarByHeight();
+    void OptionToolBarClick(TObject* Sender);
+    void ShowToolBarOptionDirectClick(TObject* Sender);
+    void OptionScriptToolBarClick(TObject* Sender);
+    void OptionShortCutClick(TObject* Sender);
+
+    // Keyboard shortcuts (scut.dat).
+    void LoadShortCuts();
+    void LoadMenuShortCuts(TIniFile& Ini, TMenuItem* Item);
+    static TShortCut DefaultShortCut(const AnsiString& ItemName);
+
     // The current sensor kind and its change, until the sensors exist (0 link ... 3 search).
     int SensorMode() const { return FSensorMode; }
     void SetSensorMode(int Mode, bool Check);

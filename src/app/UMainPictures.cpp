@@ -10,7 +10,9 @@ TImageList* TMain::SmallIcons()
     SmallIconList->SetName("SmallIconList");
     SmallIconList->SetWidth(16);
     SmallIconList->SetHeight(16);
-    // The places the windows take by index, from the desktop's icon theme; the rest stay empty.
+    // The places the windows take by index, from the desktop's icon theme; the rest stay empty
+    // (a script button may pick any of them: 57 the script, 0 new, 56 edit, 73 delete, 68 up,
+    // 67 down, 96 the computer).
     const struct {
         int Index;
         std::initializer_list<const char*> Names;
@@ -23,11 +25,18 @@ TImageList* TMain::SmallIcons()
         {7, {"user-bookmarks", "bookmark-new", "starred"}},
         {13, {"go-top", "window-new", "view-restore"}},
         {54, {"preferences-desktop-wallpaper", "image-x-generic"}},
+        {56, {"document-edit", "accessories-text-editor", "document-properties"}},
+        {57, {"text-x-script", "application-x-shellscript", "text-x-generic"}},
+        {61, {"text-html", "text-x-generic"}},
+        {67, {"go-down"}},
+        {68, {"go-up"}},
+        {73, {"edit-delete", "user-trash"}},
+        {96, {"computer", "drive-harddisk"}},
     };
     TBitmap blank;
     blank.SetSize(16, 16);
     size_t next = 0;
-    for (int i = 0; i <= 54; ++i) {
+    for (int i = 0; i <= 99; ++i) {
         TIcon icon;
         if (next < std::size(icons) && icons[next].Index == i) {
             GetThemeIcon(icons[next].Names, 16, &icon);

@@ -11,6 +11,8 @@
 #include "vcl/Controls.h"
 
 class TEditor;
+class TCanvas;
+class TImageList;
 
 // Positions that the engine's text helpers return are 1-based, 0 meaning "not found", like the
 // script language's own positions; lengths count bytes of code page 932 text.
@@ -120,6 +122,21 @@ public:
     bool FireEvent(TObject* Sender, uint8_t Kind, EventInfo Info);
     // Runs a list of statements as a run of its own (script menu commands).
     void RunCommand(const std::vector<AnsiString>& Lines);
+    // FireEvent on the script file at ScriptFile (a path in the script folder) in place of the
+    // main script named by [KVS] FileName, which is neither read nor changed (the tool-bar
+    // script buttons).
+    bool FireEventIn(const AnsiString& ScriptFile, TObject* Sender, uint8_t Kind, EventInfo Info);
+
+    // Owner-drawn menu items ------------------------------------------------------------------
+    // The item's look is its Hint, a style text of pairs "key=value" separated by "," (colours,
+    // border, font, offsets, size). OnMeasureItem and OnDrawItem of such an item (the Sender).
+    void MenuMeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+    void MenuDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected);
+    // A colour of a style text: a colour identifier of the class library (letter case ignored),
+    // "NULL" for Current, else "#RRGGBB" or "RRGGBB"; -1 for anything else.
+    static TColor StyleColor(const AnsiString& Value, TColor Current);
+    // The pictures of drawn items whose parent has no SubMenuImages (not owned).
+    TImageList* SmallImages = nullptr;
 
     // Script files ------------------------------------------------------------------------
     // Cuts the cleaned body of the block whose header line equals Header out of the file.

@@ -26,6 +26,7 @@
 #include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusQt_p.h"
+#include "vcl/Mouse.h"
 #include "win/qtstr.h"
 
 // Status bar ---------------------------------------------------------------------------------------
@@ -178,6 +179,16 @@ QSize TBarButton::sizeHint() const
 
 void TBarButton::paintEvent(QPaintEvent* Event)
 {
+    if (Owner && (Owner->Style() == tbsSeparator || Owner->Style() == tbsDivider)) {
+        // A thin etched line down the middle of the gap.
+        QPainter painter(this);
+        const int x = width() / 2;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(x - 1, 2, x - 1, height() - 3);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(x, 2, x, height() - 3);
+        return;
+    }
     TToolBar* bar = BarOf(Owner);
     if (!bar || !bar->OnCustomDrawButton) return QToolButton::paintEvent(Event);
     TCustomDrawState state = 0;
@@ -315,6 +326,8 @@ void TToolButton::UpdateButton()
     QToolButton* b = ButtonImpl(this)->Button();
     const bool separator = FStyle == tbsSeparator || FStyle == tbsDivider;
     b->setEnabled(!separator && Enabled());
+    if (separator) b->setFixedWidth(std::max(1, Width()));
+    else b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
     b->setText(separator ? QString() : ToQ(Caption()));
     if (FStyle == tbsCheck) b->setCheckable(true);
     auto* bar = dynamic_cast<TToolBar*>(Parent());
@@ -335,6 +348,12 @@ void TToolButton::UpdateButton()
     }
 }
 
+void TToolButton::SetDropdownMenu(TPopupMenu* Value)
+{
+    FDropdownMenu = Value;
+    UpdateButton();
+}
+
 void TToolButton::SetAutoSize(bool Value)
 {
     FAutoSize = Value;
@@ -350,14 +369,18 @@ int TToolButton::Index() const
     return -1;
 }
 
-void TToolButton::Click()
-{
-    if (FStyle == tbsDropDown && FDropdownMenu && FDropdownMenu->OnPopup) FDropdownMenu->OnPopup(FDropdownMenu);
-    TControl::Click();
-}
+void TToolButton::Click() { TControl::Click(); }
 
 void TToolButton::Dispatch(TMessage& Message)
 {
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    if (Message.Msg == WM_RBUTTONUP && bar && !PopupMenu() && !OnContextPopup) {
+        // As the system passes a context-menu request up to the parent window.
+        TControl::Dispatch(Message);
+        const TPoint p = bar->ScreenToClient(ClientToScreen({GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}));
+        bar->Perform(WM_RBUTTONUP, Message.WParam, MAKELPARAM(p.x, p.y));
+        return;
+    }
     TControl::Dispatch(Message);
     switch (Message.Msg) {
     case CM_VISIBLECHANGED:
@@ -436,6 +459,12 @@ void TCoolBand::SetWidth(int Value)
     FOwner->Realign();
 }
 
+void TCoolBand::SetMinHeight(int Value)
+{
+    FMinHeight = std::max(0, Value);
+    FOwner->Realign();
+}
+
 bool TCoolBand::Visible() const { return FControl && FControl->Visible(); }
 
 TCoolBar::TCoolBar(TComponent* AOwner) : TWinControl(AOwner)
@@ -446,13 +475,76 @@ TCoolBar::TCoolBar(TComponent* AOwner) : TWinControl(AOwner)
 
 TCoolBar::~TCoolBar() = default;
 
+namespace {
+
+// A double click on a band's control maximises the band, as one on the band's own area does.
+class TBandClicks : public QObject {
+public:
+    TBandClicks(TCoolBar* Bar, TCoolBand* Band) : FBar(Bar), FBand(Band) {}
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
+            GuardEvent(FBar, [this]() { FBar->MaximizeBand(FBand); });
+        return false;
+    }
+
+private:
+    TCoolBar* FBar;
+    TCoolBand* FBand;
+};
+
+}  // namespace
+
 TCoolBand* TCoolBar::AddBand(TControl* Control)
 {
     FBands.push_back(std::make_unique<TCoolBand>(this, BandCount(), Control));
-    // A custom alignment makes the bar lay the control out again whenever it shows or hides.
-    if (Control) Control->SetAlign(alCustom);
+    TCoolBand* band = FBands.back().get();
+    if (Control) {
+        // A custom alignment makes the bar lay the control out again whenever it shows or hides.
+        Control->SetAlign(alCustom);
+        QWidget* w = TControlAccess::Impl(Control)->Widget;
+        w->installEventFilter(new TBandClicks(this, band));
+    }
     Realign();
-    return FBands.back().get();
+    return band;
+}
+
+void TCoolBar::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0) Realign();
+}
+
+void TCoolBar::DblClick()
+{
+    TWinControl::DblClick();
+    const TPoint p = ScreenToClient(Mouse->CursorPos());
+    for (int i = 0; i < BandCount(); ++i)
+        if (TControl* c = Bands(i)->Control(); c && c->Visible() && PtInRect(c->BoundsRect(), p)) MaximizeBand(Bands(i));
+}
+
+void TCoolBar::MaximizeBand(TCoolBand* Band)
+{
+    if (!Band || FFixedSize || Band->FixedSize()) return;
+    // The row of the band: from the visible band that starts it to the next one that breaks.
+    const int at = Band->Index();
+    int first = at;
+    while (first > 0 && !(Bands(first)->Visible() && Bands(first)->Break())) --first;
+    int last = at;
+    for (int j = at + 1; j < BandCount(); ++j) {
+        if (!Bands(j)->Visible()) continue;
+        if (Bands(j)->Break()) break;
+        last = j;
+    }
+    int others = 0;
+    for (int j = first; j <= last; ++j) {
+        TCoolBand* b = Bands(j);
+        if (j == at || !b->Visible()) continue;
+        const int need = b->Control() ? TControlAccess::Impl(b->Control())->Widget->sizeHint().width() : 0;
+        b->FWidth = std::max(24, std::min(b->Width(), need));
+        others += b->FWidth;
+    }
+    Band->FWidth = std::max(0, ClientWidth() - others);
+    Realign();
 }
 
 void TCoolBar::MoveBand(int From, int To)
@@ -468,7 +560,7 @@ void TCoolBar::MoveBand(int From, int To)
 
 void TCoolBar::AlignControls()
 {
-    if (FAligning) return;
+    if (FAligning || FUpdateCount > 0) return;
     FAligning = true;
     const int width = ClientWidth();
     int y = 0, x = 0, rowHeight = 0;
@@ -490,9 +582,10 @@ void TCoolBar::AlignControls()
         }
         const int w = lastInRow ? std::max(0, width - x) : b->Width();
         TControl* c = b->Control();
-        c->SetBounds(x, y, w, c->Height());
+        const int h = std::max(c->Height(), b->MinHeight());
+        c->SetBounds(x, y, w, h);
         x += w;
-        rowHeight = std::max(rowHeight, c->Height());
+        rowHeight = std::max(rowHeight, h);
     }
     y += rowHeight;
     FAligning = false;
@@ -1134,6 +1227,53 @@ void TListView::SetSelected(TListItem* Item)
     t->topLevelItem(i)->setSelected(true);
 }
 
+// Tab control --------------------------------------------------------------------------------------
+
+namespace {
+
+class TTabControlImpl : public TControlImpl {
+public:
+    TTabControlImpl() : TControlImpl(new QTabBar) {}
+    QTabBar* Tabs() const { return static_cast<QTabBar*>(Widget); }
+};
+
+QTabBar* TabsOf(const TTabControl* C) { return static_cast<TTabControlImpl*>(TControlAccess::Impl(C))->Tabs(); }
+
+}  // namespace
+
+TTabControl::TTabControl(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TTabControlImpl>())
+{
+    QTabBar* tabs = TabsOf(this);
+    tabs->setDrawBase(true);
+    tabs->setExpanding(false);
+    QObject::connect(tabs, &QTabBar::currentChanged, [this](int) {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this);
+        });
+    });
+    SetBounds(0, 0, 200, 24);
+}
+
+TTabControl::~TTabControl() = default;
+
+void TTabControl::AddTab(const AnsiString& Caption)
+{
+    const QSignalBlocker block(TabsOf(this));
+    TabsOf(this)->addTab(ToQ(Caption));
+}
+
+int TTabControl::TabCount() const { return TabsOf(this)->count(); }
+
+AnsiString TTabControl::Tabs(int Index) const { return FromQ(TabsOf(this)->tabText(Index)); }
+
+int TTabControl::TabIndex() const { return TabsOf(this)->currentIndex(); }
+
+void TTabControl::SetTabIndex(int Value)
+{
+    const QSignalBlocker block(TabsOf(this));
+    TabsOf(this)->setCurrentIndex(Value);
+}
+
 // Tree view ----------------------------------------------------------------------------------------
 
 namespace {
@@ -1152,6 +1292,28 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::paint(Painter, Option, Index);
+        TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
+        if (!FView->OnCustomDrawItem || !node) return;
+        // The row reaches the view's right edge, whatever part of it the cell covers.
+        QRect r = Option.rect;
+        r.setLeft(0);
+        r.setRight(TreeOf(FView)->viewport()->width() - 1);
+        TCanvasImpl* canvas = ImplOf(FView->Canvas());
+        Painter->save();
+        canvas->Device = Painter;
+        FView->Canvas()->SetFont(FView->Font());
+        const TCustomDrawState state = (Option.state & QStyle::State_Selected) ? cdsSelected : 0;
+        TTreeView* view = FView;
+        GuardEvent(view, [&]() {
+            view->OnCustomDrawItem(view, node, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        });
+        canvas->Device = nullptr;
+        Painter->restore();
+    }
 
     void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
     {

@@ -83,7 +83,9 @@ class TToolButton;
 using TTBCustomDrawBtnEvent =
     std::function<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)>;
 
-// One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive.
+// One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive. A
+// separator (tbsSeparator, tbsDivider) is as wide as the button's Width. A right click on a
+// button without a menu of its own asks its bar for the bar's context menu.
 class TToolButton : public TControl {
 public:
     explicit TToolButton(TComponent* AOwner);
@@ -98,7 +100,8 @@ public:
     void SetHint(const AnsiString& Value);
     AnsiString Hint() const { return FHint; }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
-    void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
+    // With tbsDropDown the button's arrow drops the menu down (its face still clicks).
+    void SetDropdownMenu(TPopupMenu* Value);
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool Value) { FGrouped = Value; }
     // Drawn highlighted (cdsMarked) while set.
@@ -169,13 +172,22 @@ public:
     int Width() const { return FWidth; }
     void SetWidth(int Value);
     bool Visible() const;
+    // The band's row is at least this high.
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int Value);
+    // The user may not change the band's width.
+    bool FixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool Value) { FFixedSize = Value; }
 
 private:
+    friend class TCoolBar;
     TCoolBar* FOwner;
     int FId;
     TControl* FControl;
     bool FBreak = true;
     int FWidth = 150;
+    int FMinHeight = 0;
+    bool FFixedSize = false;
 };
 
 // Bands of tool bars in rows; its height follows the rows of the visible bands (0 when none
@@ -191,17 +203,29 @@ public:
     TCoolBand* Bands(int Index) const { return FBands.at(static_cast<size_t>(Index)).get(); }
     bool FixedSize() const { return FFixedSize; }
     void SetFixedSize(bool Value) { FFixedSize = Value; }
+    // The user may not move the bands.
+    bool FixedOrder() const { return FFixedOrder; }
+    void SetFixedOrder(bool Value) { FFixedOrder = Value; }
+    // Holds the layout while the bands change (nestable); EndUpdate lays them out once.
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    // Gives the band the whole width of its row (a double click on a band does the same); the
+    // other bands of the row keep what their contents need.
+    void MaximizeBand(TCoolBand* Band);
     AnsiString ClassName() const override { return "TCoolBar"; }
 
 protected:
     void AlignControls() override;
+    void DblClick() override;
 
 private:
     friend class TCoolBand;
     void MoveBand(int From, int To);
     std::vector<std::unique_ptr<TCoolBand>> FBands;
     bool FFixedSize = false;
+    bool FFixedOrder = false;
     bool FAligning = false;
+    int FUpdateCount = 0;
 };
 
 // Page control -------------------------------------------------------------------------------------
@@ -250,6 +274,23 @@ private:
     void UpdateTab(TTabSheet* Page);
     std::vector<TTabSheet*> FPages;
     int FActive = -1;
+};
+
+// Tab control -------------------------------------------------------------------------------------
+
+// A row of tabs that switch what one set of controls shows (the controls lie outside it).
+// Setting TabIndex from code fires nothing; a click on another tab fires OnChange.
+class TTabControl : public TWinControl {
+public:
+    explicit TTabControl(TComponent* AOwner);
+    ~TTabControl() override;
+    void AddTab(const AnsiString& Caption);
+    int TabCount() const;
+    AnsiString Tabs(int Index) const;
+    int TabIndex() const;
+    void SetTabIndex(int Value);
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TTabControl"; }
 };
 
 // Item views: what list and tree views share ----------------------------------------------------------
@@ -447,6 +488,11 @@ private:
 
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+// Draws over a row the tree has drawn: Canvas (the tree's, in its client coordinates, its font
+// the tree's) draws only while the event runs; Rect is the whole row; State holds cdsSelected
+// for the selected row.
+using TTVCustomDrawItemEvent =
+    std::function<void(TTreeView* Sender, TTreeNode* Node, const TRect& Rect, TCustomDrawState State)>;
 
 class TTreeView : public TCustomItemView {
 public:
@@ -481,6 +527,8 @@ public:
     TTVChangedEvent OnDeletion;
     // The selected node changed.
     TTVChangedEvent OnChange;
+    TTVCustomDrawItemEvent OnCustomDrawItem;
+    TCanvas* Canvas() const { return FCanvas.get(); }
     int RootCount() const { return static_cast<int>(FRoots.size()); }
     TTreeNode* Roots(int Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
     TTreeNode* Selected() const;
@@ -493,6 +541,7 @@ private:
     void NotifyDeletion(TTreeNode* Node);
     void UpdateIcon(TTreeNode* Node);
     std::vector<std::unique_ptr<TTreeNode>> FRoots;
+    std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
     TTreeNode* FDropTarget = nullptr;
     TImageList* FImages = nullptr;
 };

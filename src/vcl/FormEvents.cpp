@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/FormsQt_p.h"
@@ -20,13 +22,24 @@ class TKeyPreviewFilter : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
+        const QEvent::Type type = Event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !Watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(Watched);
         QWidget* window = w->window();
         const QVariant v = window ? window->property("kv_form_state") : QVariant();
         auto* state = static_cast<TFormState*>(v.value<void*>());
-        if (!state || !state->FForm->KeyPreview()) return false;
+        if (!state) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
+        if (type == QEvent::ShortcutOverride) {
+            // A key of the form's menu goes to the menu, whatever the focused control would do
+            // with it: the control is not allowed to claim it.
+            if (MenuHasKey(state->FForm->Menu(), ke)) {
+                Event->ignore();
+                return true;
+            }
+            return false;
+        }
+        if (!state->FForm->KeyPreview()) return false;
         // The form's own window forwards its keys to the form already; a key a control left
         // unhandled travels on to the form's window, but the form has seen it.
         if (w == TControlAccess::Impl(state->FForm)->InputWidget()) {
@@ -48,6 +61,26 @@ public:
     }
 
 private:
+    // Whether an enabled, visible item of Menu (through enabled, visible sub-menus) has the key.
+    static bool MenuHasKey(TMainMenu* Menu, QKeyEvent* Key)
+    {
+        if (!Menu) return false;
+        const WORD vk = static_cast<WORD>(winimpl::VirtualKeyOf(Key));
+        if (vk == 0) return false;
+        const TShortCut key = ShortCut(vk, KeyDataToShiftState(winimpl::KeyDataOf(Key, true)));
+        std::vector<const TMenuItem*> items{Menu->Items()};
+        while (!items.empty()) {
+            const TMenuItem* item = items.back();
+            items.pop_back();
+            for (int i = 0; i < item->Count(); ++i) {
+                const TMenuItem* sub = item->Items(i);
+                if (!sub->Enabled() || !sub->Visible()) continue;
+                if (sub->ShortCut() == key) return true;
+                if (sub->Count() > 0) items.push_back(sub);
+            }
+        }
+        return false;
+    }
     const QKeyEvent* FLast = nullptr;
     quint64 FLastTime = 0;
     int FLastKey = 0;

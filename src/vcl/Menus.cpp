@@ -279,6 +279,13 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 {
     auto* menu = new QMenu();
     FItems->FImpl->Root = menu;
+    // Shown by a button's arrow rather than by Popup: the menu is filled as it opens all the same.
+    QObject::connect(menu, &QMenu::aboutToShow, [this]() {
+        if (FPoppingUp) return;
+        GuardEvent(this, [this]() {
+            if (OnPopup) OnPopup(this);
+        });
+    });
     QObject::connect(menu, &QMenu::aboutToHide, [this]() {
         GuardEvent(this, [this]() {
             if (OnClose) OnClose(this);
@@ -289,7 +296,9 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 void TPopupMenu::Popup(int X, int Y)
 {
     if (OnPopup) OnPopup(this);
+    FPoppingUp = true;
     static_cast<QMenu*>(FItems->FImpl->Root)->popup(QPoint(X, Y));
+    FPoppingUp = false;
 }
 
 QWidget* MenuBarWidget(TMainMenu* Menu) { return Menu ? Menu->Items()->Impl()->Root : nullptr; }

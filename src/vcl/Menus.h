@@ -127,7 +127,8 @@ public:
     AnsiString ClassName() const override { return "TMainMenu"; }
 };
 
-// A menu that pops up at a screen point. OnPopup runs first, so the menu can be filled then.
+// A menu that pops up at a screen point, or drops down from a tool button's arrow. OnPopup runs
+// first, so the menu can be filled then.
 // The menu shows without waiting for the choice; the chosen item's OnClick runs later.
 class TPopupMenu : public TMenu {
 public:
@@ -144,5 +145,6 @@ public:
 
 private:
     bool FAutoPopup = true;
+    bool FPoppingUp = false;  // Popup has run OnPopup already
     TComponent* FPopupComponent = nullptr;
 };

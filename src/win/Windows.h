@@ -251,6 +251,12 @@ constexpr int VK_PROCESSKEY = 0xE5;
 // Text output options of ExtTextOut.
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
+// Formats of TCanvas::DrawText.
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_EDITCONTROL = 0x2000;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
