@@ -1,6 +1,9 @@
 // The file bar's design and the drawing of one tab.
 #include "app/FileBarDesign.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void ReadColors(TIniFile& Ini, const char* Prefix, TTabColors& C)
@@ -13,6 +16,31 @@ void ReadColors(TIniFile& Ini, const char* Prefix, TTabColors& C)
 }
 
 int Mix(int A, int B, int Step, int Steps) { return A + (B - A) * Step / (Steps > 1 ? Steps - 1 : 1); }
+
+// The relative luminance of a plain colour (0 black to 1 white), as contrast measures take it.
+double Luminance(TColor C)
+{
+    auto channel = [](int V) {
+        const double c = V / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(C & 0xFF) + 0.7152 * channel(C >> 8 & 0xFF) + 0.0722 * channel(C >> 16 & 0xFF);
+}
+
+double Contrast(TColor A, TColor B)
+{
+    const double a = Luminance(A), b = Luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The modified colour is the same in every state: on a background it cannot be read on (the
+// marked tab's highlight, a design's own colours, either end of a gradient) the caption keeps
+// its state's text colour, which the design chose for that background.
+TColor ModifiedText(TColor Modified, TColor StateText, TColor Back1, TColor Back2)
+{
+    constexpr double kReadable = 3.0;
+    return std::min(Contrast(Modified, Back1), Contrast(Modified, Back2)) >= kReadable ? Modified : StateText;
+}
 
 }  // namespace
 
@@ -66,7 +94,9 @@ void DrawFileTab(TCanvas* Canvas, const TFileBarDesign& Design, const TTabFace& 
     TColor text = ColorToRGB(set.Font);
     TFontStyles style = Canvas->Font()->Style() & ~fsUnderline;
     if (Face.Modified) {
-        text = ColorToRGB(Design.MODcolor);
+        const TColor back = ColorToRGB(set.Back);
+        text = ModifiedText(ColorToRGB(Design.MODcolor), text, back,
+                            Design.UseGradation ? ColorToRGB(set.Gradation) : back);
         if (Design.MODunderlineF) style |= fsUnderline;
     }
     if (Design.UseGradation) {

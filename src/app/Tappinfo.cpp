@@ -272,14 +272,53 @@ void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
     LoadTabIcon(item->Icon.get(), item->FullPath);
     TTabItem* raw = item.release();
     AddTabButton(raw);
-    ActiveId = raw->Id;
     TEditor* memo = FOwner->Memo;
-    memo->Lines()->Clear();
-    InsertStartupTemplate();
-    ShowCaption(raw, false);
-    memo->SetModified(false);
+    try {
+        ShowInEditor(raw, [&] {
+            memo->Lines()->Clear();
+            InsertStartupTemplate();
+            ShowCaption(raw, false);
+            memo->SetModified(false);
+        });
+    } catch (...) {
+        RemoveTab(raw, false);
+        throw;
+    }
     if (memo->CanFocus()) memo->SetFocus();
     FOwner->FileBar->Invalidate();
+}
+
+void TAppInfo::ShowInEditor(TTabItem* Item, const std::function<void()>& Put)
+{
+    const AnsiString shown = FEditorId;
+    FEditorId.clear();
+    try {
+        Put();
+    } catch (...) {
+        BringBack(shown);
+        throw;
+    }
+    ActiveId = FEditorId = Item->Id;
+}
+
+void TAppInfo::BringBack(const AnsiString& Id)
+{
+    TTabItem* item = Id.empty() ? nullptr : FindById(Id);
+    if (item) {
+        try {
+            TEditorStringList rows;
+            const bool copy = ReadStoredText(item, rows);
+            PutStoredText(item, rows, copy);
+            ActiveId = FEditorId = item->Id;
+            return;
+        } catch (...) {
+            // The switch's own error is the one to report.
+        }
+    }
+    try {
+        FOwner->Memo->Lines()->Clear();
+    } catch (...) {
+    }
 }
 
 void TAppInfo::FireFileBarEvent(uint8_t Kind, const AnsiString& Path)
@@ -289,12 +328,6 @@ void TAppInfo::FireFileBarEvent(uint8_t Kind, const AnsiString& Path)
     info.Button = mbLeft;
     info.Path = Path;
     FOwner->Script->FireEvent(FOwner->FileBar, Kind, info);
-}
-
-void TAppInfo::LoadFileIntoEditor(const AnsiString& Path)
-{
-    // The file is read whole before the editor changes: a failed read leaves the editor as it was.
-    FOwner->Memo->Lines()->LoadFromFile(Path);
 }
 
 void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
@@ -319,15 +352,14 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
 
     TValueRestore<uint8_t> notReady(Ready, 0);
     TEditor* memo = FOwner->Memo;
-    if (TTabItem* active = GetActiveItem()) {
+    if (TTabItem* active = GetActiveItem(); InEditor(active)) {
         if (memo->Modified() || IsNewFileName(active->FullPath)) SaveToTemp(active);
         active->SelStart = memo->SelStart();
         active->SelLength = memo->SelLength();
     }
     if (TTabItem* open = FindByPath(Path)) {
-        if (open->Id != ActiveId) {
+        if (open->Id != ActiveId || !InEditor(open)) {
             LoadIntoEditor(open);
-            ActiveId = open->Id;
             ScrollTabIntoView(open);
             FOwner->FileBar->Invalidate();
         }
@@ -337,10 +369,12 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
         Warn(Format(kNotFound, NameOf(Path).c_str()));
         return;
     }
+    // The file is read whole before anything changes: no tab is made for a file that could not
+    // be read, and the document that was shown stays.
+    TEditorStringList rows;
     try {
-        LoadFileIntoEditor(Path);
+        TEditorScreenStrings::ReadTextFile(Path, rows);
     } catch (const Exception&) {
-        // No tab is made for a file that could not be read: the document that was shown stays.
         Warn(Format(kReadFailed, NameOf(Path).c_str()));
         return;
     } catch (const std::bad_alloc&) {
@@ -348,18 +382,27 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
         return;
     }
     // The untouched blank start-up document gives way to the file (its flag was just saved).
+    TTabItem* blank = nullptr;
     if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0)
-        if (TTabItem* blank = FindByPath("NewFile <0>")) RemoveTab(blank, false);
+        blank = FindByPath("NewFile <0>");
     auto item = std::make_unique<TTabItem>();
     item->Id = NewId();
     FillFromPath(item.get(), Path);
     TTabItem* raw = item.release();
     AddTabButton(raw);
-    ShowCaption(raw, false);
-    memo->SetModified(false);
+    try {
+        ShowInEditor(raw, [&] {
+            memo->Lines()->LoadFromRows(rows);
+            ShowCaption(raw, false);
+            memo->SetModified(false);
+        });
+    } catch (...) {
+        RemoveTab(raw, false);
+        throw;
+    }
+    if (blank) RemoveTab(blank, false);
     if (memo->CanFocus()) memo->SetFocus();
     ++NextNumber;
-    ActiveId = raw->Id;
     ScrollTabIntoView(raw);
     FOwner->FileBar->Invalidate();
     Ready = 1;
@@ -381,17 +424,22 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
         return;
     }
+    TEditorStringList rows;
+    try {
+        TEditorScreenStrings::ReadTextFile(Path, rows);
+    } catch (const Exception&) {
+        Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
+        return;
+    }
     {
         TValueRestore<uint8_t> notReady(Ready, 0);
-        try {
-            LoadFileIntoEditor(Path);
-        } catch (const Exception&) {
-            Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
-            return;
-        }
-        RetargetTab(active, Path);
-        FOwner->Memo->SetModified(false);
-        if (FOwner->Memo->CanFocus()) FOwner->Memo->SetFocus();
+        TEditor* memo = FOwner->Memo;
+        ShowInEditor(active, [&] {
+            memo->Lines()->LoadFromRows(rows);
+            memo->SetModified(false);
+            RetargetTab(active, Path);
+        });
+        if (memo->CanFocus()) memo->SetFocus();
     }
     FireFileBarEvent(6, Path);
     // The current sensor's check and the class finder's refresh run here once they exist.
@@ -422,12 +470,16 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
     TTabItem* item = FindByPath(Path);
     if (!item || !FileExists(Path) || !QuerySave(item)) return;
     if (item->Id == ActiveId) {
+        TEditorStringList rows;
+        TEditorScreenStrings::ReadTextFile(Path, rows);
         TValueRestore<uint8_t> notReady(Ready, 0);
         TEditor* memo = FOwner->Memo;
         TUpdateLock<TStrings> lock(memo->Lines());
-        LoadFileIntoEditor(Path);
-        RetargetTab(item, Path);
-        memo->SetModified(false);
+        ShowInEditor(item, [&] {
+            memo->Lines()->LoadFromRows(rows);
+            memo->SetModified(false);
+            RetargetTab(item, Path);
+        });
         if (memo->CanFocus()) memo->SetFocus();
         // The file selector repaints its status marks here once it exists.
         FOwner->FileBar->Invalidate();
@@ -459,6 +511,8 @@ void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)
         else if (i == bar->ButtonCount() - 1) Activate(Tabs[static_cast<size_t>(i - 1)]->FullPath);
         else Activate(Tabs[static_cast<size_t>(i + 1)]->FullPath);
     }
+    // The editor's text belongs to no tab once its own has gone.
+    if (InEditor(Item)) FEditorId.clear();
     // Whatever its copy said, nothing of a closed document is offered back after a crash.
     if (FileExists(TempPath(Item))) {
         try {
@@ -476,8 +530,10 @@ void TAppInfo::RetargetTab(TTabItem* Item, const AnsiString& Path)
     if (!Item) return;
     // A background tab saved under a new name leaves the active document alone.
     const bool active = Item->Id == ActiveId;
+    const bool inEditor = InEditor(Item);
     TToolButton* button = FindButton(Item);
     Item->Id = NewId();
+    if (inEditor) FEditorId = Item->Id;
     Item->SelStart = Item->SelLength = 0;
     Item->Modified = 0;
     FillFromPath(Item, Path);

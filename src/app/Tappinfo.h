@@ -1,6 +1,7 @@
 // The document and tab manager: open documents in file-bar order, their temporary copies, opening and switching, the folder registry, the folder history and the closed-file list.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "vcl/Graphics.h"
 
 class TEditor;
+class TEditorStringList;
 class TMain;
 class TMenuItem;
 class TPopupMenu;
@@ -118,6 +120,11 @@ public:
     void RetargetTab(TTabItem* Item, const AnsiString& Path);
     void LoadTabIcon(TBitmap* Icon, const AnsiString& Path);
 
+    // Whether the editor holds the whole text of Tab. Only then is the editor's text that tab's:
+    // saving, parking, backing up and closing take it from the editor for Tab and for no other.
+    // While a switch puts a text into the editor, it holds no tab's.
+    bool InEditor(const TTabItem* Tab) const { return Tab && !FEditorId.empty() && Tab->Id == FEditorId; }
+
     // Temporary copies and recovery records ----------------------------------------------------
     AnsiString TempFolder() const { return ProgramFolder + "/Temp"; }
     AnsiString TempPath(const TTabItem* Item) const { return TempFolder() + "/" + Item->Id + ".tmp"; }
@@ -219,6 +226,21 @@ public:
     static void CopyEditorSettings(TEditor* Source, TEditor* Target);
 
 private:
+    // The tab whose whole text the editor holds; empty while the text changes hands.
+    AnsiString FEditorId;
+    // Runs Put, which puts the text of Item into the editor, as the one step that makes Item the
+    // active tab. The editor holds no tab's text while Put runs; when Put fails, the tab that
+    // was shown comes back from its temporary copy or file (every switch parks it first), and
+    // the error goes on to the caller.
+    void ShowInEditor(TTabItem* Item, const std::function<void()>& Put);
+    // Shows the stored text of the tab with Id again after a failed switch; with nothing to
+    // show, the editor is emptied and holds no tab's text.
+    void BringBack(const AnsiString& Id);
+    // Reads a tab's stored text whole: its temporary copy, else its file, else nothing for a new
+    // document; true when it came from the copy. Nothing changes when the reading fails.
+    bool ReadStoredText(const TTabItem* Item, TEditorStringList& Rows) const;
+    // Puts read text into the editor with the tab's modified flag, caption and selection.
+    void PutStoredText(const TTabItem* Item, TEditorStringList& Rows, bool FromCopy);
     AnsiString NewId();  // time + NextNumber; does not advance NextNumber
     static AnsiString TimeStamp();
     void FillFromPath(TTabItem* Item, const AnsiString& Path);
@@ -227,8 +249,6 @@ private:
     void EnableSideButtons();
     void AfterShow(const AnsiString& Path);
     void ShowCaption(const TTabItem* Item, bool Modified);
-    // Reads a file's rows before anything changes; the read error of the editor's lines.
-    void LoadFileIntoEditor(const AnsiString& Path);
     void BuildHistoryMenu(TPopupMenu* Menu, bool Back);
     // Saving and closing helpers (TappinfoSave.cpp).
     enum TSaveKind { skSave, skSaveAs, skClose };

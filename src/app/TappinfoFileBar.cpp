@@ -114,9 +114,14 @@ void TAppInfo::TabButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftStat
 
 void TAppInfo::ScrollTabIntoView(TTabItem* Item)
 {
-    // The bar shows every tab it has room for and offers the others in its overflow list; a
-    // marked or activated tab there is reachable through the tab list.
-    if (TToolButton* b = Item ? FindButton(Item) : nullptr) b->Invalidate();
+    TToolButton* b = Item ? FindButton(Item) : nullptr;
+    TPageScroller* scroller = FOwner->FileBarScroller;
+    if (!b || !scroller) return;
+    b->Invalidate();
+    const int left = b->Left(), position = scroller->Position();
+    const int visible = scroller->Width() - scroller->ButtonSize();
+    if (position >= left) scroller->SetPosition(left);
+    else if (left >= position + visible) scroller->SetPosition(left + b->Width() + scroller->ButtonSize() - visible);
 }
 
 void TAppInfo::ActivateNeighbourTab(int Step)

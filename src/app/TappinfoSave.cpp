@@ -36,7 +36,7 @@ AnsiString DefaultExt() { return TMain::ReadIniString(kIni, "SAVE", "DefaultExt"
 
 bool TAppInfo::TabText(TTabItem* Tab, AnsiString& Text)
 {
-    if (Tab->Id == ActiveId) {
+    if (InEditor(Tab)) {
         Text = FOwner->Memo->Lines()->Text();
         return true;
     }
@@ -82,22 +82,11 @@ bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Targ
                           const AnsiString& Shown)
 {
     TEditor* memo = FOwner->Memo;
-    const bool active = Tab->Id == ActiveId;
+    const bool active = InEditor(Tab);
+    const bool trim = TMain::ReadIniInteger(kIni, "Save", "Trim", 0) != 0;
     try {
         MakeBackup(Tab, Kind == skSave ? Tab->FullPath : Target);
-        if (TMain::ReadIniInteger(kIni, "Save", "Trim", 0) != 0) {
-            Text = docfile::TrimTextLines(Text);
-            if (active) {
-                TEditorStrings* lines = memo->Lines();
-                const int col = memo->Col(), row = memo->Row();
-                {
-                    TUpdateLock<TStrings> lock(lines);
-                    lines->SetText(docfile::TrimTextLines(lines->Text()));
-                }
-                memo->SetCol(col);
-                memo->SetRow(row);
-            }
-        }
+        if (trim) Text = docfile::TrimTextLines(Text);
         docfile::WriteDocument(Target, Text);
         WriteFileReplacing(TempPath(Tab), docfile::DocumentBytes(Text, false));
     } catch (const Exception&) {
@@ -105,6 +94,17 @@ bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Targ
         return false;
     }
     Tab->Modified = 0;
+    if (trim && active) {
+        // The editor shows what was written; should that fail, the copy just written comes back.
+        const int col = memo->Col(), row = memo->Row();
+        ShowInEditor(Tab, [&] {
+            TEditorStrings* lines = memo->Lines();
+            TUpdateLock<TStrings> lock(lines);
+            lines->SetText(docfile::TrimTextLines(lines->Text()));
+        });
+        memo->SetCol(col);
+        memo->SetRow(row);
+    }
     // The copy now matches the file: nothing of it is to be offered back after a crash.
     try {
         WriteRestoreRecord(Tab, false);
@@ -134,7 +134,7 @@ void TAppInfo::Save(TTabItem* Tab)
 {
     if (!Tab) return;
     AnsiString text;
-    if (Tab->Id == ActiveId) {
+    if (InEditor(Tab)) {
         if (IsNewFileName(Tab->FullPath)) return SaveAs(Tab);
         if (!FOwner->Memo->Modified()) return;
         text = FOwner->Memo->Lines()->Text();
@@ -231,7 +231,7 @@ void TAppInfo::SaveAll()
 bool TAppInfo::QuerySave(TTabItem* Item)
 {
     if (!Item) return true;
-    const bool active = Item->Id == ActiveId;
+    const bool active = InEditor(Item);
     AnsiString text;
     if (active) {
         if (!FOwner->Memo->Modified()) return true;

@@ -29,7 +29,8 @@ std::tm LocalNow()
 
 void TAppInfo::SaveToTemp(TTabItem* Item)
 {
-    if (!Item) return;
+    // Only the text the editor holds for this very tab is written under its name.
+    if (!InEditor(Item)) return;
     TEditor* memo = FOwner->Memo;
     WriteWholeFile(TempPath(Item), memo->Lines()->Text());
     Item->Modified = memo->Modified() ? 1 : 0;
@@ -56,18 +57,29 @@ void TAppInfo::BackupActiveToTemp() { SaveToTemp(GetActiveItem()); }
 void TAppInfo::LoadIntoEditor(TTabItem* Item)
 {
     if (!Item) return;
-    TEditor* memo = FOwner->Memo;
+    TEditorStringList rows;
+    const bool copy = ReadStoredText(Item, rows);
+    ShowInEditor(Item, [&] { PutStoredText(Item, rows, copy); });
+}
+
+bool TAppInfo::ReadStoredText(const TTabItem* Item, TEditorStringList& Rows) const
+{
     const AnsiString copy = TempPath(Item);
     if (FileExists(copy)) {
-        memo->Lines()->LoadFromFile(copy);
-        memo->SetModified(Item->Modified != 0);
-        ShowCaption(Item, Item->Modified != 0);
-    } else {
-        if (IsNewFileName(Item->FullPath)) memo->Lines()->Clear();
-        else memo->Lines()->LoadFromFile(Item->FullPath);
-        memo->SetModified(false);
-        ShowCaption(Item, false);
+        TEditorScreenStrings::ReadTextFile(copy, Rows);
+        return true;
     }
+    if (!IsNewFileName(Item->FullPath)) TEditorScreenStrings::ReadTextFile(Item->FullPath, Rows);
+    return false;
+}
+
+void TAppInfo::PutStoredText(const TTabItem* Item, TEditorStringList& Rows, bool FromCopy)
+{
+    TEditor* memo = FOwner->Memo;
+    memo->Lines()->LoadFromRows(Rows);
+    const bool modified = FromCopy && Item->Modified != 0;
+    memo->SetModified(modified);
+    ShowCaption(Item, modified);
     memo->SetSelStart(Item->SelStart);
     memo->SetSelLength(Item->SelLength);
 }

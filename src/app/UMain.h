@@ -290,7 +290,12 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
+    // One item per editor colour profile (*.editor in the program folder, sorted), the active
+    // one checked; a click applies it.
+    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
+    // The caret panel's font, for drawing it and for sizing it.
+    void SetCaretPanelFont(TCanvas* Canvas);
     void StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect);
     void StatusBarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The panel under x (client coordinates), -1 on a border or right of the last panel.

@@ -26,7 +26,7 @@ bool TMain::UnsavedText(const AnsiString& Path, AnsiString& Text)
 {
     TAppInfo::TTabItem* item = AppInfo ? AppInfo->FindByPath(Path) : nullptr;
     if (!item) return false;
-    if (item->Id == AppInfo->ActiveId) {
+    if (AppInfo->InEditor(item)) {
         if (!TAppInfo::IsNewFileName(item->FullPath) && !Memo->Modified()) return false;
         Text = Memo->Lines()->Text();
         return true;

@@ -21,6 +21,21 @@ const char* const kNoIndexFile = "指定しない";
 
 bool StartsWith(const AnsiString& S, const char* Prefix) { return S.rfind(Prefix, 0) == 0; }
 
+// Where the system would say that nothing opens a file or that a program did not start, the
+// desktop here says nothing: the program says it.
+void OpenOrSay(const AnsiString& Path)
+{
+    if (!OpenWithDesktop(Path))
+        Application->MessageBox(Path + " を開くプログラムが見つかりませんでした。\r\nブラウザなど、開くためのプログラムがインストールされているかご確認ください。",
+                                "KELVA DORE", MB_ICONWARNING | MB_OK);
+}
+
+void StartOrSay(const AnsiString& Program, const std::vector<AnsiString>& Arguments)
+{
+    if (!StartProgram(Program, Arguments))
+        Application->MessageBox(Program + " を起動できませんでした。", "KELVA DORE", MB_ICONWARNING | MB_OK);
+}
+
 // A program named by its path, or by a bare name looked up in the search path: not a folder,
 // not a document without the execute permission, not an address.
 bool IsRunnable(const AnsiString& Path)
@@ -128,7 +143,7 @@ void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Pa
 {
     TBusyCursor busy;
     if (Path == "My Computer") {
-        OpenWithDesktop("/");
+        OpenOrSay("/");
         return;
     }
     AnsiString path = Path;
@@ -140,8 +155,8 @@ void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Pa
     // Callers pass "0" (or nothing) for documents, folders and addresses. Only a path that can be
     // run is started as a program, and then with its argument list; a document or folder given
     // parameters still goes to the desktop's opener.
-    if (Parameters.empty() || Parameters == "0" || !IsRunnable(path)) OpenWithDesktop(path);
-    else StartProgram(path, SplitArguments(Parameters));
+    if (Parameters.empty() || Parameters == "0" || !IsRunnable(path)) OpenOrSay(path);
+    else StartOrSay(path, SplitArguments(Parameters));
 }
 
 bool TMain::IsHtmlPath(const AnsiString& Path) const
@@ -182,7 +197,7 @@ void TMain::BrowseFile(const AnsiString& Path, const AnsiString& Browser)
         }
     }
     if (!Browser.empty() && Browser != "NULL") {
-        StartProgram(Browser, {path});
+        StartOrSay(Browser, {path});
         return;
     }
     TStringList browsers;
@@ -196,10 +211,10 @@ void TMain::BrowseFile(const AnsiString& Path, const AnsiString& Browser)
         SplitText(browsers[i], ",", &parts);
         if (parts.Count() != 3) continue;
         if (StrToIntDef(parts[2], -1) == -1) continue;
-        StartProgram(parts[1], {path});
+        StartOrSay(parts[1], {path});
         return;
     }
-    OpenWithDesktop(path);
+    OpenOrSay(path);
 }
 
 void TMain::ShowFileProperties(const AnsiString& Path)

@@ -1,5 +1,6 @@
 // The main window's visible state outside the editor: tool-button states, the status bar's panels, the help-document menu and the expansion panel's pages.
 #include <algorithm>
+#include <climits>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -164,12 +165,29 @@ void TMain::SetUpStatusBar()
         if (i == 0 || i >= 8) p->SetBevel(pbNone);
         if (i >= 1 && i <= 7) p->SetAlignment(taCenter);
     }
+    // The caret panel holds the largest row and column a document can have: a row number of
+    // the text's 32-bit offsets and a column up to the editor's last.
+    {
+        TCanvas* c = StatusBar->Canvas();
+        SetCaretPanelFont(c);
+        const int needed = 2 + c->TextWidth("行:" + IntToStr(INT32_MAX) + " ") +
+                           c->TextWidth(" 桁:" + IntToStr(TEditor::MaxCol + 2)) + 4;
+        TStatusPanel* caret = StatusBar->Panels(7);
+        caret->SetWidth(std::max(caret->Width(), needed));
+    }
     StatusBar->OnResize = [this](TObject* s) { StatusBarResize(s); };
     StatusBar->OnDrawPanel = [this](TStatusBar* b, TStatusPanel* p, const TRect& r) { StatusBarDrawPanel(b, p, r); };
     StatusBar->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         StatusBarMouseDown(s, b, sh, x, y);
     };
     StatusBarResize(StatusBar);
+}
+
+void TMain::SetCaretPanelFont(TCanvas* Canvas)
+{
+    Canvas->Font()->Assign(StatusBar->Font());
+    Canvas->Font()->SetName("ＭＳ ゴシック");
+    Canvas->Font()->SetColor(clBlack);
 }
 
 void TMain::StatusBarResize(TObject*)
@@ -232,13 +250,15 @@ void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect
         c->Brush()->SetColor(clBtnFace);
         c->FillRect(Rect);
         c->Brush()->SetStyle(bsClear);
-        c->Font()->SetName("ＭＳ ゴシック");
-        c->Font()->SetColor(clBlack);
+        SetCaretPanelFont(c);
         const size_t blank = text.find(' ');
         const AnsiString head = blank == AnsiString::npos ? text : text.substr(0, blank + 1);
         c->TextOut(Rect.Left + 2, Rect.Top + 1, head);
+        // The column starts at the same place while the row number is short, and behind a long
+        // one.
         if (blank != AnsiString::npos)
-            c->TextOut(Rect.Left + 2 + c->TextWidth("Y:XXXX"), Rect.Top + 1, text.substr(blank, 50));
+            c->TextOut(Rect.Left + 2 + std::max(c->TextWidth("Y:XXXX"), c->TextWidth(head)), Rect.Top + 1,
+                       text.substr(blank, 50));
         break;
     }
     case 8:

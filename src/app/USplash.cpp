@@ -59,6 +59,9 @@ TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
     LabelVersion = label("LabelVersion", "", 90, 250);
     LabelBuild = label("LabelBuild", "", 90, 268);
     OnShow = [this](TObject* s) { FormShow(s); };
+    // A window that asks the user something while the program starts (a warning, the file-restore
+    // wizard) must not lie under this one, which stays on top: it goes as the other one comes.
+    if (Application) Application->OnModalBegin = [this](TObject*) { Hide(); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     FormCreate(this);
 }
@@ -66,6 +69,7 @@ TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
 TSplashForm::~TSplashForm()
 {
     if (SplashForm == this) SplashForm = nullptr;
+    if (Application) Application->OnModalBegin = nullptr;
 }
 
 void TSplashForm::FormCreate(TObject*)

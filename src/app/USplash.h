@@ -6,7 +6,7 @@
 #include "vcl/StdCtrls.h"
 
 // Borderless, on top of other windows, centred on the screen, as large as its picture. It
-// deletes itself when it closes.
+// deletes itself when it closes, and hides as soon as a modal window asks the user something.
 class TSplashForm : public TForm {
 public:
     explicit TSplashForm(TComponent* AOwner);

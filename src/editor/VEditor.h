@@ -363,6 +363,9 @@ public:
     // Reads the file whole before anything changes: a file that cannot be read leaves the text
     // and its undo history as they were (EFOpenError / EReadError).
     void LoadFromFile(const AnsiString& FileName) override;
+    // Takes rows read with TEditorScreenStrings::ReadTextFile as the whole text, leaving Rows
+    // empty: a caller can read a file before it lets anything change.
+    void LoadFromRows(TEditorStringList& Rows);
     int LinesToRow(int Index) const;
     AnsiString ClassName() const override { return "TEditorStrings"; }
 

@@ -116,6 +116,9 @@ void TEditorStrings::SetTextStr(const AnsiString& S)
     Clear();
     l->SetWholeText(std::string_view(S));
     if (l->WordWrap()) l->WrapLines();
+    // The caret and the view of the old text are brought into the new one before anything
+    // reads them.
+    l->ClientsAdjustRow();
     l->InitBrackets();
 }
 
@@ -134,11 +137,17 @@ void TEditorStrings::LoadFromFile(const AnsiString& FileName)
 {
     TEditorStringList rows;
     TEditorScreenStrings::ReadTextFile(FileName, rows);
+    LoadFromRows(rows);
+}
+
+void TEditorStrings::LoadFromRows(TEditorStringList& Rows)
+{
     TUpdateLock guard(this);
     TEditorScreenStrings* l = List();
     Clear();
-    l->TakeRows(rows);
+    l->TakeRows(Rows);
     if (l->WordWrap()) l->WrapLines();
+    l->ClientsAdjustRow();
     l->InitBrackets();
     l->ClientsInitView();
 }

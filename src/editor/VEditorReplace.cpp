@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor/VEditor.h"
+#include "editor/VEditorText.h"
 #include "editor/VEditorLocks.h"
 
 namespace {
@@ -67,7 +68,8 @@ void TEditor::ReplaceSelection(const AnsiString& T)
 void TEditor::SetSelTextBuf(const char* Buffer)
 {
     if (FReadOnly) return;
-    const AnsiString t = Buffer ? AnsiString(Buffer) : AnsiString();
+    // The rows take any line end; the caret goes behind the text as the rows then hold it.
+    const AnsiString t = Buffer ? WithCrlfLineEnds(Buffer) : AnsiString();
     if (t.empty()) {
         if (GetSelected()) DeleteSelection();
         else if (GetHitSelected()) CleanSelection();

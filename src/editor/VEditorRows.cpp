@@ -540,7 +540,7 @@ bool TEditorScreenStrings::LongStretch(int From, int To) const
     // Every row costs the scan something of its own, however short it is.
     constexpr size_t kRowCost = 32;
     size_t bytes = 0;
-    for (int r = std::max(From, 0); r < To; ++r) {
+    for (int r = std::max(From, 0); r < std::min(To, GetCount()); ++r) {
         bytes += GetView(r).size() + kRowCost;
         if (bytes > ScanAtOnceBytes) return true;
     }
@@ -709,7 +709,8 @@ void TEditorScreenStrings::InitBrackets()
     int limit = last;
     if (!owner->Speed()->InitBracketsFull()) {
         // A view far down a large text is coloured with guesses while the idle scan gets there.
-        const int top = LongStretch(0, owner->TopRow()) ? 0 : owner->TopRow();
+        const int shown = std::min(owner->TopRow(), last);
+        const int top = LongStretch(0, shown) ? 0 : shown;
         limit = std::min(last, ScanLimitRows() + top);
     }
     std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();

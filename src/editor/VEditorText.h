@@ -50,6 +50,27 @@ void SplitLines(std::string_view S, F&& Emit)
     }
 }
 
+// S with each of its line ends (CR LF, a lone CR, a lone LF) as CR LF, the form the rows give
+// back: its length is then the length the text takes as offsets count it.
+inline std::string WithCrlfLineEnds(std::string_view S)
+{
+    bool lone = false;
+    for (size_t i = 0; i < S.size() && !lone; ++i)
+        lone = (S[i] == '\r' && (i + 1 == S.size() || S[i + 1] != '\n')) || (S[i] == '\n' && (i == 0 || S[i - 1] != '\r'));
+    if (!lone) return std::string(S);
+    std::string out;
+    out.reserve(S.size() + S.size() / 8);
+    for (size_t i = 0; i < S.size(); ++i) {
+        if (S[i] != '\r' && S[i] != '\n') {
+            out += S[i];
+            continue;
+        }
+        out += "\r\n";
+        if (S[i] == '\r' && i + 1 < S.size() && S[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 // The same splitting over a text that arrives in pieces (a file read in blocks): a line or a
 // CR LF pair may straddle two pieces.
 class TLineSplitter {

@@ -502,9 +502,10 @@ void TEditorScreenStrings::StretchLines()
 
 void TEditorScreenStrings::Rewrapped()
 {
+    // The view of the rows as they were wrapped before is brought into the new rows first.
+    ClientsAdjustRow();
     InitBrackets();
     ClientsInitView();
-    ClientsAdjustRow();
     ClientsInitCol();
 }
 

@@ -56,7 +56,7 @@ protected:
     QVariant retrieveData(const QString& MimeType, QMetaType Type) const override
     {
         if (FHasText && MimeType == kTextPlain) {
-            const QString text = ToQ(FText);
+            const QString text = ToQForOthers(FText);
             if (Type.id() == QMetaType::QByteArray) return text.toUtf8();
             return text;
         }
@@ -173,7 +173,7 @@ AnsiString TClipboard::AsText() const
     const QClipboard* c = SystemClipboard();
     if (const TProgramMimeData* m = ProgramData(c))
         if (const AnsiString* text = m->BytesText()) return *text;
-    return c ? AnsiString(UpToZero(FromQ(c->text()))) : AnsiString();
+    return c ? AnsiString(UpToZero(FromQOfOthers(c->text()))) : AnsiString();
 }
 
 void TClipboard::SetAsText(const AnsiString& Value)

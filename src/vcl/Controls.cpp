@@ -59,12 +59,12 @@ TDropData DropDataOf(const QMimeData* Mime)
     if (!Mime) return d;
     if (Mime->hasUrls()) {
         for (const QUrl& u : Mime->urls())
-            if (u.isLocalFile()) d.Files.push_back(FromQ(u.toLocalFile()));
+            if (u.isLocalFile()) d.Files.push_back(FromQName(u.toLocalFile()));
         d.HasFiles = !d.Files.empty();
     }
     if (Mime->hasText()) {
         d.HasText = true;
-        d.Text = FromQ(Mime->text());
+        d.Text = FromQOfOthers(Mime->text());
     }
     if (Mime == g_dragMime) d.Source = g_dragSource;
     return d;
@@ -216,7 +216,10 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
         passOn = handled && d->DefaultReached && m.WParam == static_cast<WPARAM>(vk);
     }
     if (Down) {
-        const AnsiString bytes = FromQ(E->text());
+        AnsiString bytes = FromQ(E->text());
+        // Shift+Tab types a tab as the system's keyboard does; the window system gives it no text.
+        if (bytes.empty() && E->key() == Qt::Key_Backtab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            bytes = "\t";
         for (char b : bytes) {
             if (b == 0x7F || b == 0) continue;  // Delete types nothing
             TMessage m;
@@ -826,7 +829,10 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
     QWidget* in = d->InputWidget();
     if (in != d->Widget) in->installEventFilter(f);
     in->setMouseTracking(true);
-    in->setFocusPolicy(d->NativeInput() ? Qt::ClickFocus : Qt::NoFocus);
+    // Widgets that take no focus of their own are containers (Qt gives its input widgets a
+    // focus policy).
+    d->ClickKeepsFocus = d->NativeInput() && in->focusPolicy() == Qt::NoFocus;
+    in->setFocusPolicy(d->NativeInput() && !d->ClickKeepsFocus ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 TWinControl::~TWinControl()
@@ -985,7 +991,7 @@ void TWinControl::SetTabStop(bool Value)
 {
     FTabStop = Value;
     QWidget* in = FImpl->InputWidget();
-    if (FImpl->NativeInput()) in->setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FImpl->NativeInput()) in->setFocusPolicy(Value ? Qt::StrongFocus : FImpl->ClickKeepsFocus ? Qt::NoFocus : Qt::ClickFocus);
     else in->setFocusPolicy(Value ? Qt::TabFocus : Qt::NoFocus);  // a click focuses only by the control's own doing
 }
 
@@ -1018,7 +1024,7 @@ int TWinControl::DoDragDrop(const AnsiString& Text, const void* Source, int Allo
     if (g_dragMime) return DROPEFFECT_NONE;  // one drag at a time
     auto* drag = new QDrag(FImpl->InputWidget());  // Qt deletes it when the drag ends
     auto* mime = new QMimeData;
-    mime->setText(ToQ(Text));
+    mime->setText(ToQForOthers(Text));
     drag->setMimeData(mime);
     g_dragSource = Source;
     g_dragMime = mime;

@@ -42,6 +42,9 @@ struct TControlImpl {
     QSize NotifiedSize{-1, -1};
     bool DefaultReached = false;        // set by DefaultHandler: native handling may follow
     bool FocusByActivation = false;     // the focus change comes from window (de)activation
+    // A form, panel or bar: a click on it, or on a child that takes no focus (a menu bar, a
+    // tool button), leaves the keys with the control that has them, as on the system.
+    bool ClickKeepsFocus = false;
     std::deque<TMessage> CharQueue;     // WM_CHAR messages of the input being handled
     AnsiString ImeResult;               // the input method's result while it is handled
     QRect CompositionRect;

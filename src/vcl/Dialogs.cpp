@@ -14,7 +14,7 @@ bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiS
     if (SelectDirectoryHandler) return SelectDirectoryHandler(Caption, Initial, Directory);
     const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQ(Caption), ToQ(Initial),
                                                              QFileDialog::ShowDirsOnly);
-    Directory = FromQ(chosen);
+    Directory = FromQName(chosen);
     return !chosen.isEmpty();
 }
 
@@ -42,7 +42,7 @@ bool TOpenDialog::Execute()
     if (OpenDialogHandler) return OpenDialogHandler(this);
     const QString chosen = QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), QtFilters(FFilter));
     if (chosen.isEmpty()) return false;
-    FFileName = FromQ(chosen);
+    FFileName = FromQName(chosen);
     return true;
 }
 
@@ -59,6 +59,6 @@ bool TSaveDialog::Execute()
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = FromQ(dialog.selectedFiles().first());
+    FileName = FromQName(dialog.selectedFiles().first());
     return true;
 }

@@ -31,9 +31,21 @@ public:
         if (!state) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
         if (type == QEvent::ShortcutOverride) {
+            TMainMenu* menu = state->FForm->Menu();
+            if (!menu) return false;
+            const WORD vk = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
+            const Qt::KeyboardModifiers mods = ke->modifiers();
+            TShiftState shift = 0;
+            if (mods & Qt::ShiftModifier) shift |= ssShift;
+            if (mods & Qt::ControlModifier) shift |= ssCtrl;
+            if (mods & Qt::AltModifier) shift |= ssAlt;
+            const TShortCut key = ShortCut(vk, shift);
+            // The window system is about to look the key up among the shortcuts: the menus that
+            // hold it bring their items' states up to date first.
+            GuardEvent(state->FForm, [&]() { menu->PrepareShortCut(key); });
             // A key of the form's menu goes to the menu, whatever the focused control would do
             // with it: the control is not allowed to claim it.
-            if (MenuHasKey(state->FForm->Menu(), ke)) {
+            if (vk != 0 && MenuHasKey(menu, key)) {
                 Event->ignore();
                 return true;
             }
@@ -62,12 +74,8 @@ public:
 
 private:
     // Whether an enabled, visible item of Menu (through enabled, visible sub-menus) has the key.
-    static bool MenuHasKey(TMainMenu* Menu, QKeyEvent* Key)
+    static bool MenuHasKey(TMainMenu* Menu, TShortCut Key)
     {
-        if (!Menu) return false;
-        const WORD vk = static_cast<WORD>(winimpl::VirtualKeyOf(Key));
-        if (vk == 0) return false;
-        const TShortCut key = ShortCut(vk, KeyDataToShiftState(winimpl::KeyDataOf(Key, true)));
         std::vector<const TMenuItem*> items{Menu->Items()};
         while (!items.empty()) {
             const TMenuItem* item = items.back();
@@ -75,7 +83,7 @@ private:
             for (int i = 0; i < item->Count(); ++i) {
                 const TMenuItem* sub = item->Items(i);
                 if (!sub->Enabled() || !sub->Visible()) continue;
-                if (sub->ShortCut() == key) return true;
+                if (sub->ShortCut() == Key) return true;
                 if (sub->Count() > 0) items.push_back(sub);
             }
         }

@@ -30,6 +30,7 @@ int TForm::ShowModal()
             W->setWindowModality(Qt::NonModal);
         }
     } reset{this, w};
+    if (Application) Application->ModalStarted();
     Show();
     if (ShowModalHandler) {
         const int answer = ShowModalHandler(this);

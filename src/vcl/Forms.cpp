@@ -2,6 +2,8 @@
 #include "vcl/Forms.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -115,6 +117,13 @@ void TApplication::Initialize(int& argc, char** argv)
     if (!QCoreApplication::instance()) {
         g_qapp = new TPlatformApplication(argc, argv);
         g_qappMaker = this;
+        // The platform's own dialogs and buttons speak the program's language.
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char* name : {"qtbase_ja", "qtmultimedia_ja"}) {
+            auto* t = new QTranslator(g_qapp);
+            if (t->load(QString::fromLatin1(name), folder)) QCoreApplication::installTranslator(t);
+            else delete t;
+        }
     }
     if (Application == this) RunStartups();
 }
@@ -202,7 +211,7 @@ void HandleEventException(TObject* Sender)
 AnsiString TApplication::ExeName() const
 {
     if (!QCoreApplication::instance()) return AnsiString();
-    return FromQ(QCoreApplication::applicationFilePath());
+    return FromQName(QCoreApplication::applicationFilePath());
 }
 
 // Forms ---------------------------------------------------------------------------------------------
@@ -357,8 +366,14 @@ QCursor QtCursor(TCursor Cursor)
     }
 }
 
+void TApplication::ModalStarted()
+{
+    if (OnModalBegin) OnModalBegin(this);
+}
+
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
 {
+    ModalStarted();
     if (MessageBoxHandler) return MessageBoxHandler(Text, Caption, Flags);
     QMessageBox box;
     box.setWindowTitle(ToQ(Caption));

@@ -43,6 +43,9 @@ public:
     // answer. Tests replace MessageBoxHandler to record the box and answer it.
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
     std::function<int(const AnsiString& Text, const AnsiString& Caption, int Flags)> MessageBoxHandler;
+    // Runs as a modal window (a message box, a form's ShowModal) is about to ask the user.
+    TNotifyEvent OnModalBegin;
+    void ModalStarted();
 
     // The event boundary. Called while an exception is being handled (inside a catch block)
     // where an event from the platform reaches the program's handlers (input, painting, posted

@@ -11,6 +11,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <functional>
 
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
@@ -272,6 +273,37 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<T
 }
 
 TMenu::~TMenu() = default;
+
+bool TMenu::PrepareShortCut(TShortCut Key)
+{
+    if (Key == 0) return false;
+    // The sub-menus that hold an item with the key, each once, outer ones before inner ones.
+    std::vector<TMenuItem*> holders;
+    bool found = false;
+    std::function<void(TMenuItem*)> walk = [&](TMenuItem* Item) {
+        for (int i = 0; i < Item->Count(); ++i) {
+            TMenuItem* sub = Item->Items(i);
+            if (sub->ShortCut() == Key) {
+                found = true;
+                std::vector<TMenuItem*> chain;
+                for (TMenuItem* p = Item; p && p != FItems.get(); p = p->Parent()) chain.insert(chain.begin(), p);
+                for (TMenuItem* p : chain)
+                    if (std::find(holders.begin(), holders.end(), p) == holders.end()) holders.push_back(p);
+            }
+            if (sub->Count() > 0) walk(sub);
+        }
+    };
+    walk(FItems.get());
+    // A handler may rebuild its menu: only sub-menus still in the menu run.
+    std::function<bool(const TMenuItem*, const TMenuItem*)> holds = [&](const TMenuItem* In, const TMenuItem* M) {
+        for (int i = 0; i < In->Count(); ++i)
+            if (In->Items(i) == M || holds(In->Items(i), M)) return true;
+        return false;
+    };
+    for (TMenuItem* m : holders)
+        if (holds(FItems.get(), m)) m->Click();
+    return found;
+}
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenuBar(); }
 

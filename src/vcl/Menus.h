@@ -104,6 +104,10 @@ public:
     ~TMenu() override;
     TMenuItem* Items() const { return FItems.get(); }
     TImageList* Images() const { return FImages; }
+    // Before the key Key chooses an item of this menu, the menus that hold such an item run
+    // their OnClick, as when they open: the item is then enabled or not by the state of that
+    // moment. True when an item has the key.
+    bool PrepareShortCut(TShortCut Key);
     void SetImages(TImageList* Value) { FImages = Value; }
     TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
     void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }

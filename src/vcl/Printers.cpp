@@ -105,7 +105,7 @@ bool TPrintDialog::Execute()
     Copies = device.copyCount();
     Collate = device.collateCopies();
     device.setCopyCount(1);
-    if (device.outputFormat() == QPrinter::PdfFormat) Printer()->SetOutputFileName(FromQ(device.outputFileName()));
+    if (device.outputFormat() == QPrinter::PdfFormat) Printer()->SetOutputFileName(FromQName(device.outputFileName()));
     return true;
 }
 

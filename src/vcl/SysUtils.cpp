@@ -45,7 +45,7 @@ size_t AnsiFind(std::string_view S, std::string_view Sub, size_t From)
 }
 
 std::string SysPath(const AnsiString& path) { return cp932::ToUtf8(path); }
-AnsiString FromSystemPath(const std::string& path) { return cp932::FromUtf8(path); }
+AnsiString FromSystemPath(const std::string& path) { return cp932::NameFromUtf8(path); }
 
 bool FileExists(const AnsiString& path)
 {

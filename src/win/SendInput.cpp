@@ -1,21 +1,42 @@
 // Synthetic input events sent to a control's input widget.
 #include "win/SendInput.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
+#include <vector>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/Menus.h"
+#include "vcl/MenusQt_p.h"
 #include "win/WindowsQt_p.h"
 #include "win/qtstr.h"
+
+// The window system's delivery of mouse input, which QtGui exports for synthetic input (its
+// declaration too lives in the test library's headers).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
+// The window system's shortcut step, which QtGui exports for synthetic input (its declaration
+// lives in the test library's headers).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count = 1);
 
 namespace {
 
@@ -50,9 +71,15 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
 {
     Qt::KeyboardModifiers mods = ModifiersOf(Shift);
     if (VirtKey >= VK_NUMPAD0 && VirtKey <= VK_NUMPAD9) mods |= Qt::KeypadModifier;
-    QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, winimpl::QtKeyOf(VirtKey), mods,
-                Down ? ToQ(Text) : QString(), AutoRepeat);
-    QCoreApplication::sendEvent(InputOf(Control), &e);
+    // Shift+Tab comes as its own key, as the window system gives it.
+    const int key = VirtKey == VK_TAB && (Shift & ssShift) ? Qt::Key_Backtab : winimpl::QtKeyOf(VirtKey);
+    QWidget* w = InputOf(Control);
+    const QString text = Down ? ToQ(Text) : QString();
+    // As from the window system, a key press is a shortcut of its window first (a menu item's
+    // key), and reaches the widget only when it is none.
+    if (Down && qt_sendShortcutOverrideEvent(w, 0, key, mods, text, AutoRepeat)) return;
+    QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, AutoRepeat);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text)
@@ -93,6 +120,43 @@ void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, in
     QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, Delta), ButtonsOf(Shift), ModifiersOf(Shift),
                   Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
+}
+
+namespace {
+
+// A left click at a point of a widget, through the window that shows it. Clicks are far apart
+// in time, so that two of them never make a double click.
+void WindowClick(QWidget* W, const QPoint& At)
+{
+    static int time = 0;
+    QWindow* window = W->window()->windowHandle();
+    if (!window) return;
+    const QPointF global = W->mapToGlobal(QPointF(At));
+    const QPointF local = window->mapFromGlobal(global);
+    time += 1000;
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, time);
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, time + 50);
+}
+
+}  // namespace
+
+void SimulateClick(TControl* Control, int X, int Y) { WindowClick(InputOf(Control), QPoint(X, Y)); }
+
+void SimulateMenuChoice(TMenuItem* Item)
+{
+    std::vector<TMenuItem*> chain;  // from the menu bar's own item down to Item
+    TMenuItem* root = Item;
+    for (; root && root->Parent(); root = root->Parent()) chain.insert(chain.begin(), root);
+    auto* bar = root ? qobject_cast<QMenuBar*>(root->Impl()->Root) : nullptr;
+    if (!bar || chain.empty()) return;
+    WindowClick(bar, bar->actionGeometry(chain[0]->Impl()->Action).center());
+    for (size_t i = 1; i < chain.size(); ++i) {
+        QMenu* menu = chain[i - 1]->Impl()->Menu;
+        if (!menu || !menu->isVisible()) return;
+        WindowClick(menu, menu->actionGeometry(chain[i]->Impl()->Action).center());
+    }
 }
 
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text)
@@ -184,4 +248,22 @@ void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text)
     QInputMethodEvent e;
     e.setCommitString(QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size())));
     QCoreApplication::sendEvent(InputOf(Control), &e);
+}
+
+void SimulateOtherProgramCopy(const std::string& Utf8)
+{
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromStdString(Utf8));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+std::string OtherProgramPaste()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime ? mime->text().toStdString() : std::string();
+}
+
+std::string PlatformCancelCaptionUtf8()
+{
+    return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().toStdString();
 }

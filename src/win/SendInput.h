@@ -20,6 +20,13 @@ void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, con
 // A control without a window of its own (a tool button) gets them on its widget.
 void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y);
 void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, int Y);
+// A click of the left button at client point (X, Y) of Control, given to its window as the window
+// system gives it: the click lands on whatever lies there, and takes the focus as a user's does.
+void SimulateClick(TControl* Control, int X, int Y);
+// The user opens the menus of the menu bar down to Item with the mouse and clicks it.
+class TMenuItem;
+void SimulateMenuChoice(TMenuItem* Item);
+
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
 
@@ -48,3 +55,9 @@ std::string CurrentDragTextUtf8();
 void SimulateImeResultUnicode(TWinControl* Control, const std::u16string& Text);
 // The input method shows Text as being composed (an empty text ends the composition).
 void SimulateImeComposition(TWinControl* Control, const AnsiString& Text);
+
+// Another program puts text on the clipboard (UTF-8), and what another program reads from it.
+void SimulateOtherProgramCopy(const std::string& Utf8);
+std::string OtherProgramPaste();
+// The caption the platform's standard dialogs give their Cancel button.
+std::string PlatformCancelCaptionUtf8();

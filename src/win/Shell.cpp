@@ -34,7 +34,7 @@ AnsiString SpecialFolderPath(int Index)
     default: break;  // 4, the send-to folder, has no counterpart
     }
     while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-    return FromQ(path);
+    return FromQName(path);
 }
 
 std::vector<TFontFamilyInfo> FontFamilies()

@@ -98,7 +98,20 @@ std::u16string ToUtf16(std::string_view s)
     return out;
 }
 
-std::string FromUtf16(std::u16string_view s)
+namespace {
+
+// The characters that other systems' converters give for these code page 932 characters.
+constexpr std::pair<char16_t, uint16_t> kTextAliases[] = {
+    {0x301C, 0x8160},  // WAVE DASH for FULLWIDTH TILDE
+    {0x2212, 0x817C},  // MINUS SIGN for FULLWIDTH HYPHEN-MINUS
+    {0x2016, 0x8161},  // DOUBLE VERTICAL LINE for PARALLEL TO
+    {0x2014, 0x815C},  // EM DASH for HORIZONTAL BAR
+    {0x00A2, 0x8191},  // CENT SIGN for FULLWIDTH CENT SIGN
+    {0x00A3, 0x8192},  // POUND SIGN for FULLWIDTH POUND SIGN
+    {0x00AC, 0x81CA},  // NOT SIGN for FULLWIDTH NOT SIGN
+};
+
+std::string FromUtf16With(std::u16string_view s, bool Text)
 {
     const Table& t = table();
     std::string out;
@@ -110,40 +123,27 @@ std::string FromUtf16(std::u16string_view s)
             out.push_back('?');
             continue;
         }
+        int code = -1;
         auto it = t.fromUni.find(u);
-        if (it == t.fromUni.end()) {
+        if (it != t.fromUni.end()) {
+            code = it->second;
+        } else if (Text) {
+            for (const auto& [alias, bytes] : kTextAliases)
+                if (alias == u) code = bytes;
+        }
+        if (code < 0) {
             out.push_back('?');
-        } else if (it->second > 0xFF) {
-            out.push_back(static_cast<char>(it->second >> 8));
-            out.push_back(static_cast<char>(it->second & 0xFF));
+        } else if (code > 0xFF) {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
         } else {
-            out.push_back(static_cast<char>(it->second));
+            out.push_back(static_cast<char>(code));
         }
     }
     return out;
 }
 
-std::string ToUtf8(std::string_view s)
-{
-    std::u16string w = ToUtf16(s);
-    std::string out;
-    out.reserve(w.size() * 3);
-    for (char16_t c : w) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string FromUtf8(std::string_view s)
+std::u16string Utf16OfUtf8(std::string_view s)
 {
     std::u16string w;
     w.reserve(s.size());
@@ -167,8 +167,36 @@ std::string FromUtf8(std::string_view s)
         i += n;
         w.push_back(cp > 0xFFFF ? char16_t(0xFFFD) : static_cast<char16_t>(cp));
     }
-    return FromUtf16(w);
+    return w;
 }
+
+}  // namespace
+
+std::string FromUtf16(std::u16string_view s) { return FromUtf16With(s, true); }
+std::string NameFromUtf16(std::u16string_view s) { return FromUtf16With(s, false); }
+
+std::string ToUtf8(std::string_view s)
+{
+    std::u16string w = ToUtf16(s);
+    std::string out;
+    out.reserve(w.size() * 3);
+    for (char16_t c : w) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string FromUtf8(std::string_view s) { return FromUtf16With(Utf16OfUtf8(s), true); }
+std::string NameFromUtf8(std::string_view s) { return FromUtf16With(Utf16OfUtf8(s), false); }
 
 template <typename F>
 static std::string MapAscii(std::string_view s, F f)

@@ -7,8 +7,10 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "editor/VEditor.h"
 #include "support/TestSupport.h"
 #include "vcl/SysUtils.h"
+#include "win/SendInput.h"
 
 // The full paths of the open documents, leftmost tab first.
 inline std::vector<AnsiString> TabPaths(const TMain* M)
@@ -16,6 +18,16 @@ inline std::vector<AnsiString> TabPaths(const TMain* M)
     std::vector<AnsiString> paths;
     for (const TAppInfo::TTabItem* item : M->AppInfo->Tabs) paths.push_back(item->FullPath);
     return paths;
+}
+
+// A key as the user presses it on a control, the modifiers first; Typed is what it types.
+inline void PressKey(TWinControl* Control, int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
+{
+    if (Shift & ssCtrl) SimulateKey(Control, true, VK_CONTROL, Shift);
+    if (Shift & ssShift) SimulateKey(Control, true, VK_SHIFT, Shift);
+    SimulateKeyStroke(Control, VirtKey, Shift, Typed);
+    if (Shift & ssShift) SimulateKey(Control, false, VK_SHIFT, Shift & ~ssShift);
+    if (Shift & ssCtrl) SimulateKey(Control, false, VK_CONTROL, 0);
 }
 
 // Points the program folder at a fresh temporary folder for the test.
@@ -69,4 +81,23 @@ protected:
 
     TMessageBoxRecorder Boxes;
     std::unique_ptr<TMain> Window;
+};
+
+// The main window shown at a usable size with its editor focused, driven by keys.
+class EditorWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        M = Start();
+        M->SetBounds(0, 0, 1000, 700);
+        M->Memo->SetFocus();
+    }
+    void Key(int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
+    {
+        PressKey(M->Memo, VirtKey, Shift, Typed);
+    }
+    AnsiString Text() const { return M->Memo->Lines()->Text(); }
+    TMain* M = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "editor/VEditor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
 
 namespace {
 
@@ -117,6 +118,33 @@ TEST_F(EditorProfileTest, CopyingDisplaySettingsLeavesTheTargetsTokenColours)
     EXPECT_EQ(target->WrapOption()->WrapByte(), 60);
     EXPECT_EQ(lexer->TagColor()->Color(), 0x123456);
     target.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A click on the profile panel of the status bar offers the profiles of the program folder and
+// applies the one chosen.
+TEST_F(EditorProfileTest, TheProfilePanelOffersTheProfiles)
+{
+    PrepareQuietStart();
+    TMain* m = Start();
+    m->SetBounds(0, 0, 1000, 700);
+    CopyFileBytes(Folder + "/標準.editor", Folder + "/night.editor");
+    Dir.Write("notes.txt", "");
+    int x = m->StatusBar->Panels(0)->Width() + m->StatusBar->Panels(1)->Width() / 2;
+    SimulateMouse(m->StatusBar, WM_LBUTTONDOWN, ssLeft, x, 5);
+    SimulateMouse(m->StatusBar, WM_LBUTTONUP, 0, x, 5);
+    TMenuItem* items = m->EditorProfileMenu->Items();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Items(0)->Caption(), "night");
+    EXPECT_EQ(items->Items(1)->Caption(), "標準");
+    EXPECT_FALSE(items->Items(0)->Checked());
+    EXPECT_TRUE(items->Items(1)->Checked());
+    items->Items(0)->Click();
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadString("EDITOR", "ActiveFile", ""), "night.editor");
+    EXPECT_EQ(m->StatusBar->Panels(1)->Text(), "night");
 }
 
 }  // namespace

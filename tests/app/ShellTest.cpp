@@ -49,6 +49,29 @@ protected:
     std::vector<TShellRequest> Requests;
 };
 
+// Without a browser or another program for a file, the desktop says nothing: the program does.
+TEST_F(ShellTest, NothingToOpenWithIsSaid)
+{
+    ShellRequestHandler = [this](const TShellRequest& R) {
+        Requests.push_back(R);
+        return false;
+    };
+    const AnsiString page = Dir.Write("page.htm", "<p>x</p>\r\n");
+    Window->AppInfo->Activate(page);
+    Boxes.Boxes.clear();
+    SimulateMenuChoice(Window->BrowseCurrentFile1);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, page + " を開くプログラムが見つかりませんでした。\r\n"
+                                          "ブラウザなど、開くためのプログラムがインストールされているかご確認ください。");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    // A browser of the list that does not start.
+    Set("BROWSERLIST", "total", "1");
+    Set("BROWSERLIST", "0", "Browser,/nowhere/browser,0");
+    SimulateMenuChoice(Window->BrowseCurrentFile1);
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Boxes.Boxes[1].Text, "/nowhere/browser を起動できませんでした。");
+}
+
 TEST_F(ShellTest, PreviewStyles)
 {
     ForceDirectory(Dir.File("site"));

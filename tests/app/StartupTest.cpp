@@ -8,6 +8,7 @@
 #include "app/USplash.h"
 #include "app/WinMain.h"
 #include "vcl/Graphics.h"
+#include "vcl/IniFiles.h"
 #include "win/Instance.h"
 
 namespace {
@@ -111,6 +112,34 @@ TEST_F(ProgramFolderTest, SplashShowsTheSystemUnlessAPictureIsNamed)
         SplashForm->Close();  // it deletes itself
         EXPECT_TRUE(ProcessUntil([]() { return SplashForm == nullptr; }));
     }
+}
+
+// The splash window stays on top: each window that asks the user something while the program
+// starts (the warning about missing files, the file-restore wizard) finds it gone.
+TEST_F(MainWindowTest, TheSplashGivesWayToEveryQuestionOfTheStartUp)
+{
+    ForceDirectory(Folder + "/Temp");
+    Dir.Write("Temp/left.tmp", "left behind\r\n");
+    TIniFile restore(Folder + "/Temp/Restore.dat");
+    restore.WriteString(Folder + "/Temp/left.tmp", "FullPath", "NewFile <3>");
+    restore.WriteString(Folder + "/Temp/left.tmp", "LastTime", "26/12/12 13:05:09");
+    restore.WriteInteger(Folder + "/Temp/left.tmp", "Modified", 1);
+    SplashForm = new TSplashForm(nullptr);
+    SplashForm->Show();
+    std::vector<AnsiString> asked;
+    Boxes.OnBox = [&](const TMessageBoxRecorder::TBox& Box) {
+        asked.push_back(Box.Text.substr(0, 12));
+        EXPECT_FALSE(SplashForm && SplashForm->Visible());
+    };
+    ShowModalHandler = [&](TForm* Form) {
+        asked.push_back(Form->ClassName());
+        EXPECT_FALSE(SplashForm && SplashForm->Visible());
+        return mrCancel;
+    };
+    Start();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(asked.size(), 2u);  // the warning (no main script here) and the wizard
+    EXPECT_TRUE(ProcessUntil([]() { return SplashForm == nullptr; }));
 }
 
 TEST(Splash, SystemNames)

@@ -185,6 +185,33 @@ TEST_F(KeysTest, CtrlUpAndDownScrollTheView)
     EXPECT_EQ(E->Row(), 5);
 }
 
+// A view far down a long text, then a short text in its place (a file read, a whole text set,
+// the rows unwrapped): the view and the caret belong to the new text before anything reads them.
+TEST_F(KeysTest, AViewFarDownMovesIntoAShorterTextThatReplacesIt)
+{
+    SetRows(10);
+    TempDir dir;
+    const AnsiString shortFile = dir.Write("short.htm", "<p>a</p>\r\n<p>b</p>\r\n");
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        E->SetWordWrap(way == 2);
+        // Long lines, so that wrapping them makes many more rows than lines.
+        AnsiString longText;
+        for (int i = 0; i < 1143; ++i) longText += "<p>" + AnsiString(way == 2 ? 120 : 10, 'x') + "</p>\r\n";
+        Load(longText);
+        Key(VK_END, ssCtrl);
+        ASSERT_GT(E->TopRow(), 1000);
+        if (way == 0) E->Lines()->LoadFromFile(shortFile);
+        else if (way == 1) E->Lines()->SetTextStr("<p>a</p>\r\n<p>b</p>\r\n");
+        else E->SetWordWrap(false);
+        const int rows = E->ListStore()->GetCount();
+        EXPECT_LE(E->TopRow(), rows);
+        EXPECT_LE(E->Row(), rows);
+        E->Update();
+    }
+    E->SetWordWrap(false);
+}
+
 TEST_F(KeysTest, EnterSplitsTheRowAndIndentsTheNewLine)
 {
     struct Case {

@@ -346,3 +346,10 @@ TEST_F(ControlsTest, WindowStylesShapeTheClientAreaAndScrollBars)
 }
 
 }  // namespace
+
+// The platform's own dialogs (file, print, question buttons) speak Japanese like the program.
+TEST(PlatformDialogs, SpeakJapanese)
+{
+    EnsureApplication();
+    EXPECT_EQ(PlatformCancelCaptionUtf8(), "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB");  // キャンセル
+}

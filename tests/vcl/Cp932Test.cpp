@@ -24,3 +24,32 @@ TEST(Cp932, CaseMappingLeavesDoubleBytePairsAlone)
     EXPECT_EQ(AnsiCompareText("abc", "ABC"), 0);
     EXPECT_NE(AnsiCompareText(kana, "\x83\x41"), 0);
 }
+
+// Input methods and web pages on this platform give other characters than the code page's own
+// for some code page 932 characters: coming in as text they take the code page's bytes, going
+// out the code page's own character stands; in a file name they stay unmapped.
+TEST(Cp932, TheCharactersOtherSystemsGiveForCodePageCharactersTakeTheirBytes)
+{
+    const struct {
+        char16_t Given;  // what the platform gives
+        const char* Bytes;
+        char16_t Own;  // the code page's own character for the bytes
+    } pairs[] = {
+        {u'\u301C', "\x81\x60", u'\uFF5E'}, {u'\u2212', "\x81\x7C", u'\uFF0D'}, {u'\u2016', "\x81\x61", u'\u2225'},
+        {u'\u2014', "\x81\x5C", u'\u2015'}, {u'\u00A2', "\x81\x91", u'\uFFE0'}, {u'\u00A3', "\x81\x92", u'\uFFE1'},
+        {u'\u00AC', "\x81\xCA", u'\uFFE2'},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.Bytes);
+        const std::u16string given(1, p.Given), own(1, p.Own);
+        EXPECT_EQ(cp932::FromUtf16(given), p.Bytes);
+        EXPECT_EQ(cp932::FromUtf16(own), p.Bytes);
+        EXPECT_EQ(cp932::ToUtf16(p.Bytes), own);
+        EXPECT_EQ(cp932::FromUtf8(cp932::ToUtf8(p.Bytes)), p.Bytes);
+        EXPECT_EQ(cp932::NameFromUtf16(given), "?");
+        EXPECT_EQ(cp932::NameFromUtf16(own), p.Bytes);
+    }
+    // UTF-8 text with them, as a web page has it.
+    EXPECT_EQ(cp932::FromUtf8("a\xE3\x80\x9C" "b\xE2\x88\x92"), "a\x81\x60" "b\x81\x7C");
+    EXPECT_EQ(cp932::NameFromUtf8("a\xE3\x80\x9C"), "a?");
+}
