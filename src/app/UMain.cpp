@@ -167,10 +167,7 @@ void TMain::BuildForm()
     SearchRecentMenu->SetName("SearchRecentMenu");
     SearchRecentMenu->OnPopup = [this](TObject* s) { SearchRecentMenuPopup(s); };
     SearchRecentButton->SetDropdownMenu(SearchRecentMenu);
-    SearchRecentButton->OnClick = [this](TObject*) {
-        const TPoint p = SearchRecentButton->ClientToScreen({0, SearchRecentButton->Height()});
-        SearchRecentMenu->Popup(p.x, p.y);
-    };
+    SearchRecentButton->OnClick = [this](TObject*) { SearchRecentButton->CheckMenuDropdown(); };
 
     FileBarPanel = new TPanel(this);
     FileBarPanel->SetName("FileBarPanel");

@@ -290,9 +290,6 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
-    // One item per editor colour profile (*.editor in the program folder, sorted), the active
-    // one checked; a click applies it.
-    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
     // The caret panel's font, for drawing it and for sizing it.
     void SetCaretPanelFont(TCanvas* Canvas);

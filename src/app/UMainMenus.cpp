@@ -265,7 +265,9 @@ void TMain::BuildCommandMenus()
     };
     for (const auto& k : keys)
         if (k.first) k.first->SetShortCut(k.second);
-    for (const TItemDef& d : kFileItems) add(FileMenu, d, FileMenu->IndexOf(Exit1));
+    // The File menu opens with these, before the saving and closing commands.
+    int first = 0;
+    for (const TItemDef& d : kFileItems) add(FileMenu, d, first++);
     // The run-time lists: rebuilt each time their menu opens.
     ClosedFileLog = Item("ClosedFileLog");
     HelpListMenu = add(HelpMenu, {"HelpListMenu", "ヘルプ(&H)", kNone, nullptr}, 0);
@@ -306,10 +308,7 @@ void TMain::BuildCommandMenus()
     FileBarTabListMenu = popup("FileBarTabListMenu");
     FileBarTabListMenu->OnPopup = [this](TObject* s) { FileBarTabListMenuPopup(s); };
     FileBarTabListButton->SetDropdownMenu(FileBarTabListMenu);
-    FileBarTabListButton->OnClick = [this](TObject*) {
-        const TPoint p = FileBarTabListButton->ClientToScreen({0, FileBarTabListButton->Height()});
-        FileBarTabListMenu->Popup(p.x, p.y);
-    };
+    FileBarTabListButton->OnClick = [this](TObject*) { FileBarTabListButton->CheckMenuDropdown(); };
     ClassFinderMenu = popup("ClassFinderMenu");
     fill(ClassFinderMenu->Items(), kClassFinderItems);
     ClassFinderViewMode = popup("ClassFinderViewMode");

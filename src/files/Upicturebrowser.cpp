@@ -233,11 +233,7 @@ void TPictureBrowserForm::BuildControls()
     QuickFavoriteButton->SetDropdownMenu(QuickFavoriteMenu);
     // Both buttons exist for their menus: a press on the button itself drops it down too.
     for (TToolButton* b : {DownDir, QuickFavoriteButton})
-        b->OnClick = [b](TObject*) {
-            TPopupMenu* menu = b->DropdownMenu();
-            const TPoint p = b->ClientToScreen(TPoint{0, b->Height()});
-            menu->Popup(p.x, p.y);
-        };
+        b->OnClick = [b](TObject*) { b->CheckMenuDropdown(); };
 
     StatusBar = new TStatusBar(this);
     StatusBar->SetName("StatusBar");

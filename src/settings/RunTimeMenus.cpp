@@ -140,6 +140,8 @@ void TMain::BuildRunTimeMenus()
     ShowMenu->OnClick = [this](TObject* s) { ShowMenuClick(s); };
     HelpMenu->OnClick = [this](TObject* s) { HelpMenuClick(s); };
     FavoriteMenuItem->SetSubMenuImages(SmallIcons());
+    // The user tags of the Make menu show the small icons, not the Make menu's own pictures.
+    Item("UserTagMainMenu")->SetSubMenuImages(SmallIcons());
     if (Script) Script->SmallImages = SmallIcons();
 
     BuildToolBarMenus();

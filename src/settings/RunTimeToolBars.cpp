@@ -149,10 +149,7 @@ void TMain::BuildToolBar(TToolBar* Bar)
         auto withMenu = [&](TPopupMenu* Menu) {
             // A press on the face drops the menu down; the button has no command of its own.
             b->SetDropdownMenu(Menu);
-            b->OnClick = [b](TObject*) {
-                const TPoint p = b->ClientToScreen({0, b->Height()});
-                b->DropdownMenu()->Popup(p.x, p.y);
-            };
+            b->OnClick = [b](TObject*) { b->CheckMenuDropdown(); };
             SetButtonCommand(b, "");
         };
         auto dropDown = [&](TPopupMenu* Menu) {
@@ -244,27 +241,31 @@ void TMain::ScriptButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftSt
 
 // Panel toggles ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Hides a side panel and its splitter, or shows them, the splitter outside the panel.
+void TogglePanel(TControl* Panel, TControl* Splitter)
+{
+    if (Panel->Visible()) {
+        Splitter->Hide();
+        Panel->Hide();
+    } else {
+        Panel->Show();
+        Splitter->Show();
+    }
+}
+
+}  // namespace
+
 void TMain::ToggleLeftPanel(TObject*)
 {
-    if (LeftPanel->Visible()) {
-        LeftSplitter->Hide();
-        LeftPanel->Hide();
-    } else {
-        LeftPanel->Show();
-        LeftSplitter->Show();
-    }
+    TogglePanel(LeftPanel, LeftSplitter);
     UpdateToolButtons();
 }
 
 void TMain::ToggleExpansionPanel(TObject*)
 {
-    if (ExpansionPanel->Visible()) {
-        RightSplitter->Hide();
-        ExpansionPanel->Hide();
-    } else {
-        ExpansionPanel->Show();
-        RightSplitter->Show();
-    }
+    TogglePanel(ExpansionPanel, RightSplitter);
     UpdateToolButtons();
 }
 

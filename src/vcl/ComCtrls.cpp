@@ -354,6 +354,14 @@ void TToolButton::SetDropdownMenu(TPopupMenu* Value)
     UpdateButton();
 }
 
+bool TToolButton::CheckMenuDropdown()
+{
+    if (!FDropdownMenu) return false;
+    const TPoint p = ClientToScreen({0, Height()});
+    FDropdownMenu->Popup(p.x, p.y);
+    return true;
+}
+
 void TToolButton::SetAutoSize(bool Value)
 {
     FAutoSize = Value;
@@ -503,7 +511,9 @@ TCoolBand* TCoolBar::AddBand(TControl* Control)
         // A custom alignment makes the bar lay the control out again whenever it shows or hides.
         Control->SetAlign(alCustom);
         QWidget* w = TControlAccess::Impl(Control)->Widget;
-        w->installEventFilter(new TBandClicks(this, band));
+        auto* clicks = new TBandClicks(this, band);
+        clicks->setParent(w);  // goes with the control's widget
+        w->installEventFilter(clicks);
     }
     Realign();
     return band;

@@ -102,6 +102,8 @@ public:
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     // With tbsDropDown the button's arrow drops the menu down (its face still clicks).
     void SetDropdownMenu(TPopupMenu* Value);
+    // Drops DropdownMenu down below the button; false when it has none.
+    bool CheckMenuDropdown();
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool Value) { FGrouped = Value; }
     // Drawn highlighted (cdsMarked) while set.
