@@ -123,7 +123,11 @@ void TScriptToolBarOptionForm::FormShow(TObject*)
     LoadScriptList();
 }
 
-void TScriptToolBarOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
+void TScriptToolBarOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
+{
+    // Enter is the default button's (OK), Escape closes.
+    TMain::DialogKeyDown(this, Key, [this] { Button3Click(this); });
+}
 
 void TScriptToolBarOptionForm::FormClose(TObject*, TCloseAction&) {}
 

@@ -191,7 +191,11 @@ void TToolBarOptionForm::FormShow(TObject*)
     LoadAvailableList();
 }
 
-void TToolBarOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
+void TToolBarOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
+{
+    // Enter is the default button's (OK), Escape closes.
+    TMain::DialogKeyDown(this, Key, [this] { Button1Click(this); });
+}
 
 void TToolBarOptionForm::TabControlChange(TObject*)
 {
