@@ -340,6 +340,7 @@ void TMain::FormCreate(TObject*)
     // (TStyleInspector, given this window, InspectorPanel and Memo), Search (TSearch, given
     // this window and Memo). Each then binds its menus and drawing here (the file bar's tab
     // drawing is TAppInfo::DrawTab).
+    BuildIconLists();
     AppInfo = new TAppInfo(this);
     FileBar->OnCustomDrawButton = [this](TToolBar* Bar, TToolButton* Button, TCustomDrawState State, bool& Default) {
         AppInfo->DrawTab(Bar, Button, State, Default);
@@ -359,6 +360,8 @@ void TMain::FormCreate(TObject*)
     Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
         return AnyPicture->GetPictureSize(Path, Width, Height);
     };
+    Script->HtmlMethod = HtmlMethod;
+    BindScriptServices();
     Script->Services.TextService = [this](const AnsiString& Name, const AnsiString& Text, AnsiString& Result) {
         if (Name == "ZenToHan") Result = THtmlMethod::ToHalfWidth(Text);
         else if (Name == "HanToZen") Result = THtmlMethod::ToFullWidth(Text);

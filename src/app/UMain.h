@@ -129,6 +129,8 @@ public:
     TMenuItem* OpenHomepage1 = nullptr;
     TMenuItem* SendMail1 = nullptr;
     TTimer* BackUpTimer = nullptr;
+    // The mini icons of the small tool bars (UMainIcons.cpp).
+    TImageList* MiniIconList = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -241,9 +243,8 @@ public:
 
     // Pictures and the picture browser (UMainPictures.cpp) ---------------------------------------
     std::unique_ptr<TAnyPicture> AnyPicture = std::make_unique<TAnyPicture>();
-    // The small icons the menus, the picture browser and the sensors take by index (2 folder,
-    // 3 up, 4 down, 0 favourite, 7 favourites, 1 open with its program, 13 stay on top,
-    // 54 wallpaper, 57 a script, 61 a user tag, 96 the computer); made on first use.
+    // The small icons (16 by 16) that menus, lists, the picture browser, the sensors and scripts
+    // take by index (UMainIcons.cpp); made when the window is created, or on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
     void ShowPictureBrowserClick(TObject* Sender);
@@ -585,6 +586,8 @@ public:
     // The search box's recent texts, newest first, at most 30.
     std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
+    // The Script Assist window shown or hidden; the menu item's check mark follows it.
+    void ShowScriptAssistClick(TObject* Sender);
     // The personal stores (UMainStores.cpp): the template window, the favourites' dialogs and
     // the user-tag page's menu.
     void ShowTemplateClick(TObject* Sender);
@@ -752,6 +755,10 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    // Makes SmallIconList and MiniIconList once.
+    void BuildIconLists();
+    // The script engine's services and host objects of this window (UMainScript.cpp).
+    void BindScriptServices();
     void BuildMakeMenu();
     // The Make menu's ways of inserting at Memo's selection.
     void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);

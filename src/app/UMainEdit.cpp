@@ -5,6 +5,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
@@ -20,18 +21,6 @@ constexpr uint8_t kTokenUrl = 21;
 constexpr uint8_t kTokenMail = 22;
 
 AnsiString TextRange(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
-
-// The lines of a text (CR LF, CR or LF) each followed by CR LF.
-AnsiString JoinLinesCrlf(std::string_view Text, const std::function<AnsiString(std::string_view)>& Line)
-{
-    AnsiString out;
-    out.reserve(Text.size() + 2);
-    htmltext::ForEachLine(Text, [&](std::string_view l) {
-        out += Line(l);
-        out += "\r\n";
-    });
-    return out;
-}
 
 // Whether the byte after an element name ends the name.
 bool EndsName(std::string_view S, size_t I)
@@ -339,21 +328,9 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
 
 // Editor services ---------------------------------------------------------------------------------
 
-void TMain::SelectLine(TEditor* Editor)
-{
-    const int row = Editor->Row();
-    Editor->SetRowCol(row, 0);
-    Editor->SetSelection(Editor->SelStart(), static_cast<int>(Editor->GetListString(row).size()));
-}
+void TMain::SelectLine(TEditor* Editor) { editsel::SelectRow(Editor); }
 
-void TMain::SwapClipboard(TEditor* Editor)
-{
-    const int start = Editor->SelStart();
-    const AnsiString clip = Clipboard()->AsText();
-    Clipboard()->SetAsText(Editor->SelText());
-    Editor->SetSelText(clip);
-    Editor->SetSelection(start, static_cast<int>(clip.size()));
-}
+void TMain::SwapClipboard(TEditor* Editor) { editsel::SwapClipboard(Editor); }
 
 void TMain::PasteFromFile(TEditor* Editor, TOpenDialog* Dialog)
 {
@@ -464,19 +441,7 @@ void TMain::toZenkakuHiraMenuClick(TObject*) { ConvertSelection(THtmlMethod::scH
 // next tag where this one ended, even when the replacement has another length.
 void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace)
 {
-    const AnsiString text = JoinLinesCrlf(Memo->SelText(), [](std::string_view l) { return AnsiString(l); });
-    AnsiString out;
-    out.reserve(text.size() + text.size() / 8);
-    size_t pos = 0;
-    for (;;) {
-        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
-        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
-        out.append(text, pos, lt - pos);
-        out += Replace(text.substr(lt, gt - lt + 1));
-        pos = gt + 1;
-    }
-    out.append(text, pos, AnsiString::npos);
-    Memo->SetSelText(out);
+    THtmlMethod::ReplaceTagsInSelection(Memo, Replace);
 }
 
 void TMain::RefreshTagFormatInSelectionClick(TObject*)
@@ -491,29 +456,12 @@ void TMain::DeleteAllTagsInSelectionClick(TObject*)
     ReplaceTagsInSelection([](const AnsiString&) { return AnsiString(); });
 }
 
-void TMain::CloseNearTagClick(TObject*)
-{
-    if (THtmlMethod::IsCaretBetween(Memo, "<", ">")) return;
-    const int caret = Memo->SelStart();
-    int position = caret, start = 0, length = 0;
-    AnsiString tag;
-    for (;;) {
-        if (!THtmlMethod::FindTagAroundPosition(Memo, position, start, length)) return;
-        tag = TextRange(Memo, start, length);
-        if (!htmltext::Contains(tag, "</") && !htmltext::Contains(tag, "<!--")) break;
-        position = start;
-    }
-    const size_t blank = htmltext::Find(tag, " ");
-    const AnsiString closing =
-        blank != htmltext::npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
-    if (htmltext::Contains(TextRange(Memo, start + length, caret - start - length), closing)) return;
-    Memo->SetSelText(closing);
-}
+void TMain::CloseNearTagClick(TObject*) { THtmlMethod::CloseNearestTag(Memo); }
 
 void TMain::DeleteEndLineSpaceClick(TObject*)
 {
     const AnsiString text = Memo->Lines()->Text();
-    const AnsiString trimmed = JoinLinesCrlf(text, [](std::string_view l) {
+    const AnsiString trimmed = htmltext::JoinLinesCrlf(text, [](std::string_view l) {
         size_t n = l.size();
         while (n > 0 && static_cast<unsigned char>(l[n - 1]) <= 32) --n;  // never a trail byte
         return AnsiString(l.substr(0, n));

@@ -139,7 +139,7 @@ const TItemDef kTemplateItems[] = {
 };
 
 const TItemDef kToolItems[] = {
-    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, nullptr, 34},
+    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, &TMain::ShowScriptAssistClick, 34},
 };
 
 const TItemDef kFavoriteItems[] = {

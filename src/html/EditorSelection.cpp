@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
 
 namespace editsel {
 
@@ -12,6 +13,35 @@ void SetSelStart(TEditor* Editor, int Offset) { Editor->SetSelStart(Offset); }
 void SetSelLength(TEditor* Editor, int Count) { Editor->SetSelLength(Count); }
 
 void SetSelText(TEditor* Editor, const AnsiString& Text) { Editor->SetSelText(Text); }
+
+void SelectRow(TEditor* Editor)
+{
+    const int row = Editor->Row();
+    Editor->SetRowCol(row, 0);
+    Editor->SetSelection(Editor->SelStart(), static_cast<int>(Editor->GetListString(row).size()));
+}
+
+void ExpandToRows(TEditor* Editor)
+{
+    const int length = Editor->SelLength();
+    if (length <= 0) return;
+    const int start = Editor->SelStart();
+    int row = 0, byte = 0;
+    Editor->OffsetToRowByte(start, row, byte);
+    const int first = start - byte;
+    Editor->OffsetToRowByte(start + length, row, byte);
+    const int last = start + length - byte + static_cast<int>(Editor->GetListString(row).size());
+    Editor->SetSelection(first, last - first);
+}
+
+void SwapClipboard(TEditor* Editor)
+{
+    const int start = Editor->SelStart();
+    const AnsiString clip = Clipboard()->AsText();
+    Clipboard()->SetAsText(Editor->SelText());
+    Editor->SetSelText(clip);
+    Editor->SetSelection(start, static_cast<int>(clip.size()));
+}
 
 AnsiString TextAt(TEditor* Editor, int Offset, int Count)
 {

@@ -17,6 +17,15 @@ void SetSelLength(TEditor* Editor, int Count);
 // in a read-only editor.
 void SetSelText(TEditor* Editor, const AnsiString& Text);
 
+// Selects the caret's screen row from its first column to its end, without its line break.
+void SelectRow(TEditor* Editor);
+// Widens a selection to whole screen rows: from the first column of the row where it begins to
+// the end of the row where it ends, without that row's line break. Nothing without a selection.
+void ExpandToRows(TEditor* Editor);
+// Swaps the selection and the clipboard's text: the selection goes to the clipboard, the
+// clipboard's text replaces it and is selected (an empty clipboard deletes the selection).
+void SwapClipboard(TEditor* Editor);
+
 // Count bytes of the text from Offset on (fewer at the end of the text), without building the
 // whole text.
 AnsiString TextAt(TEditor* Editor, int Offset, int Count);

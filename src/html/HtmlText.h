@@ -52,6 +52,10 @@ bool AttributeValueEnd(std::string_view Text, std::string_view Name, size_t& End
 // holds no Element followed by a blank, has no ">", or begins another tag before it.
 bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 
+// The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),
+// each passed through Line and followed by CR LF.
+AnsiString JoinLinesCrlf(std::string_view Text, const std::function<AnsiString(std::string_view)>& Line);
+
 // Calls Line for each line of Text; CR LF, a lone CR or a lone LF end a line, and a line end at
 // the very end gives no empty last line.
 void ForEachLine(std::string_view Text, const std::function<void(std::string_view)>& Line);

@@ -51,6 +51,17 @@ void ForEachLine(std::string_view Text, const std::function<void(std::string_vie
     }
 }
 
+AnsiString JoinLinesCrlf(std::string_view Text, const std::function<AnsiString(std::string_view)>& Line)
+{
+    AnsiString out;
+    out.reserve(Text.size() + 2);
+    ForEachLine(Text, [&](std::string_view l) {
+        out += Line(l);
+        out += "\r\n";
+    });
+    return out;
+}
+
 }  // namespace htmltext
 
 using namespace htmltext;

@@ -167,6 +167,13 @@ public:
     static bool FindTagFrom(TStrings* List, int From, int& Start, int& Length);
     // Whether the caret lies inside Open ... Close, looking 1000 bytes each way.
     static bool IsCaretBetween(TEditor* Editor, const AnsiString& Open, const AnsiString& Close);
+    // Inserts at the caret the end tag of the nearest start tag before it (comments and end tags
+    // passed over), unless the text from that tag to the caret holds it already; nothing inside a
+    // tag or without a start tag.
+    static void CloseNearestTag(TEditor* Editor);
+    // Replaces every tag of the selection (a "<" with the first ">" after it, until a ">" comes
+    // first) by Replace of it; the selection's lines then each end in CR LF.
+    static void ReplaceTagsInSelection(TEditor* Editor, const std::function<AnsiString(const AnsiString&)>& Replace);
     // The pair around the caret (or Position): Start is the offset just after the opening
     // delimiter, Length runs from the opening through the closing delimiter.
     static bool FindEnclosingPairAtCaret(TEditor* Editor, int& Start, int& Length, const AnsiString& Open,

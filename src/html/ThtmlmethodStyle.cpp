@@ -1,5 +1,6 @@
 // Attribute, inline-style and CSS-rule editing of the HTML text services, and the declaration helpers.
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 #include "editor/VEditor.h"
@@ -12,11 +13,17 @@ using namespace htmltext;
 
 namespace {
 
+// The offset just before the ">" of a tag range, for ranges of any values a caller may pass.
+int BeforeTagEnd(int Start, int Length)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(Start) + Length - 2, 0, INT_MAX));
+}
+
 // The range (1-based start of its opening delimiter, length through the closing one) of the
 // editor's whole text; clipped to the text.
 AnsiString RangeText(TEditor* Editor, int Start, int Length)
 {
-    return editsel::TextAt(Editor, Start - 1, Length);
+    return Start < 1 ? AnsiString() : editsel::TextAt(Editor, Start - 1, Length);
 }
 
 // The body between the braces of a rule range.
@@ -133,7 +140,7 @@ void THtmlMethod::SetTagAttribute(TEditor* Editor, const AnsiString& Name, const
         editsel::SetSelLength(Editor, quoted ? end + 1 : end);
         editsel::SetSelText(Editor, attribute);
     } else {
-        editsel::SetSelStart(Editor, Start + Length - 2);
+        editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
         editsel::SetSelText(Editor, " " + attribute);
     }
 }
@@ -154,7 +161,7 @@ void THtmlMethod::SetInlineStyleProperty(TEditor* Editor, const AnsiString& Prop
         editsel::SetSelLength(Editor, end - skip);
         editsel::SetSelText(Editor, SetDeclaration(Editor->SelText(), Property, Value));
     } else {
-        editsel::SetSelStart(Editor, Start + Length - 2);
+        editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
         AnsiString attribute(1, ' ');
         attribute += FormatAttributeName(style) + "\"" + Property + ":" + Value + ";\"";
         editsel::SetSelText(Editor, attribute);

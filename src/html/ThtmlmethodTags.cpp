@@ -258,3 +258,38 @@ bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start,
     Length = w.E + b - w.O + 1;
     return true;
 }
+
+void THtmlMethod::CloseNearestTag(TEditor* Editor)
+{
+    if (IsCaretBetween(Editor, "<", ">")) return;
+    const int caret = Editor->SelStart();
+    int position = caret, start = 0, length = 0;
+    AnsiString tag;
+    for (;;) {
+        if (!FindTagAroundPosition(Editor, position, start, length)) return;
+        tag = Range(Editor, start, length);
+        if (!Contains(tag, "</") && !Contains(tag, "<!--")) break;
+        position = start;
+    }
+    const size_t blank = Find(tag, " ");
+    const AnsiString closing = blank != npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
+    if (Contains(Range(Editor, start + length, caret - start - length), closing)) return;
+    Editor->SetSelText(closing);
+}
+
+void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<AnsiString(const AnsiString&)>& Replace)
+{
+    const AnsiString text = JoinLinesCrlf(Editor->SelText(), [](std::string_view l) { return AnsiString(l); });
+    AnsiString out;
+    out.reserve(text.size() + text.size() / 8);
+    size_t pos = 0;
+    for (;;) {
+        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
+        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
+        out.append(text, pos, lt - pos);
+        out += Replace(text.substr(lt, gt - lt + 1));
+        pos = gt + 1;
+    }
+    out.append(text, pos, AnsiString::npos);
+    Editor->SetSelText(out);
+}

@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "script/KvsText.h"
+#include "script/Uscriptassist.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/IniFiles.h"
 #include "win/Windows.h"
 
@@ -129,6 +131,8 @@ TKvsScript::TKvsScript(TComponent* AOwner, const AnsiString& AProgramFolder)
         Application->ProcessMessages();
         return GetKeyState(VK_ESCAPE) < 0;
     };
+    RegisterHostObject("Memo", [this](TComponent* Object, const AnsiString& Method, const std::vector<AnsiString>& Args,
+                                      AnsiString& Value) { return EditorMethod(Object, Method, Args, Value); });
     // The error log starts empty with every run of the program unless the settings say not to;
     // the key's older misspelt name still counts when the proper one is absent.
     try {
@@ -140,7 +144,39 @@ TKvsScript::TKvsScript(TComponent* AOwner, const AnsiString& AProgramFolder)
     }
 }
 
-TKvsScript::~TKvsScript() = default;
+TKvsScript::~TKvsScript()
+{
+    // The window belongs to the main window and may outlive the engine by a moment.
+    if (FAssistForm) FAssistForm->DetachEngine();
+}
+
+// The Script Assist window -------------------------------------------------------------------------
+
+bool TKvsScript::AssistShowing() const { return AssistMenuItem ? AssistMenuItem->Checked() : FAssistForm != nullptr; }
+
+void TKvsScript::ShowScriptAssist()
+{
+    if (FAssistForm) {
+        FAssistForm->BringToFront();
+        return;
+    }
+    FAssistForm = new TScriptAssistForm(FOwner, this);
+    FAssistForm->Show();
+    if (AssistMenuItem) AssistMenuItem->SetChecked(true);
+}
+
+void TKvsScript::HideScriptAssist()
+{
+    if (FAssistForm) FAssistForm->Close();
+    if (AssistMenuItem) AssistMenuItem->SetChecked(false);
+}
+
+void TKvsScript::AssistClosed(TScriptAssistForm* Form)
+{
+    if (Form != FAssistForm) return;
+    FAssistForm = nullptr;
+    if (AssistMenuItem) AssistMenuItem->SetChecked(false);
+}
 
 AnsiString TKvsScript::ReadSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Default) const
 {
@@ -152,6 +188,12 @@ int TKvsScript::ReadSettingInt(const AnsiString& Section, const AnsiString& Key,
 {
     TIniFile ini(FProgramFolder + "/Kelvadore.ini");
     return ini.ReadInteger(Section, Key, Default);
+}
+
+void TKvsScript::WriteSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Value) const
+{
+    TIniFile ini(FProgramFolder + "/Kelvadore.ini");
+    ini.WriteString(Section, Key, Value);
 }
 
 // Events and runs ------------------------------------------------------------------------------
@@ -216,6 +258,8 @@ void TKvsScript::EndRun(bool Outer)
 {
     --FRuns;
     if (Outer) FAborting = false;
+    // The variable page shows the table as the run left it.
+    if (Outer && FAssistForm && AssistShowing()) FAssistForm->FlushVariables();
 }
 
 void TKvsScript::RestartClock()
@@ -448,6 +492,8 @@ void TKvsScript::ReportError(const AnsiString& Object, int Kind, const AnsiStrin
     entry += ErrorMessage(Kind, Object) + "\r\n";
     entry += LogSeparator + "\r\n";
     WriteLogEntry(entry);
+    if (!AssistShowing() && ReadSettingInt("KVS", "BootScriptAssist", 0) != 0) ShowScriptAssist();
+    if (FAssistForm && AssistShowing()) FAssistForm->AddError(Kind, Object, Line, time);
     NotifyListeners([&](TListener& l) { if (l.Error) l.Error(Kind, Object, Line, time); });
 }
 
@@ -473,6 +519,7 @@ void TKvsScript::WriteLogEntry(const AnsiString& Entry)
 
 void TKvsScript::LogCall(const AnsiString& Kind, const AnsiString& Content, const AnsiString& Args)
 {
+    if (FAssistForm && AssistShowing()) FAssistForm->AddCall(ExtractFileName(ScriptPath), Kind, Content, Args, NowText());
     NotifyListeners([&](TListener& l) { if (l.Call) l.Call(Kind, Content, Args); });
 }
 

@@ -12,7 +12,10 @@
 
 class TEditor;
 class TCanvas;
+class THtmlMethod;
 class TImageList;
+class TMenuItem;
+class TScriptAssistForm;
 
 // Positions that the engine's text helpers return are 1-based, 0 meaning "not found", like the
 // script language's own positions; lengths count bytes of code page 932 text.
@@ -72,7 +75,7 @@ public:
         std::function<void(const AnsiString& Path, const AnsiString& Params)> ShellOpen;
         // Kind 0: a system sound by name; 1: a wave file.
         std::function<void(int Kind, const AnsiString& Sound)> PlaySound;
-        // Loads a picture; false when no loader could read it (the size is then the placeholder's).
+        // The pixel size of a picture; false when no loader can read it.
         std::function<bool(const AnsiString& Path, int& Width, int& Height)> PictureSize;
         // Value dialogs by built-in name ("ShowStrDlg" ...), placed against Anchor; answers
         // the dialog's result text, empty when cancelled.
@@ -90,6 +93,8 @@ public:
         std::function<int(TEditor* Editor, int X, int Y, AnsiString& Text)> TokenAt;
         // Puts an entry "tag|closing tag" at the top of the inserted-tag log, cut to Max entries.
         std::function<void(const AnsiString& Entry, int Max)> PushInsertedTag;
+        // Hands a text to the clip log (which ignores an empty one).
+        std::function<void(const AnsiString& Text)> AddClip;
     };
 
     // A host-object method call. A handler answers how the call went; Value is written into
@@ -129,14 +134,13 @@ public:
 
     // Owner-drawn menu items ------------------------------------------------------------------
     // The item's look is its Hint, a style text of pairs "key=value" separated by "," (colours,
-    // border, font, offsets, size). OnMeasureItem and OnDrawItem of such an item (the Sender).
+    // border, font, offsets, size). OnMeasureItem and OnDrawItem of such an item (the Sender);
+    // an item whose parent has no SubMenuImages takes its picture from SmallImages.
     void MenuMeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
     void MenuDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected);
     // A colour of a style text: a colour identifier of the class library (letter case ignored),
     // "NULL" for Current, else "#RRGGBB" or "RRGGBB"; -1 for anything else.
     static TColor StyleColor(const AnsiString& Value, TColor Current);
-    // The pictures of drawn items whose parent has no SubMenuImages (not owned).
-    TImageList* SmallImages = nullptr;
 
     // Script files ------------------------------------------------------------------------
     // Cuts the cleaned body of the block whose header line equals Header out of the file.
@@ -193,9 +197,29 @@ public:
     void AddListener(TListener* Listener);
     void RemoveListener(TListener* Listener);
 
+    // The Script Assist window ------------------------------------------------------------------
+    // The main window's menu item whose check mark records whether the window is open; without
+    // one (tests) the engine keeps that record itself. Reports, calls and variables reach the
+    // window only while it is open.
+    TMenuItem* AssistMenuItem = nullptr;
+    // The pictures the window shows: the main window's small icons and mini icons.
+    TImageList* SmallImages = nullptr;
+    TImageList* MiniImages = nullptr;
+    bool AssistShowing() const;
+    // Creates the window (owned by the engine's owner), shows it without waiting and checks the
+    // menu item.
+    void ShowScriptAssist();
+    // Closes the window and unchecks the menu item.
+    void HideScriptAssist();
+    TScriptAssistForm* ScriptAssistForm() const { return FAssistForm; }
+    // The window tells the engine that it has closed.
+    void AssistClosed(TScriptAssistForm* Form);
+
     // Settings of Kelvadore.ini, read at every use.
     AnsiString ReadSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Default) const;
     int ReadSettingInt(const AnsiString& Section, const AnsiString& Key, int Default) const;
+    // Raises the settings file's error when it cannot be written.
+    void WriteSetting(const AnsiString& Section, const AnsiString& Key, const AnsiString& Value) const;
 
     // Host objects: handler for the component Name ("Memo", "FileBar", ...).
     void RegisterHostObject(const AnsiString& Name, THostHandler Handler);
@@ -204,6 +228,9 @@ public:
     void NoteUserWait() { RestartClock(); }
 
     THostServices Services;
+    // The main window's text services, used by the editor object's attribute and tag methods;
+    // null: those methods are not available.
+    THtmlMethod* HtmlMethod = nullptr;
     std::vector<AnsiString> IncludeFiles;
     std::vector<AnsiString> MenuCommands;
     AnsiString ReturnValue;
@@ -247,6 +274,9 @@ private:
     void RestartClock();
 
     bool RunBuiltin(int Index, AnsiString& CallText, const std::vector<AnsiString>& Args);
+    // The methods of the editor object "Memo" on the resolved component.
+    THostResult EditorMethod(TComponent* Object, const AnsiString& Method, const std::vector<AnsiString>& Args,
+                             AnsiString& Value);
     void ReportUnwired(const AnsiString& Name, AnsiString& CallText, bool HasValue);
     AnsiString ResolveSettingsFile(const AnsiString& Name) const;
     void Include(const AnsiString& Path);
@@ -261,6 +291,7 @@ private:
     std::unordered_map<AnsiString, size_t> FVarIndex;
     std::unordered_map<AnsiString, THostHandler> FHostObjects;
     std::vector<TListener*> FListeners;
+    TScriptAssistForm* FAssistForm = nullptr;
 
     // State of the run going on.
     int FDepth = 0;

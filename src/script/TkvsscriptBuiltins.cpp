@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "html/Thtmlmethod.h"
 #include "script/KvsText.h"
+#include "script/Uscriptassist.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "win/Windows.h"
@@ -29,27 +31,6 @@ enum TBuiltinId {
 
 constexpr int AnyCount = -1;
 constexpr int OneOrTwo = -2;
-
-// Resolves a relative path against a folder: "\" and "/" both separate, a leading "./" is
-// dropped and each leading "../" climbs one folder.
-AnsiString ResolveAgainst(AnsiString Folder, AnsiString Rel)
-{
-    for (char& c : Rel)
-        if (c == '\\') c = '/';
-    while (!Folder.empty() && Folder.back() == '/') Folder.pop_back();
-    for (;;) {
-        if (StartsWith(Rel, "./")) {
-            Rel.erase(0, 2);
-        } else if (StartsWith(Rel, "../")) {
-            Rel.erase(0, 3);
-            const size_t s = Folder.rfind('/');
-            Folder = s == AnsiString::npos ? AnsiString() : Folder.substr(0, s);
-        } else {
-            break;
-        }
-    }
-    return Folder + "/" + Rel;
-}
 
 bool IsAbsolutePath(const AnsiString& Path) { return StartsWith(Path, "/"); }
 
@@ -203,7 +184,7 @@ void TKvsScript::Include(const AnsiString& Path)
     AnsiString full = Path;
     if (!IsAbsolutePath(Path)) {
         AnsiString folder = ScriptPath.empty() ? FScriptFolder : ExtractFilePath(ScriptPath);
-        full = ResolveAgainst(folder, Path);
+        full = THtmlMethod::MakeAbsolutePath(Path, folder);
     }
     if (!FileExists(full)) {
         ReportError("NULL", ekFileNoExists, full);
@@ -212,6 +193,7 @@ void TKvsScript::Include(const AnsiString& Path)
         for (const AnsiString& f : IncludeFiles) known = known || AnsiSameText(f, full);
         if (!known) IncludeFiles.push_back(full);
     }
+    if (FAssistForm && AssistShowing()) FAssistForm->SetIncludes(IncludeFiles);
     NotifyListeners([](TListener& l) { if (l.IncludesChanged) l.IncludesChanged(); });
 }
 
@@ -331,7 +313,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     case biOpenFile: {
         AnsiString path = arg(0);
         if (path.find(':') == AnsiString::npos && !IsAbsolutePath(path) && !FileExists(path)) {
-            path = ResolveAgainst(FScriptFolder, path);
+            path = THtmlMethod::MakeAbsolutePath(path, FScriptFolder);
             if (!FileExists(path)) {
                 ReportError("NULL", ekFileNoExists, path);
                 break;
@@ -349,7 +331,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         }
         AnsiString sound = arg(1);
         if (kind == "FILE" && !FileExists(sound)) {
-            sound = ResolveAgainst(FScriptFolder, sound);
+            sound = THtmlMethod::MakeAbsolutePath(sound, FScriptFolder);
             if (!FileExists(sound)) {
                 ReportError("NULL", ekFileNoExists, sound);
                 break;
@@ -364,7 +346,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     case biGetPicWidth: {
         // A picture is always taken as a reference of the active document.
         const AnsiString doc = Services.ActivePath ? Services.ActivePath() : AnsiString();
-        const AnsiString path = ResolveAgainst(ExtractFilePath(doc), arg(0));
+        const AnsiString path = THtmlMethod::MakeAbsolutePath(arg(0), ExtractFilePath(doc));
         if (!FileExists(path)) {
             fail(ekFileNoExists, path);
             break;
@@ -373,8 +355,12 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
             ReportUnwired(name, CallText, true);
             break;
         }
-        int w = 32, h = 32;
-        if (!Services.PictureSize(path, w, h)) w = h = 32;
+        // A picture that no reader can read has no size: the script is told so.
+        int w = 0, h = 0;
+        if (!Services.PictureSize(path, w, h)) {
+            fail(ekFileNoExists, path);
+            break;
+        }
         put(IntToText(Index == biGetPicHeight ? h : w));
         break;
     }

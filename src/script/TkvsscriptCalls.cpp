@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "script/KvsText.h"
+#include "script/Uscriptassist.h"
 
 using kvs::Contains;
 using kvs::StartsWith;
@@ -29,6 +30,7 @@ void TKvsScript::SetVariable(const AnsiString& Name, const AnsiString& Value)
         FVarIndex.emplace(Name, FVariables.size());
         FVariables.push_back({Name, Value});
     }
+    if (FAssistForm && AssistShowing()) FAssistForm->VariablesChanged();
     if (!FListeners.empty())
         NotifyListeners([](TListener& l) { if (l.VariablesChanged) l.VariablesChanged(); });
 }

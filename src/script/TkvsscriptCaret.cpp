@@ -11,6 +11,8 @@ using kvs::StartsWith;
 namespace {
 
 constexpr int BracketWindow = 600;
+// Bytes fetched ahead of the window to find where a character begins.
+constexpr int AnchorMargin = 64;
 
 // The text from Start up to the first blank, or, without a blank, up to the first ">".
 AnsiString NameFrom(const AnsiString& Tag, size_t Start)
@@ -21,38 +23,65 @@ AnsiString NameFrom(const AnsiString& Tag, size_t Start)
     return Tag.substr(Start, end - Start);
 }
 
+// The bracketed text around a caret, read from windows of the text (Range gives Count bytes
+// from an offset) so that a long text is never copied. Brackets are single-byte characters:
+// a "{" or "}" that is the second byte of a double-byte character is none. Bytes below 0x40
+// are never such a second byte, so the window is walked from the byte after one of them, found
+// in a margin fetched ahead of it.
+template <class F>
+bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], AnsiString& Text, char Open, char Close)
+{
+    const int caret = std::clamp(Caret, 0, std::max(TextLength, 0));
+    const int from = std::max(0, caret - BracketWindow);
+    const int margin = std::max(0, from - AnchorMargin);
+    const AnsiString ext = Range(margin, caret - margin);
+    const size_t skip = std::min(static_cast<size_t>(from - margin), ext.size());
+    size_t i = 0;
+    if (margin > 0) {
+        while (i < skip && static_cast<unsigned char>(ext[i]) >= 0x40) ++i;
+        i = i < skip ? i + 1 : 0;  // no anchor in the margin: walk from its start
+    }
+    size_t b = AnsiString::npos, c = AnsiString::npos;  // last opening and closing bracket
+    while (i < ext.size()) {
+        const size_t len = IsLeadByte(static_cast<unsigned char>(ext[i])) && i + 1 < ext.size() ? 2 : 1;
+        if (i >= skip && len == 1) {
+            if (ext[i] == Open) b = i;
+            if (ext[i] == Close) c = i;
+        }
+        i += len;
+    }
+    // The caret must follow an opening bracket that is still open.
+    if (b == AnsiString::npos || (c != AnsiString::npos && c >= b)) return false;
+    const AnsiString after = Range(caret, BracketWindow);
+    const size_t o = kvs::FindDbcs(after, std::string_view(&Open, 1)), d = kvs::FindDbcs(after, std::string_view(&Close, 1));
+    if (d == std::string_view::npos || (o != std::string_view::npos && d >= o)) return false;
+    const int start = margin + static_cast<int>(b);  // 0-based offset of the opening bracket
+    Out[0] = start + 1;
+    Out[1] = caret + static_cast<int>(d) + 1 - start;
+    Text = ext.substr(b) + after.substr(0, d + 1);
+    return true;
+}
+
 }  // namespace
 
 bool TKvsScript::FindBracketRangeIn(const AnsiString& Whole, int Caret, int32_t Range[2], AnsiString& Text, char Open, char Close)
 {
-    const size_t caret = static_cast<size_t>(std::clamp(Caret, 0, static_cast<int>(Whole.size())));
-    const size_t from = caret > BracketWindow ? caret - BracketWindow : 0;
-    const std::string_view before(Whole.data() + from, caret - from);
-    const std::string_view after(Whole.data() + caret, std::min<size_t>(BracketWindow, Whole.size() - caret));
-    const size_t b = before.rfind(Open), c = before.rfind(Close);
-    if (b == std::string_view::npos || (c != std::string_view::npos && c >= b)) return false;
-    const size_t o = after.find(Open), d = after.find(Close);
-    if (d == std::string_view::npos || (o != std::string_view::npos && d >= o)) return false;
-    const size_t start = from + b;  // 0-based offset of the opening character
-    const size_t length = caret + d + 1 - start;
-    Range[0] = static_cast<int32_t>(start + 1);
-    Range[1] = static_cast<int32_t>(length);
-    Text = Whole.substr(start, length);
-    return true;
+    auto range = [&](int Start, int Count) { return Whole.substr(static_cast<size_t>(Start), static_cast<size_t>(Count)); };
+    return FindBracketAround(range, static_cast<int>(Whole.size()), Caret, Range, Text, Open, Close);
 }
 
 bool TKvsScript::FindBracketRange(TEditor* Editor, int32_t Range[2], AnsiString& Text, char Open, char Close)
 {
-    return FindBracketRangeIn(Editor->Lines()->GetTextStr(), Editor->SelStart(), Range, Text, Open, Close);
+    TEditorScreenStrings* list = Editor->ListStore();
+    auto range = [&](int Start, int Count) { return list->TextRange(Start, Count); };
+    return FindBracketAround(range, list->TextLength(), Editor->SelStart(), Range, Text, Open, Close);
 }
 
 void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
 {
     Info = CaretInfo();
-    const AnsiString whole = Editor->Lines()->GetTextStr();
-    const int caret = Editor->SelStart();
     AnsiString t;
-    if (FindBracketRangeIn(whole, caret, Info.TagRange, t, '<', '>')) {
+    if (FindBracketRange(Editor, Info.TagRange, t, '<', '>')) {
         Info.InTag = true;
         Info.TagBody = t;
         if (StartsWith(t, "</")) {
@@ -67,7 +96,8 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
             Info.TagName = NameFrom(t, 1);
         }
     }
-    if (Services.TokenAt) {
+    // An event without a point (-1, -1) has no token under it.
+    if (Services.TokenAt && LastEvent.X >= 0 && LastEvent.Y >= 0) {
         AnsiString token;
         const int kind = Services.TokenAt(Editor, LastEvent.X, LastEvent.Y, token);
         if (kind == 22) {
@@ -79,12 +109,12 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
         }
     }
     AnsiString css;
-    if (FindBracketRangeIn(whole, caret, Info.CssRange, css, '{', '}')) {
+    if (FindBracketRange(Editor, Info.CssRange, css, '{', '}')) {
         Info.InCss = true;
         Info.TagName.clear();
         Info.TagBody = css;
     }
-    Info.Selected = !Editor->SelText().empty();
+    Info.Selected = Editor->SelLength() > 0;
 }
 
 void TKvsScript::RenewCaretInfo(TEditor* Editor)

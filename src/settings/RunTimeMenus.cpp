@@ -142,7 +142,6 @@ void TMain::BuildRunTimeMenus()
     FavoriteMenuItem->SetSubMenuImages(SmallIcons());
     // The user tags of the Make menu show the small icons, not the Make menu's own pictures.
     Item("UserTagMainMenu")->SetSubMenuImages(SmallIcons());
-    if (Script) Script->SmallImages = SmallIcons();
 
     BuildToolBarMenus();
 }

@@ -4,6 +4,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "script/Tkvsscript.h"
+#include "script/Uscripteditor.h"
 #include "settings/ScriptToolBarFiles.h"
 #include "settings/ToolBarEntry.h"
 #include "vcl/ImgList.h"
@@ -180,7 +181,7 @@ void TMain::BuildToolBar(TToolBar* Bar)
 
 void TMain::BuildScriptToolBar()
 {
-    const AnsiString folder = AppInfo->ScriptFolder + "/user";
+    const AnsiString folder = TScriptEditorForm::UserFolder();
     const std::vector<AnsiString> order = scripttoolbar::LoadOrder(folder);
     RemoveButtons(ScriptToolBar);
     TIniFile data(folder + "/user.dat");
@@ -204,7 +205,7 @@ namespace {
 
 // The script file a script button runs: its hint "user\<file name>" names it in the script
 // folder; only a plain .kvs name in the user folder counts.
-AnsiString ButtonScript(TObject* Sender, const AnsiString& ScriptFolder)
+AnsiString ButtonScript(TObject* Sender)
 {
     auto* b = dynamic_cast<TToolButton*>(Sender);
     if (!b) return AnsiString();
@@ -213,14 +214,14 @@ AnsiString ButtonScript(TObject* Sender, const AnsiString& ScriptFolder)
     if (hint.rfind(lead, 0) != 0) return AnsiString();
     const AnsiString name = hint.substr(lead.size());
     if (!scripttoolbar::IsScriptName(name)) return AnsiString();
-    return ScriptFolder + "/user/" + name;
+    return TScriptEditorForm::UserFolder() + PathDelim + name;
 }
 
 }  // namespace
 
 void TMain::ScriptButtonClick(TObject* Sender)
 {
-    const AnsiString file = ButtonScript(Sender, AppInfo->ScriptFolder);
+    const AnsiString file = ButtonScript(Sender);
     if (file.empty()) return;
     TKvsScript::EventInfo info;
     info.Button = mbLeft;
@@ -229,7 +230,7 @@ void TMain::ScriptButtonClick(TObject* Sender)
 
 void TMain::ScriptButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    const AnsiString file = ButtonScript(Sender, AppInfo->ScriptFolder);
+    const AnsiString file = ButtonScript(Sender);
     if (file.empty()) return;
     TKvsScript::EventInfo info;
     info.X = X;

@@ -1,12 +1,13 @@
 // The script tool-bar dialog.
 #include "settings/Uscripttoolbaroption.h"
 
+#include <ctime>
 #include <memory>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "settings/ScriptToolBarFiles.h"
-#include "stores/StoreFiles.h"
+#include "script/Uscripteditor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
@@ -94,8 +95,6 @@ TScriptToolBarOptionForm::TScriptToolBarOptionForm(TComponent* AOwner) : TForm(A
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
-AnsiString TScriptToolBarOptionForm::UserFolder() { return ProgramFolder() + "/kvs/user"; }
-
 AnsiString TScriptToolBarOptionForm::FileOf(const TListItem* Item)
 {
     return Item && Item->SubItems()->Count() > 1 ? Item->SubItems()->Strings(1) : AnsiString();
@@ -105,8 +104,8 @@ void TScriptToolBarOptionForm::LoadScriptList()
 {
     ScriptList->BeginUpdate();
     ScriptList->ClearItems();
-    TIniFile data(UserFolder() + "/user.dat");
-    for (const AnsiString& name : scripttoolbar::LoadOrder(UserFolder())) {
+    TIniFile data(TScriptEditorForm::UserFolder() + "/user.dat");
+    for (const AnsiString& name : scripttoolbar::LoadOrder(TScriptEditorForm::UserFolder())) {
         TListItem* row = ScriptList->AddItem();
         row->SetCaption(data.ReadString(name, "Title", ""));
         row->SubItems()->Add(data.ReadString(name, "Comment", ""));
@@ -199,10 +198,10 @@ void TScriptToolBarOptionForm::InstallScriptClick(TObject*)
     TStringList lines;
     lines.LoadFromFile(OpenDialog->FileName());
     // A name already taken goes to the next free second: an installation never replaces a script.
-    const AnsiString path = stores::FreeTimeStampedPath(UserFolder(), ".kvs");
-    WriteFileReplacing(path, lines.Text());
-    const AnsiString name = ExtractFileName(path);
-    const AnsiString dat = UserFolder() + "/user.dat";
+    const AnsiString name = TScriptEditorForm::NewScriptName(static_cast<int64_t>(std::time(nullptr)));
+    ForceDirectory(TScriptEditorForm::UserFolder());
+    WriteFileReplacing(TScriptEditorForm::UserFolder() + PathDelim + name, lines.Text());
+    const AnsiString dat = TScriptEditorForm::UserFolder() + "/user.dat";
     TMain::WriteIniString(dat, name, "Title", "<未設定>");
     TMain::WriteIniString(dat, name, "Comment", lines.Count() > 0 ? lines[0] : AnsiString());
     TMain::WriteIniInteger(dat, name, "Icon", scripttoolbar::kDefaultIcon);
@@ -218,7 +217,7 @@ void TScriptToolBarOptionForm::EditScriptClick(TObject*)
 {
     const AnsiString name = FileOf(ScriptList->Selected());
     if (!scripttoolbar::IsScriptName(name)) return;
-    const AnsiString path = UserFolder() + PathDelim + name;
+    const AnsiString path = TScriptEditorForm::UserFolder() + PathDelim + name;
     if (!FileExists(path)) return;
     RunScriptEditor(false, path);
 }
@@ -231,7 +230,7 @@ void TScriptToolBarOptionForm::DeleteScriptClick(TObject*)
                                 MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     const AnsiString name = FileOf(row);
-    if (scripttoolbar::IsScriptName(name)) DeleteFile(UserFolder() + PathDelim + name);
+    if (scripttoolbar::IsScriptName(name)) DeleteFile(TScriptEditorForm::UserFolder() + PathDelim + name);
     ScriptList->DeleteItem(row->Index());
     ScriptListChange(ScriptList);
 }
@@ -240,7 +239,7 @@ void TScriptToolBarOptionForm::ApplyClick(TObject*)
 {
     std::vector<AnsiString> names;
     for (int i = 0; i < ScriptList->ItemCount(); ++i) names.push_back(FileOf(ScriptList->Items(i)));
-    scripttoolbar::SaveOrder(UserFolder(), names);
+    scripttoolbar::SaveOrder(TScriptEditorForm::UserFolder(), names);
     if (Main) Main->BuildScriptToolBar();
 }
 
@@ -258,7 +257,13 @@ void TMain::OptionScriptToolBarClick(TObject*)
     dialog.ShowModal();
 }
 
-void TScriptToolBarOptionForm::RunScriptEditor(bool, const AnsiString&)
+void TScriptToolBarOptionForm::RunScriptEditor(bool IsNew, const AnsiString& Path)
 {
-    // PENDING: the script editor dialog (issue 27).
+    auto editor = std::make_unique<TScriptEditorForm>(this);
+    ScriptEditorForm = editor.get();
+    editor->IsNewScript = IsNew;
+    editor->ScriptPath = Path;
+    editor->ShowModal();
+    ScriptEditorForm = nullptr;
+    if (editor->Saved) LoadScriptList();
 }

@@ -29,8 +29,6 @@ public:
     TOpenDialog* OpenDialog = nullptr;
 
     void LoadScriptList();
-    // The folder of the scripts (kvs/user of the program folder).
-    static AnsiString UserFolder();
 
     void FormShow(TObject* Sender);
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);

@@ -1191,6 +1191,13 @@ void TListView::Edited(TListItem* Item, AnsiString S)
     Item->SetCaption(S);
 }
 
+void TListView::SetViewStyle(TViewStyle Value)
+{
+    FViewStyle = Value;
+    TreeOf(this)->setHeaderHidden(Value == vsList);
+    if (Value == vsList && ColumnCount() == 0) AddColumn(AnsiString(), 200);
+}
+
 void TListView::UpdateRow(int Index)
 {
     QTreeWidgetItem* row = TreeOf(this)->topLevelItem(Index);

@@ -421,7 +421,8 @@ public:
     TListItem* Selected() const;
     void SetSelected(TListItem* Item);
     TViewStyle ViewStyle() const { return FViewStyle; }
-    void SetViewStyle(TViewStyle Value) { FViewStyle = Value; }
+    // vsList shows the captions alone, without column headers.
+    void SetViewStyle(TViewStyle Value);
     // Several rows selectable at once (Ctrl and Shift), and how many are.
     void SetMultiSelect(bool Value);
     int SelCount() const;

@@ -87,6 +87,31 @@ void TImageList::GetBitmap(int Index, TBitmap* Image) const
     Draw(Image->Canvas(), 0, 0, Index);
 }
 
+int TImageList::AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint)
+{
+    TIcon icon;
+    QImage image(FWidth, FHeight, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    bool found = false;
+    for (const char* name : Names) {
+        const AnsiString symbolic = AnsiString(name) + "-symbolic";
+        found = found || GetThemeIcon({name, symbolic.c_str()}, FWidth, &icon);
+    }
+    if (found) {
+        image = ImplOf(&icon)->Image;
+        if (image.width() != FWidth || image.height() != FHeight)
+            image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (Tint != clNone) {
+        const QRgb tint = ToQColor(Tint).rgb();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, (tint & 0xFFFFFF) | (image.pixel(x, y) & 0xFF000000));
+    }
+    FImpl->Images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    return Count() - 1;
+}
+
 int TImageList::AddIcon(const TIcon* Icon)
 {
     if (!Icon || Icon->Empty()) return -1;

@@ -1,6 +1,7 @@
 // Image lists: equal-sized pictures with transparency, drawn by index.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "vcl/Classes.h"
@@ -34,6 +35,10 @@ public:
     // Image Index on a bitmap of the list's size; transparent pixels show the bitmap's own
     // pixels (white on a fresh bitmap).
     void GetBitmap(int Index, TBitmap* Image) const;
+    // Adds the desktop icon theme's picture of the first of Names it has (each also in its
+    // symbolic form) at the list's size, drawn in Tint unless that is clNone; a transparent
+    // picture when the theme has none. Answers its index.
+    int AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint = clNone);
     AnsiString ClassName() const override { return "TImageList"; }
 
 private:

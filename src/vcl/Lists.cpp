@@ -2,6 +2,9 @@
 #include "vcl/Lists.h"
 
 #include <QComboBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -189,10 +192,59 @@ void TListBox::Dispatch(TMessage& Message)
 
 namespace {
 
+// Paints a picture of an owner-drawn box's row or face at a rectangle.
+void DrawPicture(QPainter* Painter, const QRect& Rect, TComboBox* Box, int Index, TOwnerDrawState State)
+{
+    TBitmap picture;
+    if (Box->DrawItem(Index, Rect.width(), Rect.height(), State, &picture))
+        Painter->drawImage(Rect.topLeft(), ImplOf(&picture)->Image);
+}
+
+// The rows of an owner-drawn box's list.
+class TComboItemDelegate : public QStyledItemDelegate {
+public:
+    TComboItemDelegate(TComboBox* Box, QObject* Parent) : QStyledItemDelegate(Parent), FBox(Box) {}
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        if (FBox->Style() != csOwnerDrawFixed) return QStyledItemDelegate::paint(Painter, Option, Index);
+        TOwnerDrawState state = 0;
+        if (Option.state & QStyle::State_Selected) state |= odSelected;
+        if (Option.state & QStyle::State_HasFocus) state |= odFocused;
+        DrawPicture(Painter, Option.rect, FBox, Index.row(), state);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        if (FBox->Style() != csOwnerDrawFixed) return QStyledItemDelegate::sizeHint(Option, Index);
+        return QSize(Option.rect.width(), FBox->ItemHeight());
+    }
+
+private:
+    TComboBox* FBox;
+};
+
+// The box: the closed face of an owner-drawn box shows its current row drawn by its owner.
+class TComboWidget : public QComboBox {
+public:
+    TComboBox* Owner = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* E) override
+    {
+        if (!Owner || Owner->Style() != csOwnerDrawFixed) return QComboBox::paintEvent(E);
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        if (currentIndex() >= 0) DrawPicture(&painter, field, Owner, currentIndex(), odComboBoxEdit);
+    }
+};
+
 class TComboBoxImpl : public TControlImpl {
 public:
-    TComboBoxImpl() : TControlImpl(new QComboBox) { Box()->setEditable(true); }
-    QComboBox* Box() const { return static_cast<QComboBox*>(Widget); }
+    TComboBoxImpl() : TControlImpl(new TComboWidget) { Box()->setEditable(true); }
+    TComboWidget* Box() const { return static_cast<TComboWidget*>(Widget); }
 };
 
 QComboBox* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
@@ -206,6 +258,8 @@ TComboBox::TComboBox(TComponent* AOwner)
     SetTabStop(true);
     FItems->OnChange = [this](TObject*) { ItemsChanged(); };
     QComboBox* box = BoxOf(this);
+    static_cast<TComboWidget*>(box)->Owner = this;
+    box->setItemDelegate(new TComboItemDelegate(this, box));
     QObject::connect(box, &QComboBox::currentTextChanged, [this]() {
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
@@ -243,6 +297,27 @@ void TComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
     BoxOf(this)->setEditable(Value == csDropDown);
+    BoxOf(this)->update();
+}
+
+void TComboBox::SetItemHeight(int Value)
+{
+    FItemHeight = std::max(1, Value);
+    BoxOf(this)->update();
+}
+
+bool TComboBox::DrawItem(int Index, int Width, int Height, TOwnerDrawState State, TBitmap* Picture)
+{
+    if (FStyle != csOwnerDrawFixed || !OnDrawItem || Width <= 0 || Height <= 0) return false;
+    Picture->SetSize(Width, Height);
+    TCanvas* canvas = Picture->Canvas();
+    canvas->Brush()->SetColor((State & odSelected) ? clHighlight : clWindow);
+    canvas->Font()->Assign(Font());
+    canvas->Font()->SetColor((State & odSelected) ? clHighlightText : clWindowText);
+    FDrawCanvas = canvas;
+    GuardEvent(this, [&]() { OnDrawItem(this, Index, Rect(0, 0, Width, Height), State); });
+    FDrawCanvas = nullptr;
+    return true;
 }
 
 void TComboBox::Dispatch(TMessage& Message)

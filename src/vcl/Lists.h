@@ -56,7 +56,12 @@ private:
     int FTopIndex = 0;
 };
 
-enum TComboBoxStyle { csDropDown, csDropDownList };
+// csOwnerDrawFixed: a drop-down list whose rows, ItemHeight pixels each, and face are drawn by
+// OnDrawItem.
+enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed };
+constexpr TOwnerDrawState odComboBoxEdit = 0x1000;  // the face of the closed box
+class TComboBox;
+using TComboDrawItemEvent = std::function<void(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
 // A box with a drop-down list; csDropDown lets the user type any text. Setting Text from code
 // fires OnChange, as typing does.
@@ -70,14 +75,25 @@ public:
     void SetItemIndex(int Value);
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value);
+    // The canvas OnDrawItem draws on; it draws only while that event runs (Rect in its
+    // coordinates, brush and font set for the row's state).
+    TCanvas* Canvas() const { return FDrawCanvas; }
     void Dispatch(TMessage& Message) override;
     TNotifyEvent OnChange;
+    TComboDrawItemEvent OnDrawItem;
     AnsiString ClassName() const override { return "TComboBox"; }
+    // Draws row Index (or the face with odComboBoxEdit) through OnDrawItem onto a picture of
+    // Width x Height; false when the box is not owner-drawn.
+    bool DrawItem(int Index, int Width, int Height, TOwnerDrawState State, TBitmap* Picture);
 
 private:
     void ItemsChanged();
     std::unique_ptr<TStringList> FItems;
     TComboBoxStyle FStyle = csDropDown;
+    int FItemHeight = 16;
+    TCanvas* FDrawCanvas = nullptr;
 };
 
 // A window whose children may reach beyond it: scroll bars show what lies outside.

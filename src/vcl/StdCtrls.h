@@ -73,3 +73,24 @@ public:
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TGroupBox"; }
 };
+
+class TMemoStrings;
+
+// A multi-line edit box. Its Lines are the box's own text, one entry per line; setting Text
+// from code fires OnChange, as typing does.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+    TStrings* Lines() const;
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    bool WordWrap() const;
+    void SetWordWrap(bool Value);
+    void Dispatch(TMessage& Message) override;
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TMemo"; }
+
+private:
+    std::unique_ptr<TMemoStrings> FLines;
+};

@@ -88,6 +88,14 @@ void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, con
     SimulateKey(Control, false, VirtKey, Shift);
 }
 
+void PostKeyStroke(TWinControl* Control, int VirtKey, const AnsiString& Text)
+{
+    QWidget* w = InputOf(Control);
+    const int key = winimpl::QtKeyOf(VirtKey);
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, ToQ(Text)));
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
 void SimulateMouse(TControl* Control, UINT Msg, TShiftState Shift, int X, int Y)
 {
     QEvent::Type type = QEvent::MouseMove;

@@ -15,6 +15,10 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
                  const AnsiString& Text = AnsiString(), bool AutoRepeat = false);
 // A press, release and the text of one key.
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
+// Queues a press and release of the key, typing Text, for the control's window as the window
+// system queues keyboard input: they arrive when the event loop next runs, after the handler
+// running now has returned, and are dropped when the control has gone by then.
+void PostKeyStroke(TWinControl* Control, int VirtKey, const AnsiString& Text = AnsiString());
 // Msg is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK (and the right and middle button
 // ones) or WM_MOUSEMOVE; X, Y are client coordinates; Shift holds keys and the buttons down.
 // A control without a window of its own (a tool button) gets them on its widget.

@@ -21,6 +21,9 @@ TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
         {"<style>\r\np { color: red }\r\n</style>", 14, false, true, false, false, "", "{ color: red }", -1, -1, 12, 14},
         {"<p {a}>", 4, true, true, false, false, "", "{a}", 1, 7, 4, 3},
         {longTag, 5, false, false, false, false, "", "", -1, -1, -1, -1},  // the ">" lies beyond the window
+        // "ボ" and "マ" end in the bytes of "{" and "}": they are no braces
+        {"p { content: \"ボ\"; }", 17, false, true, false, false, "", "{ content: \"ボ\"; }", -1, -1, 3, 18},
+        {"p { a: マ; b }", 11, false, true, false, false, "", "{ a: マ; b }", -1, -1, 3, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.substr(0, 40));

@@ -14,6 +14,9 @@ const char* const Fragments[] = {
     "inc", "exc", "include", ">", "<", "1", "0", "-999", "x", "#\"", "$evt.default", "//", "://",
     "WriteIniFile(f.ini,S,K,", "ReadIniFile(f.ini,S,K,", "MessageBox(", "ShowStrDlg(", "ShowVarList(",
     "\x83\x41", "\x83", "\x82\xa0", "\t",
+    "Main.Memo.Insert(", "Main.Memo.SetSelLength(", "Main.Memo.SetSelStart(", "Main.Memo.List(0,", "Main.Memo.ExpandSelection()",
+    "Main.Memo.RenewCaretInfo()", "Main.Memo.GetTagAttribute(A=,", "Main.Memo.SetCssAttribute(a,b,", "$caret.TagRange.x1",
+    "Main.Memo.Left(", "Main.Memo.Delete()", "Main.Memo.SelectAll()", "Main.Memo.Undo()", "-2147483648", "99999999999",
 };
 
 AnsiString RandomLine(std::mt19937& rng)
@@ -50,6 +53,7 @@ TEST_F(KvsTest, RandomStatementSoupNeitherCrashesNorHangs)
         value = Kvs->FireEvent(obj, 6, e) ? "1" : "0";
         return TKvsScript::hrValue;
     });
+    Memo->Lines()->SetTextStr("<p class=\"a\">x</p>\r\n<style>\r\np { color: red }\r\n</style>\r\n");
     std::map<int, int> kinds;
     TKvsScript::TListener counter;
     counter.Error = [&](int kind, const AnsiString&, const AnsiString&, const AnsiString&) { ++kinds[kind]; };

@@ -4,6 +4,7 @@
 #include "settings/SettingsTesting.h"
 #include "settings/Uscripttoolbaroption.h"
 #include "settings/Utoolbaroption.h"
+#include "script/Uscripteditor.h"
 #include "vcl/Dialogs.h"
 #include "win/SendInput.h"
 
@@ -263,6 +264,34 @@ TEST_F(ScriptDialogTest, InstallingCopiesUnderAFreshTimeNameAndDeletingAsksFirst
     EXPECT_EQ(Dir.Read("kvs/user/user.lst"), "a.kvs\r\nb.kvs\r\n");
     m->BuildScriptToolBar();
     EXPECT_EQ(m->ScriptToolBar->ButtonCount(), 3);
+}
+
+TEST_F(ScriptDialogTest, NewAndEditGoThroughTheScriptEditor)
+{
+    TMain* m = M();
+    Expect<TScriptToolBarOptionForm>([&](TScriptToolBarOptionForm* f) -> int {
+        Expect<TScriptEditorForm>([&](TScriptEditorForm* e) -> int {
+            EXPECT_TRUE(e->IsNewScript);
+            e->Title->SetText("新しい");
+            e->Button1->Click();
+            return int(mrOk);
+        });
+        f->NewScript->Click();
+        EXPECT_EQ(f->ScriptList->ItemCount(), 3);
+        if (f->ScriptList->ItemCount() == 3) EXPECT_EQ(f->ScriptList->Items(2)->Caption(), "新しい");
+        f->ScriptList->SetSelected(f->ScriptList->Items(1));
+        Expect<TScriptEditorForm>([&](TScriptEditorForm* e) -> int {
+            EXPECT_FALSE(e->IsNewScript);
+            EXPECT_EQ(e->ScriptPath, Folder + "/kvs/user/b.kvs");
+            return int(mrCancel);
+        });
+        f->EditScript->Click();
+        // A row whose file went opens nothing.
+        DeleteFile(Folder + "/kvs/user/b.kvs");
+        f->EditScript->Click();
+        return int(mrCancel);
+    });
+    m->OptionScriptToolBarClick(m);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The script engine's host side: the caret context in a large page, host-object calls, and assignments with the Script Assist window open.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "BenchDoc.h"
+#include "editor/VEditor.h"
+#include "script/Tkvsscript.h"
+#include "script/Uscriptassist.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+// A program folder with a kvs folder, a main window "Main" and its editor "Memo".
+class THost {
+public:
+    THost()
+    {
+        EnsureBenchApplication();
+        char tmpl[] = "/tmp/kelvadore-bench-XXXXXX";
+        FPath = mkdtemp(tmpl);
+        std::filesystem::create_directories(FPath + "/kvs");
+        Main = new TForm(Application);
+        Main->SetName("Main");
+        Memo = NewObject<TEditor>(Main);
+        Memo->SetName("Memo");
+        Kvs = std::make_unique<TKvsScript>(Main, FPath);
+    }
+    ~THost()
+    {
+        Kvs.reset();
+        delete Main;
+        Application->ProcessMessages();
+        std::filesystem::remove_all(FPath);
+    }
+    void WriteMainScript(const AnsiString& Body)
+    {
+        std::ofstream(FPath + "/kvs/basic.kvs", std::ios::binary) << "event Main.onShow()\r\n{\r\n" << Body << "};\r\n";
+    }
+    bool Fire() { return Kvs->FireEvent(Main, 0, TKvsScript::EventInfo()); }
+    bool Errors() const { return FileExists(Kvs->ErrorLogPath()); }
+
+    TForm* Main;
+    TEditor* Memo;
+    std::unique_ptr<TKvsScript> Kvs;
+
+private:
+    AnsiString FPath;
+};
+
+// RenewCaretInfo with the caret inside a tag in the middle of a 5 MB page: the bracket searches
+// read windows of the text around the caret, never the whole text.
+void BM_RenewCaretInfoMidPage(benchmark::State& State)
+{
+    THost host;
+    const std::string doc = MakeBenchDocument(5u << 20);
+    host.Memo->Lines()->SetTextStr(doc);
+    const size_t tag = doc.find("<", doc.size() / 2);
+    host.Memo->SetSelStart(static_cast<int>(tag + 2));
+    for (auto _ : State) host.Kvs->RenewCaretInfo(host.Memo);
+    if (!host.Kvs->Caret.InTag) State.SkipWithError("the caret is not in a tag");
+}
+
+// One event whose body makes 1,000 calls of the editor object (file read, body cut out, run).
+void BM_KvsEventOf1000HostCalls(benchmark::State& State)
+{
+    THost host;
+    host.Memo->Lines()->SetTextStr("<html>\r\n<body>\r\n<p>text</p>\r\n</body>\r\n</html>\r\n");
+    AnsiString body;
+    static const char* const calls[] = {"$r = Main.Memo.GetRow()", "Main.Memo.SetCol(3)", "$c = Main.Memo.GetCol()",
+                                        "Main.Memo.SetSelStart(5)", "$s = Main.Memo.GetSelStart()"};
+    for (int i = 0; i < 1000; ++i) body += AnsiString(calls[i % 5]) + "\r\n";
+    host.WriteMainScript(body);
+    for (auto _ : State) host.Fire();
+    if (host.Errors()) State.SkipWithError("the script reported errors");
+}
+
+// One event of 10,000 assignments, with the Script Assist window closed (0) or open (1): the
+// variable page is brought up to date after the run, not rewritten at every assignment.
+void BM_KvsAssignmentsWithAssist(benchmark::State& State)
+{
+    THost host;
+    AnsiString body;
+    for (int i = 0; i < 10000; ++i) body += "$v" + IntToStr(i % 20) + " = value " + IntToStr(i) + "\r\n";
+    host.WriteMainScript(body);
+    if (State.range(0) != 0) host.Kvs->ShowScriptAssist();
+    for (auto _ : State) host.Fire();
+    if (State.range(0) != 0 && host.Kvs->ScriptAssistForm()->VarList->Lines()->Count() < 45)
+        State.SkipWithError("the variable page was not filled");
+    host.Kvs->HideScriptAssist();
+}
+
+BENCHMARK(BM_RenewCaretInfoMidPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KvsEventOf1000HostCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KvsAssignmentsWithAssist)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
