@@ -54,6 +54,7 @@ const TIconDef kSmallIcons[] = {
     {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
     {{"text-x-generic-template"}, kNone},                                          // 62 file node
     {{"application-x-executable"}, kNone}, {{"emblem-favorite"}, kOrange},
+    {{"folder-open"}, kNone},              {{"document-open-recent"}, kNone},
     {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
     {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy
     {{"help-browser"}, kBlue},             {{"help-about"}, kBlue},
@@ -65,11 +66,11 @@ const TIconDef kSmallIcons[] = {
     {{"view-list"}, kNone},                {{"view-grid"}, kNone},
     {{"view-more"}, kNone},                {{"emblem-documents"}, kNone},
     {{"emblem-system"}, kNone},            {{"system-search"}, kNone},
-    {{"computer"}, kNone},                 {{"drive-harddisk"}, kNone},
+    {{"edit-clear-all"}, kNone},           {{"drive-harddisk"}, kNone},
     {{"media-removable"}, kNone},          {{"network-server"}, kNone},
     {{"folder-documents"}, kNone},         {{"folder-pictures"}, kNone},
     {{"view-refresh"}, kNone},             {{"appointment-new"}, kNone},
-    {{"edit-clear-all"}, kNone},           {{"window-close"}, kNone},
+    {{"computer"}, kNone},                 {{"window-close"}, kNone},                // 96 the computer
     {{"list-remove-all"}, kRed},           {{"mail-attachment"}, kNone},
     {{"document-print-preview"}, kNone},   {{"document-page-setup"}, kNone},
     {{"accessories-character-map"}, kNone}, {{"text-x-generic"}, kNone},

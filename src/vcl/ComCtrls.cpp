@@ -1122,7 +1122,7 @@ void TListView::AddColumn(const AnsiString& Caption, int Width)
     t->setColumnCount(n + 1);
     QTreeWidgetItem* h = t->headerItem();
     h->setText(n, ToQ(Caption));
-    t->setColumnWidth(n, Width);
+    SetColumnWidth(n, Width);
 }
 
 int TListView::ColumnCount() const { return TreeOf(this)->columnCount(); }
@@ -1501,6 +1501,13 @@ void TTreeView::ClearNodes()
 }
 
 void TTreeView::FullExpand() { TreeOf(this)->expandAll(); }
+
+void TCustomItemView::Invalidate()
+{
+    TWinControl::Invalidate();
+    // The rows are drawn on the view's viewport, which the frame's repaint leaves alone.
+    TreeOf(this)->viewport()->update();
+}
 
 void TCustomItemView::BeginUpdate()
 {

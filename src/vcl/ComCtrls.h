@@ -321,6 +321,8 @@ public:
     bool IsEditing() const;
     // Pixels from the top of one row to the next.
     int RowHeight() const;
+    // Repaints the rows too.
+    void Invalidate() override;
     // Holds drawing while many rows change (nestable).
     void BeginUpdate();
     void EndUpdate();
@@ -395,6 +397,7 @@ class TListView : public TCustomItemView {
 public:
     explicit TListView(TComponent* AOwner);
     ~TListView() override;
+    // A column of width 0 is hidden (its texts stay in the rows).
     void AddColumn(const AnsiString& Caption, int Width);
     int ColumnCount() const;
     void SetColumnAlignment(int Column, TAlignment Value);

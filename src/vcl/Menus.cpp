@@ -66,7 +66,17 @@ protected:
         const bool selected = FAction->isEnabled() && (underMouse() || Highlighted());
         if (FItem->OnDrawItem)
             GuardEvent(FItem, [&]() { FItem->OnDrawItem(FItem, b.Canvas(), Rect(0, 0, width(), height()), selected); });
-        QPainter(this).drawImage(0, 0, ImplOf(&b)->Image);
+        QPainter painter(this);
+        painter.drawImage(0, 0, ImplOf(&b)->Image);
+        if (FItem->Count() > 0) {
+            // As the system marks a drawn item that opens a sub-menu: an arrow at its right end.
+            const int cx = width() - 9, cy = height() / 2;
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette().color(QPalette::Text));
+            const QPointF arrow[] = {QPointF(cx, cy - 4), QPointF(cx + 4, cy), QPointF(cx, cy + 4)};
+            painter.drawPolygon(arrow, 3);
+        }
     }
     bool event(QEvent* E) override
     {
