@@ -21,6 +21,8 @@ const char* const kModifiedMark = " （更新）";
 const char* const kNotSavedHint = "このファイルはまだ保存されていません";
 const char* const kNotFound = "ファイル %s が見つかりませんでした。ファイルセレクタを最新の情報に更新してください。";
 const char* const kReadFailed = "%s の読込が正常に終了しませんでした。読み込もうとしたファイルに問題がないかご確認ください。";
+const char* const kIsFolder = "%s はフォルダです。フォルダはファイルとして開くことができません。";
+const char* const kNotRegular = "%s はパイプやデバイスなどの特殊なファイルのため、開くことができません。";
 const char* const kReplaceMissing =
     "%s の読込に失敗しました。\r\nこのファイルはすでに存在しない可能性があります。ファイルセレクタを最新の情報に更新してください。";
 const char* const kAlreadyOpen = "%s は既にタブに開かれています。対象のタブをアクティブにしますか？";
@@ -28,6 +30,23 @@ const char* const kNoName =
     "%s\r\nこのファイル名には表示できない文字が含まれているため、開くことができません。";
 
 int Warn(const AnsiString& Text) { return Application->MessageBox(Text, kTitle, MB_ICONWARNING | MB_OK); }
+
+// Whether Path names a text file to open; otherwise tells the user why not: a folder, a pipe or
+// a device each has its own message (a pipe would also keep the reader waiting for ever), and
+// Missing is the message for a path that names nothing.
+bool CheckOpenable(const AnsiString& Path, const char* Missing)
+{
+    TDirEntry e;
+    if (!FileStatus(Path, e)) {
+        Warn(Format(Missing, TAppInfo::NameOf(Path).c_str()));
+        return false;
+    }
+    if (e.Directory || e.Special) {
+        Warn(Format(e.Directory ? kIsFolder : kNotRegular, TAppInfo::NameOf(Path).c_str()));
+        return false;
+    }
+    return true;
+}
 
 // A name with characters that have no code page 932 form reaches the program with '?' in their
 // place: the folder lists an entry of that name, yet the name leads to no file. Such a file
@@ -74,8 +93,7 @@ TAppInfo::TAppInfo(TMain* AOwner) : FOwner(AOwner)
     SetColorsFolder(ProgramFolder + "/Colors");
     SetTemplateFolder(ProgramFolder + "/Template");
     // A total that is not a number reads as an empty list rather than stopping the start.
-    const int total = StrToIntDef(ini.ReadString("ClosedFileList", "total", "0"), 0);
-    for (int i = 0; i < total; ++i) ClosedFiles->Add(ini.ReadString("ClosedFileList", IntToStr(i), ""));
+    ini.ReadNumberedList("ClosedFileList", ClosedFiles.get());
 }
 
 TAppInfo::~TAppInfo()
@@ -338,10 +356,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     }
     if (!Activate) {
         if (IsOpen(Path)) return;
-        if (!FileExists(Path)) {
-            Warn(Format(kNotFound, NameOf(Path).c_str()));
-            return;
-        }
+        if (!CheckOpenable(Path, kNotFound)) return;
         auto item = std::make_unique<TTabItem>();
         item->Id = NewId();
         FillFromPath(item.get(), Path);
@@ -365,15 +380,15 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
         }
         return;
     }
-    if (!FileExists(Path)) {
-        Warn(Format(kNotFound, NameOf(Path).c_str()));
-        return;
-    }
+    if (!CheckOpenable(Path, kNotFound)) return;
     // The file is read whole before anything changes: no tab is made for a file that could not
     // be read, and the document that was shown stays.
     TEditorStringList rows;
     try {
         TEditorScreenStrings::ReadTextFile(Path, rows);
+    } catch (const EEditorFileTooLarge& e) {
+        Warn(e.Message());
+        return;
     } catch (const Exception&) {
         Warn(Format(kReadFailed, NameOf(Path).c_str()));
         return;
@@ -420,13 +435,13 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         return;
     }
     if (!QuerySave(active)) return;
-    if (!FileExists(Path)) {
-        Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
-        return;
-    }
+    if (!CheckOpenable(Path, kReplaceMissing)) return;
     TEditorStringList rows;
     try {
         TEditorScreenStrings::ReadTextFile(Path, rows);
+    } catch (const EEditorFileTooLarge& e) {
+        Warn(e.Message());
+        return;
     } catch (const Exception&) {
         Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
         return;

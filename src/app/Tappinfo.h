@@ -257,6 +257,14 @@ private:
     bool TabText(TTabItem* Tab, AnsiString& Text);
     // The shared write steps; false (after the failure message naming Shown) when one failed.
     bool WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Target, TSaveKind Kind, const AnsiString& Shown);
+    // Writes Text as the document file Target. The bytes are first parked as the tab's
+    // temporary copy with a recovery record that says modified, so that a crash or a kill in
+    // the middle of the write still finds them; the record says unmodified once the file holds
+    // them. Raises the write error; Reached tells whether the write got as far as the file.
+    void WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiString& Target, bool& Reached);
+    // The failure message of a save: Shown names the file, and it says whether the file on
+    // disk is as it was.
+    static void WarnWriteFailed(const AnsiString& Shown, const Exception& E, bool Reached);
     // The save dialog, the default extension and the questions before a file is replaced;
     // false when the user stopped.
     bool ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target);

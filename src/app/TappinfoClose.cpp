@@ -107,7 +107,7 @@ void TAppInfo::CheckRestore()
         TTabItem* item = GetActiveItem();
         if (!item) return;
         // A document already open in a tab comes back as a new one rather than a second tab.
-        if (!IsNewFileName(Path) && !IsOpen(Path)) RetargetTab(item, Path);
+        if (!Path.empty() && !IsNewFileName(Path) && !IsOpen(Path)) RetargetTab(item, Path);
         TEditor* memo = FOwner->Memo;
         memo->Lines()->SetText("");
         memo->SetSelText(Text);

@@ -14,6 +14,10 @@ const char* const kTitle = "KELVA DORE";
 const char* const kIni = "Kelvadore.ini";
 const char* const kCaptionPrefix = "KELVA DORE - ";
 const char* const kWriteFailed = "%s への書き込みに失敗しました。書き込みがロックされている可能性があります。";
+const char* const kDiskUnchanged = "\r\nディスク上のファイルは変更されていません。";
+const char* const kDiskDamaged =
+    "\r\nディスク上のファイルは書きかけのまま残っている可能性があります。"
+    "編集中の内容は失われていないので、別の場所に保存し直してください。";
 const char* const kBackupBug =
     "バックアップファイルを作成できませんでした。\r\n\r\n"
     "このエラーはバックアップ処理のバグを見つけるために設置してあります。作者にどのような状態のファイルに対して保存を実行したかをご報告ください。";
@@ -78,19 +82,44 @@ void TAppInfo::MakeBackup(TTabItem* Tab, const AnsiString& Base)
     }
 }
 
+void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiString& Target, bool& Reached)
+{
+    Reached = false;
+    const AnsiString bytes = docfile::DocumentBytes(Text, false);
+    WriteFileReplacing(TempPath(Tab), bytes);
+    try {
+        WriteRestoreRecord(Tab, true);
+    } catch (const Exception&) {
+        // Without its record the copy is still there; the save goes on.
+    }
+    Reached = true;
+    WriteFileReplacing(Target, bytes);
+    // The copy now matches the file: nothing of it is to be offered back after a crash.
+    try {
+        WriteRestoreRecord(Tab, false);
+    } catch (const Exception&) {
+    }
+}
+
+void TAppInfo::WarnWriteFailed(const AnsiString& Shown, const Exception& E, bool Reached)
+{
+    const bool kept = !Reached || OldFileKept(E);
+    Warn(Format(kWriteFailed, Shown.c_str()) + (kept ? kDiskUnchanged : kDiskDamaged));
+}
+
 bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Target, TSaveKind Kind,
                           const AnsiString& Shown)
 {
     TEditor* memo = FOwner->Memo;
     const bool active = InEditor(Tab);
     const bool trim = TMain::ReadIniInteger(kIni, "Save", "Trim", 0) != 0;
+    bool reached = false;
     try {
         MakeBackup(Tab, Kind == skSave ? Tab->FullPath : Target);
         if (trim) Text = docfile::TrimTextLines(Text);
-        docfile::WriteDocument(Target, Text);
-        WriteFileReplacing(TempPath(Tab), docfile::DocumentBytes(Text, false));
-    } catch (const Exception&) {
-        Warn(Format(kWriteFailed, Shown.c_str()));
+        WriteParked(Tab, Text, Target, reached);
+    } catch (const Exception& e) {
+        WarnWriteFailed(Shown, e, reached);
         return false;
     }
     Tab->Modified = 0;
@@ -104,11 +133,6 @@ bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Targ
         });
         memo->SetCol(col);
         memo->SetRow(row);
-    }
-    // The copy now matches the file: nothing of it is to be offered back after a crash.
-    try {
-        WriteRestoreRecord(Tab, false);
-    } catch (const Exception&) {
     }
     if (Kind == skSave) {
         if (active) {
@@ -267,16 +291,13 @@ bool TAppInfo::QuerySave(TTabItem* Item)
         return true;
     }
     if (!IsNewFileName(Item->FullPath)) {
+        bool reached = false;
         try {
-            docfile::WriteDocument(Item->FullPath, text);
-        } catch (const Exception&) {
+            WriteParked(Item, text, Item->FullPath, reached);
+        } catch (const Exception& e) {
             // The document stays: closing would lose what could not be written.
-            Warn(Format(kWriteFailed, Item->FullPath.c_str()));
+            WarnWriteFailed(Item->FullPath, e, reached);
             return false;
-        }
-        try {
-            WriteRestoreRecord(Item, false);
-        } catch (const Exception&) {
         }
         return true;
     }

@@ -166,11 +166,13 @@ void TFileRestoreWizardForm::FormShow(TObject*)
     FileCount->SetCaption(IntToStr(Files->Count()));
     RestoreList->ClearItems();
     FRowCopies.clear();
+    FRowPaths.clear();
     TIniFile records(CopyPath(kRecords));
     for (int i = 0; i < Files->Count(); ++i) {
         const AnsiString copy = Files->Strings(i);
         if (records.ReadInteger(copy, "Modified", 0) == 0) continue;
-        const AnsiString path = records.ReadString(copy, "FullPath", "-");
+        const AnsiString recorded = records.ReadString(copy, "FullPath", "");
+        const AnsiString path = recorded.empty() ? AnsiString("-") : recorded;
         const bool unsaved = path.rfind("NewFile <", 0) == 0;
         TListItem* row = RestoreList->AddItem();
         row->SetCaption(unsaved ? path : ExtractFileName(path));
@@ -179,6 +181,7 @@ void TFileRestoreWizardForm::FormShow(TObject*)
         row->SubItems()->Add(unsaved ? AnsiString() : docfile::FolderOf(path));
         row->SubItems()->Add(WithBak(ExtractFileName(copy)));
         FRowCopies.push_back(copy);
+        FRowPaths.push_back(recorded);
     }
     FOldCopies.clear();
     for (const TDirEntry& e : ListDirectory(FTempFolder))
@@ -237,12 +240,11 @@ void TFileRestoreWizardForm::RestoreSelected()
     for (int i = 0; i < RestoreList->ItemCount(); ++i) {
         TListItem* row = RestoreList->Items(i);
         if (!row->Selected()) continue;
-        const AnsiString name = row->Caption();
         // The copy keeps its old name until the wizard closes.
         const AnsiString text = ReadWholeFile(FRowCopies.at(static_cast<size_t>(i)));
-        const AnsiString path =
-            name.rfind("NewFile <", 0) == 0 ? name : row->SubItems()->Strings(2) + PathDelim + name;
-        if (OnRestore) OnRestore(path, text);
+        // The path as recorded, never one pieced together from the columns: a record without
+        // one comes back as a document that was never saved.
+        if (OnRestore) OnRestore(FRowPaths.at(static_cast<size_t>(i)), text);
     }
 }
 

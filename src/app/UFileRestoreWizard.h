@@ -33,7 +33,8 @@ public:
     TButton* Next = nullptr;
 
     std::unique_ptr<TStringList> Files;
-    // Brings one document back: the path it had (or its "NewFile <n>" name) and its text.
+    // Brings one document back: the path it had (or its "NewFile <n>" name, or nothing when the
+    // record named none) and its text.
     std::function<void(const AnsiString& FullPath, const AnsiString& Text)> OnRestore;
 
     void FormShow(TObject* Sender);
@@ -52,6 +53,7 @@ private:
     void GiveUpCopies();
     AnsiString FTempFolder;
     std::vector<AnsiString> FRowCopies;  // the copy of each row of RestoreList
+    std::vector<AnsiString> FRowPaths;   // the document path recorded for each row; empty when none was
     std::vector<AnsiString> FOldCopies;  // names of the last run's copies, as the wizard found them
     bool FShown = false;
     bool FGivenUp = false;

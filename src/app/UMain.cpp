@@ -460,8 +460,15 @@ void TMain::FormShow(TObject*)
 
 void TMain::ReadSettings(TIniFile& Ini)
 {
+    // Sizes from the file are held to what the screen can show: a window or panel millions of
+    // pixels large would take memory without end and never appear.
+    const int screenW = std::max(Screen->Width(), 1), screenH = std::max(Screen->Height(), 1);
+    auto width = [&](const char* Section, const char* Key, int Default, int Max) {
+        return std::clamp(Ini.ReadInteger(Section, Key, Default), 0, Max);
+    };
+    auto height = width;
     SetBounds(Ini.ReadInteger("MAIN", "Left", 100), Ini.ReadInteger("MAIN", "Top", 100),
-              Ini.ReadInteger("MAIN", "Width", 600), Ini.ReadInteger("MAIN", "Height", 600));
+              std::max(width("MAIN", "Width", 600, screenW), 1), std::max(height("MAIN", "Height", 600, screenH), 1));
     if (Ini.ReadInteger("MAIN", "Maximized", 0) != 0) SetWindowState(wsMaximized);
 
     TEditorCaret* caret = Memo->Caret();
@@ -529,7 +536,7 @@ void TMain::ReadSettings(TIniFile& Ini)
         TCoolBand* band = MainCoolBar->Bands(i);
         const AnsiString id = IntToStr(band->ID());
         band->SetBreak(Ini.ReadInteger("COOLBAR", id + "break", i == 0 ? 0 : 1) != 0);
-        band->SetWidth(Ini.ReadInteger("COOLBAR", id + "width", band->Width()));
+        band->SetWidth(width("COOLBAR", (id + "width").c_str(), band->Width(), screenW));
     }
     ShowCoolBarByHeight();
 
@@ -539,14 +546,15 @@ void TMain::ReadSettings(TIniFile& Ini)
     BottomSplitter->SetVisible(sensors);
     const int mode = Ini.ReadInteger("SENSORPANEL", "Mode", 0);
     FSensorMode = sensors ? mode : 0;  // TSensor::SetMode applies a kind only to a visible panel
-    SensorPanel->SetHeight(Ini.ReadInteger("SENSORPANEL", "Height", SensorPanel->Height()));
-    LeftPanel->SetWidth(Ini.ReadInteger("LEFTPANEL", "Width", LeftPanel->Width()));
+    // The side and bottom panels leave the editor room beside them.
+    SensorPanel->SetHeight(height("SENSORPANEL", "Height", SensorPanel->Height(), screenH / 2));
+    LeftPanel->SetWidth(width("LEFTPANEL", "Width", LeftPanel->Width(), screenW / 3));
     const int lastPage = Ini.ReadInteger("LEFTPANEL", "LastPage", 0);
     if (lastPage >= 0 && lastPage < LeftPanel->PageCount()) LeftPanel->SetActivePageIndex(lastPage);
     LeftSplitter->SetVisible(Ini.ReadBool("LEFTPANEL", "Visible", true));
     LeftPanel->SetVisible(LeftSplitter->Visible());
     AppInfo->SetCurrentDir(Ini.ReadString("FILESELECTOR", "LastDir", ProgramFolder()), true);
-    ExpansionPanel->SetWidth(Ini.ReadInteger("EXPANSIONPANEL", "Width", ExpansionPanel->Width()));
+    ExpansionPanel->SetWidth(width("EXPANSIONPANEL", "Width", ExpansionPanel->Width(), screenW / 3));
     const bool expansion = Ini.ReadBool("EXPANSIONPANEL", "Visible", false);
     ExpansionPanel->SetVisible(expansion);
     RightSplitter->SetVisible(expansion);

@@ -1,4 +1,4 @@
-// The main window's settings-file service: one INI read or write per call, numbered lists and the text splitter.
+// The main window's settings-file service: one INI read or write per call (the parsed files stay shared, see TIniFile), numbered lists and the text splitter.
 #include <algorithm>
 
 #include "app/UMain.h"
@@ -36,26 +36,10 @@ void TMain::WriteIniInteger(const AnsiString& FileName, const AnsiString& Sectio
     ini.WriteInteger(Section, Key, Value);
 }
 
-namespace {
-
-// A list's total is a plain decimal number; anything else is the conversion error.
-int StrictTotal(const AnsiString& Text)
-{
-    size_t i = Text.size() > 1 && (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
-    bool digits = i < Text.size();
-    for (; i < Text.size(); ++i) digits = digits && Text[i] >= '0' && Text[i] <= '9';
-    if (!digits) throw EConvertError(Format("'%s' は整数ではありません", Text.c_str()));
-    return StrToInt(Text);
-}
-
-}  // namespace
-
 bool TMain::ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List)
 {
     TIniFile ini(ResolveIniFile(FileName));
-    const int total = StrictTotal(ini.ReadString(Section, "total", "0"));
-    for (int i = 0; i < total; ++i) List->Add(ini.ReadString(Section, IntToStr(i), ""));
-    return total != 0;
+    return ini.ReadNumberedList(Section, List, true) != 0;
 }
 
 void TMain::WriteIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List, int MaxCount)

@@ -27,6 +27,8 @@ class TTimer;
 
 // A file whose text the editor's 32-bit offsets cannot address; %s is the file's name.
 extern const char* const SEditorFileTooLarge;
+// The read error raised with that message.
+class EEditorFileTooLarge : public EReadError { using EReadError::EReadError; };
 
 // One undo or redo entry: a row replacement that can be turned around.
 struct TUndoData {
@@ -221,7 +223,7 @@ public:
     void SetWholeText(std::string_view S);
     // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
     // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
-    // EReadError (SEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each
+    // EReadError (EEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each
     // line end counted as CR LF); Rows is then incomplete and the caller drops it.
     static void ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows);
     // Takes the rows of Rows as the whole text of this (empty) store.
@@ -545,7 +547,7 @@ public:
     int SelLength() const;
     void SetSelLength(int Value);
     AnsiString SelText() const;
-    void SetSelText(const AnsiString& Value) { SetSelTextBuf(Value.c_str()); }
+    void SetSelText(const AnsiString& Value) { SetSelTextBuf(Value); }
     void SetHitSelLength(int Value);
     void StartRowSelection(int ARow);
     void UpdateRowSelection(int ARow);
@@ -562,10 +564,11 @@ public:
     void PasteFromClipboard();
 
     // Text replacement, typing, box paste and block indentation (VEditorReplace.cpp); each
-    // change is one row replacement, so one undo step.
-    void SetSelTextBuf(const char* Buffer);
+    // change is one row replacement, so one undo step. Texts carry their length: a NUL byte
+    // is text like any other (a zero-terminated buffer converts at its first NUL).
+    void SetSelTextBuf(std::string_view Buffer);
     void PutStringToLine(const AnsiString& S);
-    void SetSelTextBox(const char* Buffer);
+    void SetSelTextBox(std::string_view Buffer);
     void SelTabIndent();
     void SelTabUnIndent();
     void SelIndent();

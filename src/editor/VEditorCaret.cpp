@@ -4,6 +4,7 @@
 #include "win/cp932.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -224,7 +225,9 @@ void TEditor::SetSelIndex(int BaseRow, int Index)
     }
     // The offset index finds the row; an offset at the end of a wrapped row is the next row's start.
     int r = base, bytes = 0;
-    if (Index >= 0) FList->OffsetToRow(FList->RowOffset(base) + Index, r, bytes);
+    // An offset past every text that can be held simply means the end.
+    const long long offset = static_cast<long long>(FList->RowOffset(base)) + Index;
+    if (Index >= 0) FList->OffsetToRow(static_cast<int>(std::min<long long>(offset, INT_MAX)), r, bytes);
     if (r >= count) {
         SetRowCol(count, 0);
         return;

@@ -1,5 +1,6 @@
 // TEditor's answers to the standard edit-control messages, the text and clipboard messages and the class library's change notifications.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "editor/VEditor.h"
@@ -167,13 +168,16 @@ void TEditor::EMSetSel(TMessage& Message)
         CleanSelection();
     } else {
         SetSelStart(std::min(start, end));
-        SetSelLength(std::max(start, end) - std::min(start, end));
+        const long long length = static_cast<long long>(std::max(start, end)) - std::min(start, end);
+        SetSelLength(static_cast<int>(std::min<long long>(length, INT_MAX)));
     }
 }
 
 void TEditor::EMReplaceSel(TMessage& Message)
 {
-    if (!FReadOnly) SetSelTextBuf(reinterpret_cast<const char*>(Message.LParam));
+    // The message hands a zero-terminated text over.
+    const char* text = reinterpret_cast<const char*>(Message.LParam);
+    if (!FReadOnly) SetSelTextBuf(text ? std::string_view(text) : std::string_view());
 }
 
 void TEditor::EMScrollCaret(TMessage& Message)

@@ -241,7 +241,7 @@ void TEditor::CopySelection(int ARow, int ACol)
     const AnsiString text = SelText();
     CleanSelection();
     SetRowCol(ARow, ACol);
-    SetSelTextBuf(text.c_str());
+    SetSelTextBuf(text);
 }
 
 // The selected text goes to the drop point (R, C) as one row replacement, so one undo step.

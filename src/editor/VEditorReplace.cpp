@@ -65,11 +65,11 @@ void TEditor::ReplaceSelection(const AnsiString& T)
 
 // Replacing and typing ------------------------------------------------------------------------
 
-void TEditor::SetSelTextBuf(const char* Buffer)
+void TEditor::SetSelTextBuf(std::string_view Buffer)
 {
     if (FReadOnly) return;
     // The rows take any line end; the caret goes behind the text as the rows then hold it.
-    const AnsiString t = Buffer ? WithCrlfLineEnds(Buffer) : AnsiString();
+    const AnsiString t = WithCrlfLineEnds(Buffer);
     if (t.empty()) {
         if (GetSelected()) DeleteSelection();
         else if (GetHitSelected()) CleanSelection();
@@ -139,10 +139,10 @@ void TEditor::TypeAtCaret(const AnsiString& S, bool Overwrite)
 
 // Box paste -----------------------------------------------------------------------------------
 
-void TEditor::SetSelTextBox(const char* Buffer)
+void TEditor::SetSelTextBox(std::string_view Buffer)
 {
     if (FReadOnly) return;
-    const AnsiString t = Buffer ? AnsiString(Buffer) : AnsiString();
+    const AnsiString t(Buffer);
     if (t.empty()) {
         if (GetSelected()) DeleteSelection();
         return;

@@ -379,7 +379,7 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
     // Text offsets are 32-bit: a text longer than that, counting each line end as CR LF, could
     // not be addressed. Refused before anything is read when the size already says so.
     constexpr long long kMaxText = INT32_MAX;
-    auto tooLarge = [&FileName]() { return EReadError(Format(SEditorFileTooLarge, FileName.c_str())); };
+    auto tooLarge = [&FileName]() { return EEditorFileTooLarge(Format(SEditorFileTooLarge, FileName.c_str())); };
     if (stream.Size() > kMaxText) throw tooLarge();
     long long textLength = 0;
     long kBlock = static_cast<long>(std::clamp<long long>(stream.Size() + 1, kPiece, 1ll << 30));

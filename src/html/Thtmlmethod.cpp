@@ -2,7 +2,6 @@
 #include "html/Thtmlmethod.h"
 
 #include <algorithm>
-#include <map>
 
 #include "html/HtmlText.h"
 #include "vcl/Forms.h"
@@ -96,21 +95,9 @@ int THtmlMethod::ReadSetting(const AnsiString& Section, const AnsiString& Key, i
 
 void THtmlMethod::ReadSettingList(const AnsiString& Section, TStrings* List) const
 {
-    // Read at once, so that a long list takes one pass over the file.
+    // One pass over the section, however long the list or however large its total.
     TIniFile ini(SettingsFile());
-    TIniFile::TKeyValues pairs;
-    ini.ReadSectionPairs(Section, pairs);
-    std::map<AnsiString, const AnsiString*> values;  // the first of equal keys, as single reads find it
-    for (const auto& [key, value] : pairs) values.emplace(AnsiUpperCase(key), &value);
-    auto value = [&](const AnsiString& Key) {
-        const auto it = values.find(AnsiUpperCase(Key));
-        return it == values.end() ? AnsiString() : *it->second;
-    };
-    // A total that is no number reads as an empty list; one written too large by hand is bounded
-    // by the keys the section really holds, missing entries reading as empty.
-    const int total = std::min(StrToIntDef(value("total"), 0), static_cast<int>(pairs.size()));
-    TUpdateLock lock(List);
-    for (int i = 0; i < total; ++i) List->Add(value(IntToStr(i)));
+    ini.ReadNumberedList(Section, List);
 }
 
 AnsiString THtmlMethod::ActivePath() const { return Host.ActivePath ? Host.ActivePath() : AnsiString(); }

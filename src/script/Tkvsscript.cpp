@@ -248,6 +248,7 @@ bool TKvsScript::BeginRun()
     const bool outer = FRuns++ == 0;
     if (outer) {
         FAborting = false;
+        FFatalShown = false;
         FTooLarge = false;
         RestartClock();
     }
@@ -266,7 +267,7 @@ void TKvsScript::RestartClock()
 {
     const auto now = static_cast<int64_t>(GetTickCount64());
     FDeadline = now + TimeBudgetMs;
-    FNextPoll = now + 100;
+    FNextPoll = now + PollIntervalMs;
 }
 
 void TKvsScript::HandleAbort(const EKvsAbort& E, bool Outer)
@@ -278,8 +279,9 @@ void TKvsScript::HandleAbort(const EKvsAbort& E, bool Outer)
 
 void TKvsScript::Abort(const AnsiString& Reason) { throw EKvsAbort(Reason); }
 
-void TKvsScript::CheckBudget()
+void TKvsScript::CheckBudget() const
 {
+    if (FRuns == 0) return;
     if (FAborting) throw EKvsAbort(AnsiString());
     if (FTooLarge) {
         FTooLarge = false;
@@ -288,8 +290,8 @@ void TKvsScript::CheckBudget()
     const auto now = static_cast<int64_t>(GetTickCount64());
     if (now > FDeadline)
         Abort("スクリプトの実行時間が " + IntToText(TimeBudgetMs) + " ミリ秒を超えたため、スクリプトを中止しました。");
-    if (now > FNextPoll) {
-        FNextPoll = now + 100;
+    if (now >= FNextPoll) {
+        FNextPoll = now + PollIntervalMs;
         if (AbortRequested && AbortRequested()) Abort("Esc キーでスクリプトを中止しました。");
     }
 }
@@ -353,10 +355,14 @@ void TKvsScript::RunStatements(const std::vector<AnsiString>& Lines)
     } catch (const EKvsAbort&) {
         throw;
     } catch (...) {
-        // The list ends here; the block, function or event that ran it goes on.
+        // The list ends here; the block, function or event that ran it goes on. A loop whose
+        // body keeps failing shows the box once, and its time keeps counting.
         ReportError("NULL", ekSysFatalError, stmt);
-        if (Application) Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
-        RestartClock();
+        if (!FFatalShown && Application) {
+            FFatalShown = true;
+            Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
+            RestartClock();  // the time the box waited for the user
+        }
     }
 }
 

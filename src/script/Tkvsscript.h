@@ -22,9 +22,11 @@ class TScriptAssistForm;
 //
 // The engine runs on the user-interface thread only. A run (an event or a menu command) ends
 // within bounded time: a while loop has an iteration budget, the run a time budget that starts
-// again after each built-in that waits for the user, Escape stops it, and blocks, user
-// functions and events nest at most MaxNesting deep. Each of these ends the whole run with a
-// logged fatal error.
+// again only after a built-in that waits for the user (statements that fail do not start it
+// again), Escape stops it, and blocks, user functions and events nest at most MaxNesting deep.
+// Each of these ends the whole run with a logged fatal error. The budget and Escape are looked
+// at between statements and inside the long parts of one (substitution, argument lists). A run
+// shows the fatal-error box at most once, however many statements fail.
 class TKvsScript {
 public:
     // What an event source knows about the event; a fresh record knows nothing.
@@ -248,9 +250,10 @@ public:
     static constexpr int MaxNesting = 256;
     int MaxLoopIterations = 100000;
     int TimeBudgetMs = 5000;
-    // Polled while a run goes on for long; true stops it. Default: lets pending input through
-    // and looks at the Escape key.
+    // Polled while a run goes on for long, at most once every PollIntervalMs; true stops it.
+    // Default: lets pending input through and looks at the Escape key.
     std::function<bool()> AbortRequested;
+    int PollIntervalMs = 100;
     // Largest text a variable or an expanded statement may grow to; beyond it the run ends.
     static constexpr size_t MaxTextSize = 16u << 20;
     // Largest size of the error log file in bytes; the oldest entries go first.
@@ -265,8 +268,12 @@ private:
     bool RunIf(std::vector<AnsiString>& Block);
     void RunWhile(std::vector<AnsiString>& Block);
     bool EvaluatePiece(AnsiString Piece, bool AsWritten);
-    void CheckBudget();
-    [[noreturn]] void Abort(const AnsiString& Reason);
+    // Ends the run (EKvsAbort) when it is over its budget, asked to stop or was stopped. Also
+    // called inside long statements; outside a run it does nothing.
+    void CheckBudget() const;
+    [[noreturn]] static void Abort(const AnsiString& Reason);
+    // The earliest variable at or after table index Min whose name stands at byte P of S.
+    const TVarInfo* VariableAt(std::string_view S, size_t P, size_t Min) const;
     // Starts a run when none is going on; false for a nested one.
     bool BeginRun();
     void EndRun(bool Outer);
@@ -288,7 +295,13 @@ private:
     AnsiString FProgramFolder;
     AnsiString FScriptFolder;
     std::vector<TVarInfo> FVariables;
-    std::unordered_map<AnsiString, size_t> FVarIndex;
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+    };
+    std::unordered_map<AnsiString, size_t, TNameHash, std::equal_to<>> FVarIndex;
+    // The lengths that variable names have, each once, shortest first.
+    std::vector<size_t> FNameLengths;
     std::unordered_map<AnsiString, THostHandler> FHostObjects;
     std::vector<TListener*> FListeners;
     TScriptAssistForm* FAssistForm = nullptr;
@@ -297,9 +310,10 @@ private:
     int FDepth = 0;
     int FRuns = 0;
     bool FAborting = false;
+    bool FFatalShown = false;  // the fatal-error box has been shown in this run
     mutable bool FTooLarge = false;  // a text would have passed MaxTextSize
     int64_t FDeadline = 0;  // monotonic milliseconds
-    int64_t FNextPoll = 0;
+    mutable int64_t FNextPoll = 0;
 };
 
 // The decimal text of an integer.

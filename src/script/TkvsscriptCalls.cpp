@@ -29,47 +29,74 @@ void TKvsScript::SetVariable(const AnsiString& Name, const AnsiString& Value)
     } else {
         FVarIndex.emplace(Name, FVariables.size());
         FVariables.push_back({Name, Value});
+        const auto at = std::lower_bound(FNameLengths.begin(), FNameLengths.end(), Name.size());
+        if (at == FNameLengths.end() || *at != Name.size()) FNameLengths.insert(at, Name.size());
     }
     if (FAssistForm && AssistShowing()) FAssistForm->VariablesChanged();
     if (!FListeners.empty())
         NotifyListeners([](TListener& l) { if (l.VariablesChanged) l.VariablesChanged(); });
 }
 
+const TKvsScript::TVarInfo* TKvsScript::VariableAt(std::string_view S, size_t P, size_t Min) const
+{
+    const TVarInfo* best = nullptr;
+    for (size_t length : FNameLengths) {
+        if (length == 0) continue;
+        if (P + length > S.size()) break;
+        const auto it = FVarIndex.find(S.substr(P, length));
+        if (it != FVarIndex.end() && it->second >= Min && (!best || &FVariables[it->second] < best))
+            best = &FVariables[it->second];
+    }
+    return best;
+}
+
+// One pass over the text. Where names of several variables begin at one place, the one created
+// first is taken (so an older name that begins a newer one takes its beginning), and a value
+// put in is searched again only for variables created after its own, as if each variable had
+// been substituted over the whole text in the order of the table. A value that holds its own
+// name therefore never recurs.
 AnsiString TKvsScript::ExpandVariables(const AnsiString& Text) const
 {
     if (FVariables.empty()) return Text;
-    AnsiString text = Text;
-    // Rewriting the text around its "=" gives the same text again until a value is inserted,
-    // so variables whose names do not occur are skipped once the form is settled.
-    bool settled = false;
-    for (const TVarInfo& v : FVariables) {
-        if (settled && text.find(v.Name) == AnsiString::npos) continue;
-        const int eq = PosOutsideBrackets(text, '=');
-        const bool assignment = eq != 0 && !Contains(text, "==") && !Contains(text, "#=");
-        AnsiString region = assignment ? Trim(std::string_view(text).substr(static_cast<size_t>(eq))) : text;
-        bool changed = false;
-        size_t p = v.Name.empty() ? AnsiString::npos : region.find(v.Name);
-        if (p != AnsiString::npos) {
-            // Go on behind each inserted value, so a value that holds the name cannot recur.
-            AnsiString out;
-            size_t from = 0;
-            for (; p != AnsiString::npos; p = region.find(v.Name, from)) {
-                if (out.size() + (p - from) + v.Value.size() > MaxTextSize) {
-                    FTooLarge = true;  // the run ends at its next statement
-                    return Text;
-                }
-                out.append(region, from, p - from);
-                out += v.Value;
-                from = p + v.Name.size();
-            }
-            out.append(region, from, AnsiString::npos);
-            region.swap(out);
-            changed = true;
+    const int eq = PosOutsideBrackets(Text, '=');
+    const bool assignment = eq != 0 && !Contains(Text, "==") && !Contains(Text, "#=");
+    const AnsiString region = assignment ? Trim(std::string_view(Text).substr(static_cast<size_t>(eq))) : Text;
+    // The texts being walked: the region, and the values put into it that may hold names.
+    struct TPiece {
+        std::string_view Text;
+        size_t Pos;
+        size_t Min;  // variables before this table index are done with it
+    };
+    std::vector<TPiece> pieces{{region, 0, 0}};
+    AnsiString out;
+    out.reserve(region.size());
+    unsigned steps = 0;
+    while (!pieces.empty()) {
+        if ((++steps & 1023) == 0) CheckBudget();
+        TPiece& piece = pieces.back();
+        const size_t p = piece.Text.find('$', piece.Pos);
+        if (p == std::string_view::npos) {
+            out.append(piece.Text.substr(piece.Pos));
+            pieces.pop_back();
+            continue;
         }
-        text = assignment ? text.substr(0, static_cast<size_t>(eq)) + " " + region : region;
-        settled = !changed;
+        const TVarInfo* v = VariableAt(piece.Text, p, piece.Min);
+        if (!v) {
+            out.append(piece.Text.substr(piece.Pos, p + 1 - piece.Pos));
+            piece.Pos = p + 1;
+            continue;
+        }
+        out.append(piece.Text.substr(piece.Pos, p - piece.Pos));
+        piece.Pos = p + v->Name.size();
+        const size_t next = static_cast<size_t>(v - FVariables.data()) + 1;
+        if (next < FVariables.size() && v->Value.find('$') != AnsiString::npos) pieces.push_back({v->Value, 0, next});
+        else out += v->Value;
+        if (out.size() > MaxTextSize) {
+            FTooLarge = true;  // the run ends at its next statement
+            return Text;
+        }
     }
-    return text;
+    return assignment ? Text.substr(0, static_cast<size_t>(eq)) + " " + out : out;
 }
 
 void TKvsScript::AssignVariable(const AnsiString& Statement)
@@ -174,6 +201,7 @@ void TKvsScript::RunUserFunction(const AnsiString& CallText)
         std::vector<AnsiString> args;
         SplitArguments(argText, ",", args);
         for (size_t i = 0; i < args.size(); ++i) {
+            if ((i & 255) == 255) CheckBudget();
             const AnsiString var = "$var" + IntToText(static_cast<long long>(i));
             AssignVariable(var + " = " + args[i]);
             params += (i ? "," : "") + var;

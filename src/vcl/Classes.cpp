@@ -546,12 +546,15 @@ TFileStream::TFileStream(const AnsiString& FileName, unsigned Mode)
     int flags = O_RDONLY;
     if ((Mode & 3) == fmOpenWrite) flags = O_WRONLY;
     if ((Mode & 3) == fmOpenReadWrite) flags = O_RDWR;
-    FHandle = ::open(path.c_str(), flags | O_CLOEXEC);
+    // Opened without waiting, so that a pipe with no writer cannot hold the program; only a
+    // regular file is a file to read or write (a pipe or a device would never end).
+    FHandle = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
-    if (FHandle >= 0 && (::fstat(FHandle, &st) != 0 || S_ISDIR(st.st_mode))) {
+    if (FHandle >= 0 && (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(FHandle);
         FHandle = -1;
     }
+    if (FHandle >= 0) ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
     if (FHandle < 0) throw EFOpenError(Format(vclmsg::SFOpenError, FileName.c_str()));
 }
 

@@ -421,7 +421,10 @@ int TControl::Height() const { return FImpl->Widget->height(); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    const QRect r(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+    // The widget's rectangle holds its far edges as ints: every value stays within what a
+    // widget can be, so that no edge overflows.
+    const QRect r(std::clamp(ALeft, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), std::clamp(ATop, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                  std::clamp(AWidth, 0, QWIDGETSIZE_MAX), std::clamp(AHeight, 0, QWIDGETSIZE_MAX));
     QWidget* w = FImpl->Widget;
     if (w->geometry() == r) return;
     w->setGeometry(r);
@@ -1316,19 +1319,23 @@ void TCustomControlImpl::Layout()
     if (VBarOn) VBar->setGeometry(b + cw, b, s, ch);
     HBar->setVisible(HBarOn);
     if (HBarOn) HBar->setGeometry(b, b + ch, cw, s);
-    if (Buffer.size() == QSize(cw, ch)) return;
+    // The picture behind the control covers what a screen can show of it: a control sized far
+    // beyond any screen (a size from a damaged settings file) must not take memory without end.
+    constexpr int kMaxBufferSide = 8192;
+    const int bw = std::min(cw, kMaxBufferSide), bh = std::min(ch, kMaxBufferSide);
+    if (Buffer.size() == QSize(bw, bh)) return;
 
-    QImage next(cw, ch, QImage::Format_RGB32);
+    QImage next(bw, bh, QImage::Format_RGB32);
     next.fill(ToQColor(Control->Color()));
-    const QRegion all(0, 0, cw, ch);
+    const QRegion all(0, 0, bw, bh);
     QRegion fresh = all;
-    if (Buffer.width() > 0 && Buffer.height() > 0 && cw > 0 && ch > 0) {
+    if (Buffer.width() > 0 && Buffer.height() > 0 && bw > 0 && bh > 0) {
         {
             QPainter p(&next);
             p.drawImage(0, 0, Buffer);
         }
-        const bool repaintAll = ((ClassStyle & CS_HREDRAW) && cw != Buffer.width()) ||
-                                ((ClassStyle & CS_VREDRAW) && ch != Buffer.height());
+        const bool repaintAll = ((ClassStyle & CS_HREDRAW) && bw != Buffer.width()) ||
+                                ((ClassStyle & CS_VREDRAW) && bh != Buffer.height());
         if (!repaintAll) fresh -= QRegion(0, 0, Buffer.width(), Buffer.height());
     }
     Buffer = next;

@@ -1,14 +1,23 @@
-// The class library's INI file on top of the file system.
+// The class library's INI file on top of the file system: parsed files shared by name, indexed by section, replaced whole on every write that changes them.
 #include "vcl/IniFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <list>
 #include <map>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
+#include "win/cp932.h"
 
 namespace {
 
@@ -16,7 +25,7 @@ const char* const SIniFileWriteError = "%s に書き込めません";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-AnsiString Trim(const AnsiString& s, size_t from = 0, size_t to = AnsiString::npos)
+std::string_view TrimView(std::string_view s, size_t from = 0, size_t to = std::string_view::npos)
 {
     if (to > s.size()) to = s.size();
     while (from < to && IsBlank(s[from])) ++from;
@@ -25,17 +34,17 @@ AnsiString Trim(const AnsiString& s, size_t from = 0, size_t to = AnsiString::np
 }
 
 // "[name]" with optional blanks; the name is trimmed.
-bool SectionName(const AnsiString& line, AnsiString& name)
+bool SectionName(std::string_view line, std::string_view& name)
 {
     size_t p = 0;
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p >= line.size() || line[p] != '[') return false;
     const size_t close = line.find(']', p + 1);
-    name = Trim(line, p + 1, close == AnsiString::npos ? line.size() : close);
+    name = TrimView(line, p + 1, close == std::string_view::npos ? line.size() : close);
     return true;
 }
 
-bool IsComment(const AnsiString& line)
+bool IsComment(std::string_view line)
 {
     size_t p = 0;
     while (p < line.size() && IsBlank(line[p])) ++p;
@@ -43,21 +52,21 @@ bool IsComment(const AnsiString& line)
 }
 
 // "key=value"; false for lines without "=" and for comments.
-bool KeyValue(const AnsiString& line, AnsiString* key, AnsiString* value)
+bool KeyValue(std::string_view line, std::string_view* key, std::string_view* value)
 {
     if (IsComment(line)) return false;
     const size_t eq = line.find('=');
-    if (eq == AnsiString::npos) return false;
-    if (key) *key = Trim(line, 0, eq);
-    if (value) *value = Trim(line, eq + 1);
+    if (eq == std::string_view::npos) return false;
+    if (key) *key = TrimView(line, 0, eq);
+    if (value) *value = TrimView(line, eq + 1);
     return true;
 }
 
-bool IsEmptyLine(const AnsiString& line) { return Trim(line).empty(); }
+bool IsEmptyLine(std::string_view line) { return TrimView(line).empty(); }
 
 // The platform's profile functions drop one pair of enclosing quotes and hand back at most
 // MaxValueLength bytes; the cut never splits a double-byte character.
-AnsiString ProfileValue(AnsiString value)
+AnsiString ProfileValue(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -68,153 +77,355 @@ AnsiString ProfileValue(AnsiString value)
             if (cut + step > TIniFile::MaxValueLength) break;
             cut += step;
         }
-        value.resize(cut);
+        value = value.substr(0, cut);
     }
-    return value;
+    return AnsiString(value);
 }
 
 bool HasLineBreak(const AnsiString& s) { return s.find_first_of("\r\n") != AnsiString::npos; }
 
-bool WriteAll(int fd, const AnsiString& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+// Section names match without regard to ASCII letter case (a trail byte as it stands); the hash
+// folds every ASCII letter, which only makes some names share a bucket.
+struct TNameHash {
+    size_t operator()(std::string_view s) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (char ch : s) h = (h ^ static_cast<unsigned char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch)) * 1099511628211ull;
+        return h;
     }
+};
+struct TNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return a.size() == b.size() && cp932::CompareText(a, b) == 0; }
+};
+
+}  // namespace
+
+// One parsed file, shared by every TIniFile of its name. Its lines are views into the bytes
+// read from the file and into the lines written since, which stay put until the next read.
+struct TIniFile::TData {
+    struct TStamp {
+        bool Exists = false;
+        int64_t Size = 0, MTimeNs = 0, Inode = 0, Device = 0;
+        bool operator==(const TStamp&) const = default;
+    };
+
+    explicit TData(AnsiString Name) : FileName(std::move(Name)) {}
+
+    std::mutex Lock;
+    const AnsiString FileName;
+    std::vector<std::string_view> Lines;
+    TStamp Stamp;
+    uint64_t ContentHash = 0;  // of the bytes the lines came from or were written as
+    bool Loaded = false;
+    bool ReadFailed = false;
+    // Section headers in line order, and the first header of each name among them.
+    bool Indexed = false;
+    std::vector<int> Headers;
+    std::vector<std::string_view> HeaderNames;
+    // Open addressing: slot = 1 + index into Headers of the first header of a name, 0 empty;
+    // never more than half full.
+    std::vector<uint32_t> Slots;
+
+    // A time stamp this recent may not tell two writes apart: file times move in clock ticks,
+    // so a change within the tick of the last one keeps time and, often, size. Such a file is
+    // compared by its bytes, unless it is too large to read at every use.
+    static constexpr int64_t kRacyNs = 50'000'000;
+    static constexpr int64_t kRacyMaxSize = 1 << 20;
+
+    static bool Racy(const TStamp& S) { return S.Exists && S.Size <= kRacyMaxSize && S.MTimeNs + kRacyNs >= NowNs(); }
+
+    static int64_t NowNs()
+    {
+        struct timespec t;
+        ::clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
+    static uint64_t Hash(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+
+    TStamp Current() const
+    {
+        struct stat st;
+        TStamp s;
+        if (::stat(SysPath(FileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+        s.Exists = true;
+        s.Size = st.st_size;
+        s.MTimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        s.Inode = static_cast<int64_t>(st.st_ino);
+        s.Device = static_cast<int64_t>(st.st_dev);
+        return s;
+    }
+
+    // The lines of Text (which this object keeps) become the content.
+    void TakeText(AnsiString Text)
+    {
+        Lines.clear();
+        FOwn.clear();
+        FOwnBytes = 0;
+        FBase = std::move(Text);
+        Indexed = false;
+        const std::string_view text = FBase;
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        Lines.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
+        // The next CR and the next LF, each found by a fast search and kept until passed.
+        auto next = [end](const char* From, char C) {
+            const void* f = std::memchr(From, C, static_cast<size_t>(end - From));
+            return f ? static_cast<const char*>(f) : end;
+        };
+        const char* cr = next(begin, '\r');
+        const char* lf = next(begin, '\n');
+        for (const char* p = begin; p < end;) {
+            if (cr < p) cr = next(p, '\r');
+            if (lf < p) lf = next(p, '\n');
+            const char* e = std::min(cr, lf);
+            Lines.emplace_back(p, static_cast<size_t>(e - p));
+            p = e;
+            if (p < end && *p == '\r') ++p;
+            if (p < end && *p == '\n') ++p;
+        }
+    }
+
+    // A line of new text, kept as long as the content.
+    std::string_view Keep(AnsiString Line)
+    {
+        FOwn.push_back(std::move(Line));
+        FOwnBytes += FOwn.back().size();
+        return FOwn.back();
+    }
+
+    void Refresh()
+    {
+        const TStamp now = Current();
+        AnsiString text;
+        bool haveText = false;
+        if (Loaded && now == Stamp) {
+            if (!Racy(now)) return;
+            // Too recent to trust the stamp alone: the bytes decide.
+            try {
+                text = ReadWholeFile(FileName);
+            } catch (const EStreamError&) {
+                return;
+            }
+            if (Hash(text) == ContentHash) return;
+            haveText = true;
+        }
+        Stamp = now;
+        Loaded = true;
+        ReadFailed = false;
+        if (now.Exists && !haveText) {
+            try {
+                text = ReadWholeFile(FileName);
+            } catch (const EStreamError&) {
+                // An unreadable file reads as empty, like a missing one; writing to it raises.
+                ReadFailed = true;
+                Loaded = false;
+                text.clear();
+            }
+        }
+        // The bytes are needed again only while the time cannot be trusted.
+        if (Racy(now)) ContentHash = Hash(text);
+        TakeText(std::move(text));
+    }
+
+    void Changed() { Indexed = false; }
+
+    // A line went in at At (Count 1) or out of it (Count -1) inside a section: the headers
+    // below move with it.
+    void Shifted(int At, int Count)
+    {
+        if (!Indexed) return;
+        for (int& h : Headers)
+            if (h >= At) h += Count;
+    }
+
+    // Appends a section header; its lines follow it at the end.
+    void AppendSection(const AnsiString& Header)
+    {
+        Index();
+        const std::string_view header = Keep(Header);
+        std::string_view name;
+        SectionName(header, name);
+        AddHeader(static_cast<int>(Lines.size()), name);
+        Lines.push_back(header);
+    }
+
+    void AddHeader(int Line, std::string_view Name)
+    {
+        if (2 * (Headers.size() + 1) > Slots.size()) {
+            // Grown and filled again from the headers known.
+            size_t size = 64;
+            while (size < 4 * (Headers.size() + 1)) size *= 2;
+            Slots.assign(size, 0);
+            for (size_t h = 0; h < Headers.size(); ++h) Place(h);
+        }
+        Headers.push_back(Line);
+        HeaderNames.push_back(Name);
+        Place(Headers.size() - 1);
+    }
+
+    // Puts header H in its name's slot unless an earlier header of the name holds it.
+    void Place(size_t H)
+    {
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = TNameHash()(HeaderNames[H]) & mask;; i = (i + 1) & mask) {
+            if (Slots[i] == 0) {
+                Slots[i] = static_cast<uint32_t>(H + 1);
+                return;
+            }
+            if (TNameEqual()(HeaderNames[Slots[i] - 1], HeaderNames[H])) return;
+        }
+    }
+
+    void Index()
+    {
+        if (Indexed) return;
+        Headers.clear();
+        HeaderNames.clear();
+        Slots.assign(64, 0);
+        std::string_view name;
+        for (int i = 0; i < static_cast<int>(Lines.size()); ++i)
+            if (SectionName(Lines[static_cast<size_t>(i)], name)) AddHeader(i, name);
+        Indexed = true;
+    }
+
+    // Line index of the section header, or -1; End receives the index after its last line.
+    int FindSection(std::string_view Section, int* End)
+    {
+        Index();
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = TNameHash()(Section) & mask; Slots[i] != 0; i = (i + 1) & mask) {
+            const size_t h = Slots[i] - 1;
+            if (!TNameEqual()(HeaderNames[h], Section)) continue;
+            if (End) *End = h + 1 < Headers.size() ? Headers[h + 1] : static_cast<int>(Lines.size());
+            return Headers[h];
+        }
+        return -1;
+    }
+
+    // Line index of the key inside the section's lines, or -1.
+    int FindKey(int First, int End, std::string_view Ident) const
+    {
+        std::string_view key;
+        for (int i = First; i < End; ++i)
+            if (KeyValue(Lines[static_cast<size_t>(i)], &key, nullptr) && TNameEqual()(key, Ident)) return i;
+        return -1;
+    }
+
+    // The content goes to the disk as one replacement: a failing write (a full disk) never
+    // leaves the settings half written.
+    void Save()
+    {
+        const AnsiString error = Format(SIniFileWriteError, FileName.c_str());
+        // A file that exists but could not be read must not be replaced by the few lines we know.
+        if (ReadFailed) {
+            Loaded = false;
+            throw EIniFileException(error);
+        }
+        size_t size = 0;
+        for (std::string_view line : Lines) size += line.size() + 2;
+        AnsiString text;
+        text.reserve(size);
+        for (std::string_view line : Lines) {
+            text += line;
+            text += "\r\n";
+        }
+        try {
+            // Settings are many small writes; the replacement by rename keeps them whole
+            // without waiting for the disk each time.
+            WriteFileReplacing(FileName, text, false);
+        } catch (const EStreamError&) {
+            // The lines in memory are not what the disk holds: read them again.
+            Loaded = false;
+            throw EIniFileException(error);
+        }
+        Stamp = Current();
+        if (Racy(Stamp)) ContentHash = Hash(text);
+        // The lines written since the last read take their place in one block again once they
+        // weigh as much as the file.
+        if (FOwnBytes > 4096 && FOwnBytes > FBase.size()) TakeText(std::move(text));
+    }
+
+private:
+    AnsiString FBase;
+    std::deque<AnsiString> FOwn;
+    size_t FOwnBytes = 0;
+};
+
+namespace {
+
+// Parsed files by name: those in use, and the few used last, which stay parsed for the next
+// object on the same name.
+class TIniCache {
+public:
+    std::shared_ptr<TIniFile::TData> Get(const AnsiString& FileName)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        std::shared_ptr<TIniFile::TData> data;
+        if (auto it = FLive.find(FileName); it != FLive.end()) data = it->second.lock();
+        if (!data) {
+            data = std::make_shared<TIniFile::TData>(FileName);
+            FLive[FileName] = data;
+        }
+        FRecent.remove(data);
+        FRecent.push_front(data);
+        if (FRecent.size() > kKept) FRecent.pop_back();
+        if (FLive.size() > 4 * kKept) {
+            for (auto it = FLive.begin(); it != FLive.end();) it = it->second.expired() ? FLive.erase(it) : std::next(it);
+        }
+        return data;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::mutex FLock;
+    std::unordered_map<AnsiString, std::weak_ptr<TIniFile::TData>> FLive;
+    std::list<std::shared_ptr<TIniFile::TData>> FRecent;
+};
+
+TIniCache& Cache()
+{
+    static TIniCache* cache = new TIniCache;  // lives until the process ends
+    return *cache;
+}
+
+// A list's total written as a plain decimal number.
+bool IsDecimal(const AnsiString& Text)
+{
+    size_t i = Text.size() > 1 && (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
+    if (i >= Text.size()) return false;
+    for (; i < Text.size(); ++i)
+        if (Text[i] < '0' || Text[i] > '9') return false;
     return true;
+}
+
+// The item number of a key "0", "1", ... (no sign, no leading zero), or -1.
+long long ItemNumber(std::string_view Key)
+{
+    if (Key.empty() || Key.size() > 10 || (Key.size() > 1 && Key[0] == '0')) return -1;
+    long long n = 0;
+    for (char c : Key) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 }  // namespace
 
-TIniFile::TIniFile(const AnsiString& FileName) : FFileName(FileName) {}
-
-TIniFile::TFileStamp TIniFile::Stamp() const
-{
-    struct stat st;
-    TFileStamp s;
-    if (::stat(SysPath(FFileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-    s.Exists = true;
-    s.Size = st.st_size;
-    s.MTimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.Inode = static_cast<int64_t>(st.st_ino);
-    return s;
-}
-
-void TIniFile::Refresh()
-{
-    const TFileStamp now = Stamp();
-    if (FLoaded && now == FStamp) return;
-    FLines.clear();
-    FSectionsValid = false;
-    FStamp = now;
-    FLoaded = true;
-    FReadFailed = false;
-    if (!now.Exists) return;
-    AnsiString text;
-    try {
-        text = ReadWholeFile(FFileName);
-    } catch (const EStreamError&) {
-        // An unreadable file reads as empty, like a missing one; writing to it raises.
-        FReadFailed = true;
-        FLoaded = false;
-        return;
-    }
-    size_t p = 0;
-    while (p < text.size()) {
-        const size_t start = p;
-        while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
-        FLines.push_back(text.substr(start, p - start));
-        if (p < text.size() && text[p] == '\r') ++p;
-        if (p < text.size() && text[p] == '\n') ++p;
-    }
-}
-
-// New content for an existing file goes to a temporary file that then replaces the old one, so
-// a failing write (a full disk) never leaves the settings half written. A new file, a link, or a
-// file in a folder where no temporary file can be made is written in place.
-void TIniFile::Save()
-{
-    FSectionsValid = false;  // every change of the lines ends here
-    const AnsiString error = Format(SIniFileWriteError, FFileName.c_str());
-    // After a failure the lines in memory are not what the disk holds: read them again.
-    auto fail = [&]() {
-        FLoaded = false;
-        throw EIniFileException(error);
-    };
-    // A file that exists but could not be read must not be replaced by the few lines we know.
-    if (FReadFailed) fail();
-    AnsiString text;
-    for (const AnsiString& line : FLines) {
-        text += line;
-        text += "\r\n";
-    }
-    const std::string path = SysPath(FFileName);
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string tmpl = path + ".XXXXXX";
-        const int fd = ::mkstemp(tmpl.data());
-        if (fd >= 0) {
-            bool ok = WriteAll(fd, text) && ::fchmod(fd, st.st_mode & 07777) == 0;
-            ok = ::close(fd) == 0 && ok;
-            if (ok && ::rename(tmpl.c_str(), path.c_str()) == 0) {
-                FStamp = Stamp();
-                return;
-            }
-            ::unlink(tmpl.c_str());
-            fail();
-        }
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) fail();
-    const bool ok = WriteAll(fd, text);
-    if (::close(fd) != 0 || !ok) fail();
-    FStamp = Stamp();
-}
-
-int TIniFile::FindSection(const AnsiString& Section, int* End) const
-{
-    if (!FSectionsValid) {
-        // Names compare as AnsiSameText does: ASCII letters folded outside trail bytes.
-        FSections.clear();
-        const int n = static_cast<int>(FLines.size());
-        std::vector<std::pair<int, AnsiString>> headers;
-        AnsiString name;
-        for (int i = 0; i < n; ++i)
-            if (SectionName(FLines[static_cast<size_t>(i)], name)) headers.emplace_back(i, AnsiUpperCase(name));
-        for (size_t h = 0; h < headers.size(); ++h)
-            FSections.try_emplace(headers[h].second, headers[h].first,
-                                  h + 1 < headers.size() ? headers[h + 1].first : n);
-        FSectionsValid = true;
-    }
-    const auto it = FSections.find(AnsiUpperCase(Section));
-    if (it == FSections.end()) return -1;
-    if (End) *End = it->second.second;
-    return it->second.first;
-}
-
-int TIniFile::FindKey(int First, int End, const AnsiString& Ident) const
-{
-    AnsiString key;
-    for (int i = First; i < End; ++i)
-        if (KeyValue(FLines[static_cast<size_t>(i)], &key, nullptr) && AnsiSameText(key, Ident)) return i;
-    return -1;
-}
+TIniFile::TIniFile(const AnsiString& FileName) : FFileName(FileName), FData(Cache().Get(FileName)) {}
 
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default)
 {
-    Refresh();
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    FData->Refresh();
     int end;
-    const int sec = FindSection(Section, &end);
+    const int sec = FData->FindSection(Section, &end);
     if (sec < 0) return Default;
-    const int k = FindKey(sec + 1, end, Ident);
+    const int k = FData->FindKey(sec + 1, end, Ident);
     if (k < 0) return Default;
-    AnsiString value;
-    KeyValue(FLines[static_cast<size_t>(k)], nullptr, &value);
+    std::string_view value;
+    KeyValue(FData->Lines[static_cast<size_t>(k)], nullptr, &value);
     return ProfileValue(value);
 }
 
@@ -223,24 +434,30 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
     // A line break would start a line of its own and corrupt the file for every later read.
     if (HasLineBreak(Section) || HasLineBreak(Ident) || HasLineBreak(Value))
         throw EIniFileException(Format(SIniFileWriteError, FFileName.c_str()));
-    Refresh();
-    const AnsiString line = Trim(Ident) + "=" + Value;
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    TData& d = *FData;
+    d.Refresh();
+    std::vector<std::string_view>& lines = d.Lines;
     int end;
-    const int sec = FindSection(Section, &end);
+    const int sec = d.FindSection(Section, &end);
     if (sec < 0) {
-        FLines.push_back("[" + Section + "]");
-        FLines.push_back(line);
-    } else if (const int k = FindKey(sec + 1, end, Ident); k >= 0) {
-        AnsiString key;
-        KeyValue(FLines[static_cast<size_t>(k)], &key, nullptr);
-        FLines[static_cast<size_t>(k)] = key + "=" + Value;  // keeps the key's own spelling
+        d.AppendSection("[" + Section + "]");
+        lines.push_back(d.Keep(AnsiString(TrimView(Ident)) + "=" + Value));
+    } else if (const int k = d.FindKey(sec + 1, end, Ident); k >= 0) {
+        std::string_view key;
+        KeyValue(lines[static_cast<size_t>(k)], &key, nullptr);
+        // Keeps the key's own spelling; a write that changes nothing leaves the file alone.
+        const AnsiString line = AnsiString(key) + "=" + Value;
+        if (lines[static_cast<size_t>(k)] == line && d.Stamp.Exists) return;
+        lines[static_cast<size_t>(k)] = d.Keep(line);
     } else {
         // After the section's last entry, so blank lines that separate sections stay between them.
         int at = end;
-        while (at > sec + 1 && IsEmptyLine(FLines[static_cast<size_t>(at - 1)])) --at;
-        FLines.insert(FLines.begin() + at, line);
+        while (at > sec + 1 && IsEmptyLine(lines[static_cast<size_t>(at - 1)])) --at;
+        lines.insert(lines.begin() + at, d.Keep(AnsiString(TrimView(Ident)) + "=" + Value));
+        d.Shifted(at, 1);
     }
-    Save();
+    d.Save();
 }
 
 int TIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default)
@@ -265,61 +482,63 @@ void TIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, boo
 
 bool TIniFile::SectionExists(const AnsiString& Section)
 {
-    Refresh();
-    return FindSection(Section, nullptr) >= 0;
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    FData->Refresh();
+    return FData->FindSection(Section, nullptr) >= 0;
 }
 
 bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident)
 {
-    Refresh();
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    FData->Refresh();
     int end;
-    const int sec = FindSection(Section, &end);
-    return sec >= 0 && FindKey(sec + 1, end, Ident) >= 0;
+    const int sec = FData->FindSection(Section, &end);
+    return sec >= 0 && FData->FindKey(sec + 1, end, Ident) >= 0;
+}
+
+// Calls Each(key, value) for every key line of Section, in file order, with the file read.
+template <class F>
+void TIniFile::EachKey(const AnsiString& Section, F&& Each)
+{
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    FData->Refresh();
+    int end;
+    const int sec = FData->FindSection(Section, &end);
+    std::string_view key, value;
+    for (int i = sec + 1; sec >= 0 && i < end; ++i)
+        if (KeyValue(FData->Lines[static_cast<size_t>(i)], &key, &value)) Each(key, value);
 }
 
 void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings)
 {
-    Refresh();
-    TUpdateLock lock(Strings);
+    TUpdateLock ulock(Strings);
     Strings->Clear();
-    int end;
-    const int sec = FindSection(Section, &end);
-    AnsiString key;
-    for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FLines[static_cast<size_t>(i)], &key, nullptr)) Strings->Add(key);
+    EachKey(Section, [&](std::string_view Key, std::string_view) { Strings->Add(AnsiString(Key)); });
 }
 
 void TIniFile::ReadSections(TStrings* Strings)
 {
-    Refresh();
-    TUpdateLock lock(Strings);
+    TUpdateLock ulock(Strings);
     Strings->Clear();
-    AnsiString name;
-    for (const AnsiString& line : FLines)
-        if (SectionName(line, name)) Strings->Add(name);
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    FData->Refresh();
+    FData->Index();
+    std::string_view name;
+    for (int line : FData->Headers)
+        if (SectionName(FData->Lines[static_cast<size_t>(line)], name)) Strings->Add(AnsiString(name));
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings)
 {
-    Refresh();
-    TUpdateLock lock(Strings);
+    TUpdateLock ulock(Strings);
     Strings->Clear();
-    int end;
-    const int sec = FindSection(Section, &end);
-    AnsiString key, value;
-    for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FLines[static_cast<size_t>(i)], &key, &value)) Strings->Add(key + "=" + value);
+    EachKey(Section, [&](std::string_view Key, std::string_view Value) { Strings->Add(AnsiString(Key) + "=" + AnsiString(Value)); });
 }
 
 void TIniFile::ReadSectionPairs(const AnsiString& Section, TKeyValues& Pairs)
 {
-    Refresh();
     Pairs.clear();
-    int end;
-    const int sec = FindSection(Section, &end);
-    AnsiString key, value;
-    for (int i = sec + 1; sec >= 0 && i < end; ++i)
-        if (KeyValue(FLines[static_cast<size_t>(i)], &key, &value)) Pairs.emplace_back(key, ProfileValue(value));
+    EachKey(Section, [&](std::string_view Key, std::string_view Value) { Pairs.emplace_back(AnsiString(Key), ProfileValue(Value)); });
 }
 
 void TIniFile::WriteStrings(const AnsiString& Section, const TKeyValues& Pairs)
@@ -328,58 +547,116 @@ void TIniFile::WriteStrings(const AnsiString& Section, const TKeyValues& Pairs)
     if (HasLineBreak(Section)) throw EIniFileException(error);
     for (const auto& [key, value] : Pairs)
         if (HasLineBreak(key) || HasLineBreak(value)) throw EIniFileException(error);
-    Refresh();
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    TData& d = *FData;
+    d.Refresh();
+    std::vector<std::string_view>& lines = d.Lines;
     int end;
-    int sec = FindSection(Section, &end);
+    int sec = d.FindSection(Section, &end);
+    bool changed = !d.Stamp.Exists;
     if (sec < 0) {
-        FLines.push_back("[" + Section + "]");
-        sec = static_cast<int>(FLines.size()) - 1;
+        d.AppendSection("[" + Section + "]");
+        sec = static_cast<int>(lines.size()) - 1;
         end = sec + 1;
+        changed = true;
     }
     // Keys are found through an index of the section's lines (the first of equal keys, as
     // ReadString finds it); new keys go after the section's last entry, in the given order.
-    std::map<AnsiString, size_t> lines;
-    AnsiString key;
+    std::map<AnsiString, size_t> keyLines;
+    std::string_view key;
     for (int i = end - 1; i > sec; --i)
-        if (KeyValue(FLines[static_cast<size_t>(i)], &key, nullptr)) lines[AnsiUpperCase(key)] = static_cast<size_t>(i);
+        if (KeyValue(lines[static_cast<size_t>(i)], &key, nullptr)) keyLines[AnsiUpperCase(AnsiString(key))] = static_cast<size_t>(i);
     std::map<AnsiString, size_t> added;
     std::vector<AnsiString> fresh;
     for (const auto& [ident, value] : Pairs) {
-        const AnsiString k = AnsiUpperCase(Trim(ident));
-        if (const auto it = lines.find(k); it != lines.end()) {
-            KeyValue(FLines[it->second], &key, nullptr);
-            FLines[it->second] = key + "=" + value;
+        const AnsiString name(TrimView(ident));
+        const AnsiString k = AnsiUpperCase(name);
+        if (const auto it = keyLines.find(k); it != keyLines.end()) {
+            KeyValue(lines[it->second], &key, nullptr);
+            const AnsiString line = AnsiString(key) + "=" + value;
+            if (lines[it->second] == line) continue;
+            lines[it->second] = d.Keep(line);
+            changed = true;
         } else if (const auto a = added.find(k); a != added.end()) {
-            fresh[a->second] = Trim(ident) + "=" + value;
+            fresh[a->second] = name + "=" + value;
         } else {
             added[k] = fresh.size();
-            fresh.push_back(Trim(ident) + "=" + value);
+            fresh.push_back(name + "=" + value);
         }
     }
-    int at = end;
-    while (at > sec + 1 && IsEmptyLine(FLines[static_cast<size_t>(at - 1)])) --at;
-    FLines.insert(FLines.begin() + at, fresh.begin(), fresh.end());
-    Save();
+    if (!fresh.empty()) {
+        int at = end;
+        while (at > sec + 1 && IsEmptyLine(lines[static_cast<size_t>(at - 1)])) --at;
+        std::vector<std::string_view> kept;
+        for (AnsiString& line : fresh) kept.push_back(d.Keep(std::move(line)));
+        lines.insert(lines.begin() + at, kept.begin(), kept.end());
+        d.Shifted(at, static_cast<int>(kept.size()));
+        changed = true;
+    }
+    // A write that changes nothing leaves the file alone.
+    if (changed) d.Save();
 }
 
 void TIniFile::EraseSection(const AnsiString& Section)
 {
-    Refresh();
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    TData& d = *FData;
+    d.Refresh();
     int end;
-    const int sec = FindSection(Section, &end);
+    const int sec = d.FindSection(Section, &end);
     if (sec < 0) return;
-    FLines.erase(FLines.begin() + sec, FLines.begin() + end);
-    Save();
+    d.Lines.erase(d.Lines.begin() + sec, d.Lines.begin() + end);
+    d.Changed();
+    d.Save();
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
 {
-    Refresh();
+    std::lock_guard<std::mutex> lock(FData->Lock);
+    TData& d = *FData;
+    d.Refresh();
     int end;
-    const int sec = FindSection(Section, &end);
+    const int sec = d.FindSection(Section, &end);
     if (sec < 0) return;
-    const int k = FindKey(sec + 1, end, Ident);
+    const int k = d.FindKey(sec + 1, end, Ident);
     if (k < 0) return;
-    FLines.erase(FLines.begin() + k);
-    Save();
+    d.Lines.erase(d.Lines.begin() + k);
+    d.Shifted(k, -1);
+    d.Save();
+}
+
+int TIniFile::ReadNumberedList(const AnsiString& Section, TStrings* List, bool Strict)
+{
+    std::unordered_map<long long, AnsiString> items;
+    int total = 0;
+    {
+        std::lock_guard<std::mutex> lock(FData->Lock);
+        TData& d = *FData;
+        d.Refresh();
+        int end = 0;
+        const int sec = d.FindSection(Section, &end);
+        AnsiString totalText = "0";
+        if (sec >= 0)
+            if (const int k = d.FindKey(sec + 1, end, "total"); k >= 0) {
+                std::string_view value;
+                KeyValue(d.Lines[static_cast<size_t>(k)], nullptr, &value);
+                totalText = ProfileValue(value);
+            }
+        if (Strict && !IsDecimal(totalText)) throw EConvertError(Format("'%s' は整数ではありません", totalText.c_str()));
+        total = StrToIntDef(totalText, 0);
+        // One pass over the section; the first line of a key counts, as for every read.
+        std::string_view key, value;
+        for (int i = sec + 1; sec >= 0 && i < end; ++i) {
+            if (!KeyValue(d.Lines[static_cast<size_t>(i)], &key, &value)) continue;
+            const long long n = ItemNumber(key);
+            if (n >= 0 && n < total) items.emplace(n, ProfileValue(value));
+        }
+    }
+    TUpdateLock ulock(List);
+    for (long long i = 0;; ++i) {
+        const auto it = items.find(i);
+        if (it == items.end()) break;
+        List->Add(it->second);
+    }
+    return total;
 }

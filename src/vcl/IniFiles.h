@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,13 +11,20 @@
 class EIniFileException : public Exception { using Exception::Exception; };
 
 // Every read sees the file as it is on disk and every write goes to disk at once, so several
-// objects on the same file (and other programs) see each other's changes. Section and key
-// names are compared without letter case; keys and values are trimmed of blanks and tabs.
+// objects on the same file (and other programs) see each other's changes. The parsed file is
+// shared by every object on the same name and kept for a while after the last one has gone; it
+// is parsed again only when the file on disk has changed (its size, modification time or
+// identity; while that time is still too recent to tell two writes apart, its bytes, for a file
+// of up to a megabyte), so reading keys one object at a time costs no more than reading them in
+// a batch. A write that would leave a value as it is leaves the file alone.
+// Section and key names are compared without letter case; keys and values are trimmed of
+// blanks and tabs.
 // A missing file reads as empty; the first write creates it (not its folder). A write that
 // cannot reach the disk raises EIniFileException naming the file. Lines the object does not
 // touch (comments, other sections, their order) are written back as they were, with CR LF.
 // A value read loses one pair of enclosing quotes and is cut to MaxValueLength bytes; a
-// section, key or value holding CR or LF is refused with the write error.
+// section, key or value holding CR or LF is refused with the write error. A write replaces the
+// file as WriteFileReplacing does: a failed write leaves the old file whole.
 class TIniFile : public TObject {
 public:
     static constexpr size_t MaxValueLength = 2047;
@@ -53,31 +60,22 @@ public:
     void WriteStrings(const AnsiString& Section, const TKeyValues& Pairs);
     void EraseSection(const AnsiString& Section);
     void DeleteKey(const AnsiString& Section, const AnsiString& Ident);
+    // A numbered list: Section's key "total" and the items under the keys "0", "1", ... below
+    // it. Appends the items to List and answers the total as written. The list stops at the
+    // first of those keys that the section does not hold, so a total far above them (a file
+    // written by hand or damaged) costs nothing. A total that is not a decimal integer raises
+    // EConvertError when Strict, and otherwise reads as 0.
+    int ReadNumberedList(const AnsiString& Section, TStrings* List, bool Strict = false);
     // Writes are never held back; kept for callers that flush after a batch.
     void UpdateFile() {}
 
+    // The parsed file that the objects of one name share.
+    struct TData;
+
 private:
-    struct TFileStamp {
-        bool Exists = false;
-        int64_t Size = 0, MTimeNs = 0, Inode = 0;
-        bool operator==(const TFileStamp&) const = default;
-    };
-    TFileStamp Stamp() const;
-    void Refresh();
-    void Save();
-    // Line index of the section header, or -1; End receives the index after its last line.
-    int FindSection(const AnsiString& Section, int* End) const;
-    // Line index of the key inside the section's lines, or -1.
-    int FindKey(int First, int End, const AnsiString& Ident) const;
+    template <class F>
+    void EachKey(const AnsiString& Section, F&& Each);
 
     AnsiString FFileName;
-    std::vector<AnsiString> FLines;
-    // The first section of each name (upper-cased): its header line and the line after its
-    // last; made at the first lookup after the lines changed, so that reading many sections
-    // does not walk the file for each.
-    mutable std::unordered_map<AnsiString, std::pair<int, int>> FSections;
-    mutable bool FSectionsValid = false;
-    TFileStamp FStamp;
-    bool FLoaded = false;
-    bool FReadFailed = false;
+    std::shared_ptr<TData> FData;
 };

@@ -124,6 +124,7 @@ namespace {
 void FillStatus(const struct stat& St, TDirEntry& E)
 {
     E.Directory = S_ISDIR(St.st_mode);
+    E.Special = St.st_mode != 0 && !S_ISDIR(St.st_mode) && !S_ISREG(St.st_mode);
     E.Size = St.st_size;
     E.WriteTime = St.st_mtim.tv_sec;
     E.Device = St.st_dev;

@@ -38,6 +38,7 @@ AnsiString ExtractFileExt(const AnsiString& path);   // from the last '.' of the
 struct TDirEntry {
     AnsiString Name;
     bool Directory = false;
+    bool Special = false;     // neither a folder nor a regular file: a pipe, a device, a socket
     bool Link = false;        // the entry itself is a symbolic link
     bool ExactName = true;    // Name is the entry's own name (it has a code page 932 form)
     int64_t Size = 0;         // bytes

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 
 struct TPoint {
     int x = 0;
@@ -44,9 +45,13 @@ struct TRect {
 
 constexpr TPoint Point(int X, int Y) { return {X, Y}; }
 constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+// The far edges saturate at the ends of int instead of overflowing.
 constexpr TRect Bounds(int Left, int Top, int Width, int Height)
 {
-    return {Left, Top, Left + Width, Top + Height};
+    auto edge = [](long long V) {
+        return static_cast<int>(std::clamp<long long>(V, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return {Left, Top, edge(static_cast<long long>(Left) + Width), edge(static_cast<long long>(Top) + Height)};
 }
 constexpr bool PtInRect(const TRect& R, TPoint P) { return R.Contains(P); }
 

@@ -1,8 +1,9 @@
-// Writing whole files safely over POSIX: temporary file, flush, rename keeping permissions, in-place fallback.
+// Writing whole files safely over POSIX: temporary file, flush, rename keeping permissions; a verified in-place write that puts the old bytes back where no temporary file can be made.
 #include "win/FileWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,26 +64,105 @@ std::string FinalTarget(const std::string& Path)
     throw EFCreateError(Format(vclmsg::SFCreateError, Path.c_str()));
 }
 
-[[noreturn]] void WriteFailed(const AnsiString& Path, int Error)
+[[noreturn]] void WriteFailed(const AnsiString& Path, int Error, bool OldKept = true)
 {
-    throw EWriteError(Path + ": " + FromSystemPath(std::strerror(Error)));
+    throw EFileReplaceError(Path + ": " + FromSystemPath(std::strerror(Error)), OldKept);
 }
 
+bool ReadAllAt(int Fd, char* Buffer, size_t Count)
+{
+    size_t done = 0;
+    while (done < Count) {
+        const ssize_t n = ::pread(Fd, Buffer + done, Count - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Bytes are the whole content of the file behind Fd: written from its start, cut to their
+// length, flushed, and read back.
+bool WriteWhole(int Fd, std::string_view Bytes)
+{
+    if (::lseek(Fd, 0, SEEK_SET) != 0 || !WriteAll(Fd, Bytes)) return false;
+    if (::ftruncate(Fd, static_cast<off_t>(Bytes.size())) != 0 || ::fsync(Fd) != 0) return false;
+    std::string back(Bytes.size(), '\0');
+    if (!ReadAllAt(Fd, back.data(), back.size())) return false;
+    if (back != Bytes) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// Room for Grow more bytes: reserved in the file itself where the file system can, else judged
+// from its free blocks. Nothing of the file's content changes.
+bool ReserveGrowth(int Fd, off_t OldSize, off_t Grow)
+{
+    if (Grow <= 0) return true;
+    if (::fallocate(Fd, 0, OldSize, Grow) == 0) return true;
+    const int e = errno;
+    // A refused reservation may still have grown the file.
+    [[maybe_unused]] const int cut = ::ftruncate(Fd, OldSize);
+    if (e != EOPNOTSUPP && e != ENOSYS && e != EINVAL) {
+        errno = e;
+        return false;
+    }
+    struct statvfs fs{};
+    if (::fstatvfs(Fd, &fs) != 0) return true;  // nothing to judge by: the write will tell
+    const unsigned long long block = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    const unsigned long long room = static_cast<unsigned long long>(::geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * block;
+    if (room >= static_cast<unsigned long long>(Grow) + block) return true;
+    errno = ENOSPC;
+    return false;
+}
+
+// The file itself is written, for want of room for a second one beside it. Its old bytes stay
+// in memory until the new ones are on the disk and read back, and go back on any failure.
 void WriteInPlace(const AnsiString& Path, const std::string& Target, std::string_view Bytes)
 {
-    const int fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool existed = ::access(Target.c_str(), F_OK) == 0;
+    const int fd = ::open(Target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) CreateFailed(Path);
-    if (!WriteAll(fd, Bytes) || ::fsync(fd) != 0) {
-        const int e = errno;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        CreateFailed(Path);
+    }
+    std::string old(static_cast<size_t>(st.st_size), '\0');
+    if (!ReadAllAt(fd, old.data(), old.size())) {
+        // What cannot be read cannot be put back: the file is left alone.
+        const int e = errno ? errno : EIO;
         ::close(fd);
         WriteFailed(Path, e);
     }
-    if (::close(fd) != 0) WriteFailed(Path, errno);
+    if (!ReserveGrowth(fd, st.st_size, static_cast<off_t>(Bytes.size()) - st.st_size)) {
+        const int e = errno;
+        ::close(fd);
+        if (!existed) ::unlink(Target.c_str());
+        WriteFailed(Path, e);
+    }
+    if (WriteWhole(fd, Bytes)) {
+        if (::close(fd) != 0) WriteFailed(Path, errno, false);
+        return;
+    }
+    const int e = errno;
+    const bool kept = WriteWhole(fd, old);
+    ::close(fd);
+    if (!existed && kept) ::unlink(Target.c_str());
+    WriteFailed(Path, e, kept);
 }
 
 }  // namespace
 
-void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes)
+bool OldFileKept(const Exception& E)
+{
+    const auto* r = dynamic_cast<const EFileReplaceError*>(&E);
+    return !r || r->OldKept;
+}
+
+void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush)
 {
     const std::string target = FinalTarget(SysPath(Path));
     struct stat old{};
@@ -97,7 +177,8 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes)
     std::string temp = folder + "." + name + ".kvsave-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        // The folder takes no new file; the file itself may still be writable.
+        // The folder takes no new file (no right to, no free inode, a name too long); the file
+        // itself may still be writable.
         if (errno == ENOENT || errno == ENOTDIR) CreateFailed(Path);
         return WriteInPlace(Path, target, Bytes);
     }
@@ -107,7 +188,7 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes)
         ::unlink(temp.c_str());
         WriteFailed(Path, Error);
     };
-    if (!WriteAll(fd, Bytes) || ::fsync(fd) != 0) fail(errno);
+    if (!WriteAll(fd, Bytes) || (Flush && ::fsync(fd) != 0)) fail(errno);
     if (exists) {
         // The owner may not be ours to give; the permissions are.
         [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
@@ -127,6 +208,7 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes)
         ::unlink(temp.c_str());
         WriteFailed(Path, e);
     }
+    if (!Flush) return;
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -6,21 +6,35 @@
 
 #include "vcl/System.h"
 
-// Replaces the file at Path by Bytes. The bytes go to a temporary file beside the target (the
-// final target of a symbolic link), are flushed to the disk, and the temporary file takes the
-// target's place by a rename, with the target's permissions and owner; the old file stays
-// whole until then. Where no temporary file can be made beside it (a folder that lets the file
-// be written but nothing be created) or the file has further hard links, it is written in
-// place. Raises EFCreateError when the file cannot be created or opened, EWriteError when a
-// write, the flush or the replacement fails; a failed replacement leaves the old file and no
-// temporary file behind.
-void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes);
+// A write that failed, and whether the file on disk still holds what it held before.
+class EFileReplaceError : public EWriteError {
+public:
+    EFileReplaceError(const AnsiString& Message, bool AOldKept) : EWriteError(Message), OldKept(AOldKept) {}
+    bool OldKept;
+};
+
+// True when the failure E of WriteFileReplacing left the old file as it was: everything but an
+// EFileReplaceError that says otherwise (a file that could not even be opened is untouched).
+bool OldFileKept(const Exception& E);
+
+// Replaces the file at Path by Bytes; the old content is never lost before the new content is
+// safe. The bytes go to a temporary file beside the target (the final target of a symbolic
+// link), flushed to the disk when Flush is set, and the temporary file takes the target's
+// place by a rename, with the target's permissions and owner; the old file stays whole until
+// then. Where no temporary file can be made beside it (a folder that lets the file be written
+// but nothing be created, a file system without a free inode) or the file has further hard
+// links, it is written in place: the new size is reserved first (a file system without the
+// room refuses before anything is touched), the old bytes are kept in memory, and the new ones
+// are written, flushed and read back; on any failure the old bytes are put back.
+// Raises EFCreateError when the file cannot be created or opened (nothing changed), and
+// EFileReplaceError when a write, the flush or the replacement fails.
+void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush = true);
 
 // Copies the file From to To byte for byte, with WriteFileReplacing. Raises EFOpenError or
 // EReadError when From cannot be read.
 void CopyFileBytes(const AnsiString& From, const AnsiString& To);
 
-// Every write of the two functions above goes through this hook while it is set (tests: a
-// failing disk). It is called like write(2) and answers like it: the bytes written, or -1 with
-// errno set.
+// Every write of the functions above goes through this hook while it is set (tests: a failing
+// disk, a process killed in the middle of a write). It is called like write(2) and answers like
+// it: the bytes written, or -1 with errno set.
 extern std::function<long(int Fd, const void* Buffer, unsigned long Count)> FileWriteHook;

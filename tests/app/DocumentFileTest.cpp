@@ -1,14 +1,18 @@
-// The document file format, the names around saving and the safe replacement of files, including failing disks.
+// The document file format, the names around saving and the safe replacement of files, including full, read-only and failing disks.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "app/DocumentFile.h"
+#include "support/FileSystemTesting.h"
 #include "support/TestSupport.h"
+#include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
 
@@ -112,37 +116,144 @@ TEST(FileReplacing, AFailedWriteKeepsTheOldFile)
     EXPECT_THROW(WriteDocument(dir.Path(), "x"), EFCreateError);  // a folder is no document
 }
 
-// A small file system of its own: full disks and read-only disks for real. Needs the right to
-// mount, which a test run does not always have.
-class SmallFileSystem : public ::testing::Test {
-protected:
-    void SetUp() override
+// A failing disk for one file: a write to it fails after Allow more bytes; with Once the disk
+// recovers after that one failure, else every later write fails too.
+struct TFailingFile {
+    TFailingFile(const AnsiString& APath, long AAllow, bool AOnce) : Path(APath), Allow(AAllow), Once(AOnce)
     {
-        Mount = Dir.Path() + "fs";
-        ::mkdir(Mount.c_str(), 0755);
-        if (::mount("tmpfs", Mount.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount here";
-        Mounted = true;
+        FileWriteHook = [this](int Fd, const void* Buffer, unsigned long Count) -> long {
+            char link[64], target[4096];
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", Fd);
+            const ssize_t n = ::readlink(link, target, sizeof target - 1);
+            const bool ours = n > 0 && AnsiString(target, static_cast<size_t>(n)) == Path;
+            if (ours && Allow >= 0) {
+                if (Allow == 0) {
+                    if (Once) Allow = -1;
+                    errno = EIO;
+                    return -1;
+                }
+                Count = std::min<unsigned long>(Count, static_cast<unsigned long>(Allow));
+                Allow -= static_cast<long>(Count);
+            }
+            return static_cast<long>(::write(Fd, Buffer, Count));
+        };
     }
-    void TearDown() override
-    {
-        if (Mounted) ::umount2(Mount.c_str(), MNT_DETACH);
-    }
-    TempDir Dir;
-    AnsiString Mount;
-    bool Mounted = false;
+    ~TFailingFile() { FileWriteHook = nullptr; }
+    AnsiString Path;
+    long Allow;
+    bool Once;
 };
 
-TEST_F(SmallFileSystem, FullAndReadOnlyDisksKeepTheOldFile)
+bool FailureKeptOldFile(const std::function<void()>& Write)
 {
-    const AnsiString file = Mount + "/page.htm";
-    WriteDocument(file, "old");
-    EXPECT_THROW(WriteDocument(file, AnsiString(200 * 1024, 'x')), EWriteError);
-    EXPECT_EQ(ReadWholeFile(file), "old\r\n");
-    EXPECT_EQ(EntryCount(Mount), 1);
+    try {
+        Write();
+    } catch (const EStreamError& e) {
+        return OldFileKept(e);
+    }
+    ADD_FAILURE() << "the write did not fail";
+    return false;
+}
 
-    ASSERT_EQ(::mount("tmpfs", Mount.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
-    EXPECT_THROW(WriteDocument(file, "new"), EStreamError);
-    EXPECT_EQ(ReadWholeFile(file), "old\r\n");
+TEST(FileReplacing, WrittenInPlaceWhereNoFileCanBeMadeBesideIt)
+{
+    TempDir dir;
+    const AnsiString folder = dir.Path() + "locked";
+    ASSERT_TRUE(ForceDirectory(folder));
+    const AnsiString file = folder + "/page.htm";
+    WriteDocument(file, "old text");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    {
+        TFilePermissionsEnforced asUser;
+        // The file can be written though nothing can be made beside it.
+        WriteDocument(file, "new");
+        EXPECT_EQ(ReadWholeFile(file), "new\r\n");
+        EXPECT_EQ(EntryCount(folder), 1);
+        EXPECT_THROW(WriteDocument(folder + "/other.htm", "x"), EFCreateError);
+
+        // The disk fails in the middle: the old bytes go back.
+        {
+            TFailingFile failing(file, 6, true);
+            EXPECT_TRUE(FailureKeptOldFile([&] { WriteDocument(file, "a much longer new text"); }));
+        }
+        EXPECT_EQ(ReadWholeFile(file), "new\r\n");
+        // Nothing can be written any more, not even the old bytes: that is said.
+        {
+            TFailingFile failing(file, 2, false);
+            EXPECT_FALSE(FailureKeptOldFile([&] { WriteDocument(file, "another text"); }));
+        }
+    }
+    ::chmod(folder.c_str(), 0755);
+}
+
+TEST(FileReplacing, SecondNamesOfAFileKeepItsOldBytesWhenAWriteFails)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("page.htm", "old text\r\n");
+    ASSERT_EQ(::link(file.c_str(), dir.File("other.htm").c_str()), 0);
+    {
+        TFailingFile failing(file, 3, true);
+        EXPECT_TRUE(FailureKeptOldFile([&] { WriteDocument(file, "new and longer"); }));
+    }
+    EXPECT_EQ(dir.Read("other.htm"), "old text\r\n");
+    WriteDocument(file, "new");
+    EXPECT_EQ(dir.Read("other.htm"), "new\r\n");
+}
+
+// Full disks for real, in a small file system of a child process's own.
+std::string Check(bool Holds, const std::string& What) { return Holds ? std::string() : What + "; "; }
+
+TEST(FileReplacing, FullAndReadOnlyFileSystemsKeepTheOldFile)
+{
+    const std::string result = RunInSmallFileSystem(64 << 10, 32, [](const AnsiString& Mount) {
+        std::string failed;
+        const AnsiString file = Mount + "/page.htm";
+        const AnsiString ini = Mount + "/Kelvadore.ini";
+        WriteDocument(file, "old");
+        TIniFile(ini).WriteString("MAIN", "Width", "600");
+        const AnsiString iniBytes = ReadWholeFile(ini);
+        auto refused = [&](const std::function<void()>& Write) {
+            try {
+                Write();
+            } catch (const Exception& e) {
+                return OldFileKept(e);
+            }
+            return false;
+        };
+
+        // No free block: the temporary file fills up and goes.
+        failed += Check(refused([&] { WriteDocument(file, AnsiString(200 * 1024, 'x')); }), "blocks: not refused");
+        failed += Check(ReadWholeFile(file) == "old\r\n", "blocks: old text lost");
+        failed += Check(refused([&] { TIniFile(ini).WriteString("MAIN", "Big", AnsiString(100 * 1024, 'x')); }),
+                        "blocks: large setting not refused");
+        failed += Check(ReadWholeFile(ini) == iniBytes, "blocks: settings changed");
+        failed += Check(EntryCount(Mount) == 2, "blocks: temporary files left");
+
+        // No free inode: nothing can be made beside the files, which are written in place; what
+        // does not fit is refused before the old bytes are touched.
+        for (int i = 0; i < 64; ++i) {
+            const int fd = ::open((Mount + "/fill" + IntToStr(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0) break;
+            ::close(fd);
+        }
+        failed += Check(refused([&] { WriteDocument(file, AnsiString(200 * 1024, 'y')); }), "inodes: too large not refused");
+        failed += Check(ReadWholeFile(file) == "old\r\n", "inodes: old text lost");
+        failed += Check(refused([&] { TIniFile(ini).WriteString("MAIN", "Big", AnsiString(200 * 1024, 'x')); }),
+                        "inodes: large setting not refused");
+        failed += Check(ReadWholeFile(ini) == iniBytes, "inodes: settings cut");
+        WriteDocument(file, "fits");
+        failed += Check(ReadWholeFile(file) == "fits\r\n", "inodes: in-place write");
+        TIniFile(ini).WriteString("MAIN", "Width", "800");
+        failed += Check(TIniFile(ini).ReadString("MAIN", "Width", "") == "800", "inodes: setting not written");
+
+        // Read-only: nothing is written, nothing is lost.
+        if (::mount(nullptr, Mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return failed + "no remount";
+        failed += Check(refused([&] { WriteDocument(file, "new"); }), "read-only: not refused");
+        failed += Check(ReadWholeFile(file) == "fits\r\n", "read-only: text changed");
+        return failed;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
 }
 
 TEST(FileReplacing, CopiesBytesExactly)

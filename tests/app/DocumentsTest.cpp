@@ -1,4 +1,7 @@
 // The document manager driven through the main window: opening, new documents, switching through temporary copies, reloading and removing tabs.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -264,6 +267,35 @@ TEST_F(DocumentsTest, FailedOpensKeepThePreviousDocument)
     EXPECT_EQ(Text(), "kept aaa\r\nline2\r\n");
     EXPECT_EQ(Info->Ready, 1);
     EXPECT_TRUE(M->FileBar->Visible());
+}
+
+TEST_F(DocumentsTest, FoldersPipesDevicesAndHugeFilesEachHaveTheirMessage)
+{
+    Info->Activate(A);
+    Boxes.Boxes.clear();
+    const AnsiString pipe = Folder + "/pipe.htm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // A sparse file: 2 GiB long without taking the disk space.
+    const AnsiString big = Dir.Write("big.htm", "");
+    ASSERT_EQ(::truncate(big.c_str(), 1ll << 31), 0);
+    const std::pair<AnsiString, AnsiString> cases[] = {
+        {Folder + "/sub", "sub はフォルダです。フォルダはファイルとして開くことができません。"},
+        {pipe, "pipe.htm はパイプやデバイスなどの特殊なファイルのため、開くことができません。"},
+        {"/dev/null", "null はパイプやデバイスなどの特殊なファイルのため、開くことができません。"},
+        {big, "ファイル " + big + " は大きすぎるため開けません (開けるのは 2 GB 未満のテキストです)"},
+    };
+    for (const auto& [path, message] : cases) {
+        Boxes.Boxes.clear();
+        Info->Activate(path);
+        ASSERT_EQ(Boxes.Boxes.size(), 1u) << path;
+        EXPECT_EQ(Boxes.Boxes[0].Text, message);
+        EXPECT_EQ(Info->GetActivePath(), A);
+    }
+    Boxes.Boxes.clear();
+    Info->OpenFileInBackground(pipe);
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, cases[1].second);
+    EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A}));
 }
 
 TEST_F(DocumentsTest, ReplacingTheActiveFileRetargetsItsTab)

@@ -301,6 +301,37 @@ TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)
     EXPECT_EQ(Text(), "a \t\r\nb\r\n  c  ");
 }
 
+// Every command that moves document text carries its length: a NUL byte is text like any other.
+TEST_F(EditorHostTest, CommandsOverTextWithNulBytesKeepEveryByte)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* Command;
+        std::string Text, Expected;
+    } cases[] = {
+        {"DeleteEndLineSpace", "a\0b  \r\nx\0y \r\n\0z"s, "a\0b\r\nx\0y\r\n\0z\r\n"s},
+        {"toUpperMenu", "ab\0cd\0"s, "AB\0CD\0"s},
+        {"toLowerMenu", "AB\0CD\0"s, "ab\0cd\0"s},
+        {"toZenkakuMenu", "a\0b"s, "ａ\0ｂ"s},
+        {"toHankakuMenu", "ａ\0ｂ"s, "a\0b"s},
+        {"toZenkakuKataMenu", "あ\0い"s, "ア\0イ"s},
+        {"toZenkakuHiraMenu", "ア\0イ"s, "あ\0い"s},
+        {"DeleteAllTagsInSelection", "<B>a\0b</B>\0c"s, "a\0b\0c\r\n"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        SetText(c.Text);
+        m->Memo->SelectAll();
+        m->Item(c.Command)->Click();
+        EXPECT_EQ(Text(), c.Expected);
+    }
+    // Any text put in at the caret.
+    SetText("ab");
+    Caret(1);
+    m->Memo->SetSelText("x\0y"s);
+    EXPECT_EQ(Text(), "ax\0yb"s);
+}
+
 TEST_F(EditorHostTest, BoxSelectionAndWordWrapToggleTheirSettings)
 {
     m->Item("BoxSelectionMode")->Click();

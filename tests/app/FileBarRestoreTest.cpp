@@ -1,4 +1,6 @@
 // The file bar's tabs in the main window (marks, moves, the tab list, linked files, auto-hide, the tab menus) and the crash restore at start-up.
+#include <map>
+
 #include "AppTesting.h"
 #include "app/Tappinfo.h"
 #include "app/UFileRestoreWizard.h"
@@ -173,6 +175,42 @@ TEST_F(FileBarTest, CrashRestoreAtStart)
     EXPECT_EQ(M->Caption().substr(M->Caption().size() - 9), " （更新）");
     EXPECT_EQ(Dir.Read("a.htm").substr(0, 2), "<a");  // nothing written to the file
     for (const char* n : {"1", "2", "3", "4"}) EXPECT_TRUE(FileExists(Folder + "/Temp/" + n + ".bak")) << n;
+}
+
+// A record is taken at its word: its path as recorded, its text byte for byte.
+TEST_F(FileBarTest, CrashRestoreKeepsRecordedPathsAndEveryByte)
+{
+    using namespace std::string_literals;
+    ForceDirectory(Folder + "/Temp");
+    TIniFile records(Folder + "/Temp/Restore.dat");
+    const std::string bytes = "<p>\0one\0</p>\r\n\0\0two\x81\x40three\0 four  \0\r\nend\0"s;
+    auto copy = [&](const char* Id, const AnsiString& Path, const std::string& Text) {
+        Dir.Write(AnsiString("Temp/") + Id + ".tmp", Text);
+        const AnsiString section = Folder + "/Temp/" + Id + ".tmp";
+        if (!Path.empty()) records.WriteString(section, "FullPath", Path);
+        records.WriteInteger(section, "Modified", 1);
+    };
+    copy("1", A, bytes);
+    copy("2", "", "no path\r\n");
+    copy("3", "rel/page.htm", "relative\r\n");
+    ShowModalHandler = [](TForm* Form) {
+        auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+        for (int i = 0; i < w->RestoreList->ItemCount(); ++i) w->RestoreList->Items(i)->SetSelected(true);
+        for (int i = 0; i < 3; ++i) w->Next->Click();
+        return mrNone;
+    };
+    M = Start();
+    ShowModalHandler = nullptr;
+    Info = M->AppInfo;
+    std::map<AnsiString, AnsiString> restored;
+    for (TAppInfo::TTabItem* t : Info->Tabs)
+        if (t->FullPath != "NewFile <0>") restored[TAppInfo::IsNewFileName(t->FullPath) ? AnsiString("new") : t->FullPath] = ReadWholeFile(Info->TempPath(t));
+    EXPECT_EQ(restored.size(), 3u);
+    EXPECT_EQ(restored[A], bytes);
+    EXPECT_EQ(restored["new"], "no path\r\n");  // never "/-"
+    EXPECT_EQ(restored["rel/page.htm"], "relative\r\n");  // never "/page.htm"
+    Info->Activate(A);
+    EXPECT_EQ(M->Memo->Lines()->Text(), bytes);
 }
 
 }  // namespace

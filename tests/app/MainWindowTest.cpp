@@ -4,6 +4,8 @@
 
 #include "AppTesting.h"
 #include "editor/EditorEx.h"
+#include "editor/HTMLLexer.h"
+#include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win/SendInput.h"
@@ -142,6 +144,31 @@ TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
     TIniFile ini(Folder + "/Kelvadore.ini");
     EXPECT_EQ(ini.ReadInteger("SENSORPANEL", "Mode", -1), 0);
     EXPECT_EQ(ini.ReadInteger("EXPANSIONPANEL", "LastPage", -1), 0);
+}
+
+// Hostile settings: sizes no screen shows and lists that claim two thousand million items.
+TEST_F(MainWindowTest, SizesAreHeldToTheScreenAndListsToTheKeysThatExist)
+{
+    Screen->SetSizeForTesting(1280, 800);
+    Dir.Write("Kelvadore.ini",
+              "[MAIN]\r\nLeft=2147483647\r\nTop=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n"
+              "[LEFTPANEL]\r\nWidth=2147483647\r\n[EXPANSIONPANEL]\r\nWidth=2147483647\r\n"
+              "[SENSORPANEL]\r\nHeight=2147483647\r\n[COOLBAR]\r\n0width=2147483647\r\n"
+              "[BOOT]\r\nRestoreTabs=1\r\n[ClosedFileList]\r\ntotal=2000000000\r\n0=/a.htm\r\n"
+              "[EDITOR]\r\nActiveFile=big.editor\r\n");
+    Dir.Write("tabs.dat", "[ORDER]\r\ntotal=2000000000\r\n");
+    Dir.Write("big.editor", "[RESERVEWORD]\r\ntotal=2000000000\r\n0=if\r\n1=else\r\n");
+    TMain* m = Start();
+    Screen->SetSizeForTesting(0, 0);
+    EXPECT_LE(m->Width(), 1280);
+    EXPECT_LE(m->Height(), 800);
+    // The panels leave the editor room.
+    EXPECT_LE(m->LeftPanel->Width() + m->ExpansionPanel->Width(), 1280 * 2 / 3);
+    EXPECT_LE(m->SensorPanel->Height(), 400);
+    for (int i = 0; i < m->MainCoolBar->BandCount(); ++i) EXPECT_LE(m->MainCoolBar->Bands(i)->Width(), 1280);
+    EXPECT_EQ(m->AppInfo->ClosedFiles->Count(), 1);
+    EXPECT_EQ(TabPaths(m), (std::vector<AnsiString>{"NewFile <0>"}));
+    EXPECT_EQ(m->HTMLLexer->ReserveWordList()->Count(), 2);
 }
 
 TEST_F(MainWindowTest, MinimumSizeFollowsTheSidePanels)

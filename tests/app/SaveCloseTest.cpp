@@ -1,9 +1,16 @@
 // Saving and closing documents through the document manager: the file format, trimming, backups, save-as with its questions, save-all, the save question on closing, failures that keep the text, and the close at exit.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <set>
 
 #include "AppTesting.h"
+#include "app/DocumentFile.h"
 #include "app/Tappinfo.h"
+#include "app/UFileRestoreWizard.h"
+#include "support/FileSystemTesting.h"
 #include "editor/VEditor.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -14,6 +21,19 @@
 namespace {
 
 const char* const kLocked = " への書き込みに失敗しました。書き込みがロックされている可能性があります。";
+const char* const kUnchanged = "\r\nディスク上のファイルは変更されていません。";
+const char* const kDamaged =
+    "\r\nディスク上のファイルは書きかけのまま残っている可能性があります。"
+    "編集中の内容は失われていないので、別の場所に保存し直してください。";
+
+// The file that a descriptor writes to.
+AnsiString FdPath(int Fd)
+{
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", Fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? AnsiString(target, static_cast<size_t>(n)) : AnsiString();
+}
 
 class SaveCloseTest : public MainWindowTest {
 protected:
@@ -222,7 +242,7 @@ TEST_F(SaveCloseTest, FailedWritesKeepTheDocument)
     FailWrites();
     Info->Save(Active());
     ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text, AnsiString("a.htm") + kLocked);
+    EXPECT_EQ(Boxes.Boxes[0].Text, AnsiString("a.htm") + kLocked + kUnchanged);
     EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
     EXPECT_EQ(Dir.Read("site/a.htm"), "aaa\r\n");
     EXPECT_TRUE(M->Memo->Modified());
@@ -231,7 +251,7 @@ TEST_F(SaveCloseTest, FailedWritesKeepTheDocument)
     // A failed write while closing keeps the tab and its text.
     Boxes.Answers = {IDYES, IDOK};
     EXPECT_FALSE(Info->CloseTab(Info->ActiveId, false, true));
-    EXPECT_EQ(Boxes.Boxes.back().Text, A + kLocked);
+    EXPECT_EQ(Boxes.Boxes.back().Text, A + kLocked + kUnchanged);
     EXPECT_EQ(Info->GetActivePath(), A);
     EXPECT_EQ(Text(), "xaaa\r\n");
     EXPECT_EQ(Info->Closing, 0);
@@ -240,9 +260,78 @@ TEST_F(SaveCloseTest, FailedWritesKeepTheDocument)
     // Save-as into a folder that is not there names the chosen path.
     Chosen = Folder + "/missing/page.htm";
     Info->SaveAs(Active());
-    EXPECT_EQ(Boxes.Boxes.back().Text, Chosen + kLocked);
+    EXPECT_EQ(Boxes.Boxes.back().Text, Chosen + kLocked + kUnchanged);
     EXPECT_EQ(Active()->FullPath, A);
     EXPECT_EQ(Info->Ready, 1);
+}
+
+// A folder that takes no new file: the document is written in place.
+TEST_F(SaveCloseTest, AKillDuringAnInPlaceSaveLeavesTheTextToRestore)
+{
+    Info->Activate(A);
+    Type("new text ");
+    TAppInfo::TTabItem* tab = Active();
+    const AnsiString site = Folder + "/site";
+    ASSERT_EQ(::chmod(site.c_str(), 0555), 0);
+    const std::string killed = KillChildWhen([&](const std::function<void()>& Signal) {
+        TFilePermissionsEnforced asUser;
+        FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+            if (FdPath(Fd) != A) return static_cast<long>(::write(Fd, Buf, Count));
+            [[maybe_unused]] const ssize_t half = ::write(Fd, Buf, Count / 2);
+            Signal();
+            return -1;
+        };
+        Info->Save(tab);
+    });
+    ::chmod(site.c_str(), 0755);
+    FileWriteHook = nullptr;
+    EXPECT_EQ(killed, "");
+    // The file may be cut, but the next start offers the text back.
+    EXPECT_EQ(RecordModified(tab), 1);
+    EXPECT_EQ(ReadWholeFile(Info->TempPath(tab)), "new text aaa\r\n");
+    std::vector<AnsiString> offered;
+    ShowModalHandler = [&](TForm* Form) {
+        if (auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form)) offered.push_back(w->Files->Text());
+        return mrCancel;
+    };
+    CheckRestore(nullptr, Folder + "/Temp", true, [](const AnsiString&, const AnsiString&) {});
+    ShowModalHandler = nullptr;
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_NE(offered[0].find(Info->TempPath(tab)), AnsiString::npos);
+}
+
+TEST_F(SaveCloseTest, AFailedInPlaceSaveSaysWhetherTheFileIsWhole)
+{
+    Info->Activate(A);
+    Type("new ");
+    // A second name makes the save write the file in place.
+    ASSERT_EQ(::link(A.c_str(), (Folder + "/site/link.htm").c_str()), 0);
+    bool recovers = true;
+    int failures = 0;
+    FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+        if (FdPath(Fd) == A && (failures == 0 || !recovers)) {
+            ++failures;
+            [[maybe_unused]] const ssize_t some = ::write(Fd, Buf, std::min<unsigned long>(Count, 2));
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<long>(::write(Fd, Buf, Count));
+    };
+    Info->Save(Active());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, AnsiString("a.htm") + kLocked + kUnchanged);
+    EXPECT_EQ(Dir.Read("site/a.htm"), "aaa\r\n");
+
+    // The old bytes cannot be put back either: the message says so, and the text is kept.
+    recovers = false;
+    Info->Save(Active());
+    FileWriteHook = nullptr;
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Boxes.Boxes[1].Text, AnsiString("a.htm") + kLocked + kDamaged);
+    EXPECT_TRUE(M->Memo->Modified());
+    EXPECT_EQ(Text(), "new aaa\r\n");
+    EXPECT_EQ(RecordModified(Active()), 1);
+    EXPECT_EQ(ReadWholeFile(Info->TempPath(Active())), "new aaa\r\n");
 }
 
 TEST_F(SaveCloseTest, SaveAllSavesEachMarkedTabOnce)
@@ -256,6 +345,7 @@ TEST_F(SaveCloseTest, SaveAllSavesEachMarkedTabOnce)
     Chosen = Folder + "/site/three.htm";
     std::vector<std::pair<AnsiString, int>> writes;  // the target and the marked tab
     FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+        if (FdPath(Fd).find("Restore.dat") != AnsiString::npos) return static_cast<long>(::write(Fd, Buf, Count));
         int marked = -1;
         for (int i = 0; i < M->FileBar->ButtonCount(); ++i)
             if (M->FileBar->Buttons(i)->Marked()) marked = i;

@@ -116,6 +116,22 @@ TEST_F(ReplaceTest, SetSelTextBufReplacesTheSelectionOrInsertsAtTheCaret)
     ExpectOneStep();
 }
 
+TEST_F(ReplaceTest, TextsCarryTheirLengthPastNulBytes)
+{
+    using namespace std::string_literals;
+    Load("ab\0cd"s);
+    E->SetSelStart(1);
+    E->SetSelLength(3);
+    EXPECT_EQ(E->SelText(), "b\0c"s);
+    E->SetSelText("1\0\r\n\0002"s);
+    EXPECT_EQ(Text(), "a1\0\r\n\0002d"s);
+    EXPECT_EQ(E->SelStart(), 7);
+    Load("xy\r\nzw");
+    E->SetRowCol(0, 1);
+    E->SetSelTextBox("\0\r\n\0"s);
+    EXPECT_EQ(Text(), "x\0y\r\nz\0w\r\n"s);  // a box paste ends every row it makes
+}
+
 TEST_F(ReplaceTest, BoxPastePadsRowsAndAddsRowsBelowTheText)
 {
     Load("0123456789AB");

@@ -1,6 +1,7 @@
 // The editor's selection: offsets, line and box geometry, search hits, row selection, deleting, the clipboard and incremental painting.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -46,6 +47,24 @@ TEST_F(SelectionTest, OffsetsCountCrLfAsTwoAndWrapsAsNothing)
     EXPECT_EQ(E->SelectedPosition().StartRow, 0);
     EXPECT_EQ(E->SelectedPosition().EndRow, 2);
     EXPECT_EQ(E->SelLength(), 16);
+}
+
+// Lengths and offsets as large as an int holds select up to the end, without an offset sum
+// that overflows.
+TEST_F(SelectionTest, HugeLengthsAndOffsetsReachTheEnd)
+{
+    Load("ab\r\ncd\r\nef");
+    for (int start : {0, 4, 9}) {
+        E->SetSelStart(start);
+        E->SetSelLength(INT_MAX);
+        EXPECT_EQ(E->SelStart(), start) << start;
+        EXPECT_EQ(E->SelLength(), 10 - start) << start;
+    }
+    E->SetSelStart(INT_MAX);
+    EXPECT_EQ(E->SelStart(), 10);
+    E->Perform(EM_SETSEL, static_cast<WPARAM>(-5), INT_MAX);
+    EXPECT_EQ(E->SelStart(), 0);
+    EXPECT_EQ(E->SelLength(), 10);
 }
 
 TEST_F(SelectionTest, SettingTheLengthOfABoxSelectionMakesItALineSelection)

@@ -22,6 +22,12 @@ void EnsureFuzzApplication();
 // Writes Bytes to this process's scratch file and returns its path.
 std::string FuzzScratchFile(std::string_view Bytes);
 
+// For targets whose code writes files wherever its input names them (scripts, the program's
+// settings): puts the process into a file system of its own in which everything is read-only
+// but a fresh scratch folder, and answers that folder (without a trailing '/'). Empty when no
+// such file system can be made here; the target then must not run such input.
+const std::string& FuzzSandboxFolder();
+
 // Takes parameters from the front of an input; past its end every value is zero.
 class TFuzzInput {
 public:

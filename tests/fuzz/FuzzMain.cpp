@@ -7,10 +7,16 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "fuzz/Fuzz.h"
+#include "support/MountNamespace.h"
 #include "vcl/Forms.h"
 
 void EnsureFuzzApplication()
@@ -58,6 +64,68 @@ std::string FuzzScratchFile(std::string_view Bytes)
     std::ofstream out(g_scratch, std::ios::binary | std::ios::trunc);
     out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     return g_scratch;
+}
+
+namespace {
+
+std::string MakeSandbox()
+{
+    if (!testfs::EnterOwnMountNamespace()) return std::string();
+    // Every mount read-only, its other flags kept (a user namespace may not drop them); one that
+    // cannot be made so ends the sandbox.
+    std::vector<std::pair<std::string, unsigned long>> mounts;
+    {
+        std::ifstream info("/proc/self/mountinfo");
+        std::string line;
+        while (std::getline(info, line)) {
+            std::istringstream fields(line);
+            std::string id, parent, dev, root, point, options;
+            if (!(fields >> id >> parent >> dev >> root >> point >> options)) continue;
+            unsigned long flags = 0;
+            std::istringstream opts(options);
+            for (std::string o; std::getline(opts, o, ',');) {
+                if (o == "nosuid") flags |= MS_NOSUID;
+                else if (o == "nodev") flags |= MS_NODEV;
+                else if (o == "noexec") flags |= MS_NOEXEC;
+                else if (o == "noatime") flags |= MS_NOATIME;
+                else if (o == "nodiratime") flags |= MS_NODIRATIME;
+                else if (o == "relatime") flags |= MS_RELATIME;
+            }
+            mounts.emplace_back(point, flags);
+        }
+    }
+    for (const auto& [point, flags] : mounts) {
+        // A point written with escapes (blanks in its name) is not found; it keeps its parent's
+        // state only if it has none of its own, which the probe below does not see: such mounts
+        // hold nothing of the program's.
+        if (::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | flags, nullptr) != 0 &&
+            errno != ENOENT)
+            return std::string();
+    }
+    const std::string folder = "/tmp";
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256m") != 0) return std::string();
+    const std::string scratch = folder + "/kelvadore-fuzz";
+    if (::mkdir(scratch.c_str(), 0755) != 0) return std::string();
+    // The probe: nothing outside the scratch folder takes a new file.
+    const int probe = ::open("/kelvadore-fuzz-probe", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (probe >= 0) {
+        ::close(probe);
+        ::unlink("/kelvadore-fuzz-probe");
+        return std::string();
+    }
+    return scratch;
+}
+
+}  // namespace
+
+const std::string& FuzzSandboxFolder()
+{
+    static const std::string folder = [] {
+        std::string f = MakeSandbox();
+        if (f.empty()) std::fprintf(stderr, "fuzz: no read-only file system can be made here; input that writes files is skipped\n");
+        return f;
+    }();
+    return folder;
 }
 
 int main(int argc, char** argv)

@@ -17,8 +17,11 @@ namespace {
 struct THost {
     THost()
     {
+        // Scripts write settings files wherever they name them: the host lives in a file system
+        // of its own, made first (a user namespace takes a process of one thread only).
+        if (FuzzSandboxFolder().empty()) return;
         EnsureFuzzApplication();
-        Folder = "/tmp/kelvadore-fuzz-kvs-" + std::to_string(getpid());
+        Folder = FuzzSandboxFolder() + "/kvs-host";
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder + "/kvs");
         std::filesystem::create_directories(Folder + "/site");
@@ -65,6 +68,7 @@ THost& Host()
 void FuzzOne(const uint8_t* Data, size_t Size)
 {
     THost& h = Host();
+    if (!h.Kvs) return;
     const std::string input(reinterpret_cast<const char*>(Data), Size);
     const size_t nul = input.find('\0');
     const std::string text = nul == std::string::npos ? std::string() : input.substr(0, nul);

@@ -140,9 +140,8 @@ TEST_F(TagInsertTest, BrokenOrHugeStoredLogsLoadWhatTheyCan)
     };
     EXPECT_TRUE(load({"[InsertTagLog]", "total=abc", "0=<B>|</B>"}).empty());
     EXPECT_TRUE(load({"[InsertTagLog]", "total=-3", "0=<B>|</B>"}).empty());
-    // A total far beyond the keys: bounded by them; missing keys read as empty entries.
-    EXPECT_EQ(load({"[InsertTagLog]", "total=2147483647", "0=<B>|</B>", "5=<I>|</I>"}),
-              Strings({"<B>|</B>", "", ""}));
+    // A total far beyond the keys: the list ends at the first key that is missing.
+    EXPECT_EQ(load({"[InsertTagLog]", "total=2147483647", "0=<B>|</B>", "5=<I>|</I>"}), Strings({"<B>|</B>"}));
     // A trailing lone backslash and unknown escapes stay as written.
     EXPECT_EQ(load({"[InsertTagLog]", "total=2", "0=a\\", "1=\\t\\x"}), Strings({"a\\", "\\t\\x"}));
 

@@ -453,4 +453,60 @@ TEST_F(KvsTest, HostMethodArgumentCountsAndEmptyBrackets)
     EXPECT_EQ(Log(), Entry("Mthd_Var", "Main.Memo.Left(1, 2)", "Memo", VarMsg));
 }
 
+TEST_F(KvsTest, ALoopThatKeepsFailingShowsOneBoxAndItsTimeKeepsCounting)
+{
+    const AnsiString body = "while(1 == 1){\n$b = SubString(abc, x, 1)\n}while;\n$after = 1\n";
+    Kvs->MaxLoopIterations = 200;
+    Run(body);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Var("$after"), "");
+
+    // Failing statements do not start the budget again: the run ends on time.
+    Boxes.clear();
+    Kvs->MaxLoopIterations = 1 << 30;
+    Kvs->TimeBudgetMs = 300;
+    Run(body);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Log().rfind(Entry("SYS_FatalError", "スクリプトの実行時間が 300 ミリ秒を超えたため、スクリプトを中止しました。", "NULL", FatalMsg), 0), 0u);
+}
+
+TEST_F(KvsTest, LongStatementsLookAtEscapeWhileTheyRun)
+{
+    // Each poll after the first asks to stop: only a statement that looks inside itself stops
+    // before it is done.
+    Kvs->PollIntervalMs = 0;
+    int polls = 0;
+    Kvs->AbortRequested = [&] { return ++polls >= 2; };
+    AnsiString many;
+    for (int i = 0; i < 5000; ++i) many += "$a";
+    WriteScript("event Main.onShow()\n{\n$x = " + many + "\n$after = 1\n};\n");
+    Kvs->SetVariable("$a", "v");
+    Fire(Main, 0);
+    EXPECT_EQ(Var("$x"), "");
+    EXPECT_EQ(Log(), Entry("SYS_FatalError", "Esc キーでスクリプトを中止しました。", "NULL", FatalMsg));
+
+    // A call with thousands of arguments.
+    std::filesystem::remove(Dir.Path() + "kvs/ErrorLog.txt");
+    polls = 0;
+    AnsiString args;
+    for (int i = 0; i < 3000; ++i) args += (i ? ",x" : "x");
+    WriteScript("event Main.onShow()\n{\nF(" + args + ")\n$after = 1\n};\n");
+    Fire(Main, 0);
+    EXPECT_EQ(Var("$var2999"), "");
+    EXPECT_EQ(Var("$after"), "");
+}
+
+TEST_F(KvsTest, SubstitutionIsOnePassInTheOrderOfTheTable)
+{
+    Kvs->SetVariable("$p", "P$q");
+    Kvs->SetVariable("$q", "Q$p");
+    Kvs->SetVariable("$self", "<$self>");
+    Kvs->SetVariable("$o", "O");
+    Kvs->SetVariable("$ox", "never");
+    // Later variables are put into a value, earlier ones and the value's own name are not; a
+    // name that begins with an older one takes the older one's value.
+    EXPECT_EQ(Kvs->ExpandVariables("$p $q $self $ox"), "PQ$p Q$p <$self> Ox");
+    EXPECT_EQ(Kvs->ExpandVariables("$z = $q  "), "$z = Q$p");
+}
+
 }  // namespace

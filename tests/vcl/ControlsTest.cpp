@@ -1,6 +1,8 @@
 // Custom controls: painting, keys and characters, the input method, the mouse, focus, scrolling and the message path.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +124,24 @@ protected:
     std::unique_ptr<TForm> Form;
     TProbe* Probe = nullptr;  // owned by the form
 };
+
+TEST_F(ControlsTest, BoundsBeyondWhatAWindowCanBeAreHeldWithoutOverflow)
+{
+    TWinControl plain(nullptr);
+    plain.SetBounds(INT_MAX - 5, INT_MIN + 5, INT_MAX, INT_MAX);
+    EXPECT_GT(plain.Width(), 0);
+    EXPECT_LE(static_cast<long long>(plain.Left()) + plain.Width(), INT_MAX);
+    EXPECT_LE(plain.Height(), 1 << 24);
+    plain.SetBounds(0, 0, -7, INT_MIN);
+    EXPECT_EQ(plain.Width(), 0);
+    EXPECT_EQ(plain.Height(), 0);
+    // A painted control keeps a picture of what a screen can show, not of its whole size.
+    Probe->SetBounds(0, 0, 100000, 100000);
+    Probe->Invalidate();
+    Probe->Update();
+    EXPECT_EQ(Probe->Width(), 100000);
+    EXPECT_EQ(Bounds(INT_MAX - 1, INT_MIN + 1, 10, -10), Rect(INT_MAX - 1, INT_MIN + 1, INT_MAX, INT_MIN));
+}
 
 TEST_F(ControlsTest, PaintsTheInvalidAreaOnUpdate)
 {

@@ -1,10 +1,13 @@
-// The INI file: reading and writing through to disk, letter case, and what it leaves untouched.
+// The INI file: reading and writing through to disk, the parsed file kept while the file is unchanged, numbered lists, letter case, and what it leaves untouched.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <tuple>
 
+#include "support/FileSystemTesting.h"
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
 
@@ -74,6 +77,69 @@ TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites)
     EXPECT_EQ(dir.Read("c.ini"), "[S]\r\na=1\r\nb=2\r\nc=3\r\n");
 }
 
+// Rewrites the file in place with Text (of the same size) and gives it the time Time.
+void RewriteKeepingStamp(const AnsiString& File, const char* Text, const struct timespec& Time)
+{
+    std::FILE* f = std::fopen(File.c_str(), "r+b");
+    ASSERT_TRUE(f);
+    std::fputs(Text, f);
+    std::fclose(f);
+    const struct timespec times[2] = {Time, Time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, File.c_str(), times, 0), 0);
+}
+
+TEST(IniFile, ParsedOnceWhileTheFileKeepsItsSizeAndTime)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("d.ini", "[S]\r\nk=1\r\n");
+    const struct timespec hourAgo = {::time(nullptr) - 3600, 0};
+    const struct timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "1");
+    // Changed behind the program's back with its size and time kept: the parsed file still
+    // serves the next object, nothing is read again.
+    RewriteKeepingStamp(file, "[S]\r\nk=2\r\n", hourAgo);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "1");
+    // A new time is a change.
+    RewriteKeepingStamp(file, "[S]\r\nk=3\r\n", {hourAgo.tv_sec + 1, 0});
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "3");
+
+    // A time this recent may not tell two writes within one clock tick apart: the bytes do.
+    struct stat st{};
+    TIniFile(file).WriteString("S", "k", "4");
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    RewriteKeepingStamp(file, "[S]\r\nk=5\r\n", st.st_mtim);
+    EXPECT_EQ(TIniFile(file).ReadString("S", "k", ""), "5");
+}
+
+TEST(IniFile, NumberedListsStopAtTheKeysThatExist)
+{
+    TempDir dir;
+    TIniFile ini(dir.Write("l.ini",
+                           "[Huge]\r\ntotal=2000000000\r\n0=a\r\n1=b\r\n2=c\r\n1999999999=far\r\n"
+                           "[Gap]\r\ntotal=5\r\n0=a\r\n1=\"b\"\r\n3=d\r\n"
+                           "[Junk]\r\ntotal=many\r\n0=a\r\n"
+                           "[Negative]\r\ntotal=-4\r\n0=a\r\n"));
+    struct Case {
+        const char* Section;
+        int Total;
+        const char* Items;
+    } cases[] = {
+        {"Huge", 2000000000, "a,b,c"},
+        {"Gap", 5, "a,b"},
+        {"Junk", 0, ""},
+        {"Negative", -4, ""},
+        {"Missing", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        EXPECT_EQ(ini.ReadNumberedList(c.Section, &list), c.Total) << c.Section;
+        EXPECT_EQ(list.CommaText(), c.Items) << c.Section;
+    }
+    TStringList list;
+    EXPECT_THROW(ini.ReadNumberedList("Junk", &list, true), EConvertError);
+}
+
 TEST(IniFile, UnwritableFileRaisesWithItsName)
 {
     TempDir dir;
@@ -94,7 +160,7 @@ TEST(IniFile, UnwritableFileRaisesWithItsName)
 
 TEST(IniFile, FileThatCannotBeReadIsNotOverwritten)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TFilePermissionsEnforced asUser;
     TempDir dir;
     const AnsiString file = dir.Write("locked.ini", "[S]\r\nkeep=1\r\n");
     ::chmod(file.c_str(), 0200);
