@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/VEditor.h"
 #include "vcl/Forms.h"
 
 #include <cstdint>
@@ -236,4 +237,12 @@ void MakeBenchProgramFolder(const std::string& Folder)
     std::filesystem::create_directories(Folder + "/kvs");
     std::filesystem::create_directories(Folder + "/Inspector");
     std::ofstream(Folder + "/kvs/basic.kvs").flush();
+}
+
+void LoadScannedDocument(TEditor* Editor, const std::string& Text)
+{
+    Editor->Lines()->SetTextStr(Text);
+    Editor->SetRow(Editor->ListCount());
+    Editor->Update();
+    Editor->ListStore()->FinishScan();
 }

@@ -18,6 +18,12 @@ void EnsureBenchApplication();
 // (the script and inspector folders and an empty main script).
 void MakeBenchProgramFolder(const std::string& Folder);
 
+class TEditor;
+// Loads Text into the editor with the tokenizer state of every row known, as the idle scan leaves
+// them a while after loading: a figure measured then is the command's, not that of colouring an
+// unscanned middle.
+void LoadScannedDocument(TEditor* Editor, const std::string& Text);
+
 // A value of the process's status in kB ("VmRSS:", "VmHWM:"); 0 when it cannot be read.
 long ReadStatusKb(const char* key);
 // Starts the peak resident size (VmHWM) again from the current size.

@@ -50,12 +50,7 @@ BENCHMARK(BM_RecaseTagsOf5MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_InsertTagPairIn50MB(benchmark::State& state)
 {
     TMain* m = ShowTagMain(1);
-    m->Memo->Lines()->SetTextStr(MakeBenchDocument(50u << 20));
-    // The tokenizer states of every row known, as the idle scan leaves them a while after
-    // loading: the figure is the insertion's, not that of colouring an unscanned middle.
-    m->Memo->SetRow(m->Memo->ListCount());
-    m->Memo->Update();
-    m->Memo->ListStore()->FinishScan();
+    LoadScannedDocument(m->Memo, MakeBenchDocument(50u << 20));
     const int middle = 25 << 20;
     for (auto _ : state) {
         state.PauseTiming();

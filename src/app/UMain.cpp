@@ -309,6 +309,7 @@ void TMain::BuildForm()
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
     BuildMakeMenu();
+    BuildValueCommands();
 }
 
 // Creation ----------------------------------------------------------------------------------------
@@ -371,6 +372,17 @@ void TMain::FormCreate(TObject*)
         else if (Name == "SpecialToNormal") Result = HtmlMethod->DecodeSpecialWords(Text);
         else if (Name == "RefreshTagFormat") Result = HtmlMethod->ApplyTagFormat(Text, false);
         else return false;
+        return true;
+    };
+    Script->Services.ValueDialog = [this](const AnsiString& Name, TComponent* Anchor, const AnsiString& Explanation,
+                                          const AnsiString& Caption, const AnsiString& Initial,
+                                          const TKvsScript::CaretInfo& Caret) {
+        return RunValueDialog(Name, Anchor, Explanation, Caption, Initial, Caret.TagName);
+    };
+    Script->Services.PickColor = [this](const AnsiString& Initial, AnsiString& Result) {
+        TColor color = 0;
+        if (!PickColorFromCode(this, Initial, color)) return false;
+        Result = HtmlMethod->ColorToHex(color);
         return true;
     };
 

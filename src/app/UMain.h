@@ -556,6 +556,27 @@ public:
     // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
     static bool MakeDialogPending(const AnsiString& ItemName);
 
+    // The Tool menu's insert-value commands, the file selector's relative path and the value
+    // dialogs of scripts (UMainValues.cpp). Each puts one value in place of Memo's selection.
+    TPopupMenu* FileSelectorMenu = nullptr;
+    TMenuItem* Insert1 = nullptr;
+    void InsertDateClick(TObject* Sender);
+    void InsertTimeClick(TObject* Sender);
+    void GetColorCodeClick(TObject* Sender);
+    void GetFilePathClick(TObject* Sender);
+    void GetPicPathClick(TObject* Sender);
+    void S2Click(TObject* Sender);
+    void GetMailClick(TObject* Sender);
+    void GetUrlClick(TObject* Sender);
+    void GetClassClick(TObject* Sender);
+    void GetIDClick(TObject* Sender);
+    void InsertFilePathClick(TObject* Sender);
+    void FileSelectorMenuPopup(TObject* Sender);
+    // Runs the value dialog of a script built-in ("ShowStrDlg" ...) placed against Anchor and
+    // answers its result text, empty when nothing was chosen.
+    AnsiString RunValueDialog(const AnsiString& Name, TComponent* Anchor, const AnsiString& Explanation,
+                              const AnsiString& Caption, const AnsiString& Initial, const AnsiString& ElementName);
+
     // Document, tab, window, option, sensor-panel and class-finder commands
     TPopupMenu* FileBarTabListMenu = nullptr;
     void BackUpTimerTimer(TObject* Sender);
@@ -760,6 +781,8 @@ private:
     // The script engine's services and host objects of this window (UMainScript.cpp).
     void BindScriptServices();
     void BuildMakeMenu();
+    // The Tool menu's value commands and the file selector's menu.
+    void BuildValueCommands();
     // The Make menu's ways of inserting at Memo's selection.
     void InsertMakePair(const AnsiString& StartTag, const AnsiString& EndTag);
     void InsertMakeTag(const AnsiString& Tag);

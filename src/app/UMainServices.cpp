@@ -8,6 +8,7 @@
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
 #include "html/Thtmlmethod.h"
+#include "script/Ucommoncolordlg.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "win/Shell.h"
@@ -66,10 +67,14 @@ bool TMain::ShowStyleSheetBuilder(TComponent*, AnsiString&)
     return false;
 }
 
-bool TMain::PickColor(TComponent*, TColor&)
+bool TMain::PickColor(TComponent* Owner, TColor& Color)
 {
-    // Runs the colour picker (TCommonColorDlgForm) once the value dialogs exist.
-    return false;
+    TCommonColorDlgForm picker(Owner);
+    picker.ColorValue = ColorToRGB(Color);
+    picker.ShowModal();
+    if (picker.Cancelled) return false;
+    Color = picker.ColorValue;
+    return true;
 }
 
 TColor TMain::ColorFromCode(const AnsiString& Code)
@@ -86,6 +91,8 @@ TColor TMain::ColorFromCode(const AnsiString& Code)
 bool TMain::PickColorFromCode(TComponent* Owner, const AnsiString& Code, TColor& Color)
 {
     TColor chosen = ColorFromCode(Code);
+    // A text that names no colour starts the picker from black, as an unknown name does.
+    if (chosen == -1) chosen = clBlack;
     if (!PickColor(Owner, chosen)) return false;
     Color = chosen;
     return true;

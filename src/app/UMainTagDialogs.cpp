@@ -9,12 +9,12 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
 {
     // Every command of this file whose dialog is still missing.
     static const std::set<AnsiString> pending = {
-        "BuildStyle", "TagDivCss", "TagSpanCss", "TagLinkCss", "BuildScriptRoleOver", "BuildScriptOpenWindow",
+        "BuildStyle", "TagDivCss", "TagSpanCss", "BuildScriptRoleOver", "BuildScriptOpenWindow",
         "BuildScriptStatusMsg", "TagFrameset", "TagFrame", "TagIframe", "BuildFrame", "BuildDocument", "TagBody",
         "TagDoctype", "TagMetaInfo", "TagMetaChar", "TagAutoReload", "TagBase", "TagBasefont", "TagLink", "SetFont",
-        "SetHeading", "BuildGradationStr", "TagRuby", "TagHr", "TagA", "TagSetAnchor", "TagImg", "BuildMap",
+        "SetHeading", "BuildGradationStr", "TagRuby", "TagHr", "TagA", "TagImg", "BuildMap",
         "TagArea", "TagApplet", "BuildTable", "TagTable", "TagTr", "TagTd", "TagTh", "TagForm", "TagInputText",
-        "TagTextarea", "TagInputPassword", "TagInputCheckbox", "TagInputRadio", "TagLabel", "TagSelect",
+        "TagTextarea", "TagInputPassword", "TagInputCheckbox", "TagInputRadio", "TagSelect",
         "TagSelectMultiple", "TagOption", "TagInputHidden", "TagButton", "TagInputImage", "TagInputButton",
         "TagInputSubmit", "TagInputReset",
     };
@@ -24,7 +24,6 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
 void TMain::BuildStyleClick(TObject*) {}
 void TMain::TagDivCssClick(TObject*) {}
 void TMain::TagSpanCssClick(TObject*) {}
-void TMain::TagLinkCssClick(TObject*) {}
 void TMain::BuildScriptRoleOverClick(TObject*) {}
 void TMain::BuildScriptOpenWindowClick(TObject*) {}
 void TMain::BuildScriptStatusMsgClick(TObject*) {}
@@ -47,7 +46,6 @@ void TMain::BuildGradationStrClick(TObject*) {}
 void TMain::TagRubyClick(TObject*) {}
 void TMain::TagHrClick(TObject*) {}
 void TMain::TagAClick(TObject*) {}
-void TMain::TagSetAnchorClick(TObject*) {}
 void TMain::TagImgClick(TObject*) {}
 void TMain::BuildMapClick(TObject*) {}
 void TMain::TagAreaClick(TObject*) {}
@@ -63,7 +61,6 @@ void TMain::TagTextareaClick(TObject*) {}
 void TMain::TagInputPasswordClick(TObject*) {}
 void TMain::TagInputCheckboxClick(TObject*) {}
 void TMain::TagInputRadioClick(TObject*) {}
-void TMain::TagLabelClick(TObject*) {}
 void TMain::TagSelectClick(TObject*) {}
 void TMain::TagSelectMultipleClick(TObject*) {}
 void TMain::TagOptionClick(TObject*) {}

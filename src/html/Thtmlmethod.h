@@ -1,6 +1,7 @@
 // The HTML text-services object: tag insertion and the inserted-tag log, tag letter case and tag searches, attribute, inline-style and CSS-rule editing, relative paths, colours, width and kana, character references, attribute and link scanners.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -196,6 +197,25 @@ public:
     // Rewrites every local link of the lines into a "file://" address of the file (preview copy).
     void AbsolutizeLinks(TStrings* Lines);
 
+    // Selector, class, ID and script-function scanners ------------------------------------------
+    // A file is read as it stands on disk, except the active document, which is read from the main
+    // editor (unsaved changes count, and a document never saved can be scanned). Files other than
+    // regular ones of at most MaxScanFileSize bytes are not read.
+    static constexpr int64_t MaxScanFileSize = int64_t(256) << 20;
+    // Appends the text before the first "{" of every line that is neither a script head ("){")
+    // nor has "function" after that "{", trimmed; false (list untouched) when nothing could be read.
+    bool CollectSelectors(TStrings* List, const AnsiString& FileName);
+    // Appends "name(arguments)" of every line holding "function", "(" and ")" in this order;
+    // true when the list holds anything afterwards.
+    bool CollectScriptFunctions(const AnsiString& FileName, TStrings* List);
+    // Replaces the list by the class selectors ("p.note", ".warn") of the document and of every
+    // style sheet it links, in that order, each once (letter case ignored). Element (letter case
+    // ignored) keeps those of that element and those without one; "0" or empty keeps all.
+    void CollectClassNames(const AnsiString& FileName, TStrings* List, const AnsiString& Element);
+    // The same for ID selectors ("#main", "div#main", "#nav:hover"), as often as they occur.
+    // Element "0" keeps all; any other text keeps those of that element and those without one.
+    void CollectIdNames(const AnsiString& FileName, TStrings* List, const AnsiString& Element);
+
 private:
     AnsiString SettingsFile() const;
     int ReadSetting(const AnsiString& Section, const AnsiString& Key, int Default) const;
@@ -208,6 +228,13 @@ private:
     // The rows of the special-word list that the conversions use: (character, reference).
     std::vector<std::pair<AnsiString, AnsiString>> ReadSpecialWords();
     void CollectFromText(const AnsiString& Text, const AnsiString& Name, TStrings* List);
+    // The text of a scanned source: the main editor's for the active document, else the file's.
+    bool ReadScanSource(const AnsiString& FileName, AnsiString& Text);
+    // The document and each style sheet it links (the document first), as paths to scan.
+    void CollectStyleSources(const AnsiString& FileName, bool ById, std::vector<AnsiString>& Paths);
+    // Calls Piece with the last simple selector of every comma-separated piece of the selectors
+    // of those sources (what follows the last blank, ">" or "+").
+    void ForEachSimpleSelector(const AnsiString& FileName, bool ById, const std::function<void(std::string_view)>& Piece);
 
     void LoadInsertTagLog();
     // The most entries either log keeps: [HTML] InsertTagLogMax, read at every use.

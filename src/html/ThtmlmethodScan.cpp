@@ -29,6 +29,20 @@ void ScanLine(std::string_view Line, const AnsiString& Name, const std::function
     }
 }
 
+// Whether a "<" of Line is followed by Element (upper case ASCII) in any letter case; a quick
+// test that may say yes where a "<" stands on a trail byte, never no where there is one.
+bool HasElementStart(std::string_view Line, std::string_view Element)
+{
+    for (size_t lt = Line.find('<'); lt != npos; lt = Line.find('<', lt + 1)) {
+        size_t k = 0;
+        while (k < Element.size() && lt + 1 + k < Line.size() &&
+               std::toupper(static_cast<unsigned char>(Line[lt + 1 + k])) == static_cast<unsigned char>(Element[k]))
+            ++k;
+        if (k == Element.size()) return true;
+    }
+    return false;
+}
+
 // The text of the document or of the main editor, or false when there is nothing to read.
 bool ReadFile(const AnsiString& FileName, AnsiString& Text)
 {
@@ -119,6 +133,8 @@ bool THtmlMethod::CollectTagAttributeValues(const AnsiString& FileName, const An
     const AnsiString key = "<" + Element;
     TUpdateLock lock(List);
     ForEachLine(text, [&](std::string_view line) {
+        // Most lines of a page name no such element: they are passed over without a copy.
+        if (!HasElementStart(line, Element)) return;
         const AnsiString upper = AnsiUpperCase(AnsiString(line));
         for (size_t from = 0, lt; (lt = Find(upper, key, from)) != npos; from = lt + 1) {
             size_t end;

@@ -1,31 +1,16 @@
-// The one-line text value dialog with its history of entered texts.
+// The value dialog for a line of text, with its history.
 #pragma once
 
-#include "vcl/Forms.h"
-#include "vcl/Lists.h"
-#include "vcl/StdCtrls.h"
+#include "script/Ucommondlg.h"
 
-// The caller writes ExpText, CaptionText and InitText, places the dialog, shows it modally and
-// reads ResultText (empty unless OK) and Cancelled (true unless OK).
-class TCommonStrDlgForm : public TForm {
+class TCommonStrDlgForm : public TCommonDlgForm {
 public:
     explicit TCommonStrDlgForm(TComponent* AOwner);
-
-    TLabel* ExpLabel = nullptr;
+    ~TCommonStrDlgForm() override;
     TComboBox* ValueBox = nullptr;
-    TButton* Button1 = nullptr;
-    TButton* Button2 = nullptr;
-
-    AnsiString ExpText;
-    AnsiString CaptionText;
-    AnsiString InitText;
-    AnsiString ResultText;
-    bool Cancelled = true;
-
+    TLabel* ExpLabel = nullptr;
     void FormShow(TObject* Sender);
     void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     AnsiString ClassName() const override { return "TCommonStrDlgForm"; }
 };
 

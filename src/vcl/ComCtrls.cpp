@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <map>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -741,6 +742,8 @@ class TTreeWidgetImpl : public TControlImpl {
 public:
     TTreeWidgetImpl() : TControlImpl(new TQtTree) {}
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(Widget); }
+    // A tree's pictures as icons, made once each: a tree of thousands of rows shows a handful.
+    std::map<int, QIcon> Icons;
 };
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
@@ -1541,6 +1544,7 @@ void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value
 void TTreeView::SetImages(TImageList* Value)
 {
     FImages = Value;
+    static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
 }
@@ -1549,7 +1553,10 @@ void TTreeView::UpdateIcon(TTreeNode* Node)
 {
     const bool selected = TreeOf(this)->currentItem() == RowOf(Node);
     const int index = selected && Node->SelectedIndex() >= 0 ? Node->SelectedIndex() : Node->ImageIndex();
-    RowOf(Node)->setIcon(0, IconOf(FImages, index));
+    auto& icons = static_cast<TTreeWidgetImpl*>(Impl())->Icons;
+    auto it = icons.find(index);
+    if (it == icons.end()) it = icons.emplace(index, IconOf(FImages, index)).first;
+    RowOf(Node)->setIcon(0, it->second);
 }
 
 void TTreeView::Edited(TTreeNode* Node, AnsiString S)

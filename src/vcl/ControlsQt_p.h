@@ -82,6 +82,7 @@ class TCustomControlImpl;
 class TClientWidget : public QWidget {
 public:
     explicit TClientWidget(TCustomControlImpl* Owner) : FOwner(Owner) {}
+    TCustomControlImpl* OwnerImpl() const { return FOwner; }
     QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
 
 protected:

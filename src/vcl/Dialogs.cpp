@@ -1,6 +1,7 @@
 // Common dialogs over Qt's file dialog.
 #include "vcl/Dialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -60,5 +61,17 @@ bool TSaveDialog::Execute()
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = FromQName(dialog.selectedFiles().first());
+    return true;
+}
+
+std::function<bool(TColorDialog*)> ColorDialogHandler;
+
+bool TColorDialog::Execute()
+{
+    if (ColorDialogHandler) return ColorDialogHandler(this);
+    const QColor start(FColor & 0xFF, (FColor >> 8) & 0xFF, (FColor >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, nullptr);
+    if (!chosen.isValid()) return false;
+    FColor = static_cast<TColor>(chosen.red() | chosen.green() << 8 | chosen.blue() << 16);
     return true;
 }

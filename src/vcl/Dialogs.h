@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "vcl/Classes.h"
+#include "vcl/Graphics.h"
 #include "vcl/System.h"
 
 // Lets the user choose a folder, starting at Initial (may be empty); true with the folder in
@@ -48,3 +49,20 @@ public:
     AnsiString ClassName() const override { return "TSaveDialog"; }
 };
 extern std::function<bool(TSaveDialog* Dialog)> SaveDialogHandler;
+
+// The system's colour dialog: Execute shows it modally starting from Color (0x00BBGGRR) and
+// answers whether a colour was chosen (then in Color); tests replace ColorDialogHandler.
+class TColorDialog : public TComponent {
+public:
+    explicit TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    // The dialog opens with its full colour choice (the only way it opens here).
+    bool FullOpen = true;
+    bool Execute();
+    AnsiString ClassName() const override { return "TColorDialog"; }
+
+private:
+    TColor FColor = 0;
+};
+extern std::function<bool(TColorDialog* Dialog)> ColorDialogHandler;

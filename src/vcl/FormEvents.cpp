@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <vector>
@@ -16,6 +17,29 @@
 #include "win/WindowsQt_p.h"
 
 namespace {
+
+// Enter in a window with a default button: a focused button clicks itself, a control that takes
+// every key (an editor) keeps it, anything else clicks the default button. True when used.
+bool DefaultButtonKey(QWidget* Focus, QKeyEvent* Key)
+{
+    if ((Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter) ||
+        (Key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(Focus)) {
+        button->click();
+        return true;
+    }
+    if (auto* client = dynamic_cast<TClientWidget*>(Focus))
+        if (client->OwnerImpl()->Control->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) return false;
+    const QWidget* window = Focus->window();
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (!b->property("kv_default").toBool() || !b->isVisible() || !b->isEnabled() || b->window() != window)
+            continue;
+        b->click();
+        return true;
+    }
+    return false;
+}
 
 // Key preview: one filter on the application sees each key before the focused widget does.
 class TKeyPreviewFilter : public QObject {
@@ -51,7 +75,8 @@ public:
             }
             return false;
         }
-        if (!state->FForm->KeyPreview()) return false;
+        const bool formWidget = w == TControlAccess::Impl(state->FForm)->InputWidget();
+        if (!state->FForm->KeyPreview()) return !formWidget && DefaultButtonKey(w, ke);
         // The form's own window forwards its keys to the form already; a key a control left
         // unhandled travels on to the form's window, but the form has seen it.
         if (w == TControlAccess::Impl(state->FForm)->InputWidget()) {
@@ -69,7 +94,8 @@ public:
         GuardEvent(state->FForm, [&]() {
             if (state->FForm->OnKeyDown) state->FForm->OnKeyDown(state->FForm, key, shift);
         });
-        return key == 0 || !guard;
+        if (key == 0 || !guard) return true;
+        return DefaultButtonKey(w, ke);
     }
 
 private:

@@ -1,4 +1,5 @@
 // Modal windows: a local event loop over a window that blocks the others, or the tests' handler.
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +31,9 @@ int TForm::ShowModal()
             W->setWindowModality(Qt::NonModal);
         }
     } reset{this, w};
+    // The window that was active gets the keyboard back when this one goes, also where no window
+    // manager hands it back.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     if (Application) Application->ModalStarted();
     Show();
     if (ShowModalHandler) {
@@ -49,5 +53,6 @@ int TForm::ShowModal()
     TCloseAction action = caHide;
     if (OnClose) GuardEvent(this, [&] { OnClose(this, action); });
     SetVisible(false);
+    if (previous && previous != w && previous->isVisible()) previous->activateWindow();
     return FModalResult;
 }

@@ -689,6 +689,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     FImpl->PenPos = keep;
 }
 
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) { RoundRect(X1, Y1, X2, Y2, std::abs(X2 - X1), std::abs(Y2 - Y1)); }
+
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
 {
     const QRect r(QPoint(std::min(X1, X2), std::min(Y1, Y2)), QPoint(std::max(X1, X2) - 1, std::max(Y1, Y2) - 1));

@@ -247,6 +247,8 @@ public:
     // A rectangle with corners rounded along an ellipse X3 wide and Y3 high, filled with the
     // brush and framed with the pen.
     void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
+    // The ellipse inside the rectangle, filled with the brush and outlined with the pen.
+    void Ellipse(int X1, int Y1, int X2, int Y2);
 
     // Text is code page 932; (X, Y) is the top left of the first character cell.
     void TextOut(int X, int Y, const AnsiString& Text);

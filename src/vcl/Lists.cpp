@@ -243,7 +243,12 @@ protected:
 
 class TComboBoxImpl : public TControlImpl {
 public:
-    TComboBoxImpl() : TControlImpl(new TComboWidget) { Box()->setEditable(true); }
+    TComboBoxImpl() : TControlImpl(new TComboWidget)
+    {
+        Box()->setEditable(true);
+        // Enter belongs to the dialog: a typed text is not added to the list.
+        Box()->setInsertPolicy(QComboBox::NoInsert);
+    }
     TComboWidget* Box() const { return static_cast<TComboWidget*>(Widget); }
 };
 
@@ -292,6 +297,16 @@ int TComboBox::ItemIndex() const
 }
 
 void TComboBox::SetItemIndex(int Value) { BoxOf(this)->setCurrentIndex(Value); }
+
+int TComboBox::DropDownCount() const { return BoxOf(this)->maxVisibleItems(); }
+
+void TComboBox::SetDropDownCount(int Value)
+{
+    QComboBox* box = BoxOf(this);
+    box->setMaxVisibleItems(std::max(1, Value));
+    // Some styles open a drop-down list over the whole screen, ignoring the count, unless told.
+    box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+}
 
 void TComboBox::SetStyle(TComboBoxStyle Value)
 {

@@ -77,6 +77,9 @@ public:
     void SetStyle(TComboBoxStyle Value);
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int Value);
+    // Items the open list shows before it scrolls.
+    int DropDownCount() const;
+    void SetDropDownCount(int Value);
     // The canvas OnDrawItem draws on; it draws only while that event runs (Rect in its
     // coordinates, brush and font set for the row's state).
     TCanvas* Canvas() const { return FDrawCanvas; }

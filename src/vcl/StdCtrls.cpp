@@ -162,6 +162,15 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TBut
                      [this]() { GuardEvent(this, [this]() { Click(); }); });
 }
 
+void TButton::SetDefault(bool Value)
+{
+    FDefault = Value;
+    QPushButton* b = static_cast<TButtonImpl*>(Impl())->Button();
+    b->setDefault(Value);
+    // The key filter of the forms finds the default button of a window by this mark.
+    b->setProperty("kv_default", Value);
+}
+
 void TButton::Click()
 {
     if (FModalResult != 0) {

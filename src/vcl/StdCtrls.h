@@ -47,12 +47,43 @@ public:
     explicit TButton(TComponent* AOwner);
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value) { FModalResult = Value; }
+    // The form's default button: Enter clicks it wherever the focus is, unless the focus is on
+    // another button (which Enter clicks) or on a control that takes Enter itself.
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TButton"; }
 
 private:
     int FModalResult = 0;
+    bool FDefault = false;
+};
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+
+// A scroll bar of its own. Position runs from Min to Max and is kept within them; its arrows
+// move it by one, the track by LargeChange. A change of Position, by the user or from code,
+// fires OnChange.
+class TScrollBar : public TWinControl {
+public:
+    explicit TScrollBar(TComponent* AOwner);
+    TScrollBarKind Kind() const { return FKind; }
+    void SetKind(TScrollBarKind Value);
+    int Min() const;
+    int Max() const;
+    int Position() const;
+    void SetMin(int Value);
+    void SetMax(int Value);
+    void SetPosition(int Value);
+    void SetParams(int APosition, int AMin, int AMax);
+    int LargeChange() const;
+    void SetLargeChange(int Value);
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TScrollBar"; }
+
+private:
+    TScrollBarKind FKind = sbHorizontal;
 };
 
 // A check box. Setting Checked from code runs OnClick, as the user's click does, but only when

@@ -1,6 +1,7 @@
-// Check boxes over Qt check boxes and group boxes over Qt group boxes.
+// Check boxes over Qt check boxes, group boxes over Qt group boxes, scroll bars of their own over Qt scroll bars.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QScrollBar>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -69,4 +70,49 @@ void TGroupBox::Dispatch(TMessage& Message)
     auto* g = static_cast<QGroupBox*>(WidgetOf(this));
     if (!TextMessage(Message, [g]() { return g->title(); }, [g](const QString& T) { g->setTitle(T); }))
         TWinControl::Dispatch(Message);
+}
+
+// TScrollBar ---------------------------------------------------------------------------------------
+
+namespace {
+
+QScrollBar* BarOf(const TControl* C) { return static_cast<QScrollBar*>(WidgetOf(C)); }
+
+}  // namespace
+
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TControlImpl>(new QScrollBar))
+{
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+    QScrollBar* b = BarOf(this);
+    b->setOrientation(Qt::Horizontal);
+    b->setRange(0, 100);
+    b->setSingleStep(1);
+    b->setPageStep(1);
+    SetBounds(0, 0, 121, 17);
+    QObject::connect(b, &QScrollBar::valueChanged, [this]() {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this);
+        });
+    });
+}
+
+void TScrollBar::SetKind(TScrollBarKind Value)
+{
+    FKind = Value;
+    BarOf(this)->setOrientation(Value == sbVertical ? Qt::Vertical : Qt::Horizontal);
+}
+
+int TScrollBar::Min() const { return BarOf(this)->minimum(); }
+int TScrollBar::Max() const { return BarOf(this)->maximum(); }
+int TScrollBar::Position() const { return BarOf(this)->value(); }
+void TScrollBar::SetMin(int Value) { BarOf(this)->setMinimum(Value); }
+void TScrollBar::SetMax(int Value) { BarOf(this)->setMaximum(Value); }
+void TScrollBar::SetPosition(int Value) { BarOf(this)->setValue(Value); }
+int TScrollBar::LargeChange() const { return BarOf(this)->pageStep(); }
+void TScrollBar::SetLargeChange(int Value) { BarOf(this)->setPageStep(Value); }
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax)
+{
+    BarOf(this)->setRange(AMin, AMax);
+    BarOf(this)->setValue(APosition);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "win/cp932.h"
@@ -166,5 +167,72 @@ std::vector<TDirEntry> ListDirectory(const AnsiString& Folder)
         out.push_back(std::move(entry));
     }
     ::closedir(d);
+    return out;
+}
+
+AnsiString FormatDateTime(const AnsiString& Format, const struct tm& Time)
+{
+    AnsiString out;
+    const size_t n = Format.size();
+    bool afterHour = false;  // "m" right after an hour means minutes
+    auto two = [&out](int V) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02d", V);
+        out += buf;
+    };
+    for (size_t i = 0; i < n;) {
+        const char c = Format[i];
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        size_t run = 1;
+        while (i + run < n && (Format[i + run] | 0x20) == lower && std::isalpha(static_cast<unsigned char>(c))) ++run;
+        if (c == '\'' || c == '"') {
+            const size_t close = Format.find(c, i + 1);
+            const size_t end = close == AnsiString::npos ? n : close;
+            out.append(Format, i + 1, end - i - 1);
+            i = close == AnsiString::npos ? n : close + 1;
+            continue;
+        }
+        bool hour = false;
+        switch (lower) {
+        case 'y':
+            if (run >= 3) out += IntToStr(Time.tm_year + 1900);
+            else two((Time.tm_year + 1900) % 100);
+            break;
+        case 'm':
+            if (afterHour) {
+                if (run >= 2) two(Time.tm_min);
+                else out += IntToStr(Time.tm_min);
+            } else if (run >= 2) {
+                two(Time.tm_mon + 1);
+            } else {
+                out += IntToStr(Time.tm_mon + 1);
+            }
+            break;
+        case 'd':
+            if (run >= 2) two(Time.tm_mday);
+            else out += IntToStr(Time.tm_mday);
+            break;
+        case 'h':
+            if (run >= 2) two(Time.tm_hour);
+            else out += IntToStr(Time.tm_hour);
+            hour = true;
+            break;
+        case 'n':
+            if (run >= 2) two(Time.tm_min);
+            else out += IntToStr(Time.tm_min);
+            break;
+        case 's':
+            if (run >= 2) two(Time.tm_sec);
+            else out += IntToStr(Time.tm_sec);
+            break;
+        default:
+            // A double-byte character is copied whole: its trail byte may look like a letter.
+            run = cp932::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < n ? 2 : 1;
+            out.append(Format, i, run);
+            break;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c))) afterHour = hour;
+        i += run;
+    }
     return out;
 }

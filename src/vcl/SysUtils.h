@@ -1,6 +1,8 @@
 // String and file helpers of the class library layer, double-byte aware under code page 932.
 #pragma once
 
+#include <ctime>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,13 @@ struct TDirEntry {
 std::vector<TDirEntry> ListDirectory(const AnsiString& Folder);
 // The state of Path, links followed; false when it does not exist.
 bool FileStatus(const AnsiString& Path, TDirEntry& Entry);
+
+// Formats a date and time by the class library's date-time format: yyyy and yy the year, mm and m
+// the month (the minutes right after h or hh), dd and d the day, hh and h the hour of 24, nn and
+// n the minutes, ss and s the seconds (the doubled letters with a leading zero), "/" and ":"
+// the date and time separators, text in single or double quotes copied as it stands, anything
+// else copied.
+AnsiString FormatDateTime(const AnsiString& Format, const struct tm& Time);
 
 // Path made absolute against the working folder, with "." and ".." steps resolved.
 AnsiString ExpandFileName(const AnsiString& path);

@@ -3,6 +3,7 @@
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/ImgList.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -84,6 +85,12 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         for (int i = 0; i < m->Count(); ++i) (m->Items(i)->Count() > 0 ? walk : commands).push_back(m->Items(i));
     }
     ASSERT_GT(commands.size(), 100u);
+    // A command that asks for a value gets "x" and OK.
+    ShowModalHandler = [](TForm* F) {
+        if (auto* value = dynamic_cast<TControl*>(F->FindComponent("ValueBox"))) value->SetText("x");
+        if (auto* ok = dynamic_cast<TButton*>(F->FindComponent("Button1"))) ok->Click();
+        return mrNone;
+    };
     int enabled = 0;
     for (TMenuItem* c : commands) {
         EXPECT_LT(c->Tag, M->HtmlButtonList->Count()) << c->Name();
@@ -94,7 +101,8 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         c->Click();
         EXPECT_NE(Text(), "word") << c->Name();
     }
-    EXPECT_EQ(enabled, 60);
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(enabled, 63);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");

@@ -1,0 +1,23 @@
+// Tab sets of the class library: a row of tabs that is not a page control.
+#pragma once
+
+#include <memory>
+
+#include "vcl/Classes.h"
+#include "vcl/Controls.h"
+
+// A row of tabs named by Tabs; TabIndex is the selected one (-1 for none). A click on a tab
+// selects it and then fires OnClick; setting TabIndex from code fires nothing.
+class TTabSet : public TWinControl {
+public:
+    explicit TTabSet(TComponent* AOwner);
+    ~TTabSet() override;
+    TStrings* Tabs() const { return FTabs.get(); }
+    int TabIndex() const;
+    void SetTabIndex(int Value);
+    AnsiString ClassName() const override { return "TTabSet"; }
+
+private:
+    void TabsChanged();
+    std::unique_ptr<TStringList> FTabs;
+};
