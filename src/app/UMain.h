@@ -202,7 +202,8 @@ public:
     static AnsiString FormatFileSize(int64_t Size);
     // The listings leave out entries whose names have no code page 932 form: no command may
     // reach another file through a damaged name. ListFiles takes a file whose "*" + extension
-    // + ";" is one whole item of Masks ("*.*;" takes every file).
+    // + ";" is one whole item of Masks ("*.*;" takes every file). Both list in name order,
+    // letter case ignored.
     static void ListSubFolders(TStrings* List, const AnsiString& Folder);
     static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
     static bool HasSubFolders(const AnsiString& Folder);

@@ -1175,6 +1175,10 @@ void TWinControl::Dispatch(TMessage& Message)
         if (FImpl->TopLevel) {
             QPalette pal = FImpl->Widget->palette();
             pal.setColor(QPalette::Window, ToQColor(Color()));
+            // Disabled captions in the system's grey text: the toolkit's own pale grey vanishes
+            // on a button-face window.
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGrayText));
+            pal.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGrayText));
             FImpl->Widget->setPalette(pal);
             FImpl->Widget->setAutoFillBackground(true);
         }

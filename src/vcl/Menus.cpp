@@ -2,6 +2,7 @@
 #include "vcl/Menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,11 +31,34 @@ TShortCut ShortCut(uint16_t Key, TShiftState Shift)
     return s;
 }
 
+namespace {
+
+// A chosen item's OnClick runs with every menu closed, as after the system's menu loop: a
+// sub-menu opened from a level shown in columns is no sub-menu to Qt, so its parent would stay.
+void CloseOpenMenus()
+{
+    for (int i = 0; i < 64; ++i) {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) break;
+        m->hide();
+    }
+}
+
+void ConnectChoice(QAction* Action, TMenuItem* Item)
+{
+    QObject::connect(Action, &QAction::triggered, [Item]() {
+        CloseOpenMenus();
+        GuardEvent(Item, [Item]() { Item->Click(); });
+    });
+}
+
+}  // namespace
+
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TMenuItemImpl>())
 {
     FImpl->Item = this;
     FImpl->Action = new QAction();
-    QObject::connect(FImpl->Action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
+    ConnectChoice(FImpl->Action, this);
 }
 
 namespace {
@@ -110,7 +134,7 @@ void TMenuItem::MakeOwnerDrawn()
     if (qobject_cast<QWidgetAction*>(FImpl->Action)) return;
     auto* action = new QWidgetAction(nullptr);
     action->setDefaultWidget(new TOwnerDrawnItem(this, action));
-    QObject::connect(action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
+    ConnectChoice(action, this);
     action->setShortcut(FImpl->Action->shortcut());
     delete FImpl->Action;
     FImpl->Action = action;

@@ -133,7 +133,9 @@ TEST_F(ScriptEditorTest, TheIconIsChosenFromTheMainWindowsSmallIcons)
     });
     ASSERT_TRUE(form.Saved);
     for (const TDirEntry& e : ListDirectory(Folder + "/kvs/user"))
-        if (e.Name != "user.dat" && e.Name != "user.lst") EXPECT_EQ(Dat(e.Name, "Icon"), "8");
+        if (e.Name != "user.dat" && e.Name != "user.lst") {
+            EXPECT_EQ(Dat(e.Name, "Icon"), "8");
+        }
 }
 
 TEST_F(ScriptEditorTest, TabIndentsTheSelectedRowsAndThePopupFollowsTheState)

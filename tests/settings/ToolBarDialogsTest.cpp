@@ -278,7 +278,9 @@ TEST_F(ScriptDialogTest, NewAndEditGoThroughTheScriptEditor)
         });
         f->NewScript->Click();
         EXPECT_EQ(f->ScriptList->ItemCount(), 3);
-        if (f->ScriptList->ItemCount() == 3) EXPECT_EQ(f->ScriptList->Items(2)->Caption(), "新しい");
+        if (f->ScriptList->ItemCount() == 3) {
+            EXPECT_EQ(f->ScriptList->Items(2)->Caption(), "新しい");
+        }
         f->ScriptList->SetSelected(f->ScriptList->Items(1));
         Expect<TScriptEditorForm>([&](TScriptEditorForm* e) -> int {
             EXPECT_FALSE(e->IsNewScript);

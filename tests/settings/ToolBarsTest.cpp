@@ -26,8 +26,9 @@ TEST_F(ToolBarsTest, WithoutListsTheBarsCarryTheBuiltInButtonsInListOrder)
     // Every picture the lists name exists.
     for (TToolBar* bar : {m->MainToolBar, m->HtmlToolBar})
         for (int i = 0; i < bar->ButtonCount(); ++i)
-            if (bar->Buttons(i)->Style() != tbsSeparator)
+            if (bar->Buttons(i)->Style() != tbsSeparator) {
                 EXPECT_LT(bar->Buttons(i)->ImageIndex(), bar->Images()->Count()) << bar->Buttons(i)->Hint();
+            }
 
     // A button runs its menu item's own command and is known by it.
     TToolButton* create = m->MainToolBar->Buttons(5);
@@ -175,15 +176,15 @@ TEST_F(ToolBarsTest, TheScriptBarFollowsTheOrderFileMendedAndTheScriptsData)
     EXPECT_EQ(bar->Buttons(1)->ImageIndex(), 57);
     EXPECT_EQ(Dir.Read("kvs/user/user.lst"), order);
 
-    // Without an order file the folder's listing orders the bar and is written as one.
+    // Without an order file the folder's listing, in name order whatever the file system's
+    // order, orders the bar and is written as one.
     DeleteFile(Folder + "/kvs/user/user.lst");
     DeleteFile(Folder + "/kvs/user/user.dat");
+    Dir.Write("kvs/user/B.kvs", "");
     m->BuildScriptToolBar();
-    EXPECT_EQ(bar->ButtonCount(), 2);
-    const std::string written = Dir.Read("kvs/user/user.lst");
-    EXPECT_EQ(written.size(), 14u);
-    EXPECT_NE(written.find("a.kvs\r\n"), std::string::npos);
-    EXPECT_NE(written.find("c.kvs\r\n"), std::string::npos);
+    ASSERT_EQ(bar->ButtonCount(), 3);
+    EXPECT_EQ(bar->Buttons(1)->Hint(), "user\\B.kvs");
+    EXPECT_EQ(Dir.Read("kvs/user/user.lst"), "a.kvs\r\nB.kvs\r\nc.kvs\r\n");
 }
 
 TEST_F(ToolBarsTest, AScriptButtonRunsItsOwnScriptAndLeavesTheMainScriptSetting)
