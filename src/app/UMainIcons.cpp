@@ -48,7 +48,7 @@ const TIconDef kSmallIcons[] = {
     {{"go-home"}, kNone},                  {{"go-first"}, kNone},
     {{"go-last"}, kNone},
     {{"preferences-desktop-wallpaper", "image-x-generic"}, kNone},                 // 54 wallpaper
-    {{"document-properties"}, kNone},      {{"document-edit"}, kBlue},             // 56 edit
+    {{"document-properties"}, kNone},      {{"accessories-text-editor", "document-edit"}, kNone},  // 56 edit
     {{"text-x-script"}, kNone},                                                    // 57 script
     {{"document-new"}, kNone},             {{"folder-new"}, kNone},
     {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
