@@ -22,7 +22,10 @@ const TKeyName kNamedKeys[] = {{"Ins", VK_INSERT}, {"Del", VK_DELETE}, {"BkSp", 
 
 AnsiString KeyName(WORD Key)
 {
-    if (Key >= VK_F1 && Key < VK_F1 + 12) return "F" + IntToStr(Key - VK_F1 + 1);
+    if (Key >= VK_F1 && Key < VK_F1 + 12) {
+        AnsiString name = "F";
+        return name += IntToStr(Key - VK_F1 + 1);
+    }
     if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) return AnsiString(1, static_cast<char>(Key));
     for (const TKeyName& k : kNamedKeys)
         if (k.Key == Key) return k.Name;
