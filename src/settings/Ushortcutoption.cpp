@@ -164,8 +164,8 @@ TShortCutOptionForm::TShortCutOptionForm(TComponent* AOwner) : TForm(AOwner)
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
     CommandTree->OnChange = [this](TObject* s, TTreeNode* n) { CommandTreeChange(s, n); };
     CommandTree->OnDeletion = [this](TObject* s, TTreeNode* n) { CommandTreeDeletion(s, n); };
-    CommandTree->OnCustomDrawItem = [this](TTreeView* t, TTreeNode* n, const TRect& r, TCustomDrawState st) {
-        CommandTreeCustomDrawItem(t, n, r, st);
+    CommandTree->OnCustomDrawItem = [this](TTreeView* t, TTreeNode* n, TTreeCellStyle& st) {
+        CommandTreeCustomDrawItem(t, n, st);
     };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
@@ -263,18 +263,13 @@ void TShortCutOptionForm::CommandTreeChange(TObject*, TTreeNode* Node)
     if (command) ShowShortCut(InfoOf(Node));
 }
 
-void TShortCutOptionForm::CommandTreeCustomDrawItem(TTreeView* Sender, TTreeNode* Node, const TRect& Rect,
-                                                   TCustomDrawState State)
+void TShortCutOptionForm::CommandTreeCustomDrawItem(TTreeView*, TTreeNode* Node, TTreeCellStyle& Style)
 {
-    TCanvas* c = Sender->Canvas();
-    c->Font()->SetColor(clBlack);
-    c->Font()->SetSize(9);
+    // A command's key at the right end of its row, in the caption's colour.
     const TCommandInfo* info = InfoOf(Node);
     if (!info || !Node->Parent()) return;
-    const AnsiString text = info->ShortCut ? ShortCutToText(info->ShortCut) : AnsiString(kNoKey);
-    if (State & cdsSelected) c->Font()->SetColor(clHighlightText);
-    c->Brush()->SetStyle(bsClear);
-    c->TextOut(Rect.Right - 10 - c->TextWidth(text), Rect.Top + (Rect.Height() - c->TextHeight(text)) / 2, text);
+    Style.RightText = info->ShortCut ? ShortCutToText(info->ShortCut) : AnsiString(kNoKey);
+    Style.RightMargin = 10;
 }
 
 bool TShortCutOptionForm::FindShortCut(TMenuItem* Menu, TShortCut Key, AnsiString& Caption)

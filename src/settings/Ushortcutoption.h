@@ -55,7 +55,7 @@ public:
     void FormShow(TObject* Sender);
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void CommandTreeChange(TObject* Sender, TTreeNode* Node);
-    void CommandTreeCustomDrawItem(TTreeView* Sender, TTreeNode* Node, const TRect& Rect, TCustomDrawState State);
+    void CommandTreeCustomDrawItem(TTreeView* Sender, TTreeNode* Node, TTreeCellStyle& Style);
     void CommandTreeDeletion(TObject* Sender, TTreeNode* Node);
     void RefrectClick(TObject* Sender);
     void ResetClick(TObject* Sender);

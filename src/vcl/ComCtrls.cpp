@@ -1,7 +1,9 @@
 // Common controls: the status bar drawn on its canvas, tool bars over Qt tool bars, the cool bar's band rows, pages over a Qt tab bar, list and tree views over Qt tree widgets.
 #include "vcl/ComCtrls.h"
 
+#include <QCursor>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
@@ -173,6 +176,8 @@ TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(B
 QSize TBarButton::sizeHint() const
 {
     TToolBar* bar = BarOf(Owner);
+    if (bar && bar->ButtonHeight() > 0 && !Owner->AutoSize())
+        return QSize(Owner->RequestedWidth(), bar->ButtonHeight());
     if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
     // The owner draws an icon before the caption: room for both.
     return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
@@ -196,7 +201,8 @@ void TBarButton::paintEvent(QPaintEvent* Event)
     if (isDown()) state |= cdsSelected;
     if (isChecked()) state |= cdsChecked;
     if (!isEnabled()) state |= cdsDisabled;
-    if (underMouse()) state |= cdsHot;
+    // A leave that never came (a modal window opened over the button) leaves underMouse set.
+    if (underMouse() && rect().contains(mapFromGlobal(QCursor::pos()))) state |= cdsHot;
     if (Owner->Marked()) state |= cdsMarked;
     bool defaultDraw = true;
     {
@@ -335,8 +341,8 @@ void TToolButton::UpdateButton()
     TImageList* images = bar ? bar->Images() : nullptr;
     QIcon icon;
     if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-        TBitmap pic;
-        images->GetBitmap(FImageIndex, &pic);
+        TIcon pic;
+        images->GetIcon(FImageIndex, &pic);
         icon = QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
     }
     b->setIcon(icon);
@@ -361,6 +367,14 @@ bool TToolButton::CheckMenuDropdown()
     const TPoint p = ClientToScreen({0, Height()});
     FDropdownMenu->Popup(p.x, p.y);
     return true;
+}
+
+void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool changed = FRequestedWidth != AWidth;
+    FRequestedWidth = AWidth;
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (changed) ButtonImpl(this)->Button()->updateGeometry();
 }
 
 void TToolButton::SetAutoSize(bool Value)
@@ -433,9 +447,17 @@ TToolButton* TToolBar::Buttons(int Index) const
 
 void TToolBar::InsertButton(TToolButton* Button, int Index) { Button->PlaceOn(this, Index); }
 
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TToolBar::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
 }
 
@@ -443,6 +465,25 @@ void TToolBar::SetShowCaptions(bool Value)
 {
     FShowCaptions = Value;
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
+}
+
+void TToolBar::SetButtonHeight(int Value)
+{
+    FButtonHeight = Value;
+    for (int i = 0; i < ButtonCount(); ++i) ButtonImpl(Buttons(i))->Button()->updateGeometry();
+}
+
+void TToolBar::SetVertical(bool Value)
+{
+    FVertical = Value;
+    static_cast<TToolBarImpl*>(Impl())->Bar()->setOrientation(Value ? Qt::Vertical : Qt::Horizontal);
+}
+
+void TToolBar::SetBorderWidth(int Value)
+{
+    QToolBar* b = static_cast<TToolBarImpl*>(Impl())->Bar();
+    b->setContentsMargins(Value, Value, Value, Value);
+    if (QLayout* l = b->layout()) l->setSpacing(0);
 }
 
 // Cool bar ------------------------------------------------------------------------------------------
@@ -751,8 +792,8 @@ QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>
 QIcon IconOf(TImageList* Images, int Index)
 {
     if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
-    TBitmap pic;
-    Images->GetBitmap(Index, &pic);
+    TIcon pic;
+    Images->GetIcon(Index, &pic);
     return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
 }
 
@@ -1308,33 +1349,51 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
     return Item ? static_cast<TTreeNode*>(Item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-// Hands an edit in place to the tree view.
+// Hands an edit in place to the tree view, and lets its custom-draw handler set a node's text
+// colour and style before Qt draws it.
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
 
+    // The row's second text goes over what the style drew, at the right end of the row.
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
         QStyledItemDelegate::paint(Painter, Option, Index);
         TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
-        if (!FView->OnCustomDrawItem || !node) return;
-        // The row reaches the view's right edge, whatever part of it the cell covers.
+        if (!node || !FView->OnCustomDrawItem) return;
+        TTreeCellStyle style;
+        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
+        if (style.RightText.empty()) return;
         QRect r = Option.rect;
-        r.setLeft(0);
-        r.setRight(TreeOf(FView)->viewport()->width() - 1);
-        TCanvasImpl* canvas = ImplOf(FView->Canvas());
+        r.setRight(TreeOf(FView)->viewport()->width() - 1 - style.RightMargin);
+        const bool selected = Option.state & QStyle::State_Selected;
+        QColor ink = Option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (!selected && style.TextColor != clNone) ink = ToQColor(style.TextColor);
         Painter->save();
-        canvas->Device = Painter;
-        FView->Canvas()->SetFont(FView->Font());
-        const TCustomDrawState state = (Option.state & QStyle::State_Selected) ? cdsSelected : 0;
-        TTreeView* view = FView;
-        GuardEvent(view, [&]() {
-            view->OnCustomDrawItem(view, node, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
-        });
-        canvas->Device = nullptr;
+        Painter->setFont(Option.font);
+        Painter->setPen(ink);
+        Painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, ToQ(style.RightText));
         Painter->restore();
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
+        if (!node || !FView->OnCustomDrawItem) return;
+        TTreeCellStyle style;
+        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
+        if (style.TextColor != clNone) {
+            Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
+            Option->palette.setColor(QPalette::HighlightedText, ToQColor(style.TextColor));
+        }
+        Option->font.setBold(style.FontStyle & fsBold);
+        Option->font.setItalic(style.FontStyle & fsItalic);
+        Option->font.setUnderline(style.FontStyle & fsUnderline);
+    }
+
+public:
     void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
     {
         auto* edit = qobject_cast<QLineEdit*>(Editor);
@@ -1541,9 +1600,27 @@ void TTreeView::SetDropTarget(TTreeNode* Node)
 
 void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value); }
 
+void TTreeView::SetShowButtons(bool Value)
+{
+    QTreeWidget* t = TreeOf(this);
+    t->setItemsExpandable(Value);
+    t->setStyleSheet(Value ? QString() : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+}
+
+void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomItemView::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
+    }
+}
+
 void TTreeView::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);

@@ -130,6 +130,16 @@ TEST_F(ShortCutsTest, TheDialogRefusesATakenKeyAndWritesEachChangeAtOnce)
         EXPECT_EQ(IniValue("scut.dat", "SHORTCUT", "ActiveRightSideTab"), "<none>");
         tree->SetSelected(tree->Roots(1));
         EXPECT_FALSE(f->Reset->Enabled());
+
+        // Each command row shows its key (or none) at its right end; a group row shows none.
+        auto shown = [tree](TTreeNode* Node) {
+            TTreeCellStyle style;
+            tree->OnCustomDrawItem(tree, Node, style);
+            return style.RightText + "|" + IntToStr(style.RightMargin);
+        };
+        EXPECT_EQ(shown(CommandNode(f, "TagTT")), "Shift+Alt+F9|10");
+        EXPECT_EQ(shown(CommandNode(f, "EditUndo")), "(なし)|10");
+        EXPECT_EQ(shown(tree->Roots(0)), "|0");
         return int(mrCancel);
     });
     m->OptionShortCutClick(m);
