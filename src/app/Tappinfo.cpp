@@ -236,14 +236,19 @@ void TAppInfo::Activate(const AnsiString& Path)
 // The checks and the folder following after a document is shown.
 void TAppInfo::AfterShow(const AnsiString& Path)
 {
-    // The current sensor's automatic check and the class finder's refresh ([CLASSFINDER]
-    // AutoRecheck) run here once they exist.
+    // The current sensor's automatic check runs here once it exists.
+    RecheckClassFinder();
     const bool document = !Path.empty() && Path != "/fc/";
     if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
         SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
     // Loading raises no change event, yet undo, selection and the lock panels may differ now.
     FOwner->UpdateToolButtons();
     ApplyFileBarAutoHide();
+}
+
+void TAppInfo::RecheckClassFinder()
+{
+    if (TMain::ReadIniInteger(kIni, "CLASSFINDER", "AutoRecheck", 1) != 0) FOwner->RefreshClassFinder();
 }
 
 void TAppInfo::AddTabButton(TTabItem* Item)
@@ -457,7 +462,8 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         if (memo->CanFocus()) memo->SetFocus();
     }
     FireFileBarEvent(6, Path);
-    // The current sensor's check and the class finder's refresh run here once they exist.
+    // The current sensor's check runs here once it exists.
+    RecheckClassFinder();
 }
 
 void TAppInfo::OpenInCurrentTab(const AnsiString& Path)

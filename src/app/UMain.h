@@ -643,6 +643,9 @@ public:
     void SearchBoxKeyPress(TObject* Sender, char& Key);
     void ExecuteSearchSensorClick(TObject* Sender);
     void ShowClassFinderClick(TObject* Sender);
+    // Rebuilds the class finder's tree from the active document and its linked style sheets:
+    // the one way every command and dialog asks for it.
+    void RefreshClassFinder();
     void ShowStyleInspectorClick(TObject* Sender);
     void ModeLinkSensorClick(TObject* Sender);
     void SensorViewCustomDrawItem(TListView* Sender, TListItem* Item, TListCellStyle& Style);
@@ -759,6 +762,22 @@ public:
     void LoadMenuShortCuts(TIniFile& Ini, TMenuItem* Item);
     static TShortCut DefaultShortCut(const AnsiString& ItemName);
 
+    // The class-finder page (UMainClassFinder.cpp): its tool bar above the tree, the preview
+    // below it with its title and splitter, the tree's menu and the script object.
+    TToolBar* ClassFinderToolBar = nullptr;
+    TToolButton* RefreshClassFinderButton = nullptr;
+    TToolButton* ClassJumpButton = nullptr;
+    TToolButton* ClassViewModeButton = nullptr;
+    TToolButton* ShowClassPreview = nullptr;
+    TSplitter* ClassFinderSplitter = nullptr;
+    TPanel* PreviewPanel = nullptr;
+    TPanel* PreviewTitlePanel = nullptr;
+    TToolBar* PreviewTitleToolBar = nullptr;
+    TToolButton* ClosePreviewButton = nullptr;
+    void ClassFinderMenuPopup(TObject* Sender);
+    // After a document was reloaded from disk: a refresh under [CLASSFINDER] AutoRecheckOnChange
+    // while the class-finder page shows.
+    void RecheckClassFinderAfterReload();
     // The current sensor kind and its change, until the sensors exist (0 link ... 3 search).
     int SensorMode() const { return FSensorMode; }
     void SetSensorMode(int Mode, bool Check);
@@ -801,6 +820,8 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    void BuildClassFinderPage();
+    void CreateClassFinder();
     // Makes SmallIconList and MiniIconList once.
     void BuildIconLists();
     // The script engine's services and host objects of this window (UMainScript.cpp).
