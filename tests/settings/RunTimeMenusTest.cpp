@@ -1,8 +1,11 @@
 // The run-time menus: each list emptied and filled as its menu opens, their placeholders, clicks and the fixed items' states.
 #include <ctime>
+#include <memory>
+#include <utility>
 
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "script/Tkvsscript.h"
 #include "settings/SettingsTesting.h"
 #include "stores/Tusertag.h"
 
@@ -84,6 +87,16 @@ TEST_F(RunTimeMenusTest, EveryListThatYieldsNothingShowsItsDisabledPlaceholder)
         EXPECT_EQ(none->Caption(), c.Caption);
         EXPECT_FALSE(none->Enabled());
         EXPECT_EQ(none->Tag, c.Tag);
+    }
+    // The script menus take the same lists from the window.
+    const std::pair<const char*, const char*> lists[] = {
+        {"LIST_TAGLOG", "（なし）"}, {"LIST_TEMPLATE", "（なし）"}, {"LIST_BROWSER", "（なし）"},
+        {"HP_SPECIALWORD", "（登録されていません）"}};
+    for (const auto& [name, none] : lists) {
+        auto list = std::make_unique<TMenuItem>(nullptr);
+        ASSERT_TRUE(m->Script->Services.AppendList(name, list.get())) << name;
+        ASSERT_EQ(list->Count(), 1) << name;
+        EXPECT_EQ(list->Items(0)->Caption(), none);
     }
 }
 
