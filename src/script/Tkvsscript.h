@@ -12,7 +12,6 @@
 
 class TCanvas;
 class TEditor;
-class TCanvas;
 class THtmlMethod;
 class TImageList;
 class TMenuItem;
@@ -143,16 +142,6 @@ public:
     // main script named by [KVS] FileName, which is neither read nor changed (the tool-bar
     // script buttons).
     bool FireEventIn(const AnsiString& ScriptFile, TObject* Sender, uint8_t Kind, EventInfo Info);
-
-    // Owner-drawn menu items ------------------------------------------------------------------
-    // The item's look is its Hint, a style text of pairs "key=value" separated by "," (colours,
-    // border, font, offsets, size). OnMeasureItem and OnDrawItem of such an item (the Sender);
-    // an item whose parent has no SubMenuImages takes its picture from SmallImages.
-    void MenuMeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
-    void MenuDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected);
-    // A colour of a style text: a colour identifier of the class library (letter case ignored),
-    // "NULL" for Current, else "#RRGGBB" or "RRGGBB"; -1 for anything else.
-    static TColor StyleColor(const AnsiString& Value, TColor Current);
 
     // Owner-drawn menu items ------------------------------------------------------------------
     // The item's look is its Hint, a style text of pairs "key=value" separated by "," (colours,
