@@ -6,7 +6,7 @@
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
-#include "settings/SettingsTesting.h"
+#include "settings/MenusTesting.h"
 #include "stores/Tusertag.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Keyboard shortcuts: the built-in defaults and scut.dat, the shortcut dialog, and the menu's keys before the focused control's.
 #include "editor/VEditor.h"
-#include "settings/SettingsTesting.h"
+#include "settings/MenusTesting.h"
 #include "settings/Ushortcutoption.h"
 #include "win/SendInput.h"
 

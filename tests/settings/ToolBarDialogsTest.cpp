@@ -1,7 +1,7 @@
 // The tool-bar dialog and the script tool-bar dialog.
 #include <algorithm>
 
-#include "settings/SettingsTesting.h"
+#include "settings/MenusTesting.h"
 #include "settings/Uscripttoolbaroption.h"
 #include "settings/Utoolbaroption.h"
 #include "script/Uscripteditor.h"

@@ -1,6 +1,6 @@
 // The run-time tool bars: the main and HTML bars from their lists or the built-in ones, the script bar from kvs/user, the panel toggles and the bars' visibility.
 #include "app/Tappinfo.h"
-#include "settings/SettingsTesting.h"
+#include "settings/MenusTesting.h"
 #include "stores/Utemplate.h"
 
 namespace {
