@@ -139,6 +139,9 @@ public:
     // Start-up template ----------------------------------------------------------------------
     void InsertStartupTemplate();
     static void ExpandTemplateDate(TStrings* List);
+    // A template file's text with its dates expanded: a single line as it stands, more lines
+    // each followed by CR LF. Raises EFOpenError when the file cannot be read.
+    static AnsiString TemplateText(const AnsiString& Path);
 
     // Folders and history ----------------------------------------------------------------------
     void SetCurrentDir(const AnsiString& Folder, bool AddToHistory);

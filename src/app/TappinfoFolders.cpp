@@ -121,12 +121,7 @@ void TAppInfo::BuildClosedFileMenu(TMenuItem* Menu)
         item->OnClick = [this](TObject* s) { ClosedFileItemClick(s); };
         Menu->Add(item);
     }
-    if (ClosedFiles->Count() == 0) {
-        auto* none = new TMenuItem(Menu);
-        none->SetCaption("（なし）");
-        none->SetEnabled(false);
-        Menu->Add(none);
-    }
+    if (ClosedFiles->Count() == 0) TMain::AddPlaceholderItem(Menu, "（なし）");
 }
 
 void TAppInfo::ClosedFileItemClick(TObject* Sender)

@@ -109,13 +109,16 @@ void TAppInfo::InsertStartupTemplate()
         chosen = chooser.SelectedFile;
     }
     if (chosen.empty()) return;
-    TStringList lines;
-    lines.LoadFromFile(TemplateFolder + "/" + chosen);
-    ExpandTemplateDate(&lines);
-    TEditor* memo = FOwner->Memo;
-    if (lines.Count() == 1) memo->Lines()->SetText(lines[0]);
-    else memo->Lines()->SetText(lines.Text());
+    FOwner->Memo->Lines()->SetText(TemplateText(TemplateFolder + "/" + chosen));
     ini.WriteInteger(chosen, "Count", ini.ReadInteger(chosen, "Count", 0) + 1);
+}
+
+AnsiString TAppInfo::TemplateText(const AnsiString& Path)
+{
+    TStringList lines;
+    lines.LoadFromFile(Path);
+    ExpandTemplateDate(&lines);
+    return lines.Count() == 1 ? lines[0] : lines.Text();
 }
 
 void TAppInfo::ExpandTemplateDate(TStrings* List)

@@ -165,6 +165,16 @@ void TMain::BuildForm()
     ExecuteSearchSensor->SetHint("検索　Enter");
     ExecuteSearchSensor->OnClick = [this](TObject* s) { ExecuteSearchSensorClick(s); };
     ExecuteSearchSensor->SetParent(SearchSideToolBar);
+    SearchRecentButton = new TToolButton(this);
+    SearchRecentButton->SetName("SearchRecentButton");
+    SearchRecentButton->SetCaption("▼");
+    SearchRecentButton->SetHint("最近の検索");
+    SearchRecentButton->SetParent(SearchSideToolBar);
+    SearchRecentMenu = new TPopupMenu(this);
+    SearchRecentMenu->SetName("SearchRecentMenu");
+    SearchRecentMenu->OnPopup = [this](TObject* s) { SearchRecentMenuPopup(s); };
+    SearchRecentButton->SetDropdownMenu(SearchRecentMenu);
+    SearchRecentButton->OnClick = [this](TObject*) { SearchRecentButton->CheckMenuDropdown(); };
 
     FileBarPanel = new TPanel(this);
     FileBarPanel->SetName("FileBarPanel");
@@ -335,20 +345,17 @@ void TMain::FormCreate(TObject*)
         m->SetName(Name);
         return m;
     };
+    // The run-time pop-up menus; BuildRunTimeMenus gives them their pop-up events.
     SubFolderMenu = popup("SubFolderMenu");
-    FavoriteMenu = popup("FavoriteMenu");
-    InspectorFileMenu = popup("InspectorFileMenu");
+    QuickFavoriteMenu = popup("QuickFavoriteMenu");
     EditorProfileMenu = popup("EditorProfileMenu");
-    SubFolderMenu->SetAutoLineReduction(maAutomatic);
+    InspectorFileMenu = popup("InspectorFileMenu");
+    for (TPopupMenu* m : {SubFolderMenu, QuickFavoriteMenu, EditorProfileMenu, InspectorFileMenu}) {
+        m->SetImages(SmallIcons());
+        m->SetAutoHotkeys(maManual);
+    }
     EditorProfileMenu->SetAutoPopup(false);
-    EditorProfileMenu->OnPopup = [this](TObject*) {
-        ClearMenuItems(EditorProfileMenu->Items());
-        BuildEditorProfileMenu(EditorProfileMenu->Items());
-    };
-    InspectorFileMenu->SetAutoLineReduction(maManual);
     InspectorFileMenu->SetAutoPopup(false);
-    // The pop-up events fill the menus once the menu builders exist: the sub-folders, the
-    // favourites and the style-inspector files.
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given
@@ -449,6 +456,7 @@ void TMain::FormCreate(TObject*)
     ExpansionPanel->OnResize = [this](TObject* s) { ExpansionPanelResize(s); };
     LeftPanel->OnResize = [this](TObject* s) { LeftPanelResize(s); };
     LeftPanel->OnChange = [this](TObject* s) { LeftPanelChange(s); };
+    BuildRunTimeMenus();
 }
 
 // Showing -----------------------------------------------------------------------------------------
@@ -471,8 +479,9 @@ void TMain::FormShow(TObject*)
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
     });
-    // The main and HTML tool bars and the keyboard shortcuts are built here once the menu and
-    // tool-bar builders exist (BuildToolBar, LoadShortCuts).
+    StartupStep([this]() { BuildToolBar(MainToolBar); });
+    StartupStep([this]() { BuildToolBar(HtmlToolBar); });
+    StartupStep([this]() { LoadShortCuts(); });
     StartupStep([this]() {
         if (!FileSelector->Selected()) AppInfo->Activate("/fc/");
     });
@@ -551,7 +560,7 @@ void TMain::ReadSettings(TIniFile& Ini)
     wrap->SetFollowPunctuation(Ini.ReadBool("WRAP", "FollowPunctuation", false));
     wrap->SetPunctuationStr(Ini.ReadString("WRAP", "PunctuationStr", TEditorWrapOption::DefaultPunctuationStr));
     LoadEditorProfile(Ini.ReadString("EDITOR", "ActiveFile", "標準.editor"));
-    // The script tool bar is built here, after the colour profile (BuildScriptToolBar).
+    BuildScriptToolBar();
 
     MainToolBar->SetVisible(Ini.ReadBool("MAINTOOLBAR", "Visible", true));
     HtmlToolBar->SetVisible(Ini.ReadBool("HTMLTOOLBAR", "Visible", true));
@@ -573,7 +582,7 @@ void TMain::ReadSettings(TIniFile& Ini)
         band->SetBreak(Ini.ReadInteger("COOLBAR", id + "break", i == 0 ? 0 : 1) != 0);
         band->SetWidth(width("COOLBAR", (id + "width").c_str(), band->Width(), screenW));
     }
-    MainCoolBar->SetVisible(MainCoolBar->Height() >= 10);
+    ShowCoolBarByHeight();
 
     Sensor->LoadOptions(true);
     const bool sensors = Ini.ReadBool("SENSORPANEL", "Visible", false);
@@ -789,7 +798,7 @@ void TMain::FormDestroy(TObject*)
     delete AppInfo;
     AppInfo = nullptr;
     Clipboard()->RemoveChangeHandler(this);
-    for (TPopupMenu** menu : {&EditorProfileMenu, &SubFolderMenu, &FavoriteMenu, &InspectorFileMenu}) {
+    for (TPopupMenu** menu : {&EditorProfileMenu, &SubFolderMenu, &QuickFavoriteMenu, &InspectorFileMenu}) {
         delete *menu;
         *menu = nullptr;
     }

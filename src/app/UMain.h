@@ -137,7 +137,7 @@ public:
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
-    TPopupMenu* FavoriteMenu = nullptr;
+    TPopupMenu* QuickFavoriteMenu = nullptr;
     TPopupMenu* InspectorFileMenu = nullptr;
     TPopupMenu* EditorProfileMenu = nullptr;
     TSmartEdit* SmartEdit = nullptr;
@@ -205,7 +205,8 @@ public:
     static AnsiString FormatFileSize(int64_t Size);
     // The listings leave out entries whose names have no code page 932 form: no command may
     // reach another file through a damaged name. ListFiles takes a file whose "*" + extension
-    // + ";" is one whole item of Masks ("*.*;" takes every file).
+    // + ";" is one whole item of Masks ("*.*;" takes every file). Both list in name order,
+    // letter case ignored.
     static void ListSubFolders(TStrings* List, const AnsiString& Folder);
     static void ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString& Masks);
     static bool HasSubFolders(const AnsiString& Folder);
@@ -305,9 +306,6 @@ public:
     void MarkActiveModified();
     static void ClearMenuItems(TMenuItem* Item);
     void BuildHelpListMenu(TMenuItem* Item);
-    // One item per editor colour profile (*.editor in the program folder, sorted), the active
-    // one checked; a click applies it.
-    void BuildEditorProfileMenu(TMenuItem* Item);
     void StatusBarResize(TObject* Sender);
     // The caret panel's font, for drawing it and for sizing it.
     void SetCaretPanelFont(TCanvas* Canvas);
@@ -333,7 +331,7 @@ public:
     TMenuItem* ShowMenu = nullptr;
     TMenuItem* ToolMenu = nullptr;
     TMenuItem* ConvertionMenu = nullptr;
-    TMenuItem* FavoriteMenuItem = nullptr;
+    TMenuItem* FavoriteMenuItem = nullptr;  // the Favourites menu, named "FavoriteMenu"
     TMenuItem* OptionMenu = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TPopupMenu* LinkSensorMenu = nullptr;
@@ -452,6 +450,8 @@ public:
     // click. A menu item's Tag is its picture in HtmlButtonList.
     TMenuItem* MakeMenu = nullptr;
     TImageList* HtmlButtonList = nullptr;
+    // A 16 by 16 picture of a short label on a rounded plate of Color, appended to List.
+    static void AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color);
     void TagStyleCssClick(TObject* Sender);
     void TagScriptClick(TObject* Sender);
     void TagNoscriptClick(TObject* Sender);
@@ -674,6 +674,95 @@ public:
     void ClassFinderViewModePopup(TObject* Sender);
     void ClassDetailViewClick(TObject* Sender);
     void ClassListViewClick(TObject* Sender);
+    // Run-time menus, tool bars and keyboard shortcuts (src/settings/) ---------------------------
+    // Every designed menu item's Tag is its picture in EditButtonList (the Make menu's in
+    // HtmlButtonList); run-time items have Tag 0 or -1, no name and no shortcut.
+    TImageList* EditButtonList = nullptr;
+    TImageList* EditButtons();  // EditButtonList, made on first use
+    TMenuItem* TemplateMenu = nullptr;
+    TPopupMenu* TemplateDropdownMenu = nullptr;
+    TPopupMenu* BrowseDropdownMenu = nullptr;
+    TPopupMenu* UserTagDropdownMenu = nullptr;
+    TPopupMenu* TagLogDropdownMenu = nullptr;
+    TPopupMenu* ClosedFileLogDropdownMenu = nullptr;
+    // The file selector's browse button drops this down: its own item, a separator, the browsers.
+    TPopupMenu* BrowseFileMenu = nullptr;
+    TPopupMenu* ToolBarMenu = nullptr;
+    TPopupMenu* ScriptToolBarMenu = nullptr;
+    // The menus the builders fill and the handlers that refill them as they open.
+    void BuildRunTimeMenus();
+    // Appends the list's items to Item; each that finds nothing appends its disabled placeholder.
+    void BuildSpecialWordMenu(TMenuItem* Item);
+    void BuildTagLogMenu(TMenuItem* Item);
+    void BuildEditorProfileMenu(TMenuItem* Item);
+    void BuildInspectorFileMenu(TMenuItem* Item);
+    // Kind 0 browses the active document, 1 the current folder's index file, 2 the document of
+    // the tab FileTabMenu was opened on.
+    void BuildBrowserListMenu(TMenuItem* Item, int Kind);
+    void BuildTemplateMenu(TMenuItem* Item);
+    void BuildFavoriteMenu(TMenuItem* Item, const AnsiString& Folder, int GroupImage, int EntryImage);
+    // The same tree for another window: Click runs for an entry (its Hint is the .dat file).
+    static void BuildFavoriteTree(TMenuItem* Item, const AnsiString& Folder, int GroupImage, int EntryImage,
+                                  const TNotifyEvent& Click);
+    // One program-drawn item per sub-folder of Folder (sorted), caption and hint its name.
+    static void BuildSubFolderItems(TMenuItem* Item, const AnsiString& Folder, const TNotifyEvent& Click);
+    void SubFolderMenuPopup();
+    // Removes and deletes Item's sub-items from Keep on (ClearMenuItems for Keep 0).
+    static void ClearMenuItemsFrom(TMenuItem* Item, int Keep);
+    // Appends the disabled item that stands for an empty list.
+    static TMenuItem* AddPlaceholderItem(TMenuItem* Parent, const AnsiString& Caption, int Tag = 0);
+    // The tool bars' context menus and their images (RunTimeToolBars.cpp).
+    void BuildToolBarMenus();
+    void FavoriteMenuClick(TObject* Sender);
+    void BrowseMenuClick(TObject* Sender);
+    void ToolMenuClick(TObject* Sender);
+    void MakeMenuClick(TObject* Sender);
+    void ShowMenuClick(TObject* Sender);
+    void BrowseFileMenuPopup(TObject* Sender);
+    void TemplateDropdownMenuPopup(TObject* Sender);
+    void BrowseDropdownMenuPopup(TObject* Sender);
+    void UserTagDropdownMenuPopup(TObject* Sender);
+    void TagLogDropdownMenuPopup(TObject* Sender);
+    void ClosedFileLogDropdownMenuPopup(TObject* Sender);
+    void ShowFartherToolMenuClick(TObject* Sender);
+    // Runs the click of a template of the menus (Hint: its file name in the Template folder).
+    void TemplateItemClick(TObject* Sender);
+    // Reloads the style inspector's definition set once the inspector exists.
+    std::function<void()> ReloadInspector;
+
+    // Tool bars and the cool bar.
+    void BuildToolBar(TToolBar* Bar);
+    static void LoadToolBarItems(TStrings* List, const AnsiString& Section, bool Reset);
+    TMenuItem* FindMenuItem(const AnsiString& Name) const;
+    void BuildScriptToolBar();
+    void ScriptButtonClick(TObject* Sender);
+    void ScriptButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ToggleLeftPanel(TObject* Sender);
+    void ToggleExpansionPanel(TObject* Sender);
+    void ToggleSensorPanel(TObject* Sender);
+    // The search sensor's one-time question about the search tool bar, once the search sensor
+    // exists (it shows TConfirmSearchSensorForm).
+    std::function<void()> ConfirmSearchToolBar;
+    void ShowEditToolBarClick(TObject* Sender);
+    void ShowHtmlToolBarClick(TObject* Sender);
+    void ShowScriptToolBarClick(TObject* Sender);
+    void ToolBarMenuPopup(TObject* Sender);
+    void ScriptToolBarMenuPopup(TObject* Sender);
+    void MainToolBarContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+    void HtmlToolBarContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+    void FixToolBarClick(TObject* Sender);
+    // Shows the cool bar while its bands leave it more than 9 pixels high.
+    void ShowCoolBarByHeight();
+    void OptionToolBarClick(TObject* Sender);
+    void ShowToolBarOptionDirectClick(TObject* Sender);
+    void OptionScriptToolBarClick(TObject* Sender);
+    void OptionShortCutClick(TObject* Sender);
+
+    // Keyboard shortcuts (scut.dat).
+    void LoadShortCuts();
+    void LoadMenuShortCuts(TIniFile& Ini, TMenuItem* Item);
+    static TShortCut DefaultShortCut(const AnsiString& ItemName);
+
     // The class-finder page (UMainClassFinder.cpp): its tool bar above the tree, the preview
     // below it with its title and splitter, the tree's menu and the script object.
     TToolBar* ClassFinderToolBar = nullptr;

@@ -129,8 +129,7 @@ void TMain::FileTabMenuPopup(TObject*)
 {
     TMenuItem* items = FileTabMenu->Items();
     while (items->Count() > FFileTabFixedItems) delete items->Items(items->Count() - 1);
-    // The browser list (BuildBrowserListMenu with kind 2) is appended here once the menu
-    // builders exist.
+    BuildBrowserListMenu(items, 2);
     TMenuItem* linked = Item("RelativeFilesMenu");
     linked->Clear();
     if (TAppInfo::TTabItem* t = MenuTab(AppInfo, FileTabMenu)) AppInfo->BuildLinkedFilesMenu(linked, t->FullPath);

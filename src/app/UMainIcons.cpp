@@ -48,7 +48,7 @@ const TIconDef kSmallIcons[] = {
     {{"go-home"}, kNone},                  {{"go-first"}, kNone},
     {{"go-last"}, kNone},
     {{"preferences-desktop-wallpaper", "image-x-generic"}, kNone},                 // 54 wallpaper
-    {{"document-properties"}, kNone},      {{"document-edit"}, kNone},             // 56 edit
+    {{"document-properties"}, kNone},      {{"accessories-text-editor", "document-edit"}, kNone},  // 56 edit
     {{"text-x-script"}, kNone},                                                    // 57 script
     {{"document-new"}, kNone},             {{"folder-new"}, kNone},
     {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
@@ -67,11 +67,11 @@ const TIconDef kSmallIcons[] = {
     {{"view-list"}, kNone},                {{"view-grid"}, kNone},
     {{"view-more"}, kNone},                {{"emblem-documents"}, kNone},
     {{"emblem-system"}, kNone},            {{"system-search"}, kNone},
-    {{"computer"}, kNone},                 {{"drive-harddisk"}, kNone},
+    {{"edit-clear-all"}, kNone},           {{"drive-harddisk"}, kNone},
     {{"media-removable"}, kNone},          {{"network-server"}, kNone},
     {{"folder-documents"}, kNone},         {{"folder-pictures"}, kNone},
     {{"view-refresh"}, kNone},             {{"appointment-new"}, kNone},
-    {{"edit-clear-all"}, kNone},           {{"window-close"}, kNone},
+    {{"computer"}, kNone},                 {{"window-close"}, kNone},                // 96 the computer
     {{"list-remove-all"}, kRed},           {{"mail-attachment"}, kNone},
     {{"document-print-preview"}, kNone},   {{"document-page-setup"}, kNone},
     {{"accessories-character-map"}, kNone}, {{"text-x-generic"}, kNone},

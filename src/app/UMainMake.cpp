@@ -210,22 +210,7 @@ void DrawPictures(TImageList* List)
     }
     for (int i = 0; i < kPictureCount; ++i) {
         const TLook look = looks.count(i) ? looks[i] : TLook{};
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        TCanvas* canvas = picture.Canvas();
-        canvas->Brush()->SetColor(clFuchsia);
-        canvas->FillRect(TRect(0, 0, 16, 16));
-        canvas->Brush()->SetColor(look.Color);
-        canvas->Pen()->SetColor(look.Color);
-        canvas->RoundRect(0, 1, 16, 15, 5, 5);
-        canvas->Font()->SetName("IPAGothic");
-        canvas->Font()->SetColor(clWhite);
-        canvas->Font()->SetStyle(fsBold);
-        canvas->Font()->SetHeight(look.Label.size() <= 1 ? 12 : look.Label.size() == 2 ? 10 : 8);
-        canvas->Brush()->SetStyle(bsClear);
-        canvas->TextOut((16 - canvas->TextWidth(look.Label)) / 2, (16 - canvas->TextHeight(look.Label)) / 2,
-                        look.Label);
-        List->AddMasked(&picture, clFuchsia);
+        TMain::AddLabelPicture(List, look.Label, look.Color);
     }
 }
 
@@ -281,6 +266,26 @@ void TMain::BuildMakeMenu()
         m->OnClick = [this, h = c.Handler](TObject* s) { (this->*h)(s); };
         if (MakeDialogPending(c.Name)) m->SetEnabled(false);
     }
+}
+
+void TMain::AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color)
+{
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    TCanvas* canvas = picture.Canvas();
+    canvas->Brush()->SetColor(clFuchsia);
+    canvas->FillRect(TRect(0, 0, 16, 16));
+    canvas->Brush()->SetColor(Color);
+    canvas->Pen()->SetColor(Color);
+    canvas->RoundRect(0, 1, 16, 15, 5, 5);
+    canvas->Font()->SetName("IPAGothic");
+    canvas->Font()->SetColor(clWhite);
+    canvas->Font()->SetStyle(fsBold);
+    // Label sizes by their bytes: one double-byte character is as wide as two letters.
+    canvas->Font()->SetHeight(Label.size() <= 1 ? 12 : Label.size() == 2 ? 10 : 8);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut((16 - canvas->TextWidth(Label)) / 2, (16 - canvas->TextHeight(Label)) / 2, Label);
+    List->AddMasked(&picture, clFuchsia);
 }
 
 // Insertion ---------------------------------------------------------------------------------------

@@ -14,20 +14,21 @@ struct TItemDef {
     const char* Caption;
     TShortCut Key;
     THandler Handler;  // null: wired when the subsystem behind the command arrives
+    int Icon = 0;      // the Tag: the command's picture in EditButtonList
 };
 
 constexpr TShortCut Ctrl(char K) { return static_cast<TShortCut>(scCtrl | static_cast<unsigned char>(K)); }
 constexpr TShortCut kNone = 0;
 
 const TItemDef kFileItems[] = {
-    {"CreateNewFile", "新規作成(&N)", Ctrl('N'), &TMain::CreateNewFileClick},
-    {"DirectFileOpen", "ファイル名を指定して開く(&D)", kNone, &TMain::DirectFileOpenClick},
+    {"CreateNewFile", "新規作成(&N)", Ctrl('N'), &TMain::CreateNewFileClick, 7},
+    {"DirectFileOpen", "ファイル名を指定して開く(&D)", kNone, &TMain::DirectFileOpenClick, 4},
     {"", "-", kNone, nullptr},
-    {"ActiveRightSideTab", "右のタブ(&R)", static_cast<TShortCut>(scCtrl | VK_TAB), &TMain::ActiveRightSideTabClick},
+    {"ActiveRightSideTab", "右のタブ(&R)", static_cast<TShortCut>(scCtrl | VK_TAB), &TMain::ActiveRightSideTabClick, 16},
     {"ActiveLeftSideTab", "左のタブ(&L)", static_cast<TShortCut>(scCtrl | scShift | VK_TAB),
-     &TMain::ActiveLeftSideTabClick},
+     &TMain::ActiveLeftSideTabClick, 15},
     {"", "-", kNone, nullptr},
-    {"ClosedFileLog", "最近閉じたファイル(&L)", kNone, nullptr},
+    {"ClosedFileLog", "最近閉じたファイル(&L)", kNone, nullptr, 61},
     {"", "-", kNone, nullptr},
 };
 
@@ -61,97 +62,107 @@ const TItemDef kFileTabItems[] = {
 };
 
 const TItemDef kEditItems[] = {
-    {"EditUndo", "元に戻す(&U)", Ctrl('Z'), &TMain::EditUndoClick},
-    {"EditRedo", "やり直し(&R)", Ctrl('Y'), &TMain::EditRedoClick},
+    {"EditUndo", "元に戻す(&U)", Ctrl('Z'), &TMain::EditUndoClick, 17},
+    {"EditRedo", "やり直し(&R)", Ctrl('Y'), &TMain::EditRedoClick, 18},
     {"", "-", kNone, nullptr},
-    {"EditCut", "切り取り(&T)", Ctrl('X'), &TMain::EditCutClick},
-    {"EditCopy", "コピー(&C)", Ctrl('C'), &TMain::EditCopyClick},
-    {"EditPaste", "貼り付け(&P)", Ctrl('V'), &TMain::EditPasteClick},
-    {"ReplaceClipMenu", "クリップボード交換(&E)", kNone, &TMain::ReplaceClipMenuClick},
-    {"PasteFromFileMenu", "ファイルから貼り付け(&F)", kNone, &TMain::PasteFromFileMenuClick},
+    {"EditCut", "切り取り(&T)", Ctrl('X'), &TMain::EditCutClick, 19},
+    {"EditCopy", "コピー(&C)", Ctrl('C'), &TMain::EditCopyClick, 20},
+    {"EditPaste", "貼り付け(&P)", Ctrl('V'), &TMain::EditPasteClick, 21},
+    {"ReplaceClipMenu", "クリップボード交換(&E)", kNone, &TMain::ReplaceClipMenuClick, 22},
+    {"PasteFromFileMenu", "ファイルから貼り付け(&F)", kNone, &TMain::PasteFromFileMenuClick, 23},
     {"", "-", kNone, nullptr},
-    {"SelectAllText", "全て選択(&A)", Ctrl('A'), &TMain::SelectAllTextClick},
-    {"SelectLineUnderPos", "行選択(&L)", kNone, &TMain::SelectLineUnderPosClick},
-    {"SelectWordUnderPos", "単語選択(&W)", kNone, &TMain::SelectWordUnderPosClick},
+    {"SelectAllText", "全て選択(&A)", Ctrl('A'), &TMain::SelectAllTextClick, 24},
+    {"SelectLineUnderPos", "行選択(&L)", kNone, &TMain::SelectLineUnderPosClick, 25},
+    {"SelectWordUnderPos", "単語選択(&W)", kNone, &TMain::SelectWordUnderPosClick, 26},
     {"", "-", kNone, nullptr},
-    {"DeleteSelText", "削除(&D)", kNone, &TMain::DeleteSelTextClick},
-    {"DeleteWord", "単語削除(&G)", kNone, &TMain::DeleteWordClick},
+    {"DeleteSelText", "削除(&D)", kNone, &TMain::DeleteSelTextClick, 27},
+    {"DeleteWord", "単語削除(&G)", kNone, &TMain::DeleteWordClick, 28},
     {"", "-", kNone, nullptr},
-    {"BoxSelectionMode", "ボックス選択(&S)", kNone, &TMain::BoxSelectionModeClick},
-    {"EnableWordWrap", "ワードラップ(&F)", kNone, &TMain::EnableWordWrapClick},
+    {"BoxSelectionMode", "ボックス選択(&S)", kNone, &TMain::BoxSelectionModeClick, 63},
+    {"EnableWordWrap", "ワードラップ(&F)", kNone, &TMain::EnableWordWrapClick, 64},
 };
 
 const TItemDef kFindItems[] = {
-    {"FindWords", "検索(&S)", Ctrl('F'), &TMain::FindWordsClick},
-    {"ReplaceWords", "置換(&R)", Ctrl('R'), &TMain::ReplaceWordsClick},
+    {"FindWords", "検索(&S)", Ctrl('F'), &TMain::FindWordsClick, 67},
+    {"ReplaceWords", "置換(&R)", Ctrl('R'), &TMain::ReplaceWordsClick, 68},
     {"", "-", kNone, nullptr},
-    {"FindToTop", "上に検索(&U)", static_cast<TShortCut>(scShift | (VK_F1 + 2)), &TMain::FindToTopClick},
-    {"FindToBottom", "下に検索(&B)", (VK_F1 + 2), &TMain::FindToBottomClick},
+    {"FindToTop", "上に検索(&U)", static_cast<TShortCut>(scShift | (VK_F1 + 2)), &TMain::FindToTopClick, 69},
+    {"FindToBottom", "下に検索(&B)", (VK_F1 + 2), &TMain::FindToBottomClick, 70},
     {"", "-", kNone, nullptr},
-    {"LineJump", "指定行(&L)", kNone, &TMain::LineJumpClick},
-    {"FileSearch", "ファイル検索(&F)", kNone, &TMain::FileSearchClick},
+    {"LineJump", "指定行(&L)", kNone, &TMain::LineJumpClick, 83},
+    {"FileSearch", "ファイル検索(&F)", kNone, &TMain::FileSearchClick, 71},
 };
 
 const TItemDef kShowItems[] = {
-    {"ShowUserTag", "ユーザータグ(&U)", kNone, &TMain::ShowUserTagClick},
-    {"ShowClassFinder", "クラスファインダ(&T)", kNone, &TMain::ShowClassFinderClick},
-    {"ShowStyleInspector", "スタイルインスペクタ(&S)", kNone, &TMain::ShowStyleInspectorClick},
+    {"ShowUserTag", "ユーザータグ(&U)", kNone, &TMain::ShowUserTagClick, 35},
+    {"ShowClassFinder", "クラスファインダ(&T)", kNone, &TMain::ShowClassFinderClick, 37},
+    {"ShowStyleInspector", "スタイルインスペクタ(&S)", kNone, &TMain::ShowStyleInspectorClick, 38},
     {"", "-", kNone, nullptr},
-    {"ShowLinkSensor", "リンクセンサ(&L)", kNone, &TMain::ShowLinkSensorClick},
-    {"ShowColorSensor", "カラーセンサ(&C)", kNone, &TMain::ShowColorSensorClick},
-    {"ShowClassSensor", "クラスセンサ(&S)", kNone, &TMain::ShowClassSensorClick},
-    {"ShowSearchSensor", "サーチセンサ(&K)", kNone, &TMain::ShowSearchSensorClick},
-    {"ShowSearchToolBar", "サーチツールバーの表示(&K)", kNone, &TMain::ShowSearchToolBarClick},
+    {"ShowLinkSensor", "リンクセンサ(&L)", kNone, &TMain::ShowLinkSensorClick, 39},
+    {"ShowColorSensor", "カラーセンサ(&C)", kNone, &TMain::ShowColorSensorClick, 40},
+    {"ShowClassSensor", "クラスセンサ(&S)", kNone, &TMain::ShowClassSensorClick, 41},
+    {"ShowSearchSensor", "サーチセンサ(&K)", kNone, &TMain::ShowSearchSensorClick, 42},
+    {"ShowSearchToolBar", "サーチツールバーの表示(&K)", kNone, &TMain::ShowSearchToolBarClick, 43},
     {"", "-", kNone, nullptr},
-    {"ShowClipLog", "クリップボード履歴(&W)", kNone, nullptr},
-    {"ShowFavoriteColor", "お気に入りの色(&G)", kNone, nullptr},
-    {"ShowPictureBrowser", "ピクチャーブラウザ(&P)", kNone, &TMain::ShowPictureBrowserClick},
+    {"ShowClipLog", "クリップボード履歴(&W)", kNone, nullptr, 65},
+    {"ShowFavoriteColor", "お気に入りの色(&G)", kNone, nullptr, 66},
+    {"ShowPictureBrowser", "ピクチャーブラウザ(&P)", kNone, &TMain::ShowPictureBrowserClick, 47},
+    {"", "-", kNone, nullptr},
+    {"ShowEditToolBar", "編集ツールバーの表示(&E)", kNone, &TMain::ShowEditToolBarClick, 72},
+    {"ShowHtmlToolBar", "HTMLツールバーの表示(&H)", kNone, &TMain::ShowHtmlToolBarClick, 73},
+    {"ShowScriptToolBar", "スクリプトツールバーの表示(&S)", kNone, &TMain::ShowScriptToolBarClick, 74},
 };
 
 const TItemDef kConvertItems[] = {
-    {"toUpperMenu", "小文字(a) -> 大文字(A)", kNone, &TMain::toUpperMenuClick},
-    {"toLowerMenu", "大文字(A) -> 小文字(a)", kNone, &TMain::toLowerMenuClick},
+    {"toUpperMenu", "小文字(a) -> 大文字(A)", kNone, &TMain::toUpperMenuClick, 48},
+    {"toLowerMenu", "大文字(A) -> 小文字(a)", kNone, &TMain::toLowerMenuClick, 49},
     {"", "-", kNone, nullptr},
-    {"toSpecialMenu", "通常文字 -> 特殊文字", kNone, &TMain::toSpecialMenuClick},
-    {"toNormalMenu", "特殊文字 -> 通常文字", kNone, &TMain::toNormalMenuClick},
+    {"toSpecialMenu", "通常文字 -> 特殊文字", kNone, &TMain::toSpecialMenuClick, 50},
+    {"toNormalMenu", "特殊文字 -> 通常文字", kNone, &TMain::toNormalMenuClick, 51},
     {"", "-", kNone, nullptr},
-    {"toHankakuMenu", "全角 -> 半角", kNone, &TMain::toHankakuMenuClick},
-    {"toZenkakuMenu", "半角 -> 全角", kNone, &TMain::toZenkakuMenuClick},
-    {"toZenkakuKataMenu", "全角ひらがな -> 全角カタカナ", kNone, &TMain::toZenkakuKataMenuClick},
-    {"toZenkakuHiraMenu", "全角カタカナ -> 全角ひらがな", kNone, &TMain::toZenkakuHiraMenuClick},
+    {"toHankakuMenu", "全角 -> 半角", kNone, &TMain::toHankakuMenuClick, 52},
+    {"toZenkakuMenu", "半角 -> 全角", kNone, &TMain::toZenkakuMenuClick, 53},
+    {"toZenkakuKataMenu", "全角ひらがな -> 全角カタカナ", kNone, &TMain::toZenkakuKataMenuClick, 54},
+    {"toZenkakuHiraMenu", "全角カタカナ -> 全角ひらがな", kNone, &TMain::toZenkakuHiraMenuClick, 55},
     {"", "-", kNone, nullptr},
-    {"RefreshTagFormatInSelection", "選択範囲のタグの書式を更新(&R)", kNone, &TMain::RefreshTagFormatInSelectionClick},
-    {"DeleteAllTagsInSelection", "選択範囲のタグを削除(&D)", kNone, &TMain::DeleteAllTagsInSelectionClick},
-    {"CloseNearTag", "直前のタグを閉じる(&C)", kNone, &TMain::CloseNearTagClick},
-    {"DeleteEndLineSpace", "行末の空白を削除(&L)", kNone, &TMain::DeleteEndLineSpaceClick},
-    {"AddBrEachEndLine", "選択範囲の行末に <BR> を付加(B)", kNone, &TMain::AddBrEachEndLineClick},
+    {"RefreshTagFormatInSelection", "選択範囲のタグの書式を更新(&R)", kNone, &TMain::RefreshTagFormatInSelectionClick, 56},
+    {"DeleteAllTagsInSelection", "選択範囲のタグを削除(&D)", kNone, &TMain::DeleteAllTagsInSelectionClick, 57},
+    {"CloseNearTag", "直前のタグを閉じる(&C)", kNone, &TMain::CloseNearTagClick, 58},
+    {"DeleteEndLineSpace", "行末の空白を削除(&L)", kNone, &TMain::DeleteEndLineSpaceClick, 59},
+    {"AddBrEachEndLine", "選択範囲の行末に <BR> を付加(B)", kNone, &TMain::AddBrEachEndLineClick, 60},
+};
+
+// The template menu keeps its command and separator; the templates follow them.
+const TItemDef kTemplateItems[] = {
+    {"ShowTemplate", "定型文の編集(&E)", kNone, &TMain::ShowTemplateClick, 33},
+    {"TemplateSep", "-", kNone, nullptr, 0},
 };
 
 const TItemDef kToolItems[] = {
-    {"ShowTemplate", "定型文の編集(&E)", kNone, &TMain::ShowTemplateClick},
-    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, &TMain::ShowScriptAssistClick},
+    {"ShowScriptAssist", "エラーアシスト(&A)", kNone, &TMain::ShowScriptAssistClick, 34},
 };
 
 const TItemDef kFavoriteItems[] = {
-    {"RegNewFavorite", "お気に入りに追加(&A)", kNone, &TMain::RegNewFavoriteClick},
-    {"EditFavorite", "お気に入りの整理(&S)", kNone, &TMain::EditFavoriteClick},
+    {"RegNewFavorite", "お気に入りに追加(&A)", kNone, &TMain::RegNewFavoriteClick, 29},
+    {"EditFavorite", "お気に入りの整理(&S)", kNone, &TMain::EditFavoriteClick, 30},
+    {"FavoriteSep", "-", kNone, nullptr, 0},
 };
 
 const TItemDef kOptionItems[] = {
-    {"OptionEditor", "エディタの設定(&E)", kNone, &TMain::OptionEditorClick},
-    {"OptionEnvironment", "全般的な設定(&A)", kNone, &TMain::OptionEnvironmentClick},
+    {"OptionEditor", "エディタの設定(&E)", kNone, &TMain::OptionEditorClick, 75},
+    {"OptionEnvironment", "全般的な設定(&A)", kNone, &TMain::OptionEnvironmentClick, 76},
     {"", "-", kNone, nullptr},
-    {"OptionFileSelector", "ファイルセレクタの設定(&F)", kNone, nullptr},
-    {"OptionFileBar", "ファイルバーの設定(&B)", kNone, nullptr},
-    {"OptionToolBar", "通常ツールバーの設定(&T)", kNone, nullptr},
-    {"OptionScriptToolBar", "スクリプトツールバーの設定(&N)", kNone, nullptr},
-    {"OptionShortCut", "ショートカットの設定(&S)", kNone, nullptr},
-    {"OptionStyleInspector", "スタイルインスペクタの設定(&P)", kNone, nullptr},
+    {"OptionFileSelector", "ファイルセレクタの設定(&F)", kNone, nullptr, 77},
+    {"OptionFileBar", "ファイルバーの設定(&B)", kNone, nullptr, 78},
+    {"OptionToolBar", "通常ツールバーの設定(&T)", kNone, &TMain::OptionToolBarClick, 79},
+    {"OptionScriptToolBar", "スクリプトツールバーの設定(&N)", kNone, &TMain::OptionScriptToolBarClick, 80},
+    {"OptionShortCut", "ショートカットの設定(&S)", kNone, &TMain::OptionShortCutClick, 81},
+    {"OptionStyleInspector", "スタイルインスペクタの設定(&P)", kNone, nullptr, 82},
     {"", "-", kNone, nullptr},
-    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, nullptr},
-    {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr},
-    {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr},
-    {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, &TMain::OptionSearchSensorClick},
+    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, nullptr, 84},
+    {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr, 85},
+    {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr, 86},
+    {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, &TMain::OptionSearchSensorClick, 87},
 };
 
 // The four sensor menus share their tail: the mode submenu, the view style, refresh and options.
@@ -239,6 +250,7 @@ void TMain::BuildCommandMenus()
         m->SetCaption(D.Caption);
         if (D.Key) m->SetShortCut(D.Key);
         if (D.Handler) m->OnClick = [this, h = D.Handler](TObject* s) { (this->*h)(s); };
+        m->Tag = D.Icon;
         if (Index < 0) Parent->Add(m);
         else Parent->Insert(Index, m);
         return m;
@@ -256,27 +268,31 @@ void TMain::BuildCommandMenus()
     };
     for (const auto& k : keys)
         if (k.first) k.first->SetShortCut(k.second);
-    for (const TItemDef& d : kFileItems) add(FileMenu, d, FileMenu->IndexOf(Exit1));
+    // The File menu opens with these, before the saving and closing commands.
+    int first = 0;
+    for (const TItemDef& d : kFileItems) add(FileMenu, d, first++);
     // The run-time lists: rebuilt each time their menu opens.
     ClosedFileLog = Item("ClosedFileLog");
-    FileMenu->OnClick = [this](TObject* s) { FileMenuClick(s); };
     HelpListMenu = add(HelpMenu, {"HelpListMenu", "ヘルプ(&H)", kNone, nullptr}, 0);
     add(HelpMenu, {"", "-", kNone, nullptr}, 1);
-    HelpMenu->OnClick = [this](TObject* s) { HelpMenuClick(s); };
-    int at = bar->IndexOf(HelpMenu);
+    // The top menus in the order of the menu bar; the Make menu follows the Find menu.
+    int at = bar->IndexOf(FileMenu) + 1;
     EditMenu = add(bar, {"EditMenu", "編集(&E)", kNone, &TMain::EditMenuClick}, at++);
     fill(EditMenu, kEditItems);
     FindMenu = add(bar, {"FindMenu", "検索(&S)", kNone, &TMain::FindMenuClick}, at++);
     fill(FindMenu, kFindItems);
-    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, &TMain::ShowMenuClick}, at++);
-    fill(ShowMenu, kShowItems);
+    FavoriteMenuItem = add(bar, {"FavoriteMenu", "お気に入り(&F)", kNone, nullptr}, at++);
+    fill(FavoriteMenuItem, kFavoriteItems);
+    bar->Insert(at++, BrowseMenu);
     ToolMenu = add(bar, {"ToolMenu", "ツール(&T)", kNone, nullptr}, at++);
     ConvertionMenu = add(ToolMenu, {"ConvertionMenu", "変換(&E)", kNone, nullptr});
     fill(ConvertionMenu, kConvertItems);
     add(ToolMenu, {"", "-", kNone, nullptr});
+    TemplateMenu = add(ToolMenu, {"TemplateMenu", "定型文(&T)", kNone, nullptr});
+    fill(TemplateMenu, kTemplateItems);
     fill(ToolMenu, kToolItems);
-    FavoriteMenuItem = add(bar, {"FavoriteMenuItem", "お気に入り(&A)", kNone, nullptr}, at++);
-    fill(FavoriteMenuItem, kFavoriteItems);
+    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, &TMain::ShowMenuClick}, at++);
+    fill(ShowMenu, kShowItems);
     OptionMenu = add(bar, {"OptionMenu", "オプション(&O)", kNone, nullptr}, at++);
     fill(OptionMenu, kOptionItems);
 
@@ -295,10 +311,7 @@ void TMain::BuildCommandMenus()
     FileBarTabListMenu = popup("FileBarTabListMenu");
     FileBarTabListMenu->OnPopup = [this](TObject* s) { FileBarTabListMenuPopup(s); };
     FileBarTabListButton->SetDropdownMenu(FileBarTabListMenu);
-    FileBarTabListButton->OnClick = [this](TObject*) {
-        const TPoint p = FileBarTabListButton->ClientToScreen({0, FileBarTabListButton->Height()});
-        FileBarTabListMenu->Popup(p.x, p.y);
-    };
+    FileBarTabListButton->OnClick = [this](TObject*) { FileBarTabListButton->CheckMenuDropdown(); };
     ClassFinderMenu = popup("ClassFinderMenu");
     fill(ClassFinderMenu->Items(), kClassFinderItems);
     fill(Item("ClassFinderCopy"), kClassFinderCopyItems);

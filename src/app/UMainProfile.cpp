@@ -237,19 +237,3 @@ void TMain::CopyEditorSettings(TEditor* Source, TEditor* Target)
 void TAppInfo::LoadEditorProfile(const AnsiString& Name) { FOwner->LoadEditorProfile(Name); }
 
 void TAppInfo::CopyEditorSettings(TEditor* Source, TEditor* Target) { TMain::CopyEditorSettings(Source, Target); }
-
-void TMain::BuildEditorProfileMenu(TMenuItem* Item)
-{
-    TStringList names;
-    ListFiles(&names, ProgramFolder(), "*.editor;");
-    names.Sort();
-    const AnsiString active = ReadIniString("Kelvadore.ini", "EDITOR", "ActiveFile", "");
-    for (int i = 0; i < names.Count(); ++i) {
-        const AnsiString name = names[i];
-        auto* m = new TMenuItem(Item);
-        m->SetCaption(name.substr(0, name.size() - std::char_traits<char>::length(".editor")));
-        m->SetChecked(name == active);
-        m->OnClick = [this, name](TObject*) { LoadEditorProfile(name); };
-        Item->Add(m);
-    }
-}

@@ -45,6 +45,10 @@ void TMain::BindScriptServices()
     s.AppendList = [this](const AnsiString& Name, TMenuItem* Parent) {
         if (Name == "LIST_FILELOG") AppInfo->BuildClosedFileMenu(Parent);
         else if (Name == "LIST_RELATIVES") AppInfo->BuildLinkedFilesMenu(Parent, AppInfo->GetActivePath());
+        else if (Name == "LIST_TAGLOG") BuildTagLogMenu(Parent);
+        else if (Name == "LIST_TEMPLATE") BuildTemplateMenu(Parent);
+        else if (Name == "LIST_BROWSER") BuildBrowserListMenu(Parent, 0);
+        else if (Name == "HP_SPECIALWORD") BuildSpecialWordMenu(Parent);
         else return false;
         return true;
     };

@@ -198,9 +198,23 @@ AnsiString TMain::FormatFileSize(int64_t Size)
     return Format("%lld バイト", static_cast<long long>(Size));
 }
 
+namespace {
+
+// A folder's entries in name order, letter case ignored: the file system's own order is
+// arbitrary here, and order files made from a listing (user.lst) would differ from run to run.
+std::vector<TDirEntry> SortedDirectory(const AnsiString& Folder)
+{
+    std::vector<TDirEntry> entries = ListDirectory(Folder);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TDirEntry& a, const TDirEntry& b) { return AnsiCompareText(a.Name, b.Name) < 0; });
+    return entries;
+}
+
+}  // namespace
+
 void TMain::ListSubFolders(TStrings* List, const AnsiString& Folder)
 {
-    for (const TDirEntry& e : ListDirectory(Folder))
+    for (const TDirEntry& e : SortedDirectory(Folder))
         if (e.Directory && e.ExactName) List->Add(e.Name);
 }
 
@@ -214,7 +228,7 @@ void TMain::ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString
         return false;
     };
     const bool all = listed("*.*;");
-    for (const TDirEntry& e : ListDirectory(Folder)) {
+    for (const TDirEntry& e : SortedDirectory(Folder)) {
         if (e.Directory || !e.ExactName) continue;
         const AnsiString ext = AnsiUpperCase(ExtractFileExt(e.Name));
         if (all || (!ext.empty() && listed("*" + ext + ";"))) List->Add(e.Name);

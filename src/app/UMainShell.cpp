@@ -72,24 +72,32 @@ void TMain::BuildShellCommands()
         return m;
     };
     int at = FileMenu->IndexOf(Exit1);
-    AddSave1 = item(FileMenu, at++, "AddSave1", "上書き保存(&A)", [this](TObject*) { SaveActiveDocument(); });
-    SaveAs1 = item(FileMenu, at++, "SaveAs1", "名前を付けて保存(&R)", [this](TObject*) {
+    AddSave1 = item(FileMenu, at++, "AddSave", "上書き保存(&A)", [this](TObject*) { SaveActiveDocument(); });
+    SaveAs1 = item(FileMenu, at++, "SaveAs", "名前を付けて保存(&R)", [this](TObject*) {
         if (AppInfo) AppInfo->SaveAs(AppInfo->GetActiveItem());
     });
-    SaveAll1 = item(FileMenu, at++, "SaveAll1", "すべて保存(&V)", [this](TObject*) {
+    SaveAll1 = item(FileMenu, at++, "SaveAll", "すべて保存(&V)", [this](TObject*) {
         if (AppInfo) AppInfo->SaveAll();
     });
-    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile1", "閉じる(&C)",
+    CloseCurrentFile1 = item(FileMenu, at++, "CloseCurrentFile", "閉じる(&C)",
                              [this](TObject* s) { CloseCurrentFileClick(s); });
-    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles1", "すべて閉じる(&G)",
+    CloseAllFiles1 = item(FileMenu, at++, "CloseAllFiles", "すべて閉じる(&G)",
                           [this](TObject* s) { CloseAllFilesClick(s); });
-    PrintOut1 = item(FileMenu, at++, "PrintOut1", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
-    PrintOption1 = item(FileMenu, at++, "PrintOption1", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
-    BrowseMenu = item(MainMenu->Items(), MainMenu->Items()->IndexOf(HelpMenu), "BrowseMenu", "ブラウズ(&B)", nullptr);
-    BrowseCurrentFile1 = item(BrowseMenu, -1, "BrowseCurrentFile1", "デフォルトブラウザで閲覧(&D)",
+    PrintOut1 = item(FileMenu, at++, "PrintOut", "印刷(&P)", [this](TObject* s) { PrintOutClick(s); });
+    PrintOption1 = item(FileMenu, at++, "PrintOption", "プリンタの設定(&O)", [this](TObject* s) { PrintOptionClick(s); });
+    BrowseMenu = item(MainMenu->Items(), MainMenu->Items()->IndexOf(HelpMenu), "BrowseMenu", "閲覧(&B)", nullptr);
+    BrowseCurrentFile1 = item(BrowseMenu, -1, "BrowseCurrentFile", "デフォルトブラウザで閲覧(&D)",
                               [this](TObject* s) { BrowseCurrentFileClick(s); });
-    BrowseIndexFile1 = item(BrowseMenu, -1, "BrowseIndexFile1", "インデックスファイルを閲覧(&T)",
+    BrowseIndexFile1 = item(BrowseMenu, -1, "BrowseIndexFile", "インデックスファイルを閲覧(&T)",
                             [this](TObject* s) { BrowseIndexFileClick(s); });
+    // What follows the separator is the browser list, rebuilt each time the menu opens.
+    item(BrowseMenu, -1, "BrowserSepBottom", "-", nullptr);
+    // Pictures of the commands in EditButtonList.
+    const std::pair<TMenuItem*, int> tags[] = {{AddSave1, 8},          {SaveAs1, 9},         {SaveAll1, 10},
+                                              {CloseCurrentFile1, 5}, {CloseAllFiles1, 6},  {PrintOut1, 11},
+                                              {PrintOption1, 12},     {BrowseCurrentFile1, 31}, {BrowseIndexFile1, 32},
+                                              {Exit1, 13}};
+    for (const auto& [m, tag] : tags) m->Tag = tag;
     const int aboutAt = HelpMenu->IndexOf(About1);
     ShowKeybordMap1 = item(HelpMenu, aboutAt, "ShowKeybordMap1", "キーボードショートカットの表示(&K)",
                            [this](TObject* s) { ShowKeybordMapClick(s); });

@@ -161,44 +161,6 @@ void TMain::ClearMenuItems(TMenuItem* Item)
     }
 }
 
-void TMain::BuildHelpListMenu(TMenuItem* Item)
-{
-    TStringList list;
-    ReadIniList("Kelvadore.ini", "HELPLIST", &list);
-    for (int i = 0; i < list.Count(); ++i) {
-        const AnsiString entry = list[i];
-        const size_t comma = entry.find(',');
-        auto* m = new TMenuItem(Item);
-        m->SetCaption(comma == AnsiString::npos ? AnsiString() : entry.substr(0, comma));
-        m->SetHint(comma == AnsiString::npos ? entry : entry.substr(comma + 1));
-        m->OnClick = [this](TObject* s) { HelpListItemClick(s); };
-        Item->Add(m);
-    }
-    if (list.Count() == 0) {
-        auto* none = new TMenuItem(Item);
-        none->SetCaption("（なし）");
-        none->SetEnabled(false);
-        Item->Add(none);
-    }
-}
-
-void TMain::HelpListItemClick(TObject* Sender)
-{
-    if (auto* m = dynamic_cast<TMenuItem*>(Sender)) ShellOpen(this, m->Hint(), "0");
-}
-
-void TMain::HelpMenuClick(TObject*)
-{
-    ClearMenuItems(HelpListMenu);
-    BuildHelpListMenu(HelpListMenu);
-}
-
-void TMain::FileMenuClick(TObject*)
-{
-    ClearMenuItems(ClosedFileLog);
-    if (AppInfo) AppInfo->BuildClosedFileMenu(ClosedFileLog);
-}
-
 // Status bar ---------------------------------------------------------------------------------------
 
 void TMain::SetUpStatusBar()

@@ -233,11 +233,7 @@ void TPictureBrowserForm::BuildControls()
     QuickFavoriteButton->SetDropdownMenu(QuickFavoriteMenu);
     // Both buttons exist for their menus: a press on the button itself drops it down too.
     for (TToolButton* b : {DownDir, QuickFavoriteButton})
-        b->OnClick = [b](TObject*) {
-            TPopupMenu* menu = b->DropdownMenu();
-            const TPoint p = b->ClientToScreen(TPoint{0, b->Height()});
-            menu->Popup(p.x, p.y);
-        };
+        b->OnClick = [b](TObject*) { b->CheckMenuDropdown(); };
 
     StatusBar = new TStatusBar(this);
     StatusBar->SetName("StatusBar");
@@ -578,22 +574,7 @@ void TPictureBrowserForm::UpDirClick(TObject*)
 void TPictureBrowserForm::DownDirMenuPopup(TObject*)
 {
     TMain::ClearMenuItems(DownDirMenu->Items());
-    TStringList folders;
-    TMain::ListSubFolders(&folders, Folder);
-    folders.Sort();
-    TAnyPicture pictures;
-    for (int i = 0; i < folders.Count(); ++i) {
-        TMenuItem* item = NewItem(DownDirMenu, "", folders.Get(i), [this](TObject* s) { SubFolderClick(s); });
-        item->SetHint(folders.Get(i));
-        TIcon icon;
-        pictures.GetSmallIcon(&icon, JoinPath(Folder, folders.Get(i)));
-        if (!icon.Empty()) {
-            TBitmap b;
-            icon.ToBitmap(&b, clBtnFace);
-            item->SetBitmap(&b);
-        }
-        DownDirMenu->Items()->Add(item);
-    }
+    TMain::BuildSubFolderItems(DownDirMenu->Items(), Folder, [this](TObject* s) { SubFolderClick(s); });
 }
 
 void TPictureBrowserForm::SubFolderClick(TObject* Sender)
@@ -604,32 +585,7 @@ void TPictureBrowserForm::SubFolderClick(TObject* Sender)
 void TPictureBrowserForm::BuildFavoriteMenu(TMenuItem* Item, const AnsiString& FavoriteFolder, int FolderImage,
                                             int FavoriteImage)
 {
-    TStringList folders, files;
-    TMain::ListSubFolders(&folders, FavoriteFolder);
-    TMain::ListFiles(&files, FavoriteFolder, "*.dat;");
-    folders.Sort();
-    files.Sort();
-    if (folders.Count() == 0 && files.Count() == 0) {
-        TMenuItem* none = NewItem(Item, "", "（なし）");
-        none->SetEnabled(false);
-        Item->Add(none);
-        return;
-    }
-    for (int i = 0; i < folders.Count(); ++i) {
-        TMenuItem* group = NewItem(Item, "", folders.Get(i));
-        group->SetImageIndex(FolderImage);
-        Item->Add(group);
-        BuildFavoriteMenu(group, JoinPath(FavoriteFolder, folders.Get(i)), FolderImage, FavoriteImage);
-    }
-    for (int i = 0; i < files.Count(); ++i) {
-        const AnsiString name = files.Get(i), path = JoinPath(FavoriteFolder, name);
-        const size_t dot = name.rfind('.');
-        TMenuItem* fav = NewItem(Item, "", name.substr(0, dot), [this](TObject* s) { FavoriteItemClick(s); });
-        fav->SetImageIndex(FavoriteImage);
-        fav->SetHint(path);
-        fav->SetEnabled(DirectoryExists(TMain::ReadIniString(path, "FAVORITE", "Path", "")));
-        Item->Add(fav);
-    }
+    TMain::BuildFavoriteTree(Item, FavoriteFolder, FolderImage, FavoriteImage, [this](TObject* s) { FavoriteItemClick(s); });
 }
 
 void TPictureBrowserForm::FavoriteMenuClick(TObject*)
@@ -653,8 +609,11 @@ void TPictureBrowserForm::FavoriteItemClick(TObject* Sender)
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
     const AnsiString file = item->Hint();
+    const AnsiString path = TMain::ReadIniString(file, "FAVORITE", "Path", Folder);
+    // The browser lists folders only: a favourite of the computer's drives stays where it is.
+    if (!DirectoryExists(path)) return;
     TMain::WriteIniInteger(file, "FAVORITE", "Count", TMain::ReadIniInteger(file, "FAVORITE", "Count", 0) + 1);
-    ChangeFolder(TMain::ReadIniString(file, "FAVORITE", "Path", Folder));
+    ChangeFolder(path);
 }
 
 void TPictureBrowserForm::AddFavoriteClick(TObject*)

@@ -188,12 +188,17 @@ void TKvsScript::WriteSetting(const AnsiString& Section, const AnsiString& Key, 
 
 bool TKvsScript::FireEvent(TObject* Sender, uint8_t Kind, EventInfo Info)
 {
+    return FireEventIn(FScriptFolder + "/" + ReadSetting("KVS", "FileName", "basic.kvs"), Sender, Kind, Info);
+}
+
+bool TKvsScript::FireEventIn(const AnsiString& ScriptFile, TObject* Sender, uint8_t Kind, EventInfo Info)
+{
     // Each event has a body of its own, so an event fired from inside another one cannot
     // disturb the outer body while it is being stepped through.
     std::vector<AnsiString> body;
     const bool outer = BeginRun();
     try {
-        ScriptPath = FScriptFolder + "/" + ReadSetting("KVS", "FileName", "basic.kvs");
+        ScriptPath = ScriptFile;
         LastEvent = Info;
         const AnsiString path = ComponentPath(Sender);
         SetContextVariables(Sender);

@@ -138,6 +138,10 @@ public:
     bool FireEvent(TObject* Sender, uint8_t Kind, EventInfo Info);
     // Runs a list of statements as a run of its own (script menu commands).
     void RunCommand(const std::vector<AnsiString>& Lines);
+    // FireEvent on the script file at ScriptFile (a path in the script folder) in place of the
+    // main script named by [KVS] FileName, which is neither read nor changed (the tool-bar
+    // script buttons).
+    bool FireEventIn(const AnsiString& ScriptFile, TObject* Sender, uint8_t Kind, EventInfo Info);
 
     // Owner-drawn menu items ------------------------------------------------------------------
     // The item's look is its Hint, a style text of pairs "key=value" separated by "," (colours,

@@ -1,6 +1,9 @@
 // What the personal stores share: time-stamped names, the refused-characters warning, safe renames and folder walks.
 #include "stores/StoreFiles.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include <algorithm>
 
 #include "vcl/SysUtils.h"
@@ -84,6 +87,32 @@ void ListSorted(const AnsiString& Folder, const AnsiString& Ext, std::vector<Ans
     }
     SortNoCase(Files);
     SortNoCase(Folders);
+}
+
+bool IsPlainFileName(const AnsiString& Name, const AnsiString& Ext)
+{
+    return !Name.empty() && Name.find(PathDelim) == AnsiString::npos && Name.find('\\') == AnsiString::npos &&
+           Name != "." && Name != ".." && AnsiUpperCase(ExtractFileExt(Name)) == AnsiUpperCase(Ext);
+}
+
+TOrder ReconcileOrder(const TStrings& Files, const TStrings& Stored, const AnsiString& Ext)
+{
+    TOrder order;
+    std::unordered_map<AnsiString, AnsiString> byLower;
+    for (int i = 0; i < Files.Count(); ++i) byLower.emplace(AnsiLowerCase(Files[i]), Files[i]);
+    std::unordered_set<AnsiString> listed;
+    for (int i = 0; i < Stored.Count(); ++i) {
+        const AnsiString entry = Stored[i];
+        auto it = IsPlainFileName(entry, Ext) ? byLower.find(AnsiLowerCase(entry)) : byLower.end();
+        if (it != byLower.end() && listed.insert(it->first).second) order.Names.push_back(it->second);
+        else order.Removed.push_back(entry);
+    }
+    for (int i = 0; i < Files.Count(); ++i)
+        if (!listed.count(AnsiLowerCase(Files[i]))) {
+            order.Names.push_back(Files[i]);
+            order.Added.push_back(Files[i]);
+        }
+    return order;
 }
 
 bool TFolderWalk::Enter(const AnsiString& Folder)

@@ -44,6 +44,19 @@ void SortNoCase(std::vector<AnsiString>& Names);
 void ListSorted(const AnsiString& Folder, const AnsiString& Ext, std::vector<AnsiString>& Files,
                 std::vector<AnsiString>& Folders);
 
+// A plain name of a file with the extension Ext (letter case ignored): not empty, no folder
+// part ("/" or "\\"), not "." or "..".
+bool IsPlainFileName(const AnsiString& Name, const AnsiString& Ext);
+
+// An order list (one file name a line) against the files a folder holds. Names: the entries that
+// are plain names (IsPlainFileName) of one of Files, in the entries' order, each file once and
+// spelled as the file is (letter case ignored in the comparison); then Added, the files that no
+// entry names, in Files' order. Removed: the entries that were left out.
+struct TOrder {
+    std::vector<AnsiString> Names, Added, Removed;
+};
+TOrder ReconcileOrder(const TStrings& Files, const TStrings& Stored, const AnsiString& Ext);
+
 // Remembers the folders being walked, so that a link back up the tree ends the walk there.
 class TFolderWalk {
 public:

@@ -48,12 +48,7 @@ void BuildMenuIn(TMenuItem* Item, const AnsiString& Folder, stores::TFolderWalk&
         }
         Walk.Leave(Folder);
     }
-    if (files.empty() && folders.empty()) {
-        auto* none = new TMenuItem(Item);
-        none->SetCaption("（なし）");
-        none->SetEnabled(false);
-        Item->Add(none);
-    }
+    if (files.empty() && folders.empty()) TMain::AddPlaceholderItem(Item, "（なし）");
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include "stores/Utemplate.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "app/Tappinfo.h"
 #include "app/UAbout.h"
@@ -49,16 +47,6 @@ const TKeyword kKeywords[] = {
     {"KeyMin", "分  nn  <MI&N>", "<MIN>", nullptr},
     {"KeySec", "秒  ss  <&SEC>", "<SEC>", nullptr},
 };
-
-AnsiString Lower(const AnsiString& S) { return AnsiLowerCase(S); }
-
-// A plain name of a .tpl file: no folder part, not empty, not a dot name.
-bool IsPlainTemplateName(const AnsiString& Name)
-{
-    return !Name.empty() && Name.find(PathDelim) == AnsiString::npos && Name.find('\\') == AnsiString::npos &&
-           Name != "." && Name != ".." && AnsiUpperCase(ExtractFileExt(Name)) == ".TPL";
-}
-
 
 }  // namespace
 
@@ -282,26 +270,12 @@ void TTemplateForm::SyncFileList(TStrings* List)
     stored.LoadFromFile(lst);
     // Each entry stands for the file it names (letter case ignored); what names no file of the
     // folder, or names one a second time, goes with the removal message.
-    std::unordered_map<AnsiString, AnsiString> byLower;
-    for (int i = 0; i < files.Count(); ++i) byLower.emplace(Lower(files[i]), files[i]);
-    std::unordered_set<AnsiString> listed;
-    std::vector<AnsiString> kept, removed;
-    for (int i = 0; i < stored.Count(); ++i) {
-        const AnsiString entry = stored[i];
-        auto it = IsPlainTemplateName(entry) ? byLower.find(Lower(entry)) : byLower.end();
-        if (it != byLower.end() && listed.insert(it->first).second) kept.push_back(it->second);
-        else removed.push_back(entry);
-    }
-    std::vector<AnsiString> added;
-    for (int i = 0; i < files.Count(); ++i)
-        if (!listed.count(Lower(files[i]))) added.push_back(files[i]);
-    for (const AnsiString& name : kept) List->Add(name);
-    for (const AnsiString& name : added) {
-        List->Add(name);
+    const stores::TOrder order = stores::ReconcileOrder(files, stored, ".tpl");
+    for (const AnsiString& name : order.Names) List->Add(name);
+    for (const AnsiString& name : order.Added)
         Application->MessageBox("新たな定型文データ " + name + " が見つかりました。データリストに追加し再構成します。",
                                 kReconcileTitle, MB_OK | MB_ICONINFORMATION);
-    }
-    for (const AnsiString& name : removed)
+    for (const AnsiString& name : order.Removed)
         Application->MessageBox("データリストが存在しないデータファイル " + name + " を記録していました。データリストから削除し再構成します。",
                                 kReconcileTitle, MB_OK | MB_ICONINFORMATION);
 }

@@ -29,6 +29,7 @@
 #include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusQt_p.h"
+#include "vcl/Mouse.h"
 #include "win/qtstr.h"
 
 // Status bar ---------------------------------------------------------------------------------------
@@ -183,6 +184,16 @@ QSize TBarButton::sizeHint() const
 
 void TBarButton::paintEvent(QPaintEvent* Event)
 {
+    if (Owner && (Owner->Style() == tbsSeparator || Owner->Style() == tbsDivider)) {
+        // A thin etched line down the middle of the gap.
+        QPainter painter(this);
+        const int x = width() / 2;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(x - 1, 2, x - 1, height() - 3);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(x, 2, x, height() - 3);
+        return;
+    }
     TToolBar* bar = BarOf(Owner);
     if (!bar || !bar->OnCustomDrawButton) return QToolButton::paintEvent(Event);
     TCustomDrawState state = 0;
@@ -321,6 +332,8 @@ void TToolButton::UpdateButton()
     QToolButton* b = ButtonImpl(this)->Button();
     const bool separator = FStyle == tbsSeparator || FStyle == tbsDivider;
     b->setEnabled(!separator && Enabled());
+    if (separator) b->setFixedWidth(std::max(1, Width()));
+    else b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
     b->setText(separator ? QString() : ToQ(Caption()));
     if (FStyle == tbsCheck) b->setCheckable(true);
     auto* bar = dynamic_cast<TToolBar*>(Parent());
@@ -334,6 +347,20 @@ void TToolButton::UpdateButton()
         b->setMenu(static_cast<QMenu*>(FDropdownMenu->Items()->Impl()->Root));
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* Value)
+{
+    FDropdownMenu = Value;
+    UpdateButton();
+}
+
+bool TToolButton::CheckMenuDropdown()
+{
+    if (!FDropdownMenu) return false;
+    const TPoint p = ClientToScreen({0, Height()});
+    FDropdownMenu->Popup(p.x, p.y);
+    return true;
 }
 
 void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -359,14 +386,18 @@ int TToolButton::Index() const
     return -1;
 }
 
-void TToolButton::Click()
-{
-    if (FStyle == tbsDropDown && FDropdownMenu && FDropdownMenu->OnPopup) FDropdownMenu->OnPopup(FDropdownMenu);
-    TControl::Click();
-}
+void TToolButton::Click() { TControl::Click(); }
 
 void TToolButton::Dispatch(TMessage& Message)
 {
+    auto* bar = dynamic_cast<TToolBar*>(Parent());
+    if (Message.Msg == WM_RBUTTONUP && bar && !PopupMenu() && !OnContextPopup) {
+        // As the system passes a context-menu request up to the parent window.
+        TControl::Dispatch(Message);
+        const TPoint p = bar->ScreenToClient(ClientToScreen({GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}));
+        bar->Perform(WM_RBUTTONUP, Message.WParam, MAKELPARAM(p.x, p.y));
+        return;
+    }
     TControl::Dispatch(Message);
     switch (Message.Msg) {
     case CM_VISIBLECHANGED:
@@ -472,6 +503,12 @@ void TCoolBand::SetWidth(int Value)
     FOwner->Realign();
 }
 
+void TCoolBand::SetMinHeight(int Value)
+{
+    FMinHeight = std::max(0, Value);
+    FOwner->Realign();
+}
+
 bool TCoolBand::Visible() const { return FControl && FControl->Visible(); }
 
 TCoolBar::TCoolBar(TComponent* AOwner) : TWinControl(AOwner)
@@ -482,13 +519,78 @@ TCoolBar::TCoolBar(TComponent* AOwner) : TWinControl(AOwner)
 
 TCoolBar::~TCoolBar() = default;
 
+namespace {
+
+// A double click on a band's control maximises the band, as one on the band's own area does.
+class TBandClicks : public QObject {
+public:
+    TBandClicks(TCoolBar* Bar, TCoolBand* Band) : FBar(Bar), FBand(Band) {}
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
+            GuardEvent(FBar, [this]() { FBar->MaximizeBand(FBand); });
+        return false;
+    }
+
+private:
+    TCoolBar* FBar;
+    TCoolBand* FBand;
+};
+
+}  // namespace
+
 TCoolBand* TCoolBar::AddBand(TControl* Control)
 {
     FBands.push_back(std::make_unique<TCoolBand>(this, BandCount(), Control));
-    // A custom alignment makes the bar lay the control out again whenever it shows or hides.
-    if (Control) Control->SetAlign(alCustom);
+    TCoolBand* band = FBands.back().get();
+    if (Control) {
+        // A custom alignment makes the bar lay the control out again whenever it shows or hides.
+        Control->SetAlign(alCustom);
+        QWidget* w = TControlAccess::Impl(Control)->Widget;
+        auto* clicks = new TBandClicks(this, band);
+        clicks->setParent(w);  // goes with the control's widget
+        w->installEventFilter(clicks);
+    }
     Realign();
-    return FBands.back().get();
+    return band;
+}
+
+void TCoolBar::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0) Realign();
+}
+
+void TCoolBar::DblClick()
+{
+    TWinControl::DblClick();
+    const TPoint p = ScreenToClient(Mouse->CursorPos());
+    for (int i = 0; i < BandCount(); ++i)
+        if (TControl* c = Bands(i)->Control(); c && c->Visible() && PtInRect(c->BoundsRect(), p)) MaximizeBand(Bands(i));
+}
+
+void TCoolBar::MaximizeBand(TCoolBand* Band)
+{
+    if (!Band || FFixedSize || Band->FixedSize()) return;
+    // The row of the band: from the visible band that starts it to the next one that breaks.
+    const int at = Band->Index();
+    int first = at;
+    while (first > 0 && !(Bands(first)->Visible() && Bands(first)->Break())) --first;
+    int last = at;
+    for (int j = at + 1; j < BandCount(); ++j) {
+        if (!Bands(j)->Visible()) continue;
+        if (Bands(j)->Break()) break;
+        last = j;
+    }
+    int others = 0;
+    for (int j = first; j <= last; ++j) {
+        TCoolBand* b = Bands(j);
+        if (j == at || !b->Visible()) continue;
+        const int need = b->Control() ? TControlAccess::Impl(b->Control())->Widget->sizeHint().width() : 0;
+        b->FWidth = std::max(24, std::min(b->Width(), need));
+        others += b->FWidth;
+    }
+    Band->FWidth = std::max(0, ClientWidth() - others);
+    Realign();
 }
 
 void TCoolBar::MoveBand(int From, int To)
@@ -504,7 +606,7 @@ void TCoolBar::MoveBand(int From, int To)
 
 void TCoolBar::AlignControls()
 {
-    if (FAligning) return;
+    if (FAligning || FUpdateCount > 0) return;
     FAligning = true;
     const int width = ClientWidth();
     int y = 0, x = 0, rowHeight = 0;
@@ -526,9 +628,10 @@ void TCoolBar::AlignControls()
         }
         const int w = lastInRow ? std::max(0, width - x) : b->Width();
         TControl* c = b->Control();
-        c->SetBounds(x, y, w, c->Height());
+        const int h = std::max(c->Height(), b->MinHeight());
+        c->SetBounds(x, y, w, h);
         x += w;
-        rowHeight = std::max(rowHeight, c->Height());
+        rowHeight = std::max(rowHeight, h);
     }
     y += rowHeight;
     FAligning = false;
@@ -1058,7 +1161,7 @@ void TListView::AddColumn(const AnsiString& Caption, int Width)
     t->setColumnCount(n + 1);
     QTreeWidgetItem* h = t->headerItem();
     h->setText(n, ToQ(Caption));
-    t->setColumnWidth(n, Width);
+    SetColumnWidth(n, Width);
 }
 
 int TListView::ColumnCount() const { return TreeOf(this)->columnCount(); }
@@ -1210,6 +1313,53 @@ void TListView::SetSelected(TListItem* Item)
     t->topLevelItem(i)->setSelected(true);
 }
 
+// Tab control --------------------------------------------------------------------------------------
+
+namespace {
+
+class TTabControlImpl : public TControlImpl {
+public:
+    TTabControlImpl() : TControlImpl(new QTabBar) {}
+    QTabBar* Tabs() const { return static_cast<QTabBar*>(Widget); }
+};
+
+QTabBar* TabsOf(const TTabControl* C) { return static_cast<TTabControlImpl*>(TControlAccess::Impl(C))->Tabs(); }
+
+}  // namespace
+
+TTabControl::TTabControl(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TTabControlImpl>())
+{
+    QTabBar* tabs = TabsOf(this);
+    tabs->setDrawBase(true);
+    tabs->setExpanding(false);
+    QObject::connect(tabs, &QTabBar::currentChanged, [this](int) {
+        GuardEvent(this, [this]() {
+            if (OnChange) OnChange(this);
+        });
+    });
+    SetBounds(0, 0, 200, 24);
+}
+
+TTabControl::~TTabControl() = default;
+
+void TTabControl::AddTab(const AnsiString& Caption)
+{
+    const QSignalBlocker block(TabsOf(this));
+    TabsOf(this)->addTab(ToQ(Caption));
+}
+
+int TTabControl::TabCount() const { return TabsOf(this)->count(); }
+
+AnsiString TTabControl::Tabs(int Index) const { return FromQ(TabsOf(this)->tabText(Index)); }
+
+int TTabControl::TabIndex() const { return TabsOf(this)->currentIndex(); }
+
+void TTabControl::SetTabIndex(int Value)
+{
+    const QSignalBlocker block(TabsOf(this));
+    TabsOf(this)->setCurrentIndex(Value);
+}
+
 // Tree view ----------------------------------------------------------------------------------------
 
 namespace {
@@ -1258,6 +1408,17 @@ public:
         FPainted = &style;
         QStyledItemDelegate::paint(Painter, Option, Index);
         FPainted = nullptr;
+        if (style.RightText.empty()) return;
+        QRect r = Option.rect;
+        r.setRight(TreeOf(FView)->viewport()->width() - 1 - style.RightMargin);
+        const bool selected = Option.state & QStyle::State_Selected;
+        QColor ink = Option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (!selected && style.TextColor != clNone) ink = ToQColor(style.TextColor);
+        Painter->save();
+        Painter->setFont(Option.font);
+        Painter->setPen(ink);
+        Painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, ToQ(style.RightText));
+        Painter->restore();
     }
 
 protected:
@@ -1454,6 +1615,13 @@ void TTreeView::ClearNodes()
 }
 
 void TTreeView::FullExpand() { TreeOf(this)->expandAll(); }
+
+void TCustomItemView::Invalidate()
+{
+    TWinControl::Invalidate();
+    // The rows are drawn on the view's viewport, which the frame's repaint leaves alone.
+    TreeOf(this)->viewport()->update();
+}
 
 void TCustomItemView::BeginUpdate()
 {

@@ -83,7 +83,9 @@ class TToolButton;
 using TTBCustomDrawBtnEvent =
     std::function<void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, bool& DefaultDraw)>;
 
-// One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive.
+// One button of a tool bar: placed on its bar by SetParent, in the order the buttons arrive. A
+// separator (tbsSeparator, tbsDivider) is as wide as the button's Width. A right click on a
+// button without a menu of its own asks its bar for the bar's context menu.
 class TToolButton : public TControl {
 public:
     explicit TToolButton(TComponent* AOwner);
@@ -98,7 +100,10 @@ public:
     void SetHint(const AnsiString& Value);
     AnsiString Hint() const { return FHint; }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
-    void SetDropdownMenu(TPopupMenu* Value) { FDropdownMenu = Value; }
+    // With tbsDropDown the button's arrow drops the menu down (its face still clicks).
+    void SetDropdownMenu(TPopupMenu* Value);
+    // Drops DropdownMenu down below the button; false when it has none.
+    bool CheckMenuDropdown();
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool Value) { FGrouped = Value; }
     // Drawn highlighted (cdsMarked) while set.
@@ -188,13 +193,22 @@ public:
     int Width() const { return FWidth; }
     void SetWidth(int Value);
     bool Visible() const;
+    // The band's row is at least this high.
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int Value);
+    // The user may not change the band's width.
+    bool FixedSize() const { return FFixedSize; }
+    void SetFixedSize(bool Value) { FFixedSize = Value; }
 
 private:
+    friend class TCoolBar;
     TCoolBar* FOwner;
     int FId;
     TControl* FControl;
     bool FBreak = true;
     int FWidth = 150;
+    int FMinHeight = 0;
+    bool FFixedSize = false;
 };
 
 // Bands of tool bars in rows; its height follows the rows of the visible bands (0 when none
@@ -210,17 +224,29 @@ public:
     TCoolBand* Bands(int Index) const { return FBands.at(static_cast<size_t>(Index)).get(); }
     bool FixedSize() const { return FFixedSize; }
     void SetFixedSize(bool Value) { FFixedSize = Value; }
+    // The user may not move the bands.
+    bool FixedOrder() const { return FFixedOrder; }
+    void SetFixedOrder(bool Value) { FFixedOrder = Value; }
+    // Holds the layout while the bands change (nestable); EndUpdate lays them out once.
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    // Gives the band the whole width of its row (a double click on a band does the same); the
+    // other bands of the row keep what their contents need.
+    void MaximizeBand(TCoolBand* Band);
     AnsiString ClassName() const override { return "TCoolBar"; }
 
 protected:
     void AlignControls() override;
+    void DblClick() override;
 
 private:
     friend class TCoolBand;
     void MoveBand(int From, int To);
     std::vector<std::unique_ptr<TCoolBand>> FBands;
     bool FFixedSize = false;
+    bool FFixedOrder = false;
     bool FAligning = false;
+    int FUpdateCount = 0;
 };
 
 // Page control -------------------------------------------------------------------------------------
@@ -271,6 +297,23 @@ private:
     int FActive = -1;
 };
 
+// Tab control -------------------------------------------------------------------------------------
+
+// A row of tabs that switch what one set of controls shows (the controls lie outside it).
+// Setting TabIndex from code fires nothing; a click on another tab fires OnChange.
+class TTabControl : public TWinControl {
+public:
+    explicit TTabControl(TComponent* AOwner);
+    ~TTabControl() override;
+    void AddTab(const AnsiString& Caption);
+    int TabCount() const;
+    AnsiString Tabs(int Index) const;
+    int TabIndex() const;
+    void SetTabIndex(int Value);
+    TNotifyEvent OnChange;
+    AnsiString ClassName() const override { return "TTabControl"; }
+};
+
 // Item views: what list and tree views share ----------------------------------------------------------
 
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
@@ -297,6 +340,8 @@ public:
     bool IsEditing() const;
     // Pixels from the top of one row to the next.
     int RowHeight() const;
+    // Repaints the rows too.
+    void Invalidate() override;
     // Holds drawing while many rows change (nestable).
     void BeginUpdate();
     void EndUpdate();
@@ -375,6 +420,7 @@ class TListView : public TCustomItemView {
 public:
     explicit TListView(TComponent* AOwner);
     ~TListView() override;
+    // A column of width 0 is hidden (its texts stay in the rows).
     void AddColumn(const AnsiString& Caption, int Width);
     int ColumnCount() const;
     void SetColumnAlignment(int Column, TAlignment Value);
@@ -487,6 +533,11 @@ struct TTreeCellStyle {
     TRect RowRect, TextRect;
     TCustomDrawState State = 0;
     bool DefaultDraw = true;
+    // A second text on the row, drawn after the default drawing, right-aligned to end
+    // RightMargin pixels before the row's right edge, in the caption's colour (the highlight
+    // text colour when selected).
+    AnsiString RightText;
+    int RightMargin = 0;
 };
 using TTVCustomDrawItemEvent = std::function<void(TTreeView* Sender, TTreeNode* Node, TTreeCellStyle& Style)>;
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <vector>
+
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/FormsQt_p.h"
@@ -53,16 +55,23 @@ public:
         if (!state) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
         if (type == QEvent::ShortcutOverride) {
+            TMainMenu* menu = state->FForm->Menu();
+            if (!menu) return false;
+            const WORD vk = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
+            const Qt::KeyboardModifiers mods = ke->modifiers();
+            TShiftState shift = 0;
+            if (mods & Qt::ShiftModifier) shift |= ssShift;
+            if (mods & Qt::ControlModifier) shift |= ssCtrl;
+            if (mods & Qt::AltModifier) shift |= ssAlt;
+            const TShortCut key = ShortCut(vk, shift);
             // The window system is about to look the key up among the shortcuts: the menus that
             // hold it bring their items' states up to date first.
-            if (TMainMenu* menu = state->FForm->Menu()) {
-                const WORD key = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
-                const Qt::KeyboardModifiers mods = ke->modifiers();
-                TShiftState shift = 0;
-                if (mods & Qt::ShiftModifier) shift |= ssShift;
-                if (mods & Qt::ControlModifier) shift |= ssCtrl;
-                if (mods & Qt::AltModifier) shift |= ssAlt;
-                GuardEvent(state->FForm, [&]() { menu->PrepareShortCut(ShortCut(key, shift)); });
+            GuardEvent(state->FForm, [&]() { menu->PrepareShortCut(key); });
+            // A key of the form's menu goes to the menu, whatever the focused control would do
+            // with it: the control is not allowed to claim it.
+            if (vk != 0 && MenuHasKey(menu, key)) {
+                Event->ignore();
+                return true;
             }
             return false;
         }
@@ -90,6 +99,22 @@ public:
     }
 
 private:
+    // Whether an enabled, visible item of Menu (through enabled, visible sub-menus) has the key.
+    static bool MenuHasKey(TMainMenu* Menu, TShortCut Key)
+    {
+        std::vector<const TMenuItem*> items{Menu->Items()};
+        while (!items.empty()) {
+            const TMenuItem* item = items.back();
+            items.pop_back();
+            for (int i = 0; i < item->Count(); ++i) {
+                const TMenuItem* sub = item->Items(i);
+                if (!sub->Enabled() || !sub->Visible()) continue;
+                if (sub->ShortCut() == Key) return true;
+                if (sub->Count() > 0) items.push_back(sub);
+            }
+        }
+        return false;
+    }
     const QKeyEvent* FLast = nullptr;
     quint64 FLastTime = 0;
     int FLastKey = 0;

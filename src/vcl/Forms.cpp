@@ -377,6 +377,8 @@ int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, 
     if (MessageBoxHandler) return MessageBoxHandler(Text, Caption, Flags);
     QMessageBox box;
     box.setWindowTitle(ToQ(Caption));
+    // Messages name tags ("強調 <B>"): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQ(Text));
     switch (Flags & 0xF0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;

@@ -96,7 +96,17 @@ protected:
         const bool selected = FAction->isEnabled() && (underMouse() || Highlighted());
         if (FItem->OnDrawItem)
             GuardEvent(FItem, [&]() { FItem->OnDrawItem(FItem, b.Canvas(), Rect(0, 0, width(), height()), selected); });
-        QPainter(this).drawImage(0, 0, ImplOf(&b)->Image);
+        QPainter painter(this);
+        painter.drawImage(0, 0, ImplOf(&b)->Image);
+        if (FItem->Count() > 0) {
+            // As the system marks a drawn item that opens a sub-menu: an arrow at its right end.
+            const int cx = width() - 9, cy = height() / 2;
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette().color(QPalette::Text));
+            const QPointF arrow[] = {QPointF(cx, cy - 4), QPointF(cx + 4, cy), QPointF(cx, cy + 4)};
+            painter.drawPolygon(arrow, 3);
+        }
     }
     bool event(QEvent* E) override
     {
@@ -393,6 +403,13 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 {
     auto* menu = new QMenu();
     FItems->FImpl->Root = menu;
+    // Shown by a button's arrow rather than by Popup: the menu is filled as it opens all the same.
+    QObject::connect(menu, &QMenu::aboutToShow, [this]() {
+        if (FPoppingUp) return;
+        GuardEvent(this, [this]() {
+            if (OnPopup) OnPopup(this);
+        });
+    });
     QObject::connect(menu, &QMenu::aboutToHide, [this]() {
         GuardEvent(this, [this]() {
             if (OnClose) OnClose(this);
@@ -404,7 +421,9 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 void TPopupMenu::Popup(int X, int Y)
 {
     if (OnPopup) OnPopup(this);
+    FPoppingUp = true;
     static_cast<QMenu*>(FItems->FImpl->Root)->popup(QPoint(X, Y));
+    FPoppingUp = false;
 }
 
 void TPopupMenu::CloseMenu()

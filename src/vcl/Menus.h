@@ -155,7 +155,8 @@ public:
     AnsiString ClassName() const override { return "TMainMenu"; }
 };
 
-// A menu that pops up at a screen point. OnPopup runs first, so the menu can be filled then.
+// A menu that pops up at a screen point, or drops down from a tool button's arrow. OnPopup runs
+// first, so the menu can be filled then.
 // Popup returns as soon as the menu shows, without waiting for the choice; the chosen item's
 // OnClick runs later, from the event loop, after the menu has closed.
 class TPopupMenu : public TMenu {
@@ -175,5 +176,6 @@ public:
 
 private:
     bool FAutoPopup = true;
+    bool FPoppingUp = false;  // Popup has run OnPopup already
     TComponent* FPopupComponent = nullptr;
 };

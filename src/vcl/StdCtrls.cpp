@@ -16,6 +16,8 @@
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, std::make_unique<TControlImpl>(new QLabel))
 {
+    // A caption may name a tag ("<B>"): shown as written, never read as markup.
+    static_cast<QLabel*>(Impl()->Widget)->setTextFormat(Qt::PlainText);
     Changed();
 }
 

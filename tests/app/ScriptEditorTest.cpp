@@ -51,9 +51,10 @@ TEST_F(ScriptEditorTest, ANewScriptIsSavedUnderItsMomentWithItsRecord)
     form.IsNewScript = true;
     EXPECT_EQ(ShowModal(&form, [](TScriptEditorForm* f) { f->Button1->Click(); }), mrOk);
     EXPECT_TRUE(form.Saved);
+    // The main window's script tool bar wrote its order file (user.lst) as it showed.
     std::vector<TDirEntry> files;
     for (const TDirEntry& e : ListDirectory(Folder + "/kvs/user"))
-        if (e.Name != "user.dat") files.push_back(e);
+        if (e.Name != "user.dat" && e.Name != "user.lst") files.push_back(e);
     ASSERT_EQ(files.size(), 1u);
     const AnsiString name = files[0].Name;
     EXPECT_TRUE(name == TScriptEditorForm::NewScriptName(before) || name.size() == 16) << name;
@@ -132,7 +133,9 @@ TEST_F(ScriptEditorTest, TheIconIsChosenFromTheMainWindowsSmallIcons)
     });
     ASSERT_TRUE(form.Saved);
     for (const TDirEntry& e : ListDirectory(Folder + "/kvs/user"))
-        if (e.Name != "user.dat") EXPECT_EQ(Dat(e.Name, "Icon"), "8");
+        if (e.Name != "user.dat" && e.Name != "user.lst") {
+            EXPECT_EQ(Dat(e.Name, "Icon"), "8");
+        }
 }
 
 TEST_F(ScriptEditorTest, TabIndentsTheSelectedRowsAndThePopupFollowsTheState)

@@ -88,11 +88,14 @@ TEST_F(WindowCommandsTest, TabMenusReloadAndShowTheTabsOwnFolder)
     M->Item("SetActiveFolder2")->Click();
     EXPECT_EQ(Info->CurrentFolder, Folder + "/sub");
 
-    // The tab menu keeps its own items however often it opens.
-    const int fixed = M->FileTabMenu->Items()->Count();
+    // The tab menu keeps its own items however often it opens; the browser list follows them
+    // (here its placeholder: no browser is registered).
+    M->FileTabMenu->OnPopup(M->FileTabMenu);
+    const int count = M->FileTabMenu->Items()->Count();
     M->FileTabMenu->Items()->Add(new TMenuItem(M));
     M->FileTabMenu->OnPopup(M->FileTabMenu);
-    EXPECT_EQ(M->FileTabMenu->Items()->Count(), fixed);
+    EXPECT_EQ(M->FileTabMenu->Items()->Count(), count);
+    EXPECT_EQ(M->FileTabMenu->Items()->Items(count - 1)->Caption(), "（なし）");
 }
 
 TEST_F(WindowCommandsTest, TheBackupTimerWritesTheActiveDocumentsCopy)

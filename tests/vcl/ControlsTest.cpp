@@ -331,6 +331,17 @@ TEST_F(ControlsTest, TextIsCodePage932)
     EXPECT_EQ(std::string(buffer), std::string("見出"));
 }
 
+TEST_F(ControlsTest, ALabelShowsTagsAsWritten)
+{
+    // Read as markup, "<B>" would vanish and the two captions would be equally wide.
+    auto* plain = new TLabel(Form.get());
+    auto* tagged = new TLabel(Form.get());
+    for (TLabel* l : {plain, tagged}) l->SetParent(Form.get());
+    plain->SetCaption("強調 ");
+    tagged->SetCaption("強調 <B>");
+    EXPECT_GT(tagged->Width(), plain->Width() + 10);
+}
+
 TEST_F(ControlsTest, WindowStylesShapeTheClientAreaAndScrollBars)
 {
     auto* framed = new TProbe(Form.get());
