@@ -148,7 +148,7 @@ const TItemDef kOptionItems[] = {
     {"OptionShortCut", "ショートカットの設定(&S)", kNone, nullptr},
     {"OptionStyleInspector", "スタイルインスペクタの設定(&P)", kNone, nullptr},
     {"", "-", kNone, nullptr},
-    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, nullptr},
+    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, &TMain::OptionLinkSensorClick},
     {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr},
     {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr},
     {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, &TMain::OptionSearchSensorClick},
@@ -348,7 +348,7 @@ void TMain::BuildCommandMenus()
                             &TMain::RenewSensorClick});
         // The other sensors' option dialogs come with their sensors.
         add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone,
-                            k == 3 ? &TMain::OptionSearchSensorClick : nullptr});
+                            k == 3 ? &TMain::OptionSearchSensorClick : k == 0 ? &TMain::O3Click : nullptr});
         menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
     }
 

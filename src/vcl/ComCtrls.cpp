@@ -1360,7 +1360,6 @@ void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value
 void TTreeView::SetImages(TImageList* Value)
 {
     FImages = Value;
-    static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
 }
