@@ -242,8 +242,9 @@ TEST_F(SearchSensorTest, ThePanelKeepsItsKindAndSwitchesAsTheCommandsSay)
     m->Sensor->SetMode(3, false);
     m->StatusBarMouseDown(m->StatusBar, mbLeft, ssLeft, SensorPanelX(m), 5);
     EXPECT_EQ(m->Sensor->Mode, 0);
-    // A kind whose sensor is not there yet shows an empty list with the shared columns.
-    EXPECT_EQ(m->SensorView->ItemCount(), 0);
+    // The link sensor cannot check a document never saved: its message is the only row.
+    ASSERT_EQ(m->SensorView->ItemCount(), 1);
+    EXPECT_EQ(m->SensorView->Items(0)->Caption(), "まだ保存されていないファイルは検査不可");
     EXPECT_EQ(m->SensorView->PopupMenu(), m->LinkSensorMenu);
 
     // The search sensor may bring the search tool bar along and take it away again.
