@@ -231,6 +231,15 @@ void ResetPeakRss()
     }
 }
 
+TEditor* NewBenchEditor(TForm* Form)
+{
+    Form->SetBounds(0, 0, 900, 700);
+    TEditor* e = NewObject<TEditor>(Form);
+    e->SetBounds(0, 0, 880, 680);
+    e->SetParent(Form);
+    return e;
+}
+
 void MakeBenchProgramFolder(const std::string& Folder)
 {
     std::filesystem::remove_all(Folder);

@@ -14,6 +14,12 @@ const std::string& BenchDocument();
 // Creates the offscreen application once for the whole run: editors are windows.
 void EnsureBenchApplication();
 
+class TEditor;
+class TForm;
+// Sizes Form to 900 x 700 and puts an 880 x 680 editor into it, the scene of the editing and
+// copying benchmarks.
+TEditor* NewBenchEditor(TForm* Form);
+
 // Empties Folder and lays out a program folder the main window starts in without its warning
 // (the script and inspector folders and an empty main script).
 void MakeBenchProgramFolder(const std::string& Folder);

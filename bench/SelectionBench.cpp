@@ -18,10 +18,7 @@ struct Shown {
     {
         EnsureBenchApplication();
         Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, 900, 700);
-        Editor = NewObject<TEditor>(Form.get());
-        Editor->SetBounds(0, 0, 880, 680);
-        Editor->SetParent(Form.get());
+        Editor = NewBenchEditor(Form.get());
         Editor->Lines()->SetTextStr(BenchDocument());
         Editor->SetUndoListMax(1000);
         Form->Show();

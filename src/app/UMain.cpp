@@ -312,6 +312,7 @@ void TMain::BuildForm()
     // The command menus, the sensor and class-finder menus and the editor's event handlers.
     BuildCommandMenus();
     BuildMakeMenu();
+    BuildStoreCommands();
     BuildValueCommands();
 }
 
@@ -382,6 +383,7 @@ void TMain::FormCreate(TObject*)
         else return false;
         return true;
     };
+    ConnectStoreServices();
     Script->Services.ValueDialog = [this](const AnsiString& Name, TComponent* Anchor, const AnsiString& Explanation,
                                           const AnsiString& Caption, const AnsiString& Initial,
                                           const TKvsScript::CaretInfo& Caret) {
@@ -468,8 +470,7 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
     });
-    // The update check ([NetWork] VersionCheck) starts here once it exists; until then
-    // VersionCheckRunning stays false.
+    StartupStep([this]() { StartVersionCheck(); });
     // The editor is the window's active control: typing goes to the document at once.
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
@@ -718,12 +719,14 @@ void TMain::WriteSettings()
         WriteIniInteger(kIni, "COOLBAR", id + "width", band->Width());
         WriteIniInteger(kIni, "COOLBAR", id + "index", i);
     }
-    // [CLIPLOG] and [FavoriteColor] keep the geometry of the clip-log and favourite-colour
-    // windows, written here once those windows exist.
+    WriteClipLogSettings();
+    // [FavoriteColor] keeps the geometry of the favourite-colour window, written here once that
+    // window exists.
 }
 
 void TMain::FormDestroy(TObject*)
 {
+    AbandonVersionCheck();
     // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
     delete Search;

@@ -22,6 +22,7 @@
 class THTMLLexer;
 class TImageList;
 class TPrintDialog;
+class TThread;
 class TPrinterSetupDialog;
 class TSaveDialog;
 
@@ -51,6 +52,8 @@ constexpr UINT WM_OPENPARAMLIST = WM_USER + 101;
 // True from the start of the update check until its result has arrived; the main window does
 // not close meanwhile.
 extern bool VersionCheckRunning;
+// The server the update check asks: the maker's host (tests point it at a loopback server).
+extern AnsiString VersionCheckHost;
 
 class TMain : public TForm {
 public:
@@ -129,6 +132,7 @@ public:
     TTimer* BackUpTimer = nullptr;
     // The mini icons of the small tool bars (UMainIcons.cpp).
     TImageList* MiniIconList = nullptr;
+    TMenuItem* GetLatestInfo = nullptr;
 
     // Members ---------------------------------------------------------------------------------
     TPopupMenu* SubFolderMenu = nullptr;
@@ -249,6 +253,17 @@ public:
     void OpenLinkByPictureBrowserClick(TObject* Sender);
     // Opens the picture browser when it is closed and shows Path there, switching to its folder.
     void ShowPictureInBrowser(const AnsiString& Path);
+
+    // Clip log, update check and information store (UMainClipNews.cpp) --------------------------
+    void ShowClipLogClick(TObject* Sender);
+    // The cache name of a server path: every "/" becomes "_", then every "." goes, then every
+    // backslash becomes "_".
+    static AnsiString CacheNameOfUrl(const AnsiString& Path);
+    // Evaluates the downloaded version file and announces a newer version; ends the update check.
+    void VersionCheckDone(TObject* Sender);
+    void GetLatestInfoClick(TObject* Sender);
+    // Opens a new information store window for the information file Path on Host.
+    void OpenNewsbox(const AnsiString& Host, const AnsiString& Path);
 
     // Printing ----------------------------------------------------------------------------------
     void PrintOutClick(TObject* Sender);
@@ -681,6 +696,15 @@ protected:
 private:
     friend class TAppInfo;  // reports its own write error at close through ReportWriteError
     void BuildForm();
+    // The Help menu's information store command and the script's clip-log and news services.
+    void BuildStoreCommands();
+    void ConnectStoreServices();
+    // Starts the update check when [NetWork] VersionCheck asks for it and no download runs.
+    void StartVersionCheck();
+    // A window that goes while its update check runs: the check ends without reporting to it.
+    void AbandonVersionCheck();
+    TThread* FVersionCheck = nullptr;  // the update check's download while it runs
+    void WriteClipLogSettings();
     // The menu items and dialogs of printing, browsing and help.
     void BuildShellCommands();
     // The text of an open document and whether it has unsaved changes (browser preview).

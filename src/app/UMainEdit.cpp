@@ -12,6 +12,7 @@
 #include "html/Thtmlmethod.h"
 #include "sensors/Tsensor.h"
 #include "script/Tkvsscript.h"
+#include "stores/UClipLog.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -147,8 +148,8 @@ void TMain::MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
     } else if (Key == VK_CAPITAL && shift) {
         RepaintStatusBar();
     } else if (Key >= VK_F1 && Key <= VK_F1 + 11 && shift) {
-        // Clip n of the clip-log window's bar (ClipLogBar) replaces the selection once that
-        // window exists.
+        if (ClipLogForm && Key - VK_F1 < ClipLogForm->ClipCount())
+            Memo->SetSelText(ClipLogForm->Clip(Key - VK_F1)->Caption());
     } else if (EditorCommonKey(Memo, Key, Shift) && Key == VK_INSERT && !shift) {
         RepaintStatusBar();
     }

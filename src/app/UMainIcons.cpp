@@ -78,7 +78,8 @@ const TIconDef kSmallIcons[] = {
 };
 
 const TIconDef kMiniIcons[] = {
-    {{"window-close"}, kNone}, {{"folder"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
+    // 1 is a drop-down mark: the style inspector's drop button and the clip log's clips show it.
+    {{"window-close"}, kNone}, {{"pan-down", "go-down"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
 };
 
 void Fill(TImageList* List, const TIconDef* Defs, size_t Count)

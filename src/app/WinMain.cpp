@@ -5,6 +5,7 @@
 
 #include "app/UMain.h"
 #include "app/USplash.h"
+#include "stores/UClipLog.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/Instance.h"
@@ -59,8 +60,13 @@ int WinMain(int argc, char** argv)
             throw;
         }
         Main->CommandLinePaths = paths;
-        // The clip-log window (ClipLogForm) and the favourite-colour window
-        // (FavoriteColorForm) are created here, in that order, once they exist.
+        try {
+            new TClipLogForm(&app);
+        } catch (...) {
+            ClipLogForm = nullptr;
+            throw;
+        }
+        // The favourite-colour window (FavoriteColorForm) is created here once it exists.
         app.SetMainForm(Main);
         instance->HasWindow = []() { return Main != nullptr; };
         instance->OnRequest = [](UINT Msg, bool Raise) {

@@ -208,7 +208,12 @@ void TFileSearchForm::FormClose(TObject*, TCloseAction&)
     }
 }
 
-void TFileSearchForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
+void TFileSearchForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
+{
+    // The dialog can only go once the run is over: Escape ends the run too, as "中止" does.
+    if (Key == VK_ESCAPE && Stop->Enabled()) StopClick(this);
+    TMain::CloseOnEscape(this, Key);
+}
 
 void TFileSearchForm::ShowCounters()
 {

@@ -176,6 +176,19 @@ AnsiString TClipboard::AsText() const
     return c ? AnsiString(UpToZero(FromQOfOthers(c->text()))) : AnsiString();
 }
 
+AnsiString TClipboard::AsTextPrefix(size_t MaxBytes) const
+{
+    const QClipboard* c = SystemClipboard();
+    if (const TProgramMimeData* m = ProgramData(c))
+        if (const AnsiString* text = m->BytesText()) return text->substr(0, MaxBytes);
+    if (!c) return AnsiString();
+    // A character takes at least one byte, so MaxBytes characters are enough.
+    const QString text = c->text();
+    AnsiString bytes(UpToZero(FromQ(text.left(static_cast<qsizetype>(std::min<size_t>(MaxBytes, 0x7FFFFFFF))))));
+    if (bytes.size() > MaxBytes) bytes.resize(MaxBytes);
+    return bytes;
+}
+
 void TClipboard::SetAsText(const AnsiString& Value)
 {
     const std::string_view text = UpToZero(Value);

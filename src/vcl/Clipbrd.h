@@ -28,6 +28,9 @@ public:
     bool HasFormat(UINT Format) const;
     // Up to the first zero byte.
     AnsiString AsText() const;
+    // The first MaxBytes bytes of AsText (all of it when shorter), without converting or
+    // copying the rest of a long text.
+    AnsiString AsTextPrefix(size_t MaxBytes) const;
     void SetAsText(const AnsiString& Value);
     // The same, taking over the bytes of a text that is no longer needed (a large copy).
     void SetAsText(AnsiString&& Value);

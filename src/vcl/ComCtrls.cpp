@@ -1,7 +1,9 @@
 // Common controls: the status bar drawn on its canvas, tool bars over Qt tool bars, the cool bar's band rows, pages over a Qt tab bar, list and tree views over Qt tree widgets.
 #include "vcl/ComCtrls.h"
 
+#include <QCursor>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,9 +22,9 @@
 #include <algorithm>
 
 #include "vcl/ControlsQt_p.h"
-#include "vcl/IconsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/Menus.h"
@@ -172,6 +174,8 @@ TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(B
 QSize TBarButton::sizeHint() const
 {
     TToolBar* bar = BarOf(Owner);
+    if (bar && bar->ButtonHeight() > 0 && !Owner->AutoSize())
+        return QSize(Owner->RequestedWidth(), bar->ButtonHeight());
     if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
     // The owner draws an icon before the caption: room for both.
     return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
@@ -185,7 +189,8 @@ void TBarButton::paintEvent(QPaintEvent* Event)
     if (isDown()) state |= cdsSelected;
     if (isChecked()) state |= cdsChecked;
     if (!isEnabled()) state |= cdsDisabled;
-    if (underMouse()) state |= cdsHot;
+    // A leave that never came (a modal window opened over the button) leaves underMouse set.
+    if (underMouse() && rect().contains(mapFromGlobal(QCursor::pos()))) state |= cdsHot;
     if (Owner->Marked()) state |= cdsMarked;
     bool defaultDraw = true;
     {
@@ -331,6 +336,14 @@ void TToolButton::UpdateButton()
     }
 }
 
+void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool changed = FRequestedWidth != AWidth;
+    FRequestedWidth = AWidth;
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (changed) ButtonImpl(this)->Button()->updateGeometry();
+}
+
 void TToolButton::SetAutoSize(bool Value)
 {
     FAutoSize = Value;
@@ -397,9 +410,17 @@ TToolButton* TToolBar::Buttons(int Index) const
 
 void TToolBar::InsertButton(TToolButton* Button, int Index) { Button->PlaceOn(this, Index); }
 
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TToolBar::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
 }
 
@@ -407,6 +428,25 @@ void TToolBar::SetShowCaptions(bool Value)
 {
     FShowCaptions = Value;
     for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->UpdateButton();
+}
+
+void TToolBar::SetButtonHeight(int Value)
+{
+    FButtonHeight = Value;
+    for (int i = 0; i < ButtonCount(); ++i) ButtonImpl(Buttons(i))->Button()->updateGeometry();
+}
+
+void TToolBar::SetVertical(bool Value)
+{
+    FVertical = Value;
+    static_cast<TToolBarImpl*>(Impl())->Bar()->setOrientation(Value ? Qt::Vertical : Qt::Horizontal);
+}
+
+void TToolBar::SetBorderWidth(int Value)
+{
+    QToolBar* b = static_cast<TToolBarImpl*>(Impl())->Bar();
+    b->setContentsMargins(Value, Value, Value, Value);
+    if (QLayout* l = b->layout()) l->setSpacing(0);
 }
 
 // Cool bar ------------------------------------------------------------------------------------------
@@ -1153,11 +1193,30 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
     return Item ? static_cast<TTreeNode*>(Item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-// Hands an edit in place to the tree view.
+// Hands an edit in place to the tree view, and lets its custom-draw handler set a node's text
+// colour and style before Qt draws it.
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
+        if (!node || !FView->OnCustomDrawItem) return;
+        TTreeCellStyle style;
+        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
+        if (style.TextColor != clNone) {
+            Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
+            Option->palette.setColor(QPalette::HighlightedText, ToQColor(style.TextColor));
+        }
+        Option->font.setBold(style.FontStyle & fsBold);
+        Option->font.setItalic(style.FontStyle & fsItalic);
+        Option->font.setUnderline(style.FontStyle & fsUnderline);
+    }
+
+public:
     void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
     {
         auto* edit = qobject_cast<QLineEdit*>(Editor);
@@ -1357,9 +1416,24 @@ void TTreeView::SetDropTarget(TTreeNode* Node)
 
 void TTreeView::SetShowRoot(bool Value) { TreeOf(this)->setRootIsDecorated(Value); }
 
+void TTreeView::SetShowButtons(bool Value)
+{
+    QTreeWidget* t = TreeOf(this);
+    t->setItemsExpandable(Value);
+    t->setStyleSheet(Value ? QString() : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+}
+
+void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomItemView::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TTreeView::SetImages(TImageList* Value)
 {
+    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
 }

@@ -109,12 +109,16 @@ public:
     void SetAutoSize(bool Value);
     // Its position among the bar's buttons, -1 off a bar.
     int Index() const;
+    // On a bar with a ButtonHeight, a button that is not auto-sized keeps the width given here.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    int RequestedWidth() const { return FRequestedWidth; }
     void Click() override;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TToolButton"; }
 
 private:
     friend class TToolBar;
+    int FRequestedWidth = 23;
     void UpdateButton();
     // Places the button on a bar before its button at Index (at the end for -1).
     void PlaceOn(TWinControl* AParent, int Index);
@@ -140,16 +144,31 @@ public:
     void SetImages(TImageList* Value);
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool Value);
+    // Every button this high, each as wide as its Width (0: as its caption and picture need).
+    int ButtonHeight() const { return FButtonHeight; }
+    void SetButtonHeight(int Value);
+    // The buttons stand in one column, top to bottom; those that do not fit are offered by
+    // the bar's extension button.
+    bool Vertical() const { return FVertical; }
+    void SetVertical(bool Value);
+    // Pixels kept free round the buttons.
+    void SetBorderWidth(int Value);
     // The canvas of OnCustomDrawButton; it draws only while that event runs.
     TCanvas* Canvas() const { return FCanvas.get(); }
     TTBCustomDrawBtnEvent OnCustomDrawButton;
     AnsiString ClassName() const override { return "TToolBar"; }
+
+protected:
+    // An image list that goes is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TToolButton;
     std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
     TImageList* FImages = nullptr;
     bool FShowCaptions = false;
+    int FButtonHeight = 0;
+    bool FVertical = false;
 };
 
 // Cool bar ------------------------------------------------------------------------------------------
@@ -447,6 +466,13 @@ private:
     void* FItem = nullptr;  // the platform's row
 };
 
+// How one node of a tree view is drawn: a custom-draw handler sets what differs from the default
+// drawing (clNone keeps the default colour).
+struct TTreeCellStyle {
+    TColor TextColor = clNone;
+    TFontStyles FontStyle = 0;
+};
+using TTVCustomDrawItemEvent = std::function<void(TTreeView* Sender, TTreeNode* Node, TTreeCellStyle& Style)>;
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 
@@ -474,6 +500,9 @@ public:
     void SetDropTarget(TTreeNode* Node);
     // Expand buttons at the root level.
     void SetShowRoot(bool Value);
+    // Expand buttons on the nodes below the root level; without them the user cannot fold
+    // the tree.
+    void SetShowButtons(bool Value);
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* Value);
     // The end of an edit in place with text S: OnEdited may change S, which becomes the caption.
@@ -483,11 +512,17 @@ public:
     TTVChangedEvent OnDeletion;
     // The selected node changed.
     TTVChangedEvent OnChange;
+    // Asked each time a node is drawn.
+    TTVCustomDrawItemEvent OnCustomDrawItem;
     int RootCount() const { return static_cast<int>(FRoots.size()); }
     TTreeNode* Roots(int Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
     TTreeNode* Selected() const;
     void SetSelected(TTreeNode* Node);
     AnsiString ClassName() const override { return "TTreeView"; }
+
+protected:
+    // An image list that goes is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TTreeNode;

@@ -714,6 +714,27 @@ void TControl::Dispatch(TMessage& Message)
     }
 }
 
+bool AnswerTextMessage(TMessage& Message, const std::function<AnsiString()>& Get,
+                       const std::function<void(const AnsiString&)>& Set)
+{
+    switch (Message.Msg) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(Message.LParam);
+        Set(text ? AnsiString(text) : AnsiString());
+        Message.Result = 1;
+        return true;
+    }
+    case WM_GETTEXTLENGTH:
+        Message.Result = static_cast<LRESULT>(Get().size());
+        return true;
+    case WM_GETTEXT:
+        AnswerGetText(Message, Get());
+        return true;
+    default:
+        return false;
+    }
+}
+
 void AnswerGetText(TMessage& Message, const AnsiString& Text)
 {
     char* buffer = reinterpret_cast<char*>(Message.LParam);
@@ -1108,6 +1129,7 @@ void TWinControl::AlignControls()
         ~Done() { Flag = false; }
     } done{FAligning};
     TRect r = ClientRect();
+    AdjustClientRect(r);
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
         // By index: a child's resize handler may add or remove children.
         for (size_t i = 0; i < FControls.size(); ++i) {

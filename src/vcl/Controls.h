@@ -325,8 +325,9 @@ protected:
     virtual void KeyPress(char& Key);
     virtual void DoEnter();
     virtual void DoExit();
-    // Places the children by their Align inside the client area.
+    // Places the children by their Align inside the client area, as AdjustClientRect narrows it.
     virtual void AlignControls();
+    virtual void AdjustClientRect(TRect&) {}
     // Effect comes in as the effects the source allows and goes out as the one chosen
     // (DROPEFFECT_NONE refuses). Points are screen coordinates; KeyState holds MK_* flags.
     virtual void OleDragEnter(const TDropData& Data, int KeyState, TPoint Point, int& Effect);

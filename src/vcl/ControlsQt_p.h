@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "vcl/Controls.h"
@@ -141,6 +142,10 @@ int DropEffectsOf(Qt::DropActions Actions);
 Qt::DropActions DropActionsOf(int Effects);
 // Answers WM_GETTEXT with Text: as much as the caller's buffer holds, closed by a NUL.
 void AnswerGetText(TMessage& Message, const AnsiString& Text);
+// Answers WM_SETTEXT, WM_GETTEXTLENGTH and WM_GETTEXT from a widget's own text, read by Get and
+// written by Set (code page 932 on the program's side); false for any other message.
+bool AnswerTextMessage(TMessage& Message, const std::function<AnsiString()>& Get,
+                       const std::function<void(const AnsiString&)>& Set);
 // The Qt cursor of a cursor id: a standard shape or one of the screen's registered cursors.
 QCursor QtCursor(TCursor Cursor);
 // The widget that shows a window's client area; null for an unknown window.

@@ -37,6 +37,27 @@ void TPanel::SetBevelOuter(TBevelCut Value)
     Invalidate();
 }
 
+void TPanel::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    Invalidate();
+}
+
+void TPanel::SetBorderWidth(int Value)
+{
+    FBorderWidth = std::max(0, Value);
+    Realign();
+}
+
+void TPanel::AdjustClientRect(TRect& Rect)
+{
+    const int inset = FBorderWidth + (FBevelOuter == bvNone ? 0 : 1);
+    Rect.Left += inset;
+    Rect.Top += inset;
+    Rect.Right -= inset;
+    Rect.Bottom -= inset;
+}
+
 void TPanel::Paint()
 {
     TCanvas* c = Canvas();
@@ -48,17 +69,12 @@ void TPanel::Paint()
     if (text.empty()) return;
     c->SetFont(Font());
     const TSize s = c->TextExtent(text);
-    const int margin = 4;  // off the bevel
+    // Two pixels off the bevel, as the caption of a left- or right-aligned panel stands.
+    const int margin = FBorderWidth + 3;
     const int x = FAlignment == taLeftJustify    ? margin
-                  : FAlignment == taRightJustify ? r.Width() - s.cx - margin
+                  : FAlignment == taRightJustify ? r.Width() - margin - s.cx
                                                  : (r.Width() - s.cx) / 2;
     c->TextOut(x, (r.Height() - s.cy) / 2, text);
-}
-
-void TPanel::SetAlignment(TAlignment Value)
-{
-    FAlignment = Value;
-    Invalidate();
 }
 
 void TPanel::Dispatch(TMessage& Message)

@@ -17,17 +17,23 @@ public:
     explicit TPanel(TComponent* AOwner);
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut Value);
+    // Where the caption stands across the panel (it is always centred from top to bottom).
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
+    // Pixels kept free inside the bevel on every side: aligned children stay off them.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
     AnsiString ClassName() const override { return "TPanel"; }
 
 protected:
     void Paint() override;
     void Dispatch(TMessage& Message) override;
+    void AdjustClientRect(TRect& Rect) override;
 
 private:
     TBevelCut FBevelOuter = bvRaised;
     TAlignment FAlignment = taCenter;
+    int FBorderWidth = 0;
 };
 
 // A bar that the user drags to resize the control aligned right before it on the same side.

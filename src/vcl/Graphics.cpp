@@ -3,6 +3,9 @@
 #include "vcl/Dib.h"
 #include "vcl/Jpeg.h"
 
+#include <QTextLayout>
+#include <QTextOption>
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -720,6 +723,53 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text)
 {
     DrawText(*FImpl, X, Y, FImpl->Brush->Style() == bsClear ? ETO_CLIPPED : ETO_CLIPPED | ETO_OPAQUE, &Rect,
              Text, nullptr, nullptr);
+}
+
+void TCanvas::TextRect(TRect& Rect, const AnsiString& Text, unsigned TextFormat)
+{
+    TFontData& fd = FontData(*FImpl->Font);
+    QString text = ToQ(Text);
+    if (!(TextFormat & tfNoPrefix)) {
+        // "&&" shows one "&"; a single "&" marks the next character and is not shown.
+        QString shown;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'&' && i + 1 < text.size()) ++i;
+            shown += text[i];
+        }
+        text = shown;
+    }
+    // Without tfExpandTabs a tab takes the room of one blank.
+    if (!(TextFormat & tfExpandTabs)) text.replace(u'\t', u' ');
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(!(TextFormat & tfWordBreak)      ? QTextOption::NoWrap
+                       : (TextFormat & tfEditControl) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                      : QTextOption::WordWrap);
+    option.setTabStopDistance(8 * fd.Advance(u' '));
+    const QRectF area(ToQRect(Rect));
+    if (TextFormat & tfCalcRect) {
+        QTextLayout layout(text, fd.Font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0, width = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth((TextFormat & tfWordBreak) ? area.width() : 1e9);
+            height += line.height();
+            width = std::max(width, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        Rect.Bottom = Rect.Top + static_cast<int>(std::ceil(height));
+        if (!(TextFormat & tfWordBreak)) Rect.Right = Rect.Left + static_cast<int>(std::ceil(width));
+        return;
+    }
+    if (area.isEmpty()) return;
+    Painter p(*FImpl);
+    if (!p) return;
+    p.P.setClipRect(area, Qt::IntersectClip);
+    if (FImpl->Brush->Style() != bsClear) p.P.fillRect(area, ToQColor(FImpl->Brush->Color()));
+    p.P.setFont(fd.Font);
+    p.P.setPen(ToQColor(FImpl->Font->Color()));
+    p.P.drawText(area, text, option);
+    p.Touch(area.toAlignedRect());
 }
 
 bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, const AnsiString& Text, const int* Dx)

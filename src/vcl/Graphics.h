@@ -212,6 +212,13 @@ constexpr TCopyMode cmWhiteness = 0x00FF0062;
 class TBitmap;
 struct TCanvasImpl;
 
+// Text formats of TCanvas::TextRect.
+constexpr unsigned tfWordBreak = 0x0010;    // lines break between words at the rectangle's right edge
+constexpr unsigned tfEditControl = 0x2000;  // as an edit control: a word longer than a line breaks too
+constexpr unsigned tfExpandTabs = 0x0040;   // tabs advance to the next of eight-character stops
+constexpr unsigned tfCalcRect = 0x0400;
+constexpr unsigned tfNoPrefix = 0x0800;     // "&" is shown as it is
+
 // Draws on a bitmap or on a control's client area. Coordinates are pixels; rectangles exclude
 // their right and bottom edges. Lines go from point to point without setting the end point.
 // Drawing is clipped to ClipRect: the area being painted while a control paints, else the whole
@@ -253,6 +260,9 @@ public:
     // Text is code page 932; (X, Y) is the top left of the first character cell.
     void TextOut(int X, int Y, const AnsiString& Text);
     void TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text);
+    // Text laid out inside Rect as TextFormat says (tf* flags below); with tfCalcRect nothing is
+    // drawn and Rect's bottom (and, for one line, its right) becomes what the text needs.
+    void TextRect(TRect& Rect, const AnsiString& Text, unsigned TextFormat);
     int TextWidth(const AnsiString& Text);
     int TextHeight(const AnsiString& Text);
     TSize TextExtent(const AnsiString& Text);

@@ -105,6 +105,12 @@ void TImageList::GetBitmap(int Index, TBitmap* Image) const
     Draw(Image->Canvas(), 0, 0, Index);
 }
 
+void TImageList::GetIcon(int Index, TIcon* Icon) const
+{
+    if (!Icon) return;
+    ImplOf(Icon)->Image = Index >= 0 && Index < Count() ? FImpl->Images[static_cast<size_t>(Index)] : QImage();
+}
+
 int TImageList::AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint)
 {
     TIcon icon;

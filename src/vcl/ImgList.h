@@ -36,6 +36,8 @@ public:
     // Image Index on a bitmap of the list's size; transparent pixels show the bitmap's own
     // pixels (white on a fresh bitmap).
     void GetBitmap(int Index, TBitmap* Image) const;
+    // Image Index with its transparency; Icon is left empty for a bad index.
+    void GetIcon(int Index, TIcon* Icon) const;
     // Adds the desktop icon theme's picture of the first of Names it has (each also in its
     // symbolic form) at the list's size, drawn in Tint unless that is clNone; a transparent
     // picture when the theme has none. Answers its index.

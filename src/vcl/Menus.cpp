@@ -15,6 +15,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/ImgList.h"
 #include "vcl/Impl_p.h"
 #include "vcl/MenusQt_p.h"
@@ -207,9 +208,9 @@ void TMenuItem::UpdateAction()
         }
         if (!images && root->FImpl->OwnerMenu) images = root->FImpl->OwnerMenu->Images();
         if (images && FImageIndex < images->Count()) {
-            TBitmap b;
-            images->GetBitmap(FImageIndex, &b);
-            picture = ImplOf(&b)->Image;
+            TIcon icon;
+            images->GetIcon(FImageIndex, &icon);
+            picture = ImplOf(&icon)->Image;
         }
     }
     a->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
@@ -273,6 +274,26 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<T
 }
 
 TMenu::~TMenu() = default;
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+void TMenu::SetImages(TImageList* Value)
+{
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
+    std::function<void(TMenuItem*)> refresh = [&](TMenuItem* Item) {
+        for (TMenuItem* child : Item->FItems) {
+            child->UpdateAction();
+            refresh(child);
+        }
+    };
+    refresh(FItems.get());
+}
 
 bool TMenu::PrepareShortCut(TShortCut Key)
 {

@@ -108,7 +108,8 @@ public:
     // their OnClick, as when they open: the item is then enabled or not by the state of that
     // moment. True when an item has the key.
     bool PrepareShortCut(TShortCut Key);
-    void SetImages(TImageList* Value) { FImages = Value; }
+    // Items already made show their pictures from the new list at once.
+    void SetImages(TImageList* Value);
     TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
     void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
     TMenuAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
@@ -116,6 +117,8 @@ public:
     AnsiString ClassName() const override { return "TMenu"; }
 
 protected:
+    // An image list that goes is forgotten.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     std::unique_ptr<TMenuItem> FItems;
 
 private:

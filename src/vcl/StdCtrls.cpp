@@ -95,19 +95,9 @@ int TEdit::SelLength() const
 void TEdit::Dispatch(TMessage& Message)
 {
     QLineEdit* e = static_cast<TEditImpl*>(Impl())->Edit();
+    if (AnswerTextMessage(Message, [e] { return FromQ(e->text()); }, [e](const AnsiString& t) { e->setText(ToQ(t)); }))
+        return;
     switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        e->setText(ToQ(text ? AnsiString(text) : AnsiString()));
-        Message.Result = 1;
-        return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromQ(e->text()).size());
-        return;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FromQ(e->text()));
-        return;
     case EM_SETSEL: {
         // Byte offsets of the code page 932 text; start 0 and end -1 select all, start -1 none.
         const int start = static_cast<int>(Message.WParam), end = static_cast<int>(Message.LParam);
@@ -184,20 +174,6 @@ void TButton::Click()
 void TButton::Dispatch(TMessage& Message)
 {
     QPushButton* b = static_cast<TButtonImpl*>(Impl())->Button();
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        b->setText(ToQ(text ? AnsiString(text) : AnsiString()));
-        Message.Result = 1;
-        return;
-    }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromQ(b->text()).size());
-        return;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FromQ(b->text()));
-        return;
-    default:
+    if (!AnswerTextMessage(Message, [b] { return FromQ(b->text()); }, [b](const AnsiString& t) { b->setText(ToQ(t)); }))
         TWinControl::Dispatch(Message);
-    }
 }

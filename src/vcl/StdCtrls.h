@@ -118,6 +118,8 @@ public:
     void SetReadOnly(bool Value);
     bool WordWrap() const;
     void SetWordWrap(bool Value);
+    // Without a border the memo shows its text straight on its colour.
+    void SetBorderStyle(TBorderStyle Value);
     void Dispatch(TMessage& Message) override;
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TMemo"; }

@@ -6,6 +6,7 @@
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
+#include "vcl/GraphicsQt_p.h"
 #include "vcl/StdCtrls.h"
 #include "win/qtstr.h"
 
@@ -101,22 +102,20 @@ void TMemo::SetWordWrap(bool Value)
     EditOf(this)->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
+void TMemo::SetBorderStyle(TBorderStyle Value)
+{
+    EditOf(this)->setFrameShape(Value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
 void TMemo::Dispatch(TMessage& Message)
 {
-    switch (Message.Msg) {
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(Message.LParam);
-        FLines->SetTextStr(text ? AnsiString(text) : AnsiString());
-        Message.Result = 1;
+    if (AnswerTextMessage(Message, [this] { return FLines->GetTextStr(); },
+                          [this](const AnsiString& Text) { FLines->SetTextStr(Text); }))
         return;
+    if (Message.Msg == CM_COLORCHANGED) {
+        QPalette p = EditOf(this)->palette();
+        p.setColor(QPalette::Base, ToQColor(Color()));
+        EditOf(this)->setPalette(p);
     }
-    case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FLines->GetTextStr().size());
-        return;
-    case WM_GETTEXT:
-        AnswerGetText(Message, FLines->GetTextStr());
-        return;
-    default:
-        TWinControl::Dispatch(Message);
-    }
+    TWinControl::Dispatch(Message);
 }

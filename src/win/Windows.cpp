@@ -17,6 +17,7 @@
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
+#include "win/MainThread.h"
 #include "win/WindowsQt_p.h"
 
 namespace {
@@ -248,6 +249,13 @@ bool CaretToDraw(HWND Wnd, QRect& Rect)
 
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
+    // From another thread the message waits for the user-interface thread, as a message sent
+    // to a window of another thread does.
+    if (!IsMainThread()) {
+        LRESULT result = 0;
+        RunOnMainThread([&] { result = SendMessage(Wnd, Msg, WParam, LParam); });
+        return result;
+    }
     TWinControl* c = winimpl::WindowControl(Wnd);
     if (!c) return 0;
     // The window procedure is an event boundary, as for a message from the system.

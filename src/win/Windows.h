@@ -282,7 +282,8 @@ constexpr UINT PM_REMOVE = 0x0001;
 
 // Messages go to the registered control's window procedure at once; an unknown window gets
 // nothing and answers 0. An exception from the handler is shown by the application object
-// (HandleException) and the message answers 0; Perform lets it through to the caller.
+// (HandleException) and the message answers 0; Perform lets it through to the caller. Sent from
+// another thread, it is handled on the user-interface thread while the sender waits.
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 // Queues the message; the event loop delivers it later, in posting order, unless the window
 // has gone by then. False for an unknown window.

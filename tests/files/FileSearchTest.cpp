@@ -10,7 +10,9 @@
 #include "files/Ufilesearch.h"
 #include "files/Ulinejump.h"
 #include "sensors/Tsensor.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/IniFiles.h"
+#include "win/SendInput.h"
 
 namespace {
 
@@ -182,6 +184,43 @@ TEST_F(FileSearchTest, OnlyRegularFilesOfBoundedSizeAreRead)
     EXPECT_EQ(Rows().size(), 2u);  // ok.htm and the link to it
     EXPECT_EQ(Files, "2");
     EXPECT_EQ(Skipped, "3");  // the pipe, the device and the big file
+}
+
+// "中止" takes effect after the next hit; Escape during the run stops it as well, and the
+// dialog goes once the run is over.
+TEST_F(FileSearchTest, StopAndEscapeEndTheRun)
+{
+    for (int n = 0; n < 300; ++n) Dir.Write("site/p" + IntToStr(1000 + n) + ".htm", "key\r\nkey\r\n");
+    for (const bool escape : {false, true}) {
+        M->SensorView->ClearItems();
+        TTimer press(nullptr);
+        press.SetInterval(1);
+        ShowModalHandler = [&](TForm* Form) -> int {
+            auto* f = dynamic_cast<TFileSearchForm*>(Form);
+            if (!f) return mrCancel;
+            f->SearchWord->SetText("key");
+            f->SearchDir->SetText(Site);
+            // Pressed once the run lets the first messages through.
+            press.OnTimer = [&, f](TObject*) {
+                press.SetEnabled(false);
+                if (escape) SimulateKeyStroke(f->Stop, VK_ESCAPE, 0);
+                else f->Stop->Click();
+            };
+            f->Next->Click();
+            Found = f->FoundCount->Caption();
+            Files = f->FileCount->Caption();
+            EXPECT_EQ(f->ModalResult() != mrNone, escape);
+            return mrNone;
+        };
+        M->Item("FileSearch")->Click();
+        const int files = StrToIntDef(Files, 0);
+        EXPECT_GE(files, 1) << escape;
+        EXPECT_LT(files, 300) << escape;
+        EXPECT_EQ(StrToIntDef(Found, 0), M->SensorView->ItemCount()) << escape;
+        // A stop that comes while a file is read ends it after its next hit.
+        EXPECT_GE(M->SensorView->ItemCount(), 2 * files - 1) << escape;
+        EXPECT_LE(M->SensorView->ItemCount(), 2 * files) << escape;
+    }
 }
 
 TEST_F(FileSearchTest, SearchesTheOpenDocumentsAsTheyStand)

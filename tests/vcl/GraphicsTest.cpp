@@ -3,6 +3,7 @@
 
 #include "support/TestSupport.h"
 #include "vcl/Graphics.h"
+#include "vcl/Icons.h"
 #include "vcl/ImgList.h"
 
 namespace {
@@ -183,6 +184,15 @@ TEST_F(GraphicsTest, TransparentPixelsAreLeftOutWhenDrawing)
     EXPECT_EQ(target.Canvas()->Pixels(1, 1), clLime);
     EXPECT_EQ(target.Canvas()->Pixels(2, 1), clBlue);
     EXPECT_EQ(target.Canvas()->Pixels(0, 0), clLime);
+    // As an icon (tool buttons, menus and trees show them so) the picture keeps its transparency.
+    TIcon icon;
+    list.GetIcon(1, &icon);
+    TBitmap shown;
+    icon.ToBitmap(&shown, clLime);
+    EXPECT_EQ(shown.Canvas()->Pixels(0, 0), clLime);
+    EXPECT_EQ(shown.Canvas()->Pixels(1, 0), clBlue);
+    list.GetIcon(5, &icon);
+    EXPECT_TRUE(icon.Empty());
 
     strip.SetTransparent(true);
     strip.SetTransparentColor(clRed);

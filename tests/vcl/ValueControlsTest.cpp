@@ -1,7 +1,8 @@
-// The controls of the value dialogs: default buttons, scroll bars, tab sets, owner-drawn combo boxes, tree views with pictures and first children.
+// The controls of the value dialogs: default buttons, speed buttons, scroll bars, tab sets, owner-drawn combo boxes, tree views with pictures and first children.
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Lists.h"
@@ -54,6 +55,46 @@ TEST_F(ValueControlsTest, TypingIntoAComboBoxEnteredFromCodeReplacesItsText)
     box->SetFocus();
     SimulateKeyStroke(box, 'X', 0, "X");
     EXPECT_EQ(box->Text(), "X");
+}
+
+TEST_F(ValueControlsTest, SpeedButtonsShowPressedAloneAndToggleInGroups)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto make = [&](int Left, int Group) {
+        auto* b = new TSpeedButton(&form);
+        b->SetParent(&form);
+        b->SetBounds(Left, 0, 30, 22);
+        b->SetGroupIndex(Group);
+        return b;
+    };
+    TSpeedButton* lone = make(0, 0);
+    TSpeedButton* a = make(40, 7);
+    TSpeedButton* b = make(80, 7);
+    int clicks = 0;
+    for (TSpeedButton* s : {lone, a, b}) s->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+
+    // Alone, Down is only the look the program gives it: a click neither sets nor keeps it.
+    lone->SetDown(true);
+    EXPECT_TRUE(lone->Down());
+    lone->SetDown(false);
+    SimulateClick(lone, 10, 10);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(lone->Down());
+
+    // In a group a click puts the button down and the others up; code sets it without a click.
+    a->SetDown(true);
+    EXPECT_EQ(clicks, 1);
+    SimulateClick(b, 10, 10);
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down());
+    SimulateClick(b, 10, 10);  // stays down unless all may be up
+    EXPECT_TRUE(b->Down());
+    b->SetAllowAllUp(true);
+    SimulateClick(b, 10, 10);
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(ValueControlsTest, ScrollBarsKeepTheirPositionInRangeAndReportEveryChange)

@@ -1,0 +1,133 @@
+// One HTTP GET over QNetworkAccessManager in a local event loop, with connect and silence timeouts and a size limit.
+#include "win/HttpGet.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The address as the client takes it: bytes that are not printable ASCII go percent-encoded,
+// the rest as they are.
+QUrl ParseAddress(const AnsiString& Url)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    for (unsigned char c : Url) {
+        if (c <= 0x20 || c >= 0x7F) {
+            encoded.append('%');
+            encoded.append(kHex[c >> 4]);
+            encoded.append(kHex[c & 15]);
+        } else {
+            encoded.append(static_cast<char>(c));
+        }
+    }
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+}  // namespace
+
+THttpResult HttpGet(const AnsiString& Url, const THttpLimits& Limits, AnsiString& Body,
+                    const std::function<void()>& Sent, const std::atomic<bool>* Cancel)
+{
+    Body.clear();
+    const QUrl url = ParseAddress(Url);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return {THttpResult::hrBadAddress, 0};
+    if (!QCoreApplication::instance()) return {THttpResult::hrConnectFailed, 0};
+
+    QEventLoop loop;
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply* reply = manager.get(request);
+
+    THttpResult result{THttpResult::hrOk, 0};
+    bool decided = false;  // a failure found here, before the client's own end
+    bool sent = false;
+    QTimer connectTimer, idleTimer, cancelPoll;
+    connectTimer.setSingleShot(true);
+    idleTimer.setSingleShot(true);
+    auto fail = [&](THttpResult::TKind Kind, int Code) {
+        if (decided) return;
+        decided = true;
+        result = {Kind, Code};
+        // The reply goes with the loop's end (deleting it stops it).
+        loop.quit();
+    };
+    auto markSent = [&] {
+        if (sent) return;
+        sent = true;
+        connectTimer.stop();
+        idleTimer.start(Limits.IdleTimeoutMs);
+        if (Sent) Sent();
+    };
+    QObject::connect(&connectTimer, &QTimer::timeout, [&] { fail(THttpResult::hrConnectFailed, 0); });
+    QObject::connect(&idleTimer, &QTimer::timeout, [&] { fail(THttpResult::hrTimeout, 0); });
+    QObject::connect(&cancelPoll, &QTimer::timeout, [&] {
+        if (Cancel && *Cancel) fail(THttpResult::hrCancelled, 0);
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, markSent);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
+        markSent();
+        idleTimer.start(Limits.IdleTimeoutMs);
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() != 200) {
+            fail(THttpResult::hrStatus, status.toInt());
+            return;
+        }
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > Limits.MaxBytes) fail(THttpResult::hrTooLarge, 0);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+        if (decided) return;
+        markSent();
+        idleTimer.start(Limits.IdleTimeoutMs);
+        const QByteArray chunk = reply->readAll();
+        if (Body.size() + static_cast<size_t>(chunk.size()) > Limits.MaxBytes) {
+            fail(THttpResult::hrTooLarge, 0);
+            return;
+        }
+        Body.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connectTimer.start(Limits.ConnectTimeoutMs);
+    if (Cancel) cancelPoll.start(20);
+    if (!reply->isFinished()) loop.exec();
+    connectTimer.stop();
+    idleTimer.stop();
+    cancelPoll.stop();
+
+    if (!decided) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        if (status.isValid() && status.toInt() != 200) {
+            result = {THttpResult::hrStatus, status.toInt()};
+        } else if (error == QNetworkReply::NoError) {
+            const QByteArray rest = reply->readAll();
+            if (Body.size() + static_cast<size_t>(rest.size()) > Limits.MaxBytes)
+                result = {THttpResult::hrTooLarge, 0};
+            else
+                Body.append(rest.constData(), static_cast<size_t>(rest.size()));
+        } else if (error == QNetworkReply::HostNotFoundError) {
+            result = {THttpResult::hrHostNotFound, 0};
+        } else if (!sent) {
+            result = {THttpResult::hrConnectFailed, static_cast<int>(error)};
+        } else {
+            result = {THttpResult::hrReceiveError, static_cast<int>(error)};
+        }
+    }
+    delete reply;
+    if (result.Kind != THttpResult::hrOk) Body.clear();
+    return result;
+}
