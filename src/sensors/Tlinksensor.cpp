@@ -21,6 +21,8 @@
 
 namespace {
 
+using sensorrows::SubItem;
+
 const char* const kIni = "Kelvadore.ini";
 const char* const kTitle = "KELVA DORE";
 const char* const kUnchecked = "未検査";
@@ -31,11 +33,6 @@ constexpr auto npos = AnsiString::npos;
 
 bool StartsWith(const AnsiString& S, std::string_view Prefix) { return S.compare(0, Prefix.size(), Prefix) == 0; }
 bool Contains(const AnsiString& S, std::string_view Sub) { return S.find(Sub) != npos; }
-
-AnsiString SubItem(const TListItem* Row, int Index)
-{
-    return Row && Index < Row->SubItems()->Count() ? Row->SubItems()->Strings(Index) : AnsiString();
-}
 
 AnsiString RemoveAll(AnsiString S, std::string_view What)
 {

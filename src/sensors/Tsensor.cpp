@@ -7,12 +7,9 @@
 
 namespace {
 
-const char* const kIni = "Kelvadore.ini";
+using sensorrows::SubItem;
 
-AnsiString SubItem(const TListItem* Row, int Index)
-{
-    return Row && Index < Row->SubItems()->Count() ? Row->SubItems()->Strings(Index) : AnsiString();
-}
+const char* const kIni = "Kelvadore.ini";
 
 // The view of a kind whose sensor is not part of the program yet: its menu and the shared
 // columns, no rows.

@@ -5,6 +5,7 @@
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
 #include "script/Ucommondlg.h"
+#include "sensors/SensorTesting.h"
 #include "sensors/Tsensor.h"
 #include "sensors/Ulinksensoroption.h"
 #include "vcl/IniFiles.h"
@@ -31,18 +32,8 @@ protected:
         return m;
     }
     void Set(const AnsiString& Key, int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("LINKSENSOR", Key, Value); }
-    // Each row as "caption|status|attribute|line|path|image".
-    static std::vector<AnsiString> Rows(TListView* View)
-    {
-        std::vector<AnsiString> rows;
-        for (int i = 0; i < View->ItemCount(); ++i) {
-            TListItem* r = View->Items(i);
-            AnsiString s = r->Caption();
-            for (int k = 0; k < r->SubItems()->Count(); ++k) s += "|" + r->SubItems()->Strings(k);
-            rows.push_back(s + "|" + IntToStr(r->ImageIndex()));
-        }
-        return rows;
-    }
+    // Each row as "caption|sub-items...|image".
+    static std::vector<AnsiString> Rows(TListView* View) { return SensorRowTexts(View); }
     AnsiString Page;
 };
 
