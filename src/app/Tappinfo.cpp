@@ -239,13 +239,18 @@ void TAppInfo::Activate(const AnsiString& Path)
 void TAppInfo::AfterShow(const AnsiString& Path)
 {
     AutoCheck();
-    // The class finder's refresh ([CLASSFINDER] AutoRecheck) runs here once it exists.
+    RecheckClassFinder();
     const bool document = !Path.empty() && Path != "/fc/";
     if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
         SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
     // Loading raises no change event, yet undo, selection and the lock panels may differ now.
     FOwner->UpdateToolButtons();
     ApplyFileBarAutoHide();
+}
+
+void TAppInfo::RecheckClassFinder()
+{
+    if (TMain::ReadIniInteger(kIni, "CLASSFINDER", "AutoRecheck", 1) != 0) FOwner->RefreshClassFinder();
 }
 
 void TAppInfo::AddTabButton(TTabItem* Item)
@@ -469,7 +474,7 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
     }
     FireFileBarEvent(6, Path);
     AutoCheck();
-    // The class finder's refresh runs here once it exists.
+    RecheckClassFinder();
 }
 
 void TAppInfo::OpenInCurrentTab(const AnsiString& Path)

@@ -182,6 +182,10 @@ public:
     // an EStreamError when it cannot.
     void MakeBackup(TTabItem* Tab, const AnsiString& Base);
     static void TrimLineEnds(TStrings* List);
+    // Writes Text as the file at Path, which no tab holds, the way a save writes a document:
+    // the backup copy by [EDIT] BackUpType, trimmed line ends by [SAVE] Trim, CR LF line ends,
+    // the file replaced as one step. A failure is reported and leaves the file as it was (false).
+    bool SaveFileText(const AnsiString& Path, const AnsiString& Text);
 
     // Closing (TappinfoClose.cpp) -------------------------------------------------------------
     bool CloseTab(const AnsiString& Id, bool Force, bool Refresh);
@@ -249,6 +253,9 @@ private:
     void ShowNewDocument(const AnsiString& Id, int Number);
     void EnableSideButtons();
     void AfterShow(const AnsiString& Path);
+    // The class finder's refresh after opening, creating, saving and switching, under
+    // [CLASSFINDER] AutoRecheck.
+    void RecheckClassFinder();
     void ShowCaption(const TTabItem* Item, bool Modified);
     void BuildHistoryMenu(TPopupMenu* Menu, bool Back);
     // Saving and closing helpers (TappinfoSave.cpp).
@@ -266,6 +273,8 @@ private:
     // The failure message of a save: Shown names the file, and it says whether the file on
     // disk is as it was.
     static void WarnWriteFailed(const AnsiString& Shown, const Exception& E, bool Reached);
+    // The backup copy of the file at Path as it is on disk, when there is one.
+    static void CopyOldFile(const AnsiString& Path);
     // The save dialog, the default extension and the questions before a file is replaced;
     // false when the user stopped.
     bool ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target);

@@ -75,12 +75,35 @@ void TAppInfo::MakeBackup(TTabItem* Tab, const AnsiString& Base)
         break;
     }
     case 2:
-        // The file as it was, byte for byte.
-        if (!IsNewFileName(Tab->FullPath) && FileExists(Tab->FullPath))
-            CopyFileBytes(Tab->FullPath, docfile::BackupFileName(Tab->FullPath));
+        if (!IsNewFileName(Tab->FullPath)) CopyOldFile(Tab->FullPath);
         break;
     default: break;
     }
+}
+
+void TAppInfo::CopyOldFile(const AnsiString& Path)
+{
+    // The file as it was, byte for byte.
+    if (FileExists(Path)) CopyFileBytes(Path, docfile::BackupFileName(Path));
+}
+
+bool TAppInfo::SaveFileText(const AnsiString& Path, const AnsiString& Text)
+{
+    const bool trim = TMain::ReadIniInteger(kIni, "Save", "Trim", 0) != 0;
+    bool reached = false;
+    try {
+        switch (TMain::ReadIniInteger(kIni, "EDIT", "BackUpType", 0)) {
+        case 1: docfile::WriteDocument(docfile::BackupFileName(Path), Text); break;
+        case 2: CopyOldFile(Path); break;
+        default: break;
+        }
+        reached = true;
+        docfile::WriteDocument(Path, Text, trim);
+    } catch (const Exception& e) {
+        WarnWriteFailed(NameOf(Path), e, reached);
+        return false;
+    }
+    return true;
 }
 
 void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiString& Target, bool& Reached)
@@ -150,7 +173,7 @@ bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Targ
         if (Kind == skClose && docfile::FolderOf(Target) == CurrentFolder) FOwner->FileSelector->Invalidate();
     }
     AutoCheck();
-    // The class finder's refresh ([CLASSFINDER] AutoRecheck) runs here once it exists.
+    if (Kind != skClose) RecheckClassFinder();
     if (Kind == skSave) MarkButton(Tab, false);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "app/Version.h"
+#include "css/Tclassfinder.h"
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
 #include "editor/veUtils.h"
@@ -288,6 +289,7 @@ void TMain::BuildForm()
     ClassFinderBasePanel = page("ClassFinderBasePanel", ExpansionPanel);
     ClassFinderBasePanel->Hide();
     ClassFinderPanel = page("ClassFinderPanel", ClassFinderBasePanel);
+    BuildClassFinderPage();
     RightSplitter = new TSplitter(this);
     RightSplitter->SetName("RightSplitter");
     RightSplitter->SetParent(this);
@@ -395,6 +397,7 @@ void TMain::FormCreate(TObject*)
         Result = HtmlMethod->ColorToHex(color);
         return true;
     };
+    CreateClassFinder();
 
     SetAcceptDrops(true);
     UrlChars.Include('@');
@@ -683,7 +686,8 @@ void TMain::FormClose(TObject*, TCloseAction&)
         ReportWriteError(e);
     }
     DeleteFile(ProgramFolder() + "/cursor.dat");
-    // The file selector's entries and the class finder's tree are emptied here once they exist.
+    // The file selector's entries are emptied here once it exists.
+    if (ClassFinder) ClassFinder->Clear();
 }
 
 void TMain::WriteSettings()
@@ -742,6 +746,16 @@ void TMain::FormDestroy(TObject*)
     // The search sensor writes its keyword history from the search box.
     delete Sensor;
     Sensor = nullptr;
+    if (ClassFinder) {
+        // Its write failure is the close's one report, like the window's own.
+        try {
+            ClassFinder->SaveSettings();
+        } catch (const Exception& e) {
+            ReportWriteError(e);
+        }
+    }
+    delete ClassFinder;
+    ClassFinder = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
     delete AppInfo;

@@ -639,6 +639,9 @@ public:
     void SearchBoxKeyPress(TObject* Sender, char& Key);
     void ExecuteSearchSensorClick(TObject* Sender);
     void ShowClassFinderClick(TObject* Sender);
+    // Rebuilds the class finder's tree from the active document and its linked style sheets:
+    // the one way every command and dialog asks for it.
+    void RefreshClassFinder();
     void ShowStyleInspectorClick(TObject* Sender);
     void ModeLinkSensorClick(TObject* Sender);
     void SensorViewCustomDrawItem(TListView* Sender, TListItem* Item, TListCellStyle& Style);
@@ -666,6 +669,22 @@ public:
     void ClassFinderViewModePopup(TObject* Sender);
     void ClassDetailViewClick(TObject* Sender);
     void ClassListViewClick(TObject* Sender);
+    // The class-finder page (UMainClassFinder.cpp): its tool bar above the tree, the preview
+    // below it with its title and splitter, the tree's menu and the script object.
+    TToolBar* ClassFinderToolBar = nullptr;
+    TToolButton* RefreshClassFinderButton = nullptr;
+    TToolButton* ClassJumpButton = nullptr;
+    TToolButton* ClassViewModeButton = nullptr;
+    TToolButton* ShowClassPreview = nullptr;
+    TSplitter* ClassFinderSplitter = nullptr;
+    TPanel* PreviewPanel = nullptr;
+    TPanel* PreviewTitlePanel = nullptr;
+    TToolBar* PreviewTitleToolBar = nullptr;
+    TToolButton* ClosePreviewButton = nullptr;
+    void ClassFinderMenuPopup(TObject* Sender);
+    // After a document was reloaded from disk: a refresh under [CLASSFINDER] AutoRecheckOnChange
+    // while the class-finder page shows.
+    void RecheckClassFinderAfterReload();
     // The sensor panel's commands and the search menu's file search and go to line
     // (UMainSearch.cpp).
     void ShowMenuClick(TObject* Sender);
@@ -723,6 +742,8 @@ private:
     // Reports the first failed settings write of a close; the rest of the close goes on.
     void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
+    void BuildClassFinderPage();
+    void CreateClassFinder();
     // Makes SmallIconList and MiniIconList once.
     void BuildIconLists();
     // The script engine's services and host objects of this window (UMainScript.cpp).

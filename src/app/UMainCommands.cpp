@@ -105,8 +105,7 @@ void TMain::ReloadTab(int Index)
     TAppInfo::TTabItem* item = AppInfo->GetItem(Index);
     if (!item) return;
     AppInfo->ReloadFile(item->FullPath);
-    // The class finder is rebuilt here when it is the visible page, the search engine is not
-    // replacing and [CLASSFINDER] AutoRecheckOnChange is set (TClassFinder::Refresh).
+    RecheckClassFinderAfterReload();
 }
 
 void TMain::ShowTabFolder(int Index)
@@ -490,6 +489,14 @@ void TMain::ClassFinderViewModePopup(TObject*)
     Item("ClassListView")->SetChecked(mode == 1);
 }
 
-// The class finder rebuilds its tree in the new view (TClassFinder::Refresh) once it exists.
-void TMain::ClassDetailViewClick(TObject*) { WriteIniInteger(kIni, "CLASSFINDER", "ViewMode", 0); }
-void TMain::ClassListViewClick(TObject*) { WriteIniInteger(kIni, "CLASSFINDER", "ViewMode", 1); }
+void TMain::ClassDetailViewClick(TObject*)
+{
+    WriteIniInteger(kIni, "CLASSFINDER", "ViewMode", 0);
+    RefreshClassFinder();
+}
+
+void TMain::ClassListViewClick(TObject*)
+{
+    WriteIniInteger(kIni, "CLASSFINDER", "ViewMode", 1);
+    RefreshClassFinder();
+}

@@ -55,6 +55,7 @@ const TIconDef kSmallIcons[] = {
     {{"text-x-generic-template"}, kNone},                                          // 62 file node
     {{"edit-find", "system-search"}, kNone},                                       // 63 search hit
     {{"emblem-favorite"}, kOrange},
+    {{"folder-open"}, kNone},              {{"document-open-recent"}, kNone},
     {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
     {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy
     {{"help-browser"}, kBlue},             {{"help-about"}, kBlue},

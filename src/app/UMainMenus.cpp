@@ -202,9 +202,12 @@ const TItemDef kClassFinderItems[] = {
     {"EditSelector", "編集(&E)", Ctrl('E'), nullptr},
     {"RenameSelector", "名称の変更(&R)", kNone, nullptr},
     {"", "-", kNone, nullptr},
-    {"CopyName", "名称のコピー(&C)", kNone, nullptr},
-    {"CopyBody", "内容のコピー(&B)", kNone, nullptr},
+    {"ClassFinderCopy", "コピー(&C)", kNone, nullptr},
+};
+const TItemDef kClassFinderCopyItems[] = {
     {"CopySelector", "全てコピー(&A)", kNone, nullptr},
+    {"CopyBody", "内容のコピー(&B)", kNone, nullptr},
+    {"CopyName", "名称のコピー(&C)", kNone, nullptr},
 };
 
 const TItemDef kClassViewItems[] = {
@@ -298,6 +301,7 @@ void TMain::BuildCommandMenus()
     };
     ClassFinderMenu = popup("ClassFinderMenu");
     fill(ClassFinderMenu->Items(), kClassFinderItems);
+    fill(Item("ClassFinderCopy"), kClassFinderCopyItems);
     ClassFinderViewMode = popup("ClassFinderViewMode");
     fill(ClassFinderViewMode->Items(), kClassViewItems);
     ClassFinderViewMode->OnPopup = [this](TObject* s) { ClassFinderViewModePopup(s); };

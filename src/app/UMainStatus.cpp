@@ -4,6 +4,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "css/Tclassfinder.h"
 #include "editor/VEditor.h"
 #include "files/Tsearch.h"
 #include "sensors/Tsensor.h"
@@ -370,6 +371,7 @@ void TMain::ShowExpansionPage(int Page)
             // The style inspector reads the rule at the caret, or the class finder rebuilds,
             // here once they exist.
         }
+        if (Page == 1) RefreshClassFinder();
     } else {
         RightSplitter->Hide();
         ExpansionPanel->Hide();
@@ -385,11 +387,14 @@ void TMain::ExpansionPanelOffClick(TObject*) { ShowExpansionPage(99); }
 
 void TMain::ExpansionPanelResize(TObject*)
 {
-    // The style inspector fits its value column, or the class finder redraws its preview, once
-    // they exist.
+    // The style inspector fits its value column here once it exists.
+    if (ClassFinder && ExpansionPage() == 1) ClassFinder->DrawPreview(false);
 }
 
-void TMain::RightSplitterPaint(TObject*) {}
+void TMain::RightSplitterPaint(TObject*)
+{
+    if (ClassFinder && ExpansionPage() == 1) ClassFinder->RepaintTree();
+}
 
 void TMain::LeftPanelResize(TObject*) {}
 

@@ -215,6 +215,11 @@ public:
     // The same for ID selectors ("#main", "div#main", "#nav:hover"), as often as they occur.
     // Element "0" keeps all; any other text keeps those of that element and those without one.
     void CollectIdNames(const AnsiString& FileName, TStrings* List, const AnsiString& Element);
+    // The line rule the scanners share: the position of Line's first "{" when the line is
+    // neither a script head ("){") nor has "function" after that "{"; npos otherwise.
+    static size_t SelectorBrace(std::string_view Line);
+    // Reads a whole regular file of at most MaxScanFileSize bytes; false for anything else.
+    static bool ReadScanFile(const AnsiString& FileName, AnsiString& Text);
 
 private:
     AnsiString SettingsFile() const;

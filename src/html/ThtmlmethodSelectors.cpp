@@ -46,6 +46,18 @@ std::string_view LastSimpleSelector(std::string_view Piece)
 
 }  // namespace
 
+size_t THtmlMethod::SelectorBrace(std::string_view Line)
+{
+    const size_t brace = Find(Line, "{");
+    if (brace == npos || HasScriptHead(Line) || FindFunctionWord(Line, brace + 1) != npos) return npos;
+    return brace;
+}
+
+bool THtmlMethod::ReadScanFile(const AnsiString& FileName, AnsiString& Text)
+{
+    return ReadRegularFile(FileName, MaxScanFileSize, Text);
+}
+
 bool THtmlMethod::ReadScanSource(const AnsiString& FileName, AnsiString& Text)
 {
     TEditor* editor = Host.MainEditor ? Host.MainEditor() : nullptr;
@@ -53,7 +65,7 @@ bool THtmlMethod::ReadScanSource(const AnsiString& FileName, AnsiString& Text)
         Text = editor->Lines()->GetTextStr();
         return true;
     }
-    return ReadRegularFile(FileName, THtmlMethod::MaxScanFileSize, Text);
+    return ReadScanFile(FileName, Text);
 }
 
 bool THtmlMethod::CollectSelectors(TStrings* List, const AnsiString& FileName)
@@ -62,8 +74,8 @@ bool THtmlMethod::CollectSelectors(TStrings* List, const AnsiString& FileName)
     if (!ReadScanSource(FileName, text)) return false;
     TUpdateLock lock(List);
     ForEachLine(text, [&](std::string_view line) {
-        const size_t brace = Find(line, "{");
-        if (brace == npos || HasScriptHead(line) || FindFunctionWord(line, brace + 1) != npos) return;
+        const size_t brace = SelectorBrace(line);
+        if (brace == npos) return;
         const AnsiString selector = Trim(line.substr(0, brace));
         if (!selector.empty()) List->Add(selector);
     });

@@ -1194,10 +1194,40 @@ TTreeNode* NodeOf(QTreeWidgetItem* Item)
 }
 
 // Hands an edit in place to the tree view, and lets its custom-draw handler set a node's text
-// colour and style before Qt draws it.
+// colour, style and font before Qt draws it, or draw the row itself.
 class TTreeCellDelegate : public QStyledItemDelegate {
 public:
     TTreeCellDelegate(TTreeView* View, QObject* Parent) : QStyledItemDelegate(Parent), FView(View) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        TTreeNode* node = FView->OnCustomDrawItem ? NodeOf(TreeOf(FView)->itemFromIndex(Index)) : nullptr;
+        if (!node) return QStyledItemDelegate::paint(Painter, Option, Index);
+        QStyleOptionViewItem item(Option);
+        QStyledItemDelegate::initStyleOption(&item, Index);
+        const QWidget* widget = Option.widget;
+        QStyle* qstyle = widget ? widget->style() : QApplication::style();
+        TTreeCellStyle style;
+        style.Canvas = FCanvas.get();
+        style.TextRect = FromQRect(qstyle->subElementRect(QStyle::SE_ItemViewItemText, &item, widget));
+        style.RowRect = FromQRect(QRect(0, Option.rect.top(), TreeOf(FView)->viewport()->width(), Option.rect.height()));
+        if (Option.state & QStyle::State_Selected) style.State |= cdsSelected;
+        if (Option.state & QStyle::State_MouseOver) style.State |= cdsHot;
+        FCanvas->Font()->Assign(FView->Font());
+        FCanvas->Brush()->SetColor(clWindow);
+        FCanvas->Brush()->SetStyle(bsSolid);
+        FCanvas->Pen()->SetColor(clWindowText);
+        Painter->save();
+        ImplOf(FCanvas.get())->Device = Painter;
+        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
+        ImplOf(FCanvas.get())->Device = nullptr;
+        Painter->restore();
+        if (!style.DefaultDraw) return;
+        // The default drawing takes this style rather than asking the handler again.
+        FPainted = &style;
+        QStyledItemDelegate::paint(Painter, Option, Index);
+        FPainted = nullptr;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
@@ -1205,15 +1235,20 @@ protected:
         QStyledItemDelegate::initStyleOption(Option, Index);
         TTreeNode* node = NodeOf(TreeOf(FView)->itemFromIndex(Index));
         if (!node || !FView->OnCustomDrawItem) return;
-        TTreeCellStyle style;
-        GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, style); });
-        if (style.TextColor != clNone) {
-            Option->palette.setColor(QPalette::Text, ToQColor(style.TextColor));
-            Option->palette.setColor(QPalette::HighlightedText, ToQColor(style.TextColor));
+        TTreeCellStyle asked;
+        const TTreeCellStyle* style = FPainted;
+        if (!style) {
+            GuardEvent(FView, [&]() { FView->OnCustomDrawItem(FView, node, asked); });
+            style = &asked;
         }
-        Option->font.setBold(style.FontStyle & fsBold);
-        Option->font.setItalic(style.FontStyle & fsItalic);
-        Option->font.setUnderline(style.FontStyle & fsUnderline);
+        if (style->TextColor != clNone) {
+            Option->palette.setColor(QPalette::Text, ToQColor(style->TextColor));
+            Option->palette.setColor(QPalette::HighlightedText, ToQColor(style->TextColor));
+        }
+        if (!style->FontName.empty()) Option->font.setFamily(ToQ(SubstituteFontName(style->FontName)));
+        Option->font.setBold(style->FontStyle & fsBold);
+        Option->font.setItalic(style->FontStyle & fsItalic);
+        Option->font.setUnderline(style->FontStyle & fsUnderline);
     }
 
 public:
@@ -1237,6 +1272,8 @@ public:
 
 private:
     TTreeView* FView;
+    std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>();
+    mutable const TTreeCellStyle* FPainted = nullptr;
 };
 
 }  // namespace

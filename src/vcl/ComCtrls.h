@@ -467,10 +467,18 @@ private:
 };
 
 // How one node of a tree view is drawn: a custom-draw handler sets what differs from the default
-// drawing (clNone keeps the default colour).
+// drawing (clNone keeps the default colour, an empty FontName the view's font).
 struct TTreeCellStyle {
     TColor TextColor = clNone;
     TFontStyles FontStyle = 0;
+    AnsiString FontName;
+    // Only while the node is painted (Canvas is null when it is only measured): a canvas on the
+    // view, the row across the whole view, the caption's rectangle and the node's state. A
+    // handler that draws the row itself on Canvas clears DefaultDraw.
+    TCanvas* Canvas = nullptr;
+    TRect RowRect, TextRect;
+    TCustomDrawState State = 0;
+    bool DefaultDraw = true;
 };
 using TTVCustomDrawItemEvent = std::function<void(TTreeView* Sender, TTreeNode* Node, TTreeCellStyle& Style)>;
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, AnsiString& S)>;

@@ -1,0 +1,114 @@
+// The selector editor window: its buttons and their states, its questions before closing and reloading, and its size kept between openings.
+#include "app/AppTesting.h"
+
+#include "css/Uselectoreditor.h"
+#include "editor/VEditor.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/IniFiles.h"
+
+namespace {
+
+class SelectorEditorTest : public EditorWindowTest {
+protected:
+    void TearDown() override
+    {
+        ShowModalHandler = nullptr;
+        EditorWindowTest::TearDown();
+    }
+    // Opens the window on Rule and lets Drive act on it while it is shown.
+    std::unique_ptr<TSelectorEditorForm> Show(const AnsiString& Rule, const std::function<void(TSelectorEditorForm*)>& Drive)
+    {
+        std::unique_ptr<TSelectorEditorForm> form(new TSelectorEditorForm(M));
+        form->RuleLines->SetText(Rule);
+        ShowModalHandler = [&](TForm* F) {
+            Drive(dynamic_cast<TSelectorEditorForm*>(F));
+            return mrNone;
+        };
+        form->ShowModal();
+        ShowModalHandler = nullptr;
+        return form;
+    }
+};
+
+TEST_F(SelectorEditorTest, ButtonsFollowTheEditorAndApplyHandsTheTextBack)
+{
+    Clipboard()->SetAsText("x");
+    const AnsiString before = M->Memo->Lines()->GetTextStr();
+    auto form = Show("p { }\r", [](TSelectorEditorForm* F) {
+        EXPECT_EQ(F->Memo->Lines()->GetTextStr(), "p { }\r\n");
+        EXPECT_FALSE(F->Reload->Enabled());
+        EXPECT_FALSE(F->Undo->Enabled());
+        // Paste follows the selection, not the clipboard.
+        EXPECT_FALSE(F->Paste->Enabled());
+        EXPECT_FALSE(F->Cut->Enabled());
+        F->Memo->SetSelection(0, 1);
+        EXPECT_TRUE(F->Paste->Enabled());
+        EXPECT_TRUE(F->Copy->Enabled());
+        F->Memo->SetSelText("h1");
+        EXPECT_TRUE(F->Undo->Enabled());
+        EXPECT_TRUE(F->Reload->Enabled());
+        F->Undo->Click();
+        EXPECT_EQ(F->Memo->Lines()->GetTextStr(), "p { }\r\n");
+        EXPECT_TRUE(F->Redo->Enabled());
+        F->Redo->Click();
+        F->Save->Click();
+    });
+    EXPECT_TRUE(form->Applied);
+    EXPECT_EQ(form->RuleLines->Text(), "h1 { }\r\n");
+    // The window writes into no document and leaves the side panel alone.
+    EXPECT_EQ(M->Memo->Lines()->GetTextStr(), before);
+    EXPECT_TRUE(Boxes.Boxes.empty());
+
+    // Applying without a change still counts as applied.
+    form = Show("em { }\r", [](TSelectorEditorForm* F) { F->Save->Click(); });
+    EXPECT_TRUE(form->Applied);
+}
+
+TEST_F(SelectorEditorTest, ClosingOrReloadingAModifiedTextAsksFirst)
+{
+    Boxes.Answers = {IDNO, IDYES, IDNO, IDYES};
+    auto form = Show("p { }\r", [](TSelectorEditorForm* F) {
+        F->Memo->SetSelection(0, 0);
+        F->Memo->SetSelText("x");
+        F->Reload->Click();  // No: kept
+        EXPECT_EQ(F->Memo->Lines()->GetTextStr(), "xp { }\r\n");
+        F->Reload->Click();  // Yes: the text it opened with
+        EXPECT_EQ(F->Memo->Lines()->GetTextStr(), "p { }\r\n");
+        EXPECT_FALSE(F->Memo->Modified());
+        F->Memo->SetSelText("y");
+        // The close box and "終了" ask before the window goes.
+        EXPECT_FALSE(F->CloseQuery());  // No: stays open
+        EXPECT_TRUE(F->CloseQuery());   // Yes
+        F->ToolButton3->Click();
+    });
+    EXPECT_FALSE(form->Applied);
+    ASSERT_EQ(Boxes.Boxes.size(), 4u);
+    EXPECT_EQ(Boxes.Boxes[0].Text,
+              "セレクタの内容が変更されています。この結果を破棄し、セレクタの内容を読み直してもよろしいですか？");
+    EXPECT_EQ(Boxes.Boxes[2].Text, "セレクタの内容が変更されています。終了してもよろしいですか？");
+    EXPECT_EQ(Boxes.Boxes[2].Caption, "KELVA DORE");
+    EXPECT_EQ(Boxes.Boxes[2].Flags, MB_YESNO | MB_ICONINFORMATION);
+}
+
+TEST_F(SelectorEditorTest, OpensAtTheSizeItClosedWith)
+{
+    Show("p { }\r", [](TSelectorEditorForm* F) {
+        EXPECT_EQ(F->Width(), 679);
+        EXPECT_EQ(F->Height(), 375);
+        EXPECT_EQ(F->InspectorPanel->Width(), 171);
+        F->SetBounds(F->Left(), F->Top(), 600, 320);
+        F->InspectorPanel->SetWidth(150);
+        F->ToolButton3->Click();
+    });
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("SELECTOREDITOR", "Width", 0), 600);
+    EXPECT_EQ(ini.ReadInteger("SELECTOREDITOR", "Height", 0), 320);
+    Show("p { }\r", [](TSelectorEditorForm* F) {
+        EXPECT_EQ(F->Width(), 600);
+        EXPECT_EQ(F->Height(), 320);
+        EXPECT_EQ(F->InspectorPanel->Width(), 150);
+        F->ToolButton3->Click();
+    });
+}
+
+}  // namespace
