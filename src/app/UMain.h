@@ -789,6 +789,8 @@ public:
     void ReplaceModifyItemClick(TObject* Sender);
     void SensorViewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void OptionSearchSensorClick(TObject* Sender);
+    void OptionLinkSensorClick(TObject* Sender);
+    void O3Click(TObject* Sender);
     void FileSearchClick(TObject* Sender);
     void LineJumpClick(TObject* Sender);
     // The one-time question about the search tool bar, when it is hidden and was never asked.

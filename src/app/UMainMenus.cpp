@@ -159,7 +159,7 @@ const TItemDef kOptionItems[] = {
     {"OptionShortCut", "ショートカットの設定(&S)", kNone, &TMain::OptionShortCutClick, 81},
     {"OptionStyleInspector", "スタイルインスペクタの設定(&P)", kNone, nullptr, 82},
     {"", "-", kNone, nullptr},
-    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, nullptr, 84},
+    {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, &TMain::OptionLinkSensorClick, 84},
     {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr, 85},
     {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr, 86},
     {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, &TMain::OptionSearchSensorClick, 87},
@@ -365,7 +365,7 @@ void TMain::BuildCommandMenus()
                             &TMain::RenewSensorClick});
         // The other sensors' option dialogs come with their sensors.
         add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone,
-                            k == 3 ? &TMain::OptionSearchSensorClick : nullptr});
+                            k == 3 ? &TMain::OptionSearchSensorClick : k == 0 ? &TMain::O3Click : nullptr});
         menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
     }
 

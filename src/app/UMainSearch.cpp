@@ -7,6 +7,7 @@
 #include "files/Ulinejump.h"
 #include "sensors/Tsensor.h"
 #include "sensors/Uconfirmsearchsensor.h"
+#include "sensors/Ulinksensoroption.h"
 #include "sensors/Usearchsensoroption.h"
 
 namespace {
@@ -59,6 +60,10 @@ void TMain::ConfirmSearchToolBar()
 }
 
 void TMain::OptionSearchSensorClick(TObject*) { std::make_unique<TSearchSensorOptionForm>(this)->ShowModal(); }
+
+void TMain::OptionLinkSensorClick(TObject*) { std::make_unique<TLinkSensorOptionForm>(this)->ShowModal(); }
+
+void TMain::O3Click(TObject* Sender) { OptionLinkSensorClick(Sender); }
 
 void TMain::FileSearchClick(TObject*)
 {

@@ -43,19 +43,11 @@ bool HasElementStart(std::string_view Line, std::string_view Element)
     return false;
 }
 
-// The text of the document or of the main editor, or false when there is nothing to read.
+// The text of a file, or false when there is nothing to read. Only a regular file of at most
+// 256 MiB is read: a pipe or a device would never end, and no page is that large.
 bool ReadFile(const AnsiString& FileName, AnsiString& Text)
 {
-    if (!FileExists(FileName)) return false;
-    try {
-        TStringList lines;
-        lines.LoadFromFile(FileName);
-        Text = lines.GetTextStr();
-        return true;
-    } catch (const EStreamError&) {
-        // A file that cannot be read yields nothing, like a missing one.
-        return false;
-    }
+    return ReadRegularFile(FileName, 256ll << 20, Text);
 }
 
 // Whether a link value begins with a scheme ("https:", "mailto:", ...).

@@ -33,6 +33,11 @@ void ShowMessage(TListView* View, const AnsiString& Text)
 
 void ShowFindings(TListView* View) { View->Font()->SetColor(clWindowText); }
 
+AnsiString SubItem(const TListItem* Row, int Index)
+{
+    return Row && Index < Row->SubItems()->Count() ? Row->SubItems()->Strings(Index) : AnsiString();
+}
+
 void ClearRowMarks(TEditor* Editor)
 {
     const TRowMarks sensors(static_cast<uint16_t>(0x7C00));  // marks 10 .. 14

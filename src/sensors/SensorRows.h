@@ -6,6 +6,7 @@
 #include "vcl/System.h"
 
 class TEditor;
+class TListItem;
 class TListView;
 class TPopupMenu;
 
@@ -21,6 +22,8 @@ void SetupView(TListView* View, TPopupMenu* Menu, std::initializer_list<const ch
 void ShowMessage(TListView* View, const AnsiString& Text);
 // The list's text colour while it shows findings.
 void ShowFindings(TListView* View);
+// The text of a row's sub-item; empty when the row or the sub-item is not there.
+AnsiString SubItem(const TListItem* Row, int Index);
 // Removes the sensors' marks 10 to 14 from every screen row of the editor.
 void ClearRowMarks(TEditor* Editor);
 

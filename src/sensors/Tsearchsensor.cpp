@@ -10,6 +10,8 @@
 
 namespace {
 
+using sensorrows::SubItem;
+
 const char* const kIni = "Kelvadore.ini";
 const char* const kTitle = "KELVA DORE";
 const char* const kUnsaved = "未保存ファイルは検査不可";
@@ -24,11 +26,6 @@ const char* const kKeywordGone =
 
 // The tag of a file-search row in TListItem::Data.
 char g_fileLine;
-
-AnsiString SubItem(const TListItem* Row, int Index)
-{
-    return Index < Row->SubItems()->Count() ? Row->SubItems()->Strings(Index) : AnsiString();
-}
 
 }  // namespace
 

@@ -7,12 +7,9 @@
 
 namespace {
 
-const char* const kIni = "Kelvadore.ini";
+using sensorrows::SubItem;
 
-AnsiString SubItem(const TListItem* Row, int Index)
-{
-    return Row && Index < Row->SubItems()->Count() ? Row->SubItems()->Strings(Index) : AnsiString();
-}
+const char* const kIni = "Kelvadore.ini";
 
 // The view of a kind whose sensor is not part of the program yet: its menu and the shared
 // columns, no rows.
@@ -24,7 +21,10 @@ void SetupPlainView(TListView* View, int Kind)
 
 }  // namespace
 
-TSensor::TSensor(TEditorEx* AEditor, TListView* AListView) : TSearchSensor(AEditor, AListView), ListView(AListView) {}
+TSensor::TSensor(TEditorEx* AEditor, TListView* AListView)
+    : TLinkSensor(AEditor, AListView), TSearchSensor(AEditor, AListView), ListView(AListView)
+{
+}
 
 const char* TSensor::Section(int Kind)
 {
@@ -35,11 +35,14 @@ const char* TSensor::Section(int Kind)
 void TSensor::SetMode(int Kind, bool Check)
 {
     if (!Main->SensorPanel->Visible()) return;
-    if (Kind >= 0 && Kind <= 2) {
+    if (Kind == 0) {
+        TLinkSensor::SetupView();
+        Mode = Kind;
+    } else if (Kind >= 1 && Kind <= 2) {
         SetupPlainView(ListView, Kind);
         Mode = Kind;
     } else if (Kind == 3) {
-        SetupView();
+        TSearchSensor::SetupView();
         Mode = Kind;
     } else if (Kind == kHidePanel) {
         Main->SensorPanel->Hide();
@@ -55,12 +58,14 @@ void TSensor::SetMode(int Kind, bool Check)
 
 void TSensor::Check(bool Forced)
 {
+    if (Mode == 0) TLinkSensor::Check(Forced);
     if (Mode == 3) TSearchSensor::Check(Forced, Main->SearchBox->Text());
 }
 
 void TSensor::LoadOptions(bool All)
 {
     // All: link, colour, search, class, as each sensor takes its part.
+    if (All || Mode == 0) TLinkSensor::LoadOptions();
     if (All || Mode == 3) TSearchSensor::LoadOptions();
 }
 
@@ -72,28 +77,49 @@ void TSensor::OptionsApplied()
 
 void TSensor::SelectItem()
 {
+    if (Mode == 0) TLinkSensor::SelectItem();
     if (Mode == 3) TSearchSensor::SelectItem();
 }
 
 void TSensor::ModifyItem()
 {
+    if (Mode == 0) {
+        if (TLinkSensor::ModifyItem() && TMain::ReadIniInteger(kIni, Section(Mode), "AutoRecheckAfter", 1) != 0)
+            Check(false);
+    }
     // The search sensor has no fix: its rows are selected.
     if (Mode == 3) TSearchSensor::SelectItem();
 }
 
 void TSensor::ReplaceModifyItem()
 {
-    if (Mode != 3) return;
-    // The search sensor proposes no replacement: the keyword is the search text.
-    const AnsiString from = SubItem(ListView->Selected(), 1);
-    if (Main->Search) Main->Search->ReplaceDialog(from, "");
+    AnsiString from, to;
+    if (Mode == 0) {
+        from = ListView->Selected() ? ListView->Selected()->Caption() : AnsiString();
+        if (!GetReplacement(to)) return;
+    } else if (Mode == 3) {
+        // The search sensor proposes no replacement: the keyword is the search text.
+        from = SubItem(ListView->Selected(), 1);
+    } else {
+        return;
+    }
+    if (Main->Search) Main->Search->ReplaceDialog(from, to);
     // The class sensor's key decides for the search sensor too.
     if (TMain::ReadIniInteger(kIni, Mode == 0 ? "LINKSENSOR" : Mode == 1 ? "COLORSENSOR" : "CLASSSENSOR",
                               "AutoRecheckAfter", 1) != 0)
         Check(false);
 }
 
-void TSensor::ItemDoubleClick(TShiftState)
+void TSensor::ItemDoubleClick(TShiftState Shift)
 {
+    if (Mode == 0) {
+        const TListItem* row = ListView->Selected();
+        const int image = row ? row->ImageIndex() : -2;
+        const bool error = image == 15 || image == 18 || image == 23;
+        if ((error && TMain::ReadIniInteger(kIni, "LINKSENSOR", "DblClickToModify", 1) != 0) || (Shift & ssShift) != 0)
+            ModifyItem();
+        else
+            SelectItem();
+    }
     if (Mode == 3) TSearchSensor::SelectItem();
 }

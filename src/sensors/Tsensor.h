@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "sensors/Tlinksensor.h"
 #include "sensors/Tsearchsensor.h"
 #include "vcl/Controls.h"
 
@@ -12,7 +13,7 @@ class TListView;
 // Sensor kinds: 0 link, 1 colour, 2 class, 3 search; SetMode also takes 10, which hides the
 // panel. Each operation goes to the sensor of the current kind; the link, colour and class
 // sensors join as bases of their own, before the search sensor.
-class TSensor : public TSearchSensor {
+class TSensor : public TLinkSensor, public TSearchSensor {
 public:
     TSensor(TEditorEx* AEditor, TListView* AListView);
 

@@ -74,6 +74,10 @@ bool PlaySound(const AnsiString& Sound, DWORD Flags)
 {
     if (PlaySoundHandler) return PlaySoundHandler(Sound, Flags);
     if (!QCoreApplication::instance()) return false;
+    if (Sound.empty()) {
+        Player()->Player.stop();
+        return true;
+    }
     AnsiString file = Sound;
     if (!(Flags & SND_FILENAME)) {
         file = SystemSoundFile(Sound);

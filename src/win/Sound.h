@@ -8,10 +8,11 @@
 
 // Flags of PlaySound.
 constexpr DWORD SND_ASYNC = 0x0001;
+constexpr DWORD SND_NODEFAULT = 0x0002;
 constexpr DWORD SND_ALIAS = 0x10000;
 constexpr DWORD SND_FILENAME = 0x20000;
 
-// Plays Sound and returns at once: with SND_FILENAME the wave file of that path, with SND_ALIAS
+// An empty Sound stops the one playing. Otherwise plays Sound and returns at once: with SND_FILENAME the wave file of that path, with SND_ALIAS
 // the system sound of that name ("SystemAsterisk", "SystemHand", ...), taken from the desktop's
 // sound theme, or a beep when the theme has none. A new sound replaces one still playing. False
 // when nothing could be started (a missing file, an unknown alias that gave only the beep);

@@ -161,6 +161,9 @@ TEST_F(WindowCommandsTest, PanelsAndSensorsToggleFromTheShowMenu)
 
 TEST_F(WindowCommandsTest, SensorMenusActOnTheSelectedFinding)
 {
+    // The rows below are made by hand: opening a link must not re-check and replace them.
+    M->Sensor->Options.AutoRecheck = false;
+    M->SensorView->ClearItems();
     auto row = [&](const AnsiString& Caption, int Image, const AnsiString& Target) {
         TListItem* r = M->SensorView->AddItem();
         r->SetCaption(Caption);

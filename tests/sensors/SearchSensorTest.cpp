@@ -1,6 +1,7 @@
 // The sensor dispatcher and the search sensor in the main window: kinds and the panel, the check's rows, messages and marks, automatic checks after document events, selecting a hit, the keyword history.
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
+#include "sensors/SensorTesting.h"
 #include "sensors/Tsensor.h"
 #include "sensors/Uconfirmsearchsensor.h"
 #include "sensors/Usearchsensoroption.h"
@@ -31,17 +32,7 @@ protected:
         TIniFile(Folder + "/Kelvadore.ini").WriteInteger(Section, Key, Value);
     }
     // Each row as "caption|sub-items...|image".
-    static std::vector<AnsiString> Rows(TListView* View)
-    {
-        std::vector<AnsiString> rows;
-        for (int i = 0; i < View->ItemCount(); ++i) {
-            TListItem* r = View->Items(i);
-            AnsiString s = r->Caption();
-            for (int k = 0; k < r->SubItems()->Count(); ++k) s += "|" + r->SubItems()->Strings(k);
-            rows.push_back(s + "|" + IntToStr(r->ImageIndex()));
-        }
-        return rows;
-    }
+    static std::vector<AnsiString> Rows(TListView* View) { return SensorRowTexts(View); }
     // The screen rows that carry mark 14.
     static std::vector<int> Marked(TEditor* Editor)
     {
@@ -242,8 +233,9 @@ TEST_F(SearchSensorTest, ThePanelKeepsItsKindAndSwitchesAsTheCommandsSay)
     m->Sensor->SetMode(3, false);
     m->StatusBarMouseDown(m->StatusBar, mbLeft, ssLeft, SensorPanelX(m), 5);
     EXPECT_EQ(m->Sensor->Mode, 0);
-    // A kind whose sensor is not there yet shows an empty list with the shared columns.
-    EXPECT_EQ(m->SensorView->ItemCount(), 0);
+    // The link sensor cannot check a document never saved: its message is the only row.
+    ASSERT_EQ(m->SensorView->ItemCount(), 1);
+    EXPECT_EQ(m->SensorView->Items(0)->Caption(), "まだ保存されていないファイルは検査不可");
     EXPECT_EQ(m->SensorView->PopupMenu(), m->LinkSensorMenu);
 
     // The search sensor may bring the search tool bar along and take it away again.

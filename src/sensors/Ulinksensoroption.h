@@ -1,0 +1,44 @@
+// The link sensor's options dialog: which attributes and properties are checked, which results are listed, how checks run and what they do with their findings.
+#pragma once
+
+#include <vector>
+
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+class TLinkSensorOptionForm : public TForm {
+public:
+    explicit TLinkSensorOptionForm(TComponent* AOwner);
+
+    TPageControl* PageControl = nullptr;
+    TTabSheet *TargetPage = nullptr, *VisiblePage = nullptr, *CheckPage = nullptr, *ActionPage = nullptr;
+    // The check lists: one box per item, named by the item's settings key.
+    std::vector<TCheckBox*> HtmlAttrList, CssAttrList, ResultList;
+    TCheckBox *MissPath = nullptr, *MissPathAsError = nullptr, *AutoRecheckAfter = nullptr, *AutoRecheck = nullptr,
+              *AutoRecheckLimited = nullptr, *AutoSwitch = nullptr, *ClearEscape = nullptr,
+              *ClearSingleQuote = nullptr, *SkipDollar = nullptr, *SoundNotify = nullptr,
+              *DblClickToModify = nullptr, *UseLeftBar = nullptr;
+    TEdit* SoundPath = nullptr;
+    TSpeedButton *GetSoundPath = nullptr, *TestPlay = nullptr, *TestStop = nullptr;
+    TRadioGroup* VisibleType = nullptr;
+    TButton *Button1 = nullptr, *Button2 = nullptr, *ApplyOption = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+
+    void FormShow(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ApplyOptionClick(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void MissPathClick(TObject* Sender);
+    void AutoRecheckClick(TObject* Sender);
+    void SoundNotifyClick(TObject* Sender);
+    void UseLeftBarClick(TObject* Sender);
+    void GetSoundPathClick(TObject* Sender);
+    void TestPlayClick(TObject* Sender);
+    void TestStopClick(TObject* Sender);
+    AnsiString ClassName() const override { return "TLinkSensorOptionForm"; }
+};

@@ -1,0 +1,274 @@
+// The link sensor in the main window: the results over a prepared folder, messages, counters and marks, bad targets, selecting and fixing a row, and its options dialog.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/AppTesting.h"
+#include "editor/EditorEx.h"
+#include "script/Ucommondlg.h"
+#include "sensors/SensorTesting.h"
+#include "sensors/Tsensor.h"
+#include "sensors/Ulinksensoroption.h"
+#include "vcl/IniFiles.h"
+#include "win/Sound.h"
+
+namespace {
+
+class LinkSensorTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        Dir.Write("a.gif", "GIF89a");
+        ForceDirectory(Folder + "/Docs");
+        Dir.Write("Docs/Page2.htm", "<p><A NAME=\"sec\">x</A>\r\n");
+    }
+    TMain* StartWith(const AnsiString& Name, const std::string& Text)
+    {
+        Page = Dir.Write(Name, Text);
+        TMain* m = Start();
+        m->AppInfo->Activate(Page);
+        if (!m->SensorPanel->Visible()) m->Item("ShowLinkSensor")->Click();
+        return m;
+    }
+    void Set(const AnsiString& Key, int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("LINKSENSOR", Key, Value); }
+    // Each row as "caption|sub-items...|image".
+    static std::vector<AnsiString> Rows(TListView* View) { return SensorRowTexts(View); }
+    AnsiString Page;
+};
+
+TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
+{
+    struct TCase {
+        const char* Row;
+        const char* Expected;  // caption|status|attribute|path|image, the folder written as @
+    };
+    const TCase cases[] = {
+        {"<img src=\"a.gif\">", "a.gif|正常|SRC|%/a.gif|14"},
+        {"<img\tsrc=\"a.gif\"/>", "a.gif|正常|SRC|%/a.gif|14"},
+        {"<a href=\"docs/page2.htm\">", "docs/page2.htm|正常（要確認）|HREF|%/docs/page2.htm|23"},
+        {"<a href=\"#Top\">", "#Top|正常(Anchor)|HREF|%/#Top|14"},
+        {"<a href=\"#\">", "#|正常(Meaningless Anchor)|HREF|%/#|14"},
+        {"<a href=\"a.gif#\">", "a.gif#|正常(Meaningless Anchor)|HREF|%/a.gif#|14"},
+        {"<a href=\"missing.htm\">", "missing.htm|ファイルが存在しません|HREF|%/missing.htm|15"},
+        {"<a href=\"#byid\">", "#byid|アンカーが存在しません|HREF|%/#byid|18"},
+        {"<a href=\"Docs/Page2.htm#nope\">", "Docs/Page2.htm#nope|アンカーが存在しません|HREF|%/Docs/Page2.htm#nope|18"},
+        {"<a href=\"Docs/Page2.htm#SEC\">", "Docs/Page2.htm#SEC|正常(Anchor)|HREF|%/Docs/Page2.htm#SEC|14"},
+        {"<a href=\"docs/page2.htm#sec\">", "docs/page2.htm#sec|正常(Anchor)|HREF|%/docs/page2.htm#sec|14"},
+        {"<a href=\"Docs#x\">", "Docs#x|ファイルが存在しません|HREF|%/Docs#x|15"},
+        {"<a href=\"page.htm?q=1#x\">", "page.htm?q=1#x|正常|HREF|%/page.htm|14"},
+        {"<a href=\"\">", "|空白|HREF|未検査|-1"},
+        {"<a href=\"https://x.example/\">", "https://x.example/|ウェブサイト|HREF|未検査|17"},
+        {"<a href=\"mailto:a@b\">", "mailto:a@b|メール|HREF|未検査|16"},
+        {"<a href=\"javascript:go()\">", "go()|ジャバスクリプト|HREF|未検査|21"},
+        {"<a href=\"none\">", "none|空リンク|HREF|未検査|40"},
+        {"<a href=\"NONE\">", "NONE|ファイルが存在しません|HREF|%/NONE|15"},
+        {"<a href=\"/abs.htm\">", "/abs.htm|このパスは検査不可|HREF|未検査|22"},
+        {"<a href=\"cgi?u=http://x\">", "cgi?u=http://x|種別特定不可|HREF|未検査|37"},
+        {"<img src='a.gif'>", "'a.gif'|ファイルが存在しません|SRC|%/'a.gif'|15"},
+        {"<a href=\"file://%/a.gif\">", "file://%/a.gif|正常|HREF|%/a.gif|14"},
+        {"<form action=x.cgi>", "x.cgi|ファイルが存在しません|ACTION|%/x.cgi|15"},
+        {"p { background-image: url(a.gif); }", "a.gif|正常|background-image|%/a.gif|14"},
+        {"<div style=\" background-image:url();\">", "|空白|background-image|未検査|-1"},
+        {"<td background=\"a.gif\">", "a.gif|正常|BACKGROUND|%/a.gif|14"},
+        {"href=\"a.gif\" <p SRC =\"a.gif\">", nullptr},  // no blank before, a blank before "="
+    };
+    const auto subst = [&](AnsiString S) {
+        for (size_t at; (at = S.find('%')) != AnsiString::npos;) S.replace(at, 1, Folder);
+        return S;
+    };
+    std::string text = "<a name=\"top\"><p id=\"byid\">\r\n";
+    std::vector<AnsiString> expected;
+    int line = 2;
+    for (const TCase& c : cases) {
+        text += subst(c.Row) + "\r\n";
+        if (c.Expected) {
+            AnsiString e = subst(c.Expected);
+            // The line goes in front of the path.
+            const size_t last = e.rfind('|'), path = e.rfind('|', last - 1);
+            expected.push_back(e.substr(0, path) + "|" + IntToStr(line) + e.substr(path));
+        }
+        ++line;
+    }
+    Set("CssBackGroundImage", 1);
+    Set("TagBackGround", 1);
+    TMain* m = StartWith("page.htm", text);
+    m->Sensor->LoadOptions(false);
+    m->Item("RenewSensor")->Click();
+    const std::vector<AnsiString> rows = Rows(m->SensorView);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "case " << i;
+    EXPECT_EQ(m->Sensor->Errors, 7);
+    EXPECT_EQ(m->Sensor->Normals, 12);  // the letter-case row counts as normal
+    EXPECT_EQ(m->Sensor->Others, 8);
+}
+
+TEST_F(LinkSensorTest, MessagesCountersMarksAndSound)
+{
+    std::vector<AnsiString> played;
+    PlaySoundHandler = [&](const AnsiString& Sound, DWORD) {
+        played.push_back(Sound);
+        return true;
+    };
+    const AnsiString wav = Dir.Write("ding.wav", "RIFF");
+    TIniFile(Folder + "/Kelvadore.ini").WriteString("LINKSENSOR", "SoundFilePath", wav);
+    Set("SoundNotify", 1);
+    Set("UseLeftBar", 1);
+    Set("VisibleType", 0);
+    Set("MissPathAsError", 1);
+    TMain* m = StartWith("page.htm", "<a href=\"a.gif\">\r\n<a href=\"gone.htm\">\r\n<a href=\"A.GIF\">\r\n");
+    m->Sensor->LoadOptions(true);
+    played.clear();
+    m->Item("RenewSensor")->Click();
+    EXPECT_EQ(m->Sensor->Errors, 2);
+    EXPECT_EQ(played, std::vector<AnsiString>{wav});
+    // Only errors are marked: the missing file (kind 0) on row 1; the letter case (kind 3) is not.
+    EXPECT_TRUE(m->Memo->GetListRowMarks(1).Contains(rm10));
+    EXPECT_FALSE(m->Memo->GetListRowMarks(0).Contains(rm12));
+    EXPECT_FALSE(m->Memo->GetListRowMarks(2).Contains(rm13));
+
+    // Nothing listed: the grey message row.
+    for (const char* key : {"VisibleNormal", "VisibleNoFile"}) Set(key, 0);
+    m->Sensor->LoadOptions(false);
+    m->Item("RenewSensor")->Click();
+    EXPECT_EQ(Rows(m->SensorView), std::vector<AnsiString>{"検出されませんでした。|-2"});
+    EXPECT_EQ(m->SensorView->Font()->Color(), TColor(128 | 128 << 8 | 128 << 16));
+    EXPECT_EQ(played.size(), 1u);  // hidden errors play nothing
+
+    // An automatic check of a file outside the list is skipped; a forced one runs.
+    const AnsiString text = Dir.Write("notes.txt", "<a href=\"a.gif\">\r\n");
+    m->AppInfo->Activate(text);
+    EXPECT_EQ(Rows(m->SensorView), std::vector<AnsiString>{
+                                       "検査処理をスキップしました。||対象拡張子:*.htm;*.html;*.shtm;*.shtml;*.css;|0||-2"});
+    m->AppInfo->NewFile();
+    m->Item("RenewSensor")->Click();
+    EXPECT_EQ(Rows(m->SensorView), std::vector<AnsiString>{"まだ保存されていないファイルは検査不可|||0||-2"});
+    PlaySoundHandler = nullptr;
+}
+
+TEST_F(LinkSensorTest, AutoSwitchOpensAndClosesThePanel)
+{
+    Set("AutoSwitch", 1);
+    TMain* m = StartWith("page.htm", "<a href=\"gone.htm\">\r\n");
+    m->Sensor->LoadOptions(true);
+    const AnsiString good = Dir.Write("good.htm", "<a href=\"a.gif\">\r\n");
+    m->AppInfo->Activate(good);
+    EXPECT_FALSE(m->SensorPanel->Visible());
+    m->AppInfo->Activate(Page);
+    EXPECT_TRUE(m->SensorPanel->Visible());
+    EXPECT_TRUE(m->Item("ShowLinkSensor")->Checked());
+}
+
+TEST_F(LinkSensorTest, BadTargetsNeitherHangNorCrash)
+{
+    ASSERT_EQ(::mkfifo((Folder + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("loop", (Folder + "/loop").c_str()), 0);
+    {
+        // A sparse file just over 256 MiB: its anchors are not read.
+        const AnsiString big = Dir.Write("big.htm", "<a name=\"x\">");
+        ASSERT_EQ(::truncate(big.c_str(), (256ll << 20) + 1), 0);
+    }
+    Dir.Write("caf\xc3\xa9.htm", "");  // a name with no code page 932 form
+    const std::string longPath(5000, 'x');
+    TMain* m = StartWith("page.htm", "<a href=\"pipe#a\">\r\n<a href=\"pipe\">\r\n<a href=\"loop/x.htm\">\r\n"
+                                     "<a href=\"big.htm#x\">\r\n<a href=\"" + longPath + "\">\r\n<a href=\"CAFE.HTM\">\r\n"
+                                     "<a href=\"Docs#a\">\r\n");
+    m->Item("RenewSensor")->Click();
+    const std::vector<AnsiString> rows = Rows(m->SensorView);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].substr(0, rows[0].find('|', 7)), "pipe#a|アンカーが存在しません");
+    EXPECT_EQ(rows[1].substr(0, 10), "pipe|正常|");
+    EXPECT_NE(rows[2].find("ファイルが存在しません"), AnsiString::npos);
+    EXPECT_NE(rows[3].find("アンカーが存在しません"), AnsiString::npos);
+    EXPECT_NE(rows[4].find("ファイルが存在しません"), AnsiString::npos);
+    EXPECT_NE(rows[5].find("ファイルが存在しません"), AnsiString::npos);
+    EXPECT_NE(rows[6].find("ファイルが存在しません"), AnsiString::npos);
+}
+
+TEST_F(LinkSensorTest, SelectsTheKthOccurrenceAndFixesThroughTheDialogs)
+{
+    TMain* m = StartWith("page.htm", "<a href=\"x.htm\">x.htm <a href=\"x.htm\">\r\n<a href=\"docs/page2.htm\">\r\n<a href=\"\">\r\n");
+    m->Item("RenewSensor")->Click();
+    ASSERT_EQ(m->SensorView->ItemCount(), 4);
+    m->SensorView->SetSelected(m->SensorView->Items(1));
+    m->Item("SelectItem")->Click();
+    // Each skip passes the character behind the skipped value: the second is the link's text.
+    EXPECT_EQ(m->Memo->SelStart(), 16);
+    EXPECT_EQ(m->Memo->SelLength(), 5);
+    // The blank row puts the caret behind its "=".
+    m->SensorView->SetSelected(m->SensorView->Items(3));
+    m->Item("SelectItem")->Click();
+    EXPECT_EQ(m->Memo->SelStart(), m->Memo->Perform(EM_LINEINDEX, 2, 0) + 8);
+
+    // A missing page goes to the file-path dialog with its caption; its answer replaces the value.
+    AnsiString caption;
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TCommonDlgForm*>(F);
+        caption = d->CaptionText;
+        EXPECT_EQ(d->InitText, "x.htm");
+        d->ResultText = "y.htm";
+        return mrOk;
+    };
+    Set("AutoRecheckAfter", 0);
+    m->SensorView->SetSelected(m->SensorView->Items(0));
+    m->Item("ModifyItem")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(caption, "ファイルパスの修正 - x.htm");
+    EXPECT_EQ(m->Memo->Lines()->Get(0), "<a href=\"y.htm\">x.htm <a href=\"x.htm\">");
+
+    // The letter-case fix asks, then writes the path as spelled on disk.
+    TMessageBoxRecorder boxes(IDYES);
+    m->SensorView->SetSelected(m->SensorView->Items(2));
+    EXPECT_EQ(m->SensorView->Items(2)->ImageIndex(), 23);
+    m->Sensor->ModifyItem();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(m->Memo->Lines()->Get(1), "<a href=\"Docs/Page2.htm\">");
+
+    // A row whose value has gone says so and changes nothing.
+    m->Memo->Lines()->SetTextStr("gone\r\n");
+    m->SensorView->SetSelected(m->SensorView->Items(1));
+    EXPECT_FALSE(m->Sensor->TLinkSensor::SelectItem());
+    EXPECT_EQ(boxes.Boxes.size(), 2u);
+}
+
+TEST_F(LinkSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
+{
+    TMain* m = StartWith("page.htm", "<td background=\"gone.gif\" dynsrc=\"gone.avi\">\r\n");
+    m->Item("RenewSensor")->Click();
+    EXPECT_EQ(Rows(m->SensorView).size(), 1u);  // DYNSRC only, while the keys are absent
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TLinkSensorOptionForm*>(F);
+        EXPECT_TRUE(d->HtmlAttrList[2]->Checked());   // BACKGROUND
+        EXPECT_FALSE(d->HtmlAttrList[1]->Checked());  // DYNSRC
+        d->AutoRecheck->SetChecked(false);
+        EXPECT_FALSE(d->AutoSwitch->Enabled());
+        EXPECT_FALSE(d->VisibleType->Enabled());
+        d->UseLeftBar->SetChecked(true);
+        EXPECT_TRUE(d->VisibleType->Enabled());
+        EXPECT_FALSE(d->SoundPath->Enabled());
+        d->Button1->Click();
+        return mrOk;
+    };
+    m->Item("OptionLinkSensor")->Click();
+    ShowModalHandler = nullptr;
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("LINKSENSOR", "AutoRecheck", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("LINKSENSOR", "UseLeftBar", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("LINKSENSOR", "AutoSwitch", -1), 0);
+    const std::vector<AnsiString> rows = Rows(m->SensorView);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].substr(0, 9), "gone.gif|");
+
+    // Cancel writes nothing.
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TLinkSensorOptionForm*>(F);
+        d->AutoRecheck->SetChecked(true);
+        d->Button2->Click();
+        return mrCancel;
+    };
+    m->Item("SensorOption")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("LINKSENSOR", "AutoRecheck", -1), 0);
+}
+
+}  // namespace
