@@ -1,6 +1,8 @@
 // The value dialog for a number: any text is accepted; the quick values set or mark it.
 #include "script/Ucommonnumdlg.h"
 
+#include <string_view>
+
 #include "html/HtmlText.h"
 
 TCommonNumDlgForm* CommonNumDlgForm = nullptr;
@@ -23,6 +25,8 @@ TCommonNumDlgForm::TCommonNumDlgForm(TComponent* AOwner) : TCommonDlgForm(AOwner
                               "40", "50", "60", "70", "80", "90", "100", "％", "＋", "－"}) {
         auto* item = new TMenuItem(this);
         item->SetCaption(value);
+        // Three columns: the digits, the tens up to 60, the rest.
+        if (std::string_view(value) == "10" || std::string_view(value) == "70") item->SetBreak(mbBreak);
         item->OnClick = [this](TObject* s) { NumMenuClick(s); };
         NumMenu->Items()->Add(item);
     }
