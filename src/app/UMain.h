@@ -727,7 +727,7 @@ public:
     void ShowFartherToolMenuClick(TObject* Sender);
     // Runs the click of a template of the menus (Hint: its file name in the Template folder).
     void TemplateItemClick(TObject* Sender);
-    // Reloads the style inspector's definition set once the inspector exists.
+    // Reloads the style inspector's definition set (set with the inspector; tests count it).
     std::function<void()> ReloadInspector;
 
     // Tool bars and the cool bar.
@@ -740,9 +740,6 @@ public:
     void ToggleLeftPanel(TObject* Sender);
     void ToggleExpansionPanel(TObject* Sender);
     void ToggleSensorPanel(TObject* Sender);
-    // The search sensor's one-time question about the search tool bar, once the search sensor
-    // exists (it shows TConfirmSearchSensorForm).
-    std::function<void()> ConfirmSearchToolBar;
     void ShowEditToolBarClick(TObject* Sender);
     void ShowHtmlToolBarClick(TObject* Sender);
     void ShowScriptToolBarClick(TObject* Sender);

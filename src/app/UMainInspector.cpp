@@ -14,6 +14,12 @@ void TMain::CreateStyleInspector()
 {
     StyleInspectorTitlePanel->OnClick = [this](TObject* s) { StyleInspectorTitlePanelClick(s); };
     Inspector = new TStyleInspector(this, InspectorPanel, Memo);
+    // A definition set chosen from the title's menu takes effect at once, on the rule at the caret.
+    ReloadInspector = [this] {
+        if (!Inspector) return;
+        Inspector->Reload();
+        Inspector->ReflectCaret(0);
+    };
     Item("OptionStyleInspector")->OnClick = [this](TObject* s) { OptionStyleInspectorClick(s); };
     Item("ShowFavoriteColor")->OnClick = [this](TObject* s) { ShowFavoriteColorClick(s); };
     Item("AddColorToFavoriteColor")->OnClick = [this](TObject* s) { AddColorToFavoriteColorClick(s); };

@@ -291,7 +291,7 @@ void TMain::BuildCommandMenus()
     TemplateMenu = add(ToolMenu, {"TemplateMenu", "定型文(&T)", kNone, nullptr});
     fill(TemplateMenu, kTemplateItems);
     fill(ToolMenu, kToolItems);
-    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, &TMain::ShowMenuClick}, at++);
+    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, nullptr}, at++);
     fill(ShowMenu, kShowItems);
     OptionMenu = add(bar, {"OptionMenu", "オプション(&O)", kNone, nullptr}, at++);
     fill(OptionMenu, kOptionItems);

@@ -23,8 +23,6 @@ void TMain::SyncSensorChecks()
         if (TMenuItem* m = Item(items[kind])) m->SetChecked(SensorPanel->Visible() && Sensor && Sensor->Mode == kind);
 }
 
-void TMain::ShowMenuClick(TObject*) { SyncSensorChecks(); }
-
 void TMain::ToggleSensorPanel(TObject*)
 {
     if (SensorPanel->Visible()) {

@@ -495,8 +495,7 @@ void TMain::ShowMenuClick(TObject*)
         check("ShowFileSelector", false);
         check("ShowUserTag", true);
     }
-    const char* sensors[] = {"ShowLinkSensor", "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"};
-    for (int k = 0; k < 4; ++k) check(sensors[k], SensorPanel->Visible() && SensorMode() == k);
+    SyncSensorChecks();
     check("ShowEditToolBar", MainToolBar->Visible());
     check("ShowHtmlToolBar", HtmlToolBar->Visible());
     check("ShowScriptToolBar", ScriptToolBar->Visible());

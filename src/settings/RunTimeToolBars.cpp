@@ -270,24 +270,6 @@ void TMain::ToggleExpansionPanel(TObject*)
     UpdateToolButtons();
 }
 
-void TMain::ToggleSensorPanel(TObject*)
-{
-    if (SensorPanel->Visible()) {
-        SensorPanel->Hide();
-        BottomSplitter->Hide();
-        if (SearchToolBar->Visible() && ReadIniInteger(kIni, "SEARCHSENSOR", "AutoToolBarShow", 0) != 0)
-            ShowSearchToolBarClick(this);
-    } else {
-        SensorPanel->Show();
-        BottomSplitter->Show();
-        SetSensorMode(SensorMode(), true);
-        if (SensorMode() == 3 && !SearchToolBar->Visible() &&
-            ReadIniInteger(kIni, "SEARCHSENSOR", "ConfirmToolBar", 0) == 0 && ConfirmSearchToolBar)
-            ConfirmSearchToolBar();
-    }
-    UpdateToolButtons();
-}
-
 // Showing and hiding the bars --------------------------------------------------------------------------
 
 void TMain::ShowCoolBarByHeight()

@@ -6,6 +6,7 @@
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
+#include "sensors/Tsensor.h"
 #include "settings/MenusTesting.h"
 #include "stores/Tusertag.h"
 
@@ -313,7 +314,7 @@ TEST_F(RunTimeMenusTest, TheFixedItemsTakeTheirStatesAsTheirMenusOpen)
     EXPECT_TRUE(m->Item("DeleteAllTagsInSelection")->Enabled());
 
     m->SensorPanel->Show();
-    m->SetSensorMode(2, false);
+    m->Sensor->SetMode(2, false);
     m->ShowExpansionPage(1);
     m->SearchToolBar->Show();
     m->ShowMenu->Click();

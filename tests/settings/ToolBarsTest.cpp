@@ -1,5 +1,6 @@
 // The run-time tool bars: the main and HTML bars from their lists or the built-in ones, the script bar from kvs/user, the panel toggles and the bars' visibility.
 #include "app/Tappinfo.h"
+#include "sensors/Tsensor.h"
 #include "settings/MenusTesting.h"
 #include "stores/Utemplate.h"
 
@@ -109,23 +110,19 @@ TEST_F(ToolBarsTest, PanelButtonsToggleTheirPanelsAndShowTheirState)
     EXPECT_TRUE(m->ExpansionPanel->Visible() && m->RightSplitter->Visible());
     EXPECT_TRUE(expansion->Down());
 
-    // The search sensor's question about its tool bar comes once its panel shows the search
-    // sensor with the bar hidden, until the question was answered for good.
-    int questions = 0;
-    m->ConfirmSearchToolBar = [&questions] { ++questions; };
-    m->SetSensorMode(3, false);
+    // The sensor panel's button shows and hides the panel; hiding it takes the search tool bar
+    // along when the search sensor's options say so. (The search sensor's one-time question
+    // about that bar has tests of its own; it was answered here.)
+    TMain::WriteIniInteger("Kelvadore.ini", "SEARCHSENSOR", "ConfirmToolBar", 1);
+    m->Sensor->SetMode(3, false);
     sensors->Click();
     EXPECT_TRUE(m->SensorPanel->Visible() && m->BottomSplitter->Visible());
     EXPECT_TRUE(sensors->Down());
-    EXPECT_EQ(questions, 1);
     m->SearchToolBar->Show();
     TMain::WriteIniInteger("Kelvadore.ini", "SEARCHSENSOR", "AutoToolBarShow", 1);
     sensors->Click();
     EXPECT_FALSE(m->SensorPanel->Visible());
     EXPECT_FALSE(m->SearchToolBar->Visible());
-    TMain::WriteIniInteger("Kelvadore.ini", "SEARCHSENSOR", "ConfirmToolBar", 1);
-    sensors->Click();
-    EXPECT_EQ(questions, 1);
 }
 
 TEST_F(ToolBarsTest, HidingEveryBarHidesTheCoolBarAndShowingOneShowsIt)
