@@ -103,6 +103,7 @@ void TMain::BuildValueCommands()
     Insert1->Add(path);
     FileSelectorMenu->OnPopup = [this](TObject* s) { FileSelectorMenuPopup(s); };
     FileSelector->SetPopupMenu(FileSelectorMenu);
+    BuildFileSelectorMenu();
 }
 
 // Date and time --------------------------------------------------------------------------------------
@@ -188,19 +189,11 @@ void TMain::GetIDClick(TObject*)
 
 // The file selector's relative path ---------------------------------------------------------------------
 
-void TMain::FileSelectorMenuPopup(TObject*)
-{
-    TListItem* item = FileSelector->Selected();
-    const AnsiString path = item ? CurrentFolder() + PathDelim + item->Caption() : AnsiString();
-    // Files and pictures only: not folders, and nothing without a selection.
-    if (TMenuItem* m = Item("InsertFilePath")) m->SetEnabled(item && FileExists(path));
-}
-
 void TMain::InsertFilePathClick(TObject*)
 {
-    TListItem* item = FileSelector->Selected();
-    if (!item) return;
-    const AnsiString full = CurrentFolder() + PathDelim + item->Caption();
+    const TFileItem* item = SelectedFileItem();
+    if (!item || item->Kind > 1) return;
+    const AnsiString full = FileItemPath(item);
     if (!FileExists(full)) return;
     const AnsiString document = htmltext::ExtractFileDir(ActivePath());
     // Not silent: the notice for a document never saved shows before the dialog.
