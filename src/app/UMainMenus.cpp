@@ -93,6 +93,7 @@ const TItemDef kFindItems[] = {
 };
 
 const TItemDef kShowItems[] = {
+    {"ShowFileSelector", "ファイルセレクタ(&F)", kNone, &TMain::ShowFileSelectorClick},
     {"ShowUserTag", "ユーザータグ(&U)", kNone, &TMain::ShowUserTagClick},
     {"ShowClassFinder", "クラスファインダ(&T)", kNone, &TMain::ShowClassFinderClick},
     {"ShowStyleInspector", "スタイルインスペクタ(&S)", kNone, &TMain::ShowStyleInspectorClick},

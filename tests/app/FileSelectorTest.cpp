@@ -101,6 +101,7 @@ protected:
             std::error_code ec;
             return std::filesystem::remove_all(SysPath(Path), ec) > 0;
         };
+        ForceDirectory(Folder + "/site");
         ForceDirectory(Folder + "/site/sub");
         ForceDirectory(Folder + "/site/.git");
         Dir.Write("site/b.htm", "B");
@@ -235,7 +236,7 @@ TEST_F(FileSelectorTest, ProgramsAreStartedOnlyAfterYes)
 TEST_F(FileSelectorTest, ScriptEventsSeeTheClickAndCanStopIt)
 {
     Dir.Write("kvs/basic.kvs", "event Main.FileSelector.onMouseDown()\n{\n$path = $evt.path\n$evt.default = 0\n};\n"
-                               "event Main.FileSelector.onOpened()\n{\n$opened = 1\n};\n");
+                               "event Main.OpenAllFiles.onOpened()\n{\n$opened = 1\n};\n");
     Select("b.htm");
     Press(VK_RETURN);
     EXPECT_EQ(M->Script->VariableValue("$path"), Site() + "/b.htm");
