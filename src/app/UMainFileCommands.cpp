@@ -502,12 +502,13 @@ void TMain::BuildFileSelectorMenu()
         if (Handler) b->OnClick = [this, Handler](TObject* s) { (this->*Handler)(s); };
         return b;
     };
-    button("FileSelectorBack", "戻る", "戻る", &TMain::BackDirClick);
-    button("FileSelectorNext", "進む", "進む", &TMain::NextDirClick);
-    button("UpDir", "上へ", "上に移動", &TMain::UpDirClick);
-    button("FileSelectorRefresh", "更新", "最新の情報に更新", &TMain::RefreshFileSelectorClick);
+    // Short captions: the page is narrow and every button must stay in reach.
+    button("FileSelectorBack", "←", "戻る", &TMain::BackDirClick);
+    button("FileSelectorNext", "→", "進む", &TMain::NextDirClick);
+    button("UpDir", "↑", "上に移動", &TMain::UpDirClick);
     QuickChangeViewModeButton = button("QuickChangeViewModeButton", "表示", "表示モードの変更",
                                        &TMain::QuickChangeViewModeButtonClick);
+    button("FileSelectorRefresh", "更新", "最新の情報に更新", &TMain::RefreshFileSelectorClick);
     QuickChangeViewModeButton->SetStyle(tbsDropDown);
     QuickChangeViewModeButton->SetDropdownMenu(ViewModeMenu);
 }
