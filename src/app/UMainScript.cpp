@@ -41,6 +41,13 @@ void TMain::BindScriptServices()
     s.PlaySound = [](int Kind, const AnsiString& Sound) {
         ::PlaySound(Sound, (Kind == 0 ? SND_ALIAS : SND_FILENAME) | SND_ASYNC);
     };
+    // The window's own lists in script menus.
+    s.AppendList = [this](const AnsiString& Name, TMenuItem* Parent) {
+        if (Name == "LIST_FILELOG") AppInfo->BuildClosedFileMenu(Parent);
+        else if (Name == "LIST_RELATIVES") AppInfo->BuildLinkedFilesMenu(Parent, AppInfo->GetActivePath());
+        else return false;
+        return true;
+    };
 
     // The left panel: shown and hidden with its splitter.
     Script->RegisterHostObject("LeftPanel", [this](TComponent*, const AnsiString& Method, const TArgs&, AnsiString&) {

@@ -25,4 +25,16 @@ inline bool SameTextDbcs(std::string_view a, std::string_view b) { return a.size
 // when none or when Part is empty.
 inline size_t FindDbcs(std::string_view s, std::string_view part) { return AnsiFind(s, part); }
 
+// Counts the nesting of something (statement lists, menu sections) for as long as one runs.
+class TNestingGuard {
+public:
+    explicit TNestingGuard(int& Count) : FCount(Count) { ++FCount; }
+    ~TNestingGuard() { --FCount; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+private:
+    int& FCount;
+};
+
 }  // namespace kvs

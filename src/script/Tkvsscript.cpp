@@ -93,18 +93,6 @@ AnsiString DefaultProgramFolder()
     return dir;
 }
 
-// Counts the nesting of statement lists for as long as one list runs.
-class TDepthGuard {
-public:
-    explicit TDepthGuard(int& Depth) : FDepth(Depth) { ++FDepth; }
-    ~TDepthGuard() { --FDepth; }
-    TDepthGuard(const TDepthGuard&) = delete;
-    TDepthGuard& operator=(const TDepthGuard&) = delete;
-
-private:
-    int& FDepth;
-};
-
 }  // namespace
 
 const char* TKvsScript::ErrorCodeName(int Kind)
@@ -227,13 +215,36 @@ bool TKvsScript::FireEvent(TObject* Sender, uint8_t Kind, EventInfo Info)
 
 void TKvsScript::RunCommand(const std::vector<AnsiString>& Lines)
 {
+    RunGuarded([&] { RunStatements(Lines); }, AnsiString());
+}
+
+void TKvsScript::RunCall(const AnsiString& Function, const std::vector<AnsiString>& Args)
+{
+    RunGuarded(
+        [&] {
+            const auto& table = BuiltinTable();
+            const bool builtin = std::any_of(table.begin(), table.end(), [&](const TBuiltin& b) { return Function == b.Name; });
+            const AnsiString args = JoinMenuFields(Args, ',', true);
+            if (builtin) {
+                AnsiString call = Function + "(" + args + ")";
+                CallBuiltin(call, Function, Args);
+            } else if (!RunUserFunctionWith(Function, Args, true)) {
+                ReportError("NULL", ekMthdNotFound, Function + "(" + args + ")");
+            }
+            LogCall("function", Function, args);
+        },
+        Function);
+}
+
+void TKvsScript::RunGuarded(const std::function<void()>& Body, const AnsiString& What)
+{
     const bool outer = BeginRun();
     try {
-        RunStatements(Lines);
+        Body();
     } catch (const EKvsAbort& e) {
         HandleAbort(e, outer);
     } catch (...) {
-        ReportError("NULL", ekSysFatalError, AnsiString());
+        ReportError("NULL", ekSysFatalError, What);
     }
     EndRun(outer);
 }
@@ -327,7 +338,7 @@ void TKvsScript::SetContextVariables(TObject* Sender)
 
 void TKvsScript::RunStatements(const std::vector<AnsiString>& Lines)
 {
-    TDepthGuard guard(FDepth);
+    kvs::TNestingGuard guard(FDepth);
     if (FDepth > MaxNesting)
         Abort("ブロック、ユーザー関数、イベントの入れ子が " + IntToText(MaxNesting) + " 段を超えたため、スクリプトを中止しました。");
     std::vector<AnsiString> block;

@@ -10,10 +10,12 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
+class TCanvas;
 class TEditor;
 class THtmlMethod;
 class TImageList;
 class TMenuItem;
+class TPopupMenu;
 class TScriptAssistForm;
 
 // Positions that the engine's text helpers return are 1-based, 0 meaning "not found", like the
@@ -85,7 +87,15 @@ public:
         // The colour picker from a colour text; false when cancelled, else Result = "#RRGGBB".
         std::function<bool(const AnsiString& Initial, AnsiString& Result)> PickColor;
         std::function<void(const AnsiString& Server, const AnsiString& File)> Newsbox;
-        std::function<void(TComponent* Target, const AnsiString& File, const AnsiString& Section)> CreateMenu;
+        // The main window's own lists for script menus by their DefaultMenu name (LIST_TAGLOG,
+        // LIST_TEMPLATE, LIST_RELATIVES, LIST_BROWSER, LIST_FILELOG, LIST_USERTAG with its
+        // folder, HP_SPECIALWORD), appended to Parent; false when that list is not there.
+        std::function<bool(const AnsiString& Name, TMenuItem* Parent)> AppendList;
+        // The favourite colours of the current colour file for the colour lists: at most Max
+        // entries "code,comment" (0: all); answers their swatches, one per entry (not owned).
+        std::function<TImageList*(std::vector<AnsiString>& Entries, int Max)> FavoriteColors;
+        // The favourite colours' display style (0 one line, 1 two lines).
+        std::function<int()> ColorDrawStyle;
         // Text services by built-in name ("ZenToHan", "HanToZen", "HiraToKata", "KataToHira",
         // "NormalToSpecial", "SpecialToNormal", "RefreshTagFormat"); false when the service behind
         // that name does not exist yet.
@@ -129,6 +139,98 @@ public:
     // Runs a list of statements as a run of its own (script menu commands).
     void RunCommand(const std::vector<AnsiString>& Lines);
 
+    // Owner-drawn menu items ------------------------------------------------------------------
+    // The item's look is its Hint, a style text of pairs "key=value" separated by "," (colours,
+    // border, font, offsets, size). OnMeasureItem and OnDrawItem of such an item (the Sender);
+    // an item whose parent has no SubMenuImages takes its picture from SmallImages.
+    void MenuMeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+    void MenuDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected);
+    // A colour of a style text: a colour identifier of the class library (letter case ignored),
+    // "NULL" for Current, else "#RRGGBB" or "RRGGBB"; -1 for anything else.
+    static TColor StyleColor(const AnsiString& Value, TColor Current);
+    // Colour-list items: caption "code,comment", the picture the swatch of the parent's
+    // SubMenuImages; laid out by the favourite colours' display style (Services.ColorDrawStyle).
+    void ColorItemMeasure(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+    void ColorItemDraw(TObject* Sender, TCanvas* Canvas, const TRect& Rect, bool Selected);
+
+    // Script menus ----------------------------------------------------------------------------
+    // Menu-definition files lie in the script folder: sections "[NAME]" hold blocks between
+    // "#!START" and "#!END" (the first whose "#&" condition holds is taken), whose lines are
+    // items, separators ("#!") and control functions ("#="), one "#" more per submenu level.
+    // Every fault is written to the error log and, for most, shown as a red disabled item.
+    struct TMenuInfo {
+        bool MenuInitFull = false;  // [KVS] MenuInitFull: submenus built at once, not as they open
+    };
+    // What an item runs. Command items: Statements, each one call (they were split once, from the
+    // definition, so no value substituted into them is split again). Items of the built-in lists
+    // whose arguments come from documents or stores: Function with Args, called with the
+    // arguments as they stand. Submenus filled as they open: the section to build. Text is the
+    // command as written ("TagAttr(ALIGN,center)"; "file,section,index,depth" for a submenu).
+    struct TMenuCommand {
+        AnsiString Text;
+        std::vector<AnsiString> Statements;
+        AnsiString Function;
+        std::vector<AnsiString> Args;
+        AnsiString File, Section;
+        int Index = 0, Depth = 0;
+    };
+    // Menu-section nesting through AddMenu and AddMenuIf, and submenu levels built at once, stop
+    // at this depth (error -33).
+    static constexpr int MaxMenuNesting = 16;
+    // One build (a CreateMenu, or a submenu opening) adds at most this many items and reports
+    // at most MaxMenuReports faults; beyond either it stops with a "Menu_Err" entry.
+    int MaxMenuItems = 10000;
+    int MaxMenuReports = 100;
+
+    // The engine's own pop-up menu (its pictures: SmallImages), made on first use.
+    TPopupMenu* PopupMenu();
+    TMenuInfo MenuInfo;
+    // Appends the section's items to a main menu, a menu item or a pop-up menu; any other
+    // component gets them in the engine's pop-up menu, popped up at the caret of an editor whose
+    // caret is in a tag or a style block, else at the pointer.
+    void CreateMenu(TComponent* Component, const AnsiString& File, const AnsiString& Section);
+    void BuildMenuSection(TMenuItem* Parent, const AnsiString& File, const AnsiString& Section, int Index, int Depth);
+    // The lines of the section's chosen block; 1, or a negative error code.
+    int LoadMenuSection(std::vector<AnsiString>& Lines, const AnsiString& File, const AnsiString& Section);
+    // Builds Lines from Index at Depth into Parent; the index of the last line it consumed.
+    int BuildMenuLevel(const AnsiString& File, const AnsiString& Section, TMenuItem* Parent,
+                       const std::vector<AnsiString>& Lines, int Index, int Depth);
+    int RunMenuFunction(const AnsiString& File, TMenuItem* Parent, const std::vector<AnsiString>& Fields, int Depth);
+    int RunReservedWord(TMenuItem* Parent, const std::vector<AnsiString>& Fields, int Depth);
+    // Applies and removes the option fields; the rest is the command.
+    void ApplyMenuOptions(TMenuItem* Item, const AnsiString& File, std::vector<AnsiString>& Fields);
+    static void ParseMenuTarget(const AnsiString& Text, const AnsiString& CurrentFile, AnsiString& File, AnsiString& Section);
+    // The lines of structure NAME of kind KIND in the file, each "key=value"; 1 or an error code.
+    int ReadMenuStructure(const AnsiString& File, const AnsiString& Kind, const AnsiString& Name, std::vector<AnsiString>& Out);
+    // Logs a fault and, unless it is a warning, appends the error item; the code unchanged.
+    int ReportMenuError(TMenuItem* Parent, int Code, const AnsiString& File, const AnsiString& Text);
+    // Fields at Separator; a separator between the first "(" and the first ")" does not split.
+    static void SplitMenuFields(const AnsiString& Text, char Separator, std::vector<AnsiString>& Out);
+    // Joined with Separator; with Quote every field holding the separator is put in quotes.
+    static AnsiString JoinMenuFields(const std::vector<AnsiString>& Fields, char Separator, bool Quote);
+    TMenuItem* AddMenuSeparator(TMenuItem* Parent);
+    // An item that runs Command (statements separated by ",") when chosen.
+    TMenuItem* AddCommandItem(TMenuItem* Parent, const AnsiString& Caption, const AnsiString& Command, int ImageIndex,
+                              bool Enabled);
+    // An item that calls Function with Args as they stand when chosen; Text is what it shows in
+    // the command store.
+    TMenuItem* AddCallItem(TMenuItem* Parent, const AnsiString& Caption, const AnsiString& Function,
+                           std::vector<AnsiString> Args, int ImageIndex, bool Enabled);
+    void MenuCommandClick(TObject* Sender);
+    void SubMenuClick(TObject* Sender);
+    static void ClearMenu(TMenuItem* Item);
+
+    // The built-in lists of menu definitions ------------------------------------------------------
+    void BuildEditTagMenu(TMenuItem* Parent);
+    void BuildAttributeLogMenu(TMenuItem* Parent);
+    void BuildUserTagMenu(TMenuItem* Parent, const AnsiString& Folder);
+    void BuildColorList(TMenuItem* Parent, bool Css, const AnsiString& Arg);
+    void BuildTargetList(TMenuItem* Parent, const AnsiString& Arg);
+    // The HTML palette of that name (HP_FONT ...) appended to Parent; false for another name.
+    bool BuildPalette(TMenuItem* Parent, const AnsiString& Name);
+    // Calls Function (a built-in or a user function) with Args as values, as one run.
+    void RunCall(const AnsiString& Function, const std::vector<AnsiString>& Args);
+
     // Script files ------------------------------------------------------------------------
     // Cuts the cleaned body of the block whose header line equals Header out of the file.
     static bool LoadBody(std::vector<AnsiString>& Out, const AnsiString& Header, const AnsiString& FilePath);
@@ -153,6 +255,9 @@ public:
     bool CallBuiltin(AnsiString& CallText, const AnsiString& Name, const std::vector<AnsiString>& Args);
     bool CallHostMethod(AnsiString& CallText, const AnsiString& Path, const AnsiString& Method, const std::vector<AnsiString>& Args);
     void RunUserFunction(const AnsiString& CallText);
+    // The user function Name; with AsValues $var0 ... take the arguments as they stand, else as
+    // assigned. False when no included file defines it.
+    bool RunUserFunctionWith(const AnsiString& Name, const std::vector<AnsiString>& Args, bool AsValues);
     bool EvaluateCondition(const AnsiString& Condition, bool AsWritten);
     static void PutResult(AnsiString& CallText, const AnsiString& Name, const AnsiString& Result);
 
@@ -219,7 +324,9 @@ public:
     // null: those methods are not available.
     THtmlMethod* HtmlMethod = nullptr;
     std::vector<AnsiString> IncludeFiles;
-    std::vector<AnsiString> MenuCommands;
+    // Every command and on-demand submenu of the built menus; an item's Tag is its index
+    // negated. Only grows.
+    std::vector<TMenuCommand> MenuCommands;
     AnsiString ReturnValue;
     AnsiString ScriptPath;
     CaretInfo Caret;
@@ -261,6 +368,9 @@ private:
     const TVarInfo* VariableAt(std::string_view S, size_t P, size_t Min) const;
     // Starts a run when none is going on; false for a nested one.
     bool BeginRun();
+    // Runs Body as a run of its own (nested in the run going on, if any); What names it in a
+    // fatal error's entry.
+    void RunGuarded(const std::function<void()>& Body, const AnsiString& What);
     void EndRun(bool Outer);
     void HandleAbort(const EKvsAbort& E, bool Outer);
     void RestartClock();
@@ -290,6 +400,19 @@ private:
     std::unordered_map<AnsiString, THostHandler> FHostObjects;
     std::vector<TListener*> FListeners;
     TScriptAssistForm* FAssistForm = nullptr;
+
+    // Script menus.
+    TMenuItem* NewMenuItem(TMenuItem* Parent, const AnsiString& Caption, int ImageIndex);
+    int StoreMenuCommand(TMenuCommand Command);
+    void ShowMenuAt(TComponent* Component);
+    void AppendDefaultList(TMenuItem* Parent, const AnsiString& Name, int& Code);
+    void StartMenuBuild();
+    bool MenuBuildStopped(TMenuItem* Parent, const AnsiString& Line);
+    std::unique_ptr<TPopupMenu> FPopupMenu;
+    int FMenuNesting = 0;   // sections and submenu levels being built, one inside the other
+    int FMenuItems = 0;     // items and reports of the build going on
+    int FMenuReports = 0;
+    bool FMenuStopped = false;
 
     // State of the run going on.
     int FDepth = 0;

@@ -140,12 +140,7 @@ bool TKvsScript::CallBuiltin(AnsiString& CallText, const AnsiString& Name, const
     }();
     auto it = index.find(Name);
     if (it == index.end()) {
-        AnsiString text = Name + "(";
-        for (size_t i = 0; i < Args.size(); ++i) {
-            if (i) text += ",";
-            text += !Args[i].empty() && Args[i].find(',') != AnsiString::npos ? "\"" + Args[i] + "\"" : Args[i];
-        }
-        RunUserFunction(text + ")");
+        RunUserFunction(Name + "(" + JoinMenuFields(Args, ',', true) + ")");
         PutResult(CallText, Name, ReturnValue);
         return true;
     }
@@ -387,8 +382,7 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     case biCreateMenu: {
         TComponent* target = FindComponentByPath(arg(0));
         if (!target) ReportError(arg(0), ekNoObject, CallText);
-        else if (!Services.CreateMenu) ReportUnwired(name, CallText, false);
-        else Services.CreateMenu(target, arg(1), arg(2));
+        else CreateMenu(target, arg(1), arg(2));
         RestartClock();
         break;
     }

@@ -190,33 +190,37 @@ bool TKvsScript::CallHostMethod(AnsiString& CallText, const AnsiString& Path, co
 
 void TKvsScript::RunUserFunction(const AnsiString& CallText)
 {
-    ReturnValue.clear();
     const size_t open = CallText.find('(');
     const size_t close = CallText.rfind(')');
     const AnsiString name = CallText.substr(0, open);
     const AnsiString argText = open != AnsiString::npos && close != AnsiString::npos && close > open
                                    ? CallText.substr(open + 1, close - open - 1) : AnsiString();
+    std::vector<AnsiString> args;
+    if (!argText.empty()) SplitArguments(argText, ",", args);
+    if (!RunUserFunctionWith(name, args, false)) ReportError("NULL", ekMthdNotFound, CallText);
+}
+
+bool TKvsScript::RunUserFunctionWith(const AnsiString& Name, const std::vector<AnsiString>& Args, bool AsValues)
+{
+    ReturnValue.clear();
     AnsiString params;
-    if (!argText.empty()) {
-        std::vector<AnsiString> args;
-        SplitArguments(argText, ",", args);
-        for (size_t i = 0; i < args.size(); ++i) {
-            if ((i & 255) == 255) CheckBudget();
-            const AnsiString var = "$var" + IntToText(static_cast<long long>(i));
-            AssignVariable(var + " = " + args[i]);
-            params += (i ? "," : "") + var;
-        }
+    for (size_t i = 0; i < Args.size(); ++i) {
+        if ((i & 255) == 255) CheckBudget();
+        const AnsiString var = "$var" + IntToText(static_cast<long long>(i));
+        if (AsValues) SetVariable(var, Args[i]);
+        else AssignVariable(var + " = " + Args[i]);
+        params += (i ? "," : "") + var;
     }
-    const AnsiString header = "function " + name + "(" + params + ")";
+    const AnsiString header = "function " + Name + "(" + params + ")";
     std::vector<AnsiString> body;
     for (size_t i = 0; i < IncludeFiles.size(); ++i) {
         const AnsiString file = IncludeFiles[i];
         if (LoadBody(body, header, file)) {
             RunStatements(body);
-            return;
+            return true;
         }
     }
-    ReportError("NULL", ekMthdNotFound, CallText);
+    return false;
 }
 
 bool TKvsScript::EvaluateCondition(const AnsiString& Condition, bool AsWritten)

@@ -412,6 +412,20 @@ TControl::~TControl()
     FParent = nullptr;
 }
 
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+    if (Value == FPopupMenu) return;
+    if (FPopupMenu) RemoveFreeNotification(FPopupMenu);
+    FPopupMenu = Value;
+    if (Value) FreeNotification(Value);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
 // A window's position is that of its client area, as SetBounds places it, so that a position
 // read back and set again does not move the window by its frame.
 int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }

@@ -164,9 +164,9 @@ public:
     void SetControlStyle(unsigned Value) { FControlStyle = Value; }
     unsigned ControlState() const { return FControlState; }
     // Pops up at the pointer when the right button is released over the control (when the menu
-    // pops up by itself); the menu is not owned and must outlive the control or be reset.
+    // pops up by itself); the menu is not owned, and a menu that goes is forgotten.
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+    void SetPopupMenu(TPopupMenu* Value);
     // The tool tip: Hint shows while ShowHint holds; with ParentShowHint, ShowHint follows the
     // parent's.
     AnsiString Hint() const { return FHint; }
@@ -208,6 +208,7 @@ public:
 
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The platform side, for the layer's own control classes.
     TControlImpl* Impl() const { return FImpl.get(); }
     virtual void Click();

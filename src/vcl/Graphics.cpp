@@ -715,13 +715,13 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text)
 {
     int end = X;
-    DrawText(*FImpl, X, Y, 0, nullptr, Text, nullptr, &end);
+    ::DrawText(*FImpl, X, Y, 0, nullptr, Text, nullptr, &end);
     FImpl->PenPos = {end, Y};
 }
 
 void TCanvas::TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text)
 {
-    DrawText(*FImpl, X, Y, FImpl->Brush->Style() == bsClear ? ETO_CLIPPED : ETO_CLIPPED | ETO_OPAQUE, &Rect,
+    ::DrawText(*FImpl, X, Y, FImpl->Brush->Style() == bsClear ? ETO_CLIPPED : ETO_CLIPPED | ETO_OPAQUE, &Rect,
              Text, nullptr, nullptr);
 }
 
@@ -775,7 +775,7 @@ void TCanvas::TextRect(TRect& Rect, const AnsiString& Text, unsigned TextFormat)
 bool TCanvas::ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, const AnsiString& Text, const int* Dx)
 {
     if (!FImpl->Image()) return false;
-    DrawText(*FImpl, X, Y, Options, Rect, Text, Dx, nullptr);
+    ::DrawText(*FImpl, X, Y, Options, Rect, Text, Dx, nullptr);
     return true;
 }
 

@@ -273,6 +273,14 @@ public:
     // character two) and its glyph is drawn at its lead byte's position. Without Dx the font's
     // own advances apply.
     bool ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, const AnsiString& Text, const int* Dx);
+    // Text in Rect from its top left, one row per line (CR LF, CR or LF end a line). With
+    // DT_WORDBREAK a row that would pass Rect's right edge breaks after its last blank, or
+    // between characters where it has none. Unless DT_NOPREFIX, "&" underlines the character
+    // after it and "&&" shows one "&". DT_CALCRECT draws nothing and sets Rect's bottom (and,
+    // without DT_WORDBREAK, its right) to what the text needs. Returns the text's height.
+    int DrawText(const AnsiString& Text, TRect& Rect, unsigned Format);
+    // A dotted frame just inside Rect, as the system marks the focused row.
+    void DrawFocusRect(const TRect& Rect);
     void GetTextMetrics(TTextMetric& Metrics);
 
     // Copies a bitmap with CopyMode; a transparent bitmap leaves the pixels of its transparent

@@ -2,6 +2,7 @@
 #include "vcl/Menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,11 +32,34 @@ TShortCut ShortCut(uint16_t Key, TShiftState Shift)
     return s;
 }
 
+namespace {
+
+// A chosen item's OnClick runs with every menu closed, as after the system's menu loop: a
+// sub-menu opened from a level shown in columns is no sub-menu to Qt, so its parent would stay.
+void CloseOpenMenus()
+{
+    for (int i = 0; i < 64; ++i) {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) break;
+        m->hide();
+    }
+}
+
+void ConnectChoice(QAction* Action, TMenuItem* Item)
+{
+    QObject::connect(Action, &QAction::triggered, [Item]() {
+        CloseOpenMenus();
+        GuardEvent(Item, [Item]() { Item->Click(); });
+    });
+}
+
+}  // namespace
+
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TMenuItemImpl>())
 {
     FImpl->Item = this;
     FImpl->Action = new QAction();
-    QObject::connect(FImpl->Action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
+    ConnectChoice(FImpl->Action, this);
 }
 
 namespace {
@@ -51,11 +75,16 @@ public:
     }
     QSize sizeHint() const override
     {
-        int w = 100, h = 20;
-        if (FItem->OnMeasureItem) {
-            TBitmap b;
-            GuardEvent(FItem, [&]() { FItem->OnMeasureItem(FItem, b.Canvas(), w, h); });
+        if (!FItem->OnMeasureItem) {
+            // Measured as a plain item is: its caption in the menu font, room for a picture.
+            QString text = ToQ(FItem->Caption()).split(QLatin1Char('\n')).first();
+            text.remove(QLatin1Char('&'));
+            const QFontMetrics fm(font());
+            return QSize(fm.horizontalAdvance(text) + 48, std::max(fm.height() + 6, 20));
         }
+        int w = 100, h = 20;
+        TBitmap b;
+        GuardEvent(FItem, [&]() { FItem->OnMeasureItem(FItem, b.Canvas(), w, h); });
         return QSize(std::max(1, w), std::max(1, h));
     }
 
@@ -101,10 +130,18 @@ void TMenuItem::MakeOwnerDrawn()
     if (qobject_cast<QWidgetAction*>(FImpl->Action)) return;
     auto* action = new QWidgetAction(nullptr);
     action->setDefaultWidget(new TOwnerDrawnItem(this, action));
-    QObject::connect(action, &QAction::triggered, [this]() { GuardEvent(this, [this]() { Click(); }); });
-    action->setShortcut(FImpl->Action->shortcut());
-    delete FImpl->Action;
+    ConnectChoice(action, this);
+    QAction* old = FImpl->Action;
+    action->setShortcut(old->shortcut());
+    // An item drawn by its handlers only from now on takes its old action's place in its menu.
+    if (FParent) {
+        QWidget* container = FParent->FImpl->Container(FParent->FImpl->Action);
+        if (container->actions().contains(old)) container->insertAction(old, action);
+    }
     FImpl->Action = action;
+    if (old->menu()) action->setMenu(old->menu());
+    delete old;
+    UpdateAction();
 }
 
 TMenuItem::~TMenuItem()
@@ -113,6 +150,7 @@ TMenuItem::~TMenuItem()
     // Sub-items go with their item, each leaving the list as it is deleted.
     while (!FItems.empty()) delete FItems.back();
     delete FImpl->Action;
+    delete FImpl->Columns;
     delete FImpl->Menu;
     delete FImpl->Root;
 }
@@ -123,9 +161,13 @@ QWidget* TMenuItemImpl::Container(QAction* Own)
     if (!Menu) {
         Menu = new QMenu();
         Own->setMenu(Menu);
-        // An item's OnClick runs as its sub-menu opens (its handler sets the sub-items' states).
+        // An item's OnClick runs as its sub-menu opens (its handler sets the sub-items' states
+        // or fills the sub-menu); the level is tidied after it.
         TMenuItem* item = Item;
-        QObject::connect(Menu, &QMenu::aboutToShow, [item]() { GuardEvent(item, [item]() { item->Click(); }); });
+        QObject::connect(Menu, &QMenu::aboutToShow, [item]() {
+            GuardEvent(item, [item]() { item->Click(); });
+            GuardEvent(item, [item]() { item->Impl()->PrepareLevel(); });
+        });
     }
     return Menu;
 }
@@ -197,7 +239,7 @@ void TMenuItem::UpdateAction()
     a->setCheckable(FChecked || a->isCheckable());
     a->setChecked(FChecked);
     a->setEnabled(FEnabled);
-    a->setVisible(FVisible);
+    a->setVisible(FVisible && !FLineHidden);
     QImage picture = FImpl->Picture;
     if (picture.isNull() && FImageIndex >= 0) {
         TImageList* images = nullptr;
@@ -233,8 +275,8 @@ void TMenuItem::Insert(int Index, TMenuItem* Item)
 
 void TMenuItem::Attach(int Index, TMenuItem* Item)
 {
-    Item->FParent = this;
     if (Item->OnDrawItem) Item->MakeOwnerDrawn();
+    Item->FParent = this;
     FItems.insert(FItems.begin() + Index, Item);
     QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
     FImpl->Container(FImpl->Action)->insertAction(before, Item->FImpl->Action);
@@ -263,7 +305,26 @@ void TMenuItem::Clear()
 
 void TMenuItem::Click()
 {
-    if (OnClick) OnClick(this);
+    // A copy runs, so that the handler may replace or clear OnClick.
+    if (TNotifyEvent handler = OnClick) handler(this);
+}
+
+void TMenuItem::RethinkLines()
+{
+    TMenuItem* pending = nullptr;  // the last separator after a shown ordinary item
+    bool seen = false;
+    for (TMenuItem* item : FItems) {
+        if (item->IsLine()) {
+            item->FLineHidden = true;
+            if (seen && item->FVisible) pending = item;
+        } else if (item->FVisible) {
+            if (pending) pending->FLineHidden = false;
+            pending = nullptr;
+            seen = true;
+        }
+    }
+    for (TMenuItem* item : FItems)
+        if (item->IsLine()) item->UpdateAction();
 }
 
 // Menus -------------------------------------------------------------------------------------------
@@ -337,12 +398,21 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
             if (OnClose) OnClose(this);
         });
     });
+    QObject::connect(menu, &QMenu::aboutToShow, [this]() { GuardEvent(this, [this]() { FItems->Impl()->PrepareLevel(); }); });
 }
 
 void TPopupMenu::Popup(int X, int Y)
 {
     if (OnPopup) OnPopup(this);
     static_cast<QMenu*>(FItems->FImpl->Root)->popup(QPoint(X, Y));
+}
+
+void TPopupMenu::CloseMenu()
+{
+    auto* menu = static_cast<QMenu*>(FItems->FImpl->Root);
+    if (!menu->isVisible()) return;
+    CloseOpenMenus();  // its sub-menus are the popups above it
+    menu->hide();
 }
 
 QWidget* MenuBarWidget(TMainMenu* Menu) { return Menu ? Menu->Items()->Impl()->Root : nullptr; }

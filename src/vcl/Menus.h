@@ -24,6 +24,10 @@ constexpr TShortCut scAlt = 0x8000;
 // A shortcut of a virtual key and the Shift, Ctrl and Alt of a shift state.
 TShortCut ShortCut(uint16_t Key, TShiftState Shift);
 
+// Where an item starts a new column of its menu: mbBreak a plain new column, mbBarBreak a new
+// column with a dividing line before it.
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
@@ -39,6 +43,11 @@ public:
     void SetEnabled(bool Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    // Whether the item shows when its menu opens: Visible, and for a separator also not hidden
+    // by the menu's line reduction (see TMenu::AutoLineReduction).
+    bool Shown() const { return FVisible && !FLineHidden; }
+    TMenuBreak Break() const { return FBreak; }
+    void SetBreak(TMenuBreak Value) { FBreak = Value; }
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
     // A picture of its own, shown in place of the menu's image list entry.
@@ -64,8 +73,15 @@ public:
     void Clear();            // deletes every sub-item
 
     // Runs OnClick, as choosing the item does; an item with sub-items runs it as its sub-menu
-    // opens, so the handler can set the sub-items' states.
+    // opens, so the handler can set the sub-items' states or fill the sub-menu. The handler may
+    // replace or clear OnClick while it runs. When a chosen item's OnClick runs, every open menu
+    // has closed.
     virtual void Click();
+    // The line reduction of the menu's automatic mode on this item's sub-items: separators before
+    // the first shown ordinary item and after the last one are hidden, and of a run of separators
+    // between two of them only the last shows. Hidden ordinary items are passed over. Runs by
+    // itself whenever the sub-menu opens, after OnClick.
+    void RethinkLines();
     TNotifyEvent OnClick;
     // Owner-drawn items: set before the item is added to a menu. OnMeasureItem gives the item's
     // size (it comes in with a default), OnDrawItem paints it on Canvas inside Rect, Selected
@@ -79,6 +95,7 @@ private:
     friend class TMenu;
     friend class TPopupMenu;
     friend class TMainMenu;
+    friend struct TMenuItemImpl;
     void UpdateAction();
     void Attach(int Index, TMenuItem* Item);
     void MakeOwnerDrawn();
@@ -92,6 +109,8 @@ private:
     bool FChecked = false;
     bool FEnabled = true;
     bool FVisible = true;
+    bool FLineHidden = false;  // a separator the line reduction hides
+    TMenuBreak FBreak = mbNone;
     int FImageIndex = -1;
 };
 
@@ -112,6 +131,8 @@ public:
     void SetImages(TImageList* Value);
     TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
     void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
+    // maAutomatic (the default) tidies the separators of every level as it opens
+    // (TMenuItem::RethinkLines); maManual leaves them as they are.
     TMenuAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
     void SetAutoLineReduction(TMenuAutoFlag Value) { FAutoLineReduction = Value; }
     AnsiString ClassName() const override { return "TMenu"; }
@@ -135,11 +156,14 @@ public:
 };
 
 // A menu that pops up at a screen point. OnPopup runs first, so the menu can be filled then.
-// The menu shows without waiting for the choice; the chosen item's OnClick runs later.
+// Popup returns as soon as the menu shows, without waiting for the choice; the chosen item's
+// OnClick runs later, from the event loop, after the menu has closed.
 class TPopupMenu : public TMenu {
 public:
     explicit TPopupMenu(TComponent* AOwner);
     void Popup(int X, int Y);
+    // Closes the menu and any sub-menu of it that shows, as Escape does.
+    void CloseMenu();
     bool AutoPopup() const { return FAutoPopup; }
     void SetAutoPopup(bool Value) { FAutoPopup = Value; }
     TComponent* PopupComponent() const { return FPopupComponent; }

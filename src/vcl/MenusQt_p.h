@@ -6,6 +6,7 @@
 class QAction;
 class QMenu;
 class QWidget;
+class QWidgetAction;
 class TMenu;
 class TMainMenu;
 
@@ -18,8 +19,16 @@ struct TMenuItemImpl {
     QWidget* Root = nullptr;    // the menu bar or pop-up menu of a menu's root item; owned
     TMenu* OwnerMenu = nullptr; // set on a menu's root item
     QImage Picture;
+    // While the level has column breaks: the one action that shows all its items in columns,
+    // in place of their own actions; owned.
+    QWidgetAction* Columns = nullptr;
     // Where the sub-items' actions go.
     QWidget* Container(QAction* Own);
+    // The menu that shows the sub-items: the sub-menu, or the root's pop-up menu; null for the
+    // menu bar and for an item without sub-menu yet.
+    QMenu* LevelMenu() const;
+    // Readies the level just before its menu shows: line reduction, then columns.
+    void PrepareLevel();
 };
 
 // The menu bar widget of a main menu.

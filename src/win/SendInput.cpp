@@ -157,8 +157,20 @@ void SimulateMenuChoice(TMenuItem* Item)
     std::vector<TMenuItem*> chain;  // from the menu bar's own item down to Item
     TMenuItem* root = Item;
     for (; root && root->Parent(); root = root->Parent()) chain.insert(chain.begin(), root);
-    auto* bar = root ? qobject_cast<QMenuBar*>(root->Impl()->Root) : nullptr;
-    if (!bar || chain.empty()) return;
+    if (!root || chain.empty()) return;
+    if (auto* popup = qobject_cast<QMenu*>(root->Impl()->Root)) {
+        // A pop-up menu that shows: each level is clicked where the item shows.
+        if (!popup->isVisible()) return;
+        for (TMenuItem* item : chain) {
+            TRect r;
+            QMenu* level = item->Parent()->Impl()->LevelMenu();
+            if (!level || !MenuItemScreenRect(item, r)) return;
+            WindowClick(level, level->mapFromGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
+        }
+        return;
+    }
+    auto* bar = qobject_cast<QMenuBar*>(root->Impl()->Root);
+    if (!bar) return;
     WindowClick(bar, bar->actionGeometry(chain[0]->Impl()->Action).center());
     for (size_t i = 1; i < chain.size(); ++i) {
         QMenu* menu = chain[i - 1]->Impl()->Menu;

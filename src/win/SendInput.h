@@ -27,9 +27,12 @@ void SimulateWheel(TWinControl* Control, int Delta, TShiftState Shift, int X, in
 // A click of the left button at client point (X, Y) of Control, given to its window as the window
 // system gives it: the click lands on whatever lies there, and takes the focus as a user's does.
 void SimulateClick(TControl* Control, int X, int Y);
-// The user opens the menus of the menu bar down to Item with the mouse and clicks it.
+// The user opens the menus of the menu bar down to Item with the mouse and clicks it. For an
+// item of a pop-up menu that shows, the user opens its sub-menus from there down to Item.
 class TMenuItem;
 void SimulateMenuChoice(TMenuItem* Item);
+// Where an item shows on the screen while its menu level is open; false when it does not show.
+bool MenuItemScreenRect(TMenuItem* Item, TRect& Rect);
 
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);

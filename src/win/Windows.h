@@ -251,6 +251,12 @@ constexpr int VK_PROCESSKEY = 0xE5;
 // Text output options of ExtTextOut.
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
+// Formats of TCanvas::DrawText.
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_EDITCONTROL = 0x2000;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
@@ -335,13 +341,18 @@ AnsiString ImmGetResultString(HWND Wnd);
 // Message box buttons, icons and answers.
 constexpr int MB_OK = 0x0000;
 constexpr int MB_OKCANCEL = 0x0001;
+constexpr int MB_ABORTRETRYIGNORE = 0x0002;
 constexpr int MB_YESNOCANCEL = 0x0003;
 constexpr int MB_YESNO = 0x0004;
+constexpr int MB_RETRYCANCEL = 0x0005;
 constexpr int MB_ICONSTOP = 0x0010;
 constexpr int MB_ICONQUESTION = 0x0020;
 constexpr int MB_ICONWARNING = 0x0030;
 constexpr int MB_ICONINFORMATION = 0x0040;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;

@@ -5,54 +5,26 @@
 
 #include "editor/VEditor.h"
 #include "files/Tanypicture.h"
-#include "fuzz/Fuzz.h"
+#include "fuzz/FuzzScriptHost.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
 #include "vcl/Forms.h"
 
 namespace {
 
-// A window "Main" with its editor "Memo", the text services and the engine in a program folder
-// of their own; nothing reaches the desktop and every question is answered at once.
-struct THost {
-    THost()
+// The engine's host with the services a script reaches, answering No to every question.
+struct THost : TFuzzScriptHost {
+    THost() : TFuzzScriptHost("kvs-host", IDNO)
     {
-        // Scripts write settings files wherever they name them: the host lives in a file system
-        // of its own, made first (a user namespace takes a process of one thread only).
-        if (FuzzSandboxFolder().empty()) return;
-        EnsureFuzzApplication();
-        Folder = FuzzSandboxFolder() + "/kvs-host";
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder + "/kvs");
-        std::filesystem::create_directories(Folder + "/site");
+        if (!Kvs) return;
         std::ofstream(Folder + "/site/a.htm") << "<p>a</p>";
-        Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDNO; };
-        Main = new TForm(Application);
-        Main->SetName("Main");
-        Memo = NewObject<TEditor>(Main);
-        Memo->SetName("Memo");
-        Memo->SetParent(Main);
-        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder + "/Kelvadore.ini", [this] { return Folder + "/site/a.htm"; },
-                                                                [this] { return Folder + "/site"; }, [this] { return Memo; }});
-        Kvs = std::make_unique<TKvsScript>(Main, Folder);
-        Kvs->HtmlMethod = Html.get();
-        Kvs->TimeBudgetMs = 100;
-        Kvs->MaxLoopIterations = 100;
-        Kvs->ErrorLogLimit = 64 * 1024;
-        Kvs->AbortRequested = nullptr;
         TKvsScript::THostServices& s = Kvs->Services;
-        s.ActivePath = [this] { return Folder + "/site/a.htm"; };
         s.ShellOpen = [](const AnsiString&, const AnsiString&) {};
         s.PlaySound = [](int, const AnsiString&) {};
         s.PictureSize = [this](const AnsiString& p, int& w, int& h) { return Pictures.GetPictureSize(p, w, h); };
         s.PushInsertedTag = [this](const AnsiString& e, int max) { THtmlMethod::PushRecent(Html->InsertTagLog(), e, max); };
         s.AddClip = [](const AnsiString&) {};
     }
-    std::string Folder;
-    TForm* Main = nullptr;
-    TEditor* Memo = nullptr;
-    std::unique_ptr<THtmlMethod> Html;
-    std::unique_ptr<TKvsScript> Kvs;
     TAnyPicture Pictures;
 };
 
@@ -73,8 +45,7 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     const size_t nul = input.find('\0');
     const std::string text = nul == std::string::npos ? std::string() : input.substr(0, nul);
     const std::string body = nul == std::string::npos ? input : input.substr(nul + 1);
-    h.Memo->Lines()->SetTextStr(text);
-    h.Memo->SetSelStart(static_cast<int>(text.size() / 2));
+    h.SetText(text);
     {
         std::ofstream out(h.Folder + "/kvs/basic.kvs", std::ios::binary | std::ios::trunc);
         out << "event Main.Memo.onMouseDown()\r\n{\r\n" << body << "\r\n};\r\n";

@@ -1,0 +1,196 @@
+// Menus of the layer as a user meets them: pop-up menus and their choices, sub-menus filled as they open, separators tidied, columns, items drawn by their handlers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "vcl/Forms.h"
+#include "vcl/Graphics.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "win/SendInput.h"
+
+namespace {
+
+class MenusTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    void TearDown() override { Menu->CloseMenu(); }
+
+    TMenuItem* Add(TMenuItem* Parent, const AnsiString& Caption)
+    {
+        auto* m = new TMenuItem(Parent);
+        m->SetCaption(Caption);
+        Parent->Add(m);
+        m->OnClick = [this, Caption](TObject*) {
+            Clicks.push_back(Caption + (Showing() ? " (menu open)" : ""));
+        };
+        return m;
+    }
+    bool Showing() const
+    {
+        TRect r;
+        for (int i = 0; i < Menu->Items()->Count(); ++i)
+            if (MenuItemScreenRect(Menu->Items()->Items(i), r)) return true;
+        return false;
+    }
+    static TRect RectOf(TMenuItem* Item)
+    {
+        TRect r;
+        EXPECT_TRUE(MenuItemScreenRect(Item, r)) << Item->Caption();
+        return r;
+    }
+
+    std::unique_ptr<TPopupMenu> Menu = std::make_unique<TPopupMenu>(nullptr);
+    std::vector<AnsiString> Clicks;
+};
+
+TEST_F(MenusTest, PopupReturnsAtOnceAndTheChoiceRunsWithTheMenuClosed)
+{
+    Add(Menu->Items(), "A");
+    TMenuItem* b = Add(Menu->Items(), "B");
+    int popups = 0;
+    Menu->OnPopup = [&](TObject*) { ++popups; };
+    Menu->Popup(200, 150);
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(Clicks.empty());
+    ASSERT_TRUE(Showing());
+    const TRect r = RectOf(b);
+    EXPECT_GE(r.Left, 200);
+    EXPECT_GE(r.Top, 150);
+    SimulateMenuChoice(b);
+    EXPECT_EQ(Clicks, std::vector<AnsiString>{"B"});
+    EXPECT_FALSE(Showing());
+}
+
+TEST_F(MenusTest, ASubmenuIsFilledByItsClickJustBeforeItOpens)
+{
+    TMenuItem* sub = Add(Menu->Items(), "Sub");
+    Add(sub, "placeholder")->SetVisible(false);
+    int fills = 0;
+    sub->OnClick = [&](TObject*) {
+        ++fills;
+        sub->OnClick = nullptr;  // the handler may take itself away while it runs
+        Add(sub, "Made");
+    };
+    Menu->Popup(100, 100);
+    SimulateMenuChoice(sub);
+    ASSERT_EQ(fills, 1);
+    ASSERT_EQ(sub->Count(), 2);
+    TMenuItem* made = sub->Items(1);
+    EXPECT_TRUE(RectOf(made).Left >= RectOf(sub).Left);
+    SimulateMenuChoice(made);
+    EXPECT_EQ(Clicks, std::vector<AnsiString>{"Made"});
+    EXPECT_FALSE(Showing());
+}
+
+TEST_F(MenusTest, SeparatorsAreTidiedAsALevelOpens)
+{
+    // Lines before the first and after the last shown item go; of a run between two items only
+    // the last shows, and a hidden item between lines is passed over.
+    struct Case {
+        const char* Layout;  // "-" a line, a letter an item, a lower-case letter a hidden item
+        const char* Shown;
+    } cases[] = {
+        {"-A--bC-", "A-C"},
+        {"--", ""},
+        {"A-b-", "A"},
+        {"-A-B", "A-B"},
+    };
+    for (const Case& c : cases) {
+        Menu = std::make_unique<TPopupMenu>(nullptr);
+        for (const char* p = c.Layout; *p; ++p) {
+            TMenuItem* m = Add(Menu->Items(), *p == '-' ? AnsiString("-") : AnsiString(1, static_cast<char>(toupper(*p))));
+            if (islower(*p)) m->SetVisible(false);
+        }
+        Menu->Popup(50, 50);
+        AnsiString shown;
+        for (int i = 0; i < Menu->Items()->Count(); ++i)
+            if (Menu->Items()->Items(i)->Shown()) shown += Menu->Items()->Items(i)->IsLine() ? "-" : Menu->Items()->Items(i)->Caption();
+        EXPECT_EQ(shown, c.Shown) << c.Layout;
+        Menu->CloseMenu();
+        // A line hidden by tidying shows again once it stands between items.
+        Menu->Items()->Items(Menu->Items()->Count() - 1)->SetVisible(true);
+    }
+    Menu = std::make_unique<TPopupMenu>(nullptr);
+    Menu->SetAutoLineReduction(maManual);
+    Add(Menu->Items(), "-");
+    Add(Menu->Items(), "A");
+    Menu->Popup(50, 50);
+    EXPECT_TRUE(Menu->Items()->Items(0)->Shown());
+}
+
+TEST_F(MenusTest, BreaksStartNewColumnsWhoseItemsWorkAsAnyOther)
+{
+    TMenuItem* a = Add(Menu->Items(), "Alpha");
+    TMenuItem* b = Add(Menu->Items(), "Beta");
+    TMenuItem* c = Add(Menu->Items(), "Gamma");
+    c->SetBreak(mbBreak);
+    TMenuItem* d = Add(Menu->Items(), "Delta");
+    d->SetBreak(mbBarBreak);
+    TMenuItem* sub = Add(d, "Inner");
+    Add(Menu->Items(), "Epsilon");
+    Menu->Popup(60, 60);
+    const TRect ra = RectOf(a), rb = RectOf(b), rc = RectOf(c), rd = RectOf(d);
+    EXPECT_EQ(rb.Left, ra.Left);
+    EXPECT_GT(rb.Top, ra.Top);
+    EXPECT_GE(rc.Left, ra.Right);
+    EXPECT_EQ(rc.Top, ra.Top);
+    EXPECT_GT(rd.Left, rc.Right);  // a dividing line between
+    SimulateMenuChoice(b);
+    EXPECT_EQ(Clicks, std::vector<AnsiString>{"Beta"});
+    EXPECT_FALSE(Showing());
+
+    // A sub-menu of a column opens from it; its choice closes every menu.
+    Clicks.clear();
+    Menu->Popup(60, 60);
+    SimulateMenuChoice(sub);
+    EXPECT_EQ(Clicks, (std::vector<AnsiString>{"Delta (menu open)", "Inner"}));  // Delta as its sub-menu opens
+    EXPECT_FALSE(Showing());
+
+    // Without the breaks the level is one column again.
+    c->SetBreak(mbNone);
+    d->SetBreak(mbNone);
+    Menu->Popup(60, 60);
+    EXPECT_EQ(RectOf(c).Left, RectOf(a).Left);
+    EXPECT_GT(RectOf(d).Top, RectOf(c).Top);
+}
+
+TEST_F(MenusTest, ItemsGivenDrawingHandlersLateAreDrawnAndMeasuredByThem)
+{
+    TMenuItem* plain = Add(Menu->Items(), "Plain");
+    TMenuItem* drawn = Add(Menu->Items(), "Drawn");
+    int draws = 0;
+    drawn->OnMeasureItem = [](TObject*, TCanvas*, int& W, int& H) {
+        W = 222;
+        H = 33;
+    };
+    drawn->OnDrawItem = [&](TObject* Sender, TCanvas* Canvas, const TRect& R, bool) {
+        EXPECT_EQ(Sender, drawn);
+        Canvas->Brush()->SetColor(clRed);
+        Canvas->FillRect(R);
+        ++draws;
+    };
+    Menu->Popup(80, 80);
+    EXPECT_EQ(RectOf(drawn).Height(), 33);
+    EXPECT_GE(RectOf(drawn).Width(), 222);
+    EXPECT_NE(RectOf(plain).Height(), 33);
+    EXPECT_TRUE(ProcessUntil([&] { return draws > 0; }, 2000));
+    SimulateMenuChoice(drawn);
+    EXPECT_EQ(Clicks, std::vector<AnsiString>{"Drawn"});
+}
+
+TEST_F(MenusTest, AControlForgetsAPopupMenuThatGoes)
+{
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    auto* menu = new TPopupMenu(nullptr);
+    edit->SetPopupMenu(menu);
+    EXPECT_EQ(edit->PopupMenu(), menu);
+    delete menu;
+    EXPECT_EQ(edit->PopupMenu(), nullptr);
+}
+
+}  // namespace
