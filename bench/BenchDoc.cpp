@@ -246,6 +246,9 @@ void MakeBenchProgramFolder(const std::string& Folder)
     std::filesystem::create_directories(Folder + "/kvs");
     std::filesystem::create_directories(Folder + "/Inspector");
     std::ofstream(Folder + "/kvs/basic.kvs").flush();
+    // The typing aids' data as the program ships it.
+    for (const char* name : {"sedit.dat", "assist.dat"})
+        std::filesystem::copy_file(std::string(KV_DATA_DIR) + "/" + name, Folder + "/" + name);
 }
 
 void LoadScannedDocument(TEditor* Editor, const std::string& Text)

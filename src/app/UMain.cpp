@@ -10,6 +10,9 @@
 #include "app/USplash.h"
 #include "app/Version.h"
 #include "css/Tclassfinder.h"
+#include "css/Tkeyassist.h"
+#include "css/Tsmartedit.h"
+#include "css/Ttextnavi.h"
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
 #include "editor/veUtils.h"
@@ -365,6 +368,9 @@ void TMain::FormCreate(TObject*)
     HtmlMethod = new THtmlMethod({ResolveIniFile(kIni), [this] { return ActivePath(); },
                                   [this] { return AppInfo->CurrentFolder; }, [this] { return Memo; },
                                   [this](const Exception& E) { ReportWriteError(E); }});
+    SmartEdit = new TSmartEdit(this, Memo);
+    KeyAssist = new TKeyAssist(this, Memo);
+    TextNavi = new TTextNavi(this, Memo);
     UserTag = new TUserTag(UserTagPanel);
     BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
@@ -752,6 +758,12 @@ void TMain::FormDestroy(TObject*)
     }
     delete ClassFinder;
     ClassFinder = nullptr;
+    delete KeyAssist;
+    KeyAssist = nullptr;
+    delete TextNavi;
+    TextNavi = nullptr;
+    delete SmartEdit;
+    SmartEdit = nullptr;
     delete HtmlMethod;
     HtmlMethod = nullptr;
     delete AppInfo;

@@ -1,10 +1,14 @@
 // The main window's document, tab, window and option commands, the sensor panel's commands and the expansion panel's class-finder switches.
 #include <algorithm>
+#include <memory>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "css/Tkeyassist.h"
+#include "css/Tsmartedit.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "settings/UEnvironmentOption.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -172,10 +176,14 @@ void TMain::OptionEditorClick(TObject*)
 
 void TMain::OptionEnvironmentClick(TObject*)
 {
-    Guarded([] {
-        // The general settings dialog (TEnvironmentOptionForm), then key assist and smart edit
-        // re-read their settings, once they exist.
+    Guarded([this] {
+        std::unique_ptr<TEnvironmentOptionForm> dialog(new TEnvironmentOptionForm(this));
+        EnvironmentOptionForm = dialog.get();
+        dialog->ShowModal();
     });
+    // Applied or not, the typing aids read their settings again.
+    if (KeyAssist) KeyAssist->LoadSettings();
+    if (SmartEdit) SmartEdit->LoadDefinitions();
 }
 
 // Tool windows ------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "css/Tkeyassist.h"
+#include "css/Tsmartedit.h"
 #include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
@@ -49,6 +51,9 @@ void TMain::MemoChange(TObject*) { MarkActiveModified(); }
 
 void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    // Every press ends the typing aids' lists, whatever the script then decides.
+    if (SmartEdit) SmartEdit->Hide(Sender);
+    if (KeyAssist) KeyAssist->Hide(Sender);
     if (!Memo->Selected() && !(Shift & ssDouble) && (Shift & ssRight)) {
         int row = 0, col = 0;
         Memo->PosToRowCol(X, Y, row, col, true);
@@ -61,8 +66,6 @@ void TMain::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shif
     info.Shift = Shift;
     if (Script && !Script->FireEvent(Sender, 3, info)) return;
     EditorMouseDownAction(Memo, Shift, X, Y);
-    // The smart-edit and key-assist popups hide here (TSmartEdit::Hide, TKeyAssist::Hide) once
-    // they exist.
 }
 
 void TMain::EditorMouseDownAction(TEditor* Editor, TShiftState Shift, int X, int Y)
@@ -128,7 +131,10 @@ void TMain::MemoMouseWheelUp(TObject*, TShiftState, TPoint, bool&) { Memo->Perfo
 void TMain::MemoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift)
 {
     LastKeyShift = Shift;
-    // The typing aids see the key first (TSmartEdit::KeyDown, TKeyAssist::KeyDown) once they exist.
+    // The typing aids see the key first; a key they take goes no further.
+    if (SmartEdit) SmartEdit->KeyDown(Sender, Key, Shift);
+    if (KeyAssist) KeyAssist->KeyDown(Key, Shift);
+    if (Key == 0) return;
     if (Key == VK_APPS) {
         if (Script) {
             TKvsScript::EventInfo info;
@@ -174,7 +180,7 @@ bool TMain::EditorCommonKey(TEditor* Editor, WORD& Key, TShiftState Shift)
 
 void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
 {
-    // Key assist filters the key here (TKeyAssist::KeyUp) while smart edit's popup is hidden.
+    if (KeyAssist && !(SmartEdit && SmartEdit->Showing())) KeyAssist->KeyUp(Key);
     if (Key == VK_NUMLOCK || Key == 146) {
         RepaintStatusBar();
     } else if (Key != VK_TAB && AppInfo) {
@@ -182,9 +188,12 @@ void TMain::MemoKeyUp(TObject*, WORD& Key, TShiftState)
     }
 }
 
-void TMain::MemoKeyPress(TObject*, char& Key)
+void TMain::MemoKeyPress(TObject* Sender, char& Key)
 {
-    // The typing aids take the character first (TSmartEdit::KeyPress, TKeyAssist::KeyPress).
+    // The typing aids take the character first: smart edit only while key assist's list is away.
+    if (SmartEdit && !(KeyAssist && KeyAssist->Showing())) SmartEdit->KeyPress(Sender, Key);
+    if (KeyAssist) KeyAssist->KeyPress(Key);
+    if (Key == 0) return;
     EditorTabKey(Memo, Key, LastKeyShift);
 }
 

@@ -80,6 +80,9 @@ const TIconDef kSmallIcons[] = {
 const TIconDef kMiniIcons[] = {
     // 1 is a drop-down mark: the style inspector's drop button and the clip log's clips show it.
     {{"window-close"}, kNone}, {{"pan-down", "go-down"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
+    {{"emblem-default", "emblem-ok", "starred"}, kGreen},  // 4 the default browser
+    {{"document-edit", "edit-rename"}, kNone},              // 5 an attribute that takes a value
+    {{"view-list", "format-justify-left"}, kBlue},          // 6 an attribute with values to choose
 };
 
 void Fill(TImageList* List, const TIconDef* Defs, size_t Count)

@@ -935,6 +935,12 @@ void TListItem::SetImageIndex(int Value)
     Changed();
 }
 
+void TListItem::SetStateIndex(int Value)
+{
+    FStateIndex = Value;
+    Changed();
+}
+
 int TListItem::Index() const
 {
     if (FIndexHint >= 0 && FIndexHint < FOwner->ItemCount() && FOwner->Items(FIndexHint) == this) return FIndexHint;
@@ -1126,6 +1132,15 @@ void TListView::SetSmallImages(TImageList* Value)
     for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
 }
 
+void TListView::SetStateImages(TImageList* Value)
+{
+    FStateImages = Value;
+    // Every row keeps room for a state picture beside its own, so the captions line up.
+    const int width = (Value ? Value->Width() + 2 : 0) + (FSmallImages ? FSmallImages->Width() : 16);
+    TreeOf(this)->setIconSize(QSize(width, 16));
+    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+}
+
 void TListView::Edited(TListItem* Item, AnsiString S)
 {
     if (OnEdited) OnEdited(this, Item, S);
@@ -1145,7 +1160,23 @@ void TListView::UpdateRow(int Index)
     if (!row) return;
     const TListItem* item = Items(Index);
     row->setText(0, ToQ(item->Caption()));
-    row->setIcon(0, IconOf(FSmallImages, item->ImageIndex()));
+    if (FStateImages) {
+        const QSize size = TreeOf(this)->iconSize();
+        QPixmap both(size);
+        both.fill(Qt::transparent);
+        QPainter p(&both);
+        const QIcon state = IconOf(FStateImages, item->StateIndex());
+        if (!state.isNull()) {
+            const int h = FStateImages->Height();
+            p.drawPixmap(0, (size.height() - h) / 2, state.pixmap(FStateImages->Width(), h));
+        }
+        const QIcon own = IconOf(FSmallImages, item->ImageIndex());
+        if (!own.isNull()) p.drawPixmap(FStateImages->Width() + 2, 0, own.pixmap(16, 16));
+        p.end();
+        row->setIcon(0, QIcon(both));
+    } else {
+        row->setIcon(0, IconOf(FSmallImages, item->ImageIndex()));
+    }
     for (int i = 0; i < item->SubItems()->Count(); ++i) row->setText(i + 1, ToQ(item->SubItems()->Strings(i)));
     for (int i = item->SubItems()->Count() + 1; i < TreeOf(this)->columnCount(); ++i) row->setText(i, QString());
 }

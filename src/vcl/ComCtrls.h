@@ -332,6 +332,9 @@ public:
     TStringList* SubItems() const { return FSubItems.get(); }
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    // The picture of the view's StateImages drawn before the row's own (-1: none).
+    int StateIndex() const { return FStateIndex; }
+    void SetStateIndex(int Value);
     void* Data = nullptr;
     int Index() const;
     bool Selected() const;
@@ -346,6 +349,7 @@ private:
     AnsiString FCaption;
     std::unique_ptr<TStringList> FSubItems;
     int FImageIndex = -1;
+    int FStateIndex = -1;
     mutable int FIndexHint = -1;  // where the row was last found
 };
 
@@ -386,6 +390,9 @@ public:
     // Pictures of the rows' ImageIndex (16 by 16).
     TImageList* SmallImages() const { return FSmallImages; }
     void SetSmallImages(TImageList* Value);
+    // Pictures of the rows' StateIndex, drawn left of their small pictures.
+    TImageList* StateImages() const { return FStateImages; }
+    void SetStateImages(TImageList* Value);
     // The end of an edit in place with text S: OnEdited may change S, which becomes the
     // caption (the old caption stays when OnEdited sets S back to it).
     void Edited(TListItem* Item, AnsiString S);
@@ -416,6 +423,7 @@ private:
     std::vector<std::unique_ptr<TListItem>> FItems;
     TViewStyle FViewStyle = vsReport;
     TImageList* FSmallImages = nullptr;
+    TImageList* FStateImages = nullptr;
 };
 
 // Tree view ----------------------------------------------------------------------------------------

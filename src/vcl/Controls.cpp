@@ -220,6 +220,10 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
         // Shift+Tab types a tab as the system's keyboard does; the window system gives it no text.
         if (bytes.empty() && E->key() == Qt::Key_Backtab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
             bytes = "\t";
+        // Ctrl+Space types a blank there too, where the window system gives it no text or a NUL.
+        if (E->key() == Qt::Key_Space && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) &&
+            (bytes.empty() || bytes == AnsiString(1, '\0')))
+            bytes = " ";
         for (char b : bytes) {
             if (b == 0x7F || b == 0) continue;  // Delete types nothing
             TMessage m;

@@ -41,7 +41,10 @@ std::function<bool(TOpenDialog*)> OpenDialogHandler;
 bool TOpenDialog::Execute()
 {
     if (OpenDialogHandler) return OpenDialogHandler(this);
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), QtFilters(FFilter));
+    const QString filters = QtFilters(FFilter);
+    QString selected = filters.split(QStringLiteral(";;")).value(FFilterIndex - 1);
+    const QString chosen =
+        QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), filters, selected.isEmpty() ? nullptr : &selected);
     if (chosen.isEmpty()) return false;
     FFileName = FromQName(chosen);
     return true;

@@ -23,6 +23,9 @@ public:
     void SetTitle(const AnsiString& Value) { FTitle = Value; }
     AnsiString Filter() const { return FFilter; }
     void SetFilter(const AnsiString& Value) { FFilter = Value; }
+    // The pair of Filter chosen when the dialog opens, 1 for the first.
+    int FilterIndex() const { return FFilterIndex; }
+    void SetFilterIndex(int Value) { FFilterIndex = Value; }
     AnsiString InitialDir() const { return FInitialDir; }
     void SetInitialDir(const AnsiString& Value) { FInitialDir = Value; }
     AnsiString FileName() const { return FFileName; }
@@ -32,6 +35,7 @@ public:
 
 private:
     AnsiString FTitle, FFilter, FInitialDir, FFileName;
+    int FFilterIndex = 1;
 };
 extern std::function<bool(TOpenDialog* Dialog)> OpenDialogHandler;
 // The save-file common dialog: Filter is "description|masks|description|masks...", FileName

@@ -37,6 +37,12 @@ void TPanel::SetBevelOuter(TBevelCut Value)
     Invalidate();
 }
 
+void TPanel::SetBevelInner(TBevelCut Value)
+{
+    FBevelInner = Value;
+    Invalidate();
+}
+
 void TPanel::SetAlignment(TAlignment Value)
 {
     FAlignment = Value;
@@ -51,7 +57,7 @@ void TPanel::SetBorderWidth(int Value)
 
 void TPanel::AdjustClientRect(TRect& Rect)
 {
-    const int inset = FBorderWidth + (FBevelOuter == bvNone ? 0 : 1);
+    const int inset = FBorderWidth + (FBevelOuter == bvNone ? 0 : 1) + (FBevelInner == bvNone ? 0 : 1);
     Rect.Left += inset;
     Rect.Top += inset;
     Rect.Right -= inset;
@@ -65,6 +71,7 @@ void TPanel::Paint()
     c->Brush()->SetColor(Color());
     c->FillRect(r);
     DrawBevel(c, r, FBevelOuter);
+    DrawBevel(c, FBevelOuter == bvNone ? r : Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), FBevelInner);
     const AnsiString text = Caption();
     if (text.empty()) return;
     c->SetFont(Font());

@@ -15,6 +15,9 @@ public:
     explicit TPanel(TComponent* AOwner);
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut Value);
+    // The second bevel, drawn just inside the outer one.
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut Value);
     // Where the caption stands across the panel (it is always centred from top to bottom).
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
@@ -30,6 +33,7 @@ protected:
 
 private:
     TBevelCut FBevelOuter = bvRaised;
+    TBevelCut FBevelInner = bvNone;
     TAlignment FAlignment = taCenter;
     int FBorderWidth = 0;
 };
@@ -82,4 +86,31 @@ private:
     std::unique_ptr<TBitmap> FPicture;
     bool FStretch = false;
     bool FCenter = false;
+};
+
+struct TRadioGroupButtons;
+
+// A group box of radio buttons, one per line of Items, laid out in Columns columns. ItemIndex is
+// the chosen button, -1 for none; setting it from code, like the user's click, runs OnClick, but
+// only when it changes. An index past the last item chooses the last one, a negative one none.
+class TRadioGroup : public TGroupBox {
+public:
+    explicit TRadioGroup(TComponent* AOwner);
+    ~TRadioGroup() override;
+    TStrings* Items() const { return FItems.get(); }
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int Value);
+    int Columns() const { return FColumns; }
+    void SetColumns(int Value);
+    // The button of item Index in the group's client coordinates (empty for a bad index).
+    TRect ButtonRect(int Index) const;
+    AnsiString ClassName() const override { return "TRadioGroup"; }
+
+private:
+    void ItemsChanged();
+    void Check();
+    std::unique_ptr<TStringList> FItems;
+    std::unique_ptr<TRadioGroupButtons> FButtons;
+    int FItemIndex = -1;
+    int FColumns = 1;
 };

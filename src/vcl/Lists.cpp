@@ -31,7 +31,7 @@ void TListBox::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
     Params.Style |= WS_VSCROLL;
-    Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (FBorderStyle != bsNone) Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 int TListBox::VisibleRows() const { return std::max(1, ClientHeight() / std::max(1, FItemHeight)); }

@@ -34,6 +34,9 @@ public:
     // The row at a client point; -1 below the last one.
     int ItemAtPos(TPoint Point) const;
     TRect ItemRect(int Index) const;
+    // bsNone leaves out the sunken edge (set before the list first shows).
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
     TDrawItemEvent OnDrawItem;
     AnsiString ClassName() const override { return "TListBox"; }
 
@@ -54,6 +57,7 @@ private:
     int FItemIndex = -1;
     int FItemHeight = 16;
     int FTopIndex = 0;
+    TBorderStyle FBorderStyle = bsSingle;
 };
 
 // csOwnerDrawFixed: a drop-down list whose rows, ItemHeight pixels each, and face are drawn by

@@ -38,6 +38,9 @@ protected:
         Folder = Dir.Path();
         Folder.pop_back();
         SetProgramFolder(Folder);
+        // A program folder always holds the smart-edit definitions; without them the window
+        // says so at every start. Tests of smart edit write their own.
+        Dir.Write("sedit.dat", "");
     }
     void TearDown() override { SetProgramFolder(""); }
 

@@ -1,0 +1,503 @@
+// Smart edit: reading sedit.dat, finding the tag at the caret, the attribute and value lists, writing the choice into the tag, and the list's keys and drawing.
+#include "css/Tsmartedit.h"
+
+#include <algorithm>
+
+#include "app/Tappinfo.h"
+#include "app/UMain.h"
+#include "css/TypingPopup.h"
+#include "editor/HTMLLexer.h"
+#include "editor/VEditor.h"
+#include "html/EditorSelection.h"
+#include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+const char* const kIni = "Kelvadore.ini";
+const char* const kTitle = "KELVA DORE";
+const char* const kMissing =
+    "SmartEdit の定義ファイルが見つかりませんでした。\r\nSmartEdit はデータの更新を中止しました。";
+const char* const kHint = "下選択：↓、Ctrl+Space\r\n上選択：↑、Ctrl+Shift+Space\r\n決定：Space、Enter\r\n戻る／閉じる：Esc";
+const char* const kEmptyInsert = "（空挿入）";
+constexpr int kLook = 1000;  // bytes looked at before the caret for a tag being typed
+
+// The attributes whose values are colour codes, drawn with a swatch.
+bool IsColorAttribute(const AnsiString& Name)
+{
+    for (const char* n : {"COLOR", "BGCOLOR", "LINK", "VLINK", "ALINK", "TEXT", "BORDERCOLOR", "BORDERCOLORDARK",
+                          "BORDERCOLORLIGHT"})
+        if (Name == n) return true;
+    return false;
+}
+
+// The name of a tag text: after its "<", up to its first blank, else up to its ">".
+AnsiString NameOfTag(const AnsiString& Tag)
+{
+    const size_t blank = Tag.find(' ');
+    const size_t end = blank != AnsiString::npos ? blank : Tag.find('>');
+    if (Tag.size() < 2) return AnsiString();
+    return Tag.substr(1, end == AnsiString::npos ? AnsiString::npos : end - 1);
+}
+
+TColor OrDefault(TColor Color, TColor Default) { return Color == clNone ? Default : Color; }
+
+}  // namespace
+
+TSmartEdit::TSmartEdit(TWinControl* AOwner, TEditor* AEditor) : FOwner(AOwner), FEditor(AEditor)
+{
+    typingpopup::Make(AOwner, "SmartEdit", kHint, FPopup, FList);
+    FList->OnDrawItem = [this](TListBox* l, int i, const TRect& r, TOwnerDrawState s) { DrawItem(l, i, r, s); };
+    FList->OnClick = [this](TObject*) { InsertItem(); };
+    LoadDefinitions();
+}
+
+TSmartEdit::~TSmartEdit()
+{
+    delete FList;
+    delete FPopup;
+}
+
+// Definitions -------------------------------------------------------------------------------------
+
+std::vector<TSmartEdit::TUniqueTag> TSmartEdit::ParseDefinitions(TStrings* Lines)
+{
+    std::vector<TUniqueTag> tags;
+    bool inside = false;
+    for (int i = 0; i < Lines->Count(); ++i) {
+        const AnsiString line = Lines->Get(i);
+        if (line.empty()) {
+            inside = false;
+            continue;
+        }
+        if (!inside) {
+            if (line[0] != '[') continue;
+            TUniqueTag tag;
+            const size_t close = line.find(']');
+            if (close != AnsiString::npos) tag.Name = line.substr(1, close - 1);
+            tag.Close = line.find("{close}") != AnsiString::npos;
+            tags.push_back(std::move(tag));
+            inside = true;
+            continue;
+        }
+        TAttribute a;
+        const size_t eq = line.find('=');
+        a.HasValue = eq != AnsiString::npos;
+        a.Name = a.HasValue ? line.substr(0, eq) : line;
+        if (a.HasValue && eq + 1 < line.size()) {
+            // Every comma ends a word; a trailing one adds no empty word.
+            size_t from = eq + 1;
+            for (;;) {
+                const size_t comma = line.find(',', from);
+                if (comma == AnsiString::npos) {
+                    if (from < line.size()) a.Values.push_back(line.substr(from));
+                    break;
+                }
+                a.Values.push_back(line.substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
+        tags.back().Attributes.push_back(std::move(a));
+    }
+    return tags;
+}
+
+void TSmartEdit::LoadDefinitions()
+{
+    const AnsiString file = ProgramFolder() + PathDelim + "sedit.dat";
+    TStringList lines;
+    bool read = FileExists(file);
+    if (read) {
+        try {
+            lines.LoadFromFile(file);
+        } catch (const EStreamError&) {
+            read = false;
+        }
+    }
+    if (!read) {
+        Application->MessageBox(kMissing, kTitle, MB_ICONWARNING | MB_OK);
+        return;
+    }
+    Hide();
+    FTags = ParseDefinitions(&lines);
+    FIndex.clear();
+    for (size_t i = 0; i < FTags.size(); ++i) FIndex.emplace(AnsiUpperCase(FTags[i].Name), i);
+    auto flag = [](const char* Key, int Default) { return TMain::ReadIniInteger(kIni, "SMARTEDIT", Key, Default) != 0; };
+    UseSmartEdit = flag("UseSmartEdit", 1);
+    AutoShow = flag("AutoShow", 1);
+    CloseTag = flag("CloseTag", 1);
+    SelectAttr = flag("SelectAttr", 1);
+    SelectOne = flag("SelectOne", 0);
+}
+
+bool TSmartEdit::FindTagDefinition(const AnsiString& Name)
+{
+    // No tag has an empty name: a "[" line without "]" must not answer every caret outside a tag.
+    if (Name.empty()) return false;
+    const auto it = FIndex.find(AnsiUpperCase(Name));
+    if (it == FIndex.end()) return false;
+    FTag = FTags[it->second];
+    return true;
+}
+
+bool TSmartEdit::SelectAttribute(const AnsiString& Name)
+{
+    for (const TAttribute& a : FTag.Attributes)
+        if (AnsiSameText(a.Name, Name)) {
+            FAttribute = a;
+            return true;
+        }
+    return false;
+}
+
+bool TSmartEdit::HasDoubleByte(std::string_view Text)
+{
+    return std::any_of(Text.begin(), Text.end(), [](char c) { return IsLeadByte(static_cast<unsigned char>(c)); });
+}
+
+// The tag at the caret --------------------------------------------------------------------------
+
+void TSmartEdit::GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinished)
+{
+    Name.clear();
+    Text.clear();
+    int start = 0, length = 0;
+    if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) {
+        Unfinished = false;
+        Text = editsel::TextAt(FEditor, start - 1, length);
+        Name = NameOfTag(Text);
+        return;
+    }
+    Unfinished = true;
+    // "<" and ">" are below 0x40, so they are never the second byte of a character: the window
+    // may start anywhere.
+    const int caret = FEditor->SelStart();
+    const int from = std::max(0, caret - kLook);
+    const AnsiString before = editsel::TextAt(FEditor, from, caret - from);
+    const size_t lt = before.rfind('<'), gt = before.rfind('>');
+    if (lt == AnsiString::npos || (gt != AnsiString::npos && gt > lt)) return;
+    const AnsiString name = before.substr(lt + 1);
+    if (name.find(' ') != AnsiString::npos || name.find_first_of("\r\n") != AnsiString::npos || HasDoubleByte(name))
+        return;
+    Text = before.substr(lt);
+    Name = name;
+}
+
+bool TSmartEdit::LocateTag()
+{
+    int start = 0, length = 0;
+    if (!THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) return false;
+    FTagStart = start;
+    FTagLength = length;
+    FTagText = editsel::TextAt(FEditor, start - 1, length);
+    FTagName = NameOfTag(FTagText);
+    return true;
+}
+
+void TSmartEdit::SkipTagEnd()
+{
+    int start = 0, length = 0;
+    if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">"))
+        editsel::SetSelStart(FEditor, start - 1 + length);
+}
+
+// Opening the list --------------------------------------------------------------------------------
+
+bool TSmartEdit::OpenList()
+{
+    FList->Items()->Clear();
+    FLevel = 0;
+    AnsiString name, text;
+    bool unfinished = false;
+    GetTagAtCaret(name, text, unfinished);
+    if (!FindTagDefinition(name)) return false;
+    const bool comment = htmltext::StartsWith(name, "!--");
+    if (unfinished) {
+        const int caret = FEditor->SelStart();
+        AnsiString end = comment ? "-->" : ">";
+        if (!comment && CloseTag && FTag.Close) end += "</" + name + ">";
+        editsel::SetSelText(FEditor, end);
+        editsel::SetSelStart(FEditor, caret);
+    }
+    if (!LocateTag()) return false;
+    THtmlMethod* html = Main ? Main->HtmlMethod : nullptr;
+    {
+        TUpdateLock<TStrings> lock(FList->Items());
+        for (TAttribute& a : FTag.Attributes) {
+            a.CurrentValue = html ? html->GetAttributeValueInEditor(FEditor, a.Name + "=", FTagStart, FTagLength)
+                                  : AnsiString();
+            FList->Items()->Add(a.Name);
+        }
+    }
+    PlacePopup();
+    if (FList->Items()->Count() > 0) {
+        FList->SetItemIndex(-1);
+        if (SelectAttr) {
+            const AnsiString token = FEditor->TokenStringFromCaret();
+            for (int i = 0; i < FList->Items()->Count(); ++i)
+                if (AnsiSameText(FList->Items()->Get(i), token)) {
+                    FList->SetItemIndex(i);
+                    break;
+                }
+        }
+        FPopup->Show();
+        return true;
+    }
+    // A comment keeps the caret inside it, where its text goes; any other tag without
+    // attributes is done, and the caret goes on past it.
+    if (!comment) SkipTagEnd();
+    return false;
+}
+
+void TSmartEdit::PlacePopup()
+{
+    typingpopup::Place(FPopup, FOwner, FEditor, FList->Items()->Count(), typingpopup::kWidth);
+}
+
+bool TSmartEdit::Showing() const { return FPopup->Visible(); }
+
+void TSmartEdit::Hide(TObject*) { FPopup->Hide(); }
+
+void TSmartEdit::FocusEditor()
+{
+    if (FEditor->CanFocus()) FEditor->SetFocus();
+}
+
+// Choosing ----------------------------------------------------------------------------------------
+
+void TSmartEdit::WriteValue(const AnsiString& Value)
+{
+    if (Main && Main->HtmlMethod)
+        Main->HtmlMethod->SetTagAttribute(FEditor, FAttribute.Name + "=", Value, FTagStart, FTagLength);
+}
+
+void TSmartEdit::WriteEmpty()
+{
+    WriteValue(AnsiString());
+    editsel::SetSelStart(FEditor, FEditor->SelStart() - 1);
+}
+
+void TSmartEdit::WriteCurrent()
+{
+    const AnsiString& value = FAttribute.CurrentValue;
+    WriteValue(value);
+    const int length = static_cast<int>(value.size());
+    editsel::SetSelStart(FEditor, FEditor->SelStart() - length - 1);
+    editsel::SetSelLength(FEditor, length);
+}
+
+void TSmartEdit::WriteCurrentOrEmpty()
+{
+    if (FAttribute.CurrentValue.empty()) WriteEmpty();
+    else WriteCurrent();
+}
+
+void TSmartEdit::ExpandValue(const AnsiString& Word, TStrings* Items)
+{
+    if (Word == "%class" || Word == "%id") {
+        if (!Main || !Main->HtmlMethod || !Main->AppInfo) return;
+        const bool classes = Word == "%class";
+        TStringList names;
+        const AnsiString path = Main->AppInfo->GetActivePath();
+        if (classes) Main->HtmlMethod->CollectClassNames(path, &names, FTagName);
+        else Main->HtmlMethod->CollectIdNames(path, &names, FTagName);
+        // "p.note" and ".note" are both offered as the value "note".
+        const char mark = classes ? '.' : '#';
+        for (int i = 0; i < names.Count(); ++i) {
+            const AnsiString& name = names.Get(i);
+            const size_t cut = name.find(mark);
+            Items->Add(cut == AnsiString::npos ? name : name.substr(cut + 1));
+        }
+        return;
+    }
+    if (Word == "%colorlist") {
+        // The favourite colours fill this once the favourite-colour window exists.
+        return;
+    }
+    Items->Add(Word);
+}
+
+void TSmartEdit::InsertItem()
+{
+    const int index = FList->ItemIndex();
+    if (index < 0) return;
+    const AnsiString item = FList->Items()->Get(index);
+    if (FLevel == 1) {
+        Hide();
+        if (item == "*") WriteCurrentOrEmpty();
+        else WriteValue(item);
+        FocusEditor();
+        return;
+    }
+    SelectAttribute(item);
+    TStrings* items = FList->Items();
+    {
+        TUpdateLock<TStrings> lock(items);
+        items->Clear();
+        if (!FAttribute.HasValue) {
+            Hide();
+            if (Main && Main->HtmlMethod)
+                Main->HtmlMethod->SetTagAttribute(FEditor, FAttribute.Name, AnsiString(), FTagStart, FTagLength);
+        } else if (FAttribute.Values.empty()) {
+            Hide();
+            WriteCurrentOrEmpty();
+        } else {
+            for (const AnsiString& word : FAttribute.Values) ExpandValue(word, items);
+        }
+    }
+    if (FAttribute.HasValue && !FAttribute.Values.empty()) {
+        if (items->Count() == 1) {
+            Hide();
+            const AnsiString only = items->Get(0);
+            if (only == "*") WriteCurrentOrEmpty();
+            else WriteValue(only);
+        } else {
+            FLevel = 1;
+            PlacePopup();
+            int chosen = items->Count() > 0 ? 0 : -1;
+            for (int i = 0; i < items->Count(); ++i)
+                if (AnsiSameText(items->Get(i), FAttribute.CurrentValue)) {
+                    chosen = i;
+                    break;
+                }
+            FList->SetItemIndex(chosen);
+        }
+    }
+    FocusEditor();
+}
+
+// Keys --------------------------------------------------------------------------------------------
+
+void TSmartEdit::KeyDown(TObject*, WORD& Key, TShiftState Shift)
+{
+    FShift = Shift;
+    if (!Showing()) return;
+    const int index = FList->ItemIndex();
+    const int count = FList->Items()->Count();
+    const int last = count - 1;
+    const bool ctrl = Shift & ssCtrl, shift = Shift & ssShift;
+    auto select = [&](int i) {
+        FList->SetItemIndex(i);
+        Key = 0;
+    };
+    if (Key == VK_TAB) {
+        Key = 0;
+    } else if (Key == VK_UP || (Key == VK_SPACE && ctrl && shift)) {
+        select(index <= 0 ? last : index - 1);
+    } else if (Key == VK_DOWN || (Key == VK_SPACE && ctrl)) {
+        select(index < 0 || index == last ? 0 : index + 1);
+    } else if (Key == VK_PRIOR) {
+        if (index >= 0) FList->SetItemIndex(index < 4 ? 0 : index - 4);
+        Key = 0;
+    } else if (Key == VK_NEXT) {
+        select(index > count - 5 ? last : index + 4);
+    } else if (Key == VK_HOME || Key == VK_END) {
+        if (index >= 0) select(Key == VK_HOME ? 0 : last);
+        else Hide();
+    } else if (Key == VK_RIGHT && ctrl) {
+        Key = 0;
+        InsertItem();
+    } else if (Key == VK_ESCAPE) {
+        if (FLevel == 1) {
+            if (!OpenList()) Hide();
+        } else {
+            Hide();
+        }
+    } else if (Key == VK_RIGHT || (Key == VK_LEFT && ctrl)) {
+        Hide();
+    } else if (!(Key == VK_SPACE || Key == VK_RETURN || ctrl || shift)) {
+        // Space and Enter are left to the character that follows, a key with Ctrl or Shift
+        // (Shift itself, a selection) to the editor; any other key ends the choice.
+        Hide();
+    }
+}
+
+void TSmartEdit::KeyPress(TObject*, char& Key)
+{
+    if (!UseSmartEdit) return;
+    const bool ctrl = FShift & ssCtrl;
+    if (Showing()) {
+        if (Key == '\t') {
+            Key = 0;
+            int start = 0, length = 0;
+            if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) {
+                Hide();
+                editsel::SetSelStart(FEditor, start - 1 + length);
+            }
+        } else if (Key == ' ' && ctrl) {
+            Key = 0;
+        } else if (Key == ' ' && FList->ItemIndex() < 0) {
+            Hide();
+        } else if (Key == '\r' || Key == ' ') {
+            Key = 0;
+            InsertItem();
+        }
+        return;
+    }
+    if (Key != ' ') return;
+    if (ctrl) {
+        if (OpenList()) Key = 0;
+        return;
+    }
+    if (!AutoShow) return;
+    int start = 0, length = 0;
+    if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) {
+        const AnsiString next = editsel::TextAt(FEditor, FEditor->SelStart(), 1);
+        if (next != " " && next != ">") return;
+    }
+    if (OpenList()) Key = 0;
+}
+
+// Drawing -----------------------------------------------------------------------------------------
+
+void TSmartEdit::DrawItem(TListBox* Control, int Index, const TRect& Rect, TOwnerDrawState State)
+{
+    typingpopup::PaintRowGround(Control, Rect, State);
+    TCanvas* c = Control->Canvas();
+    const bool selected = State & odSelected;
+    const THTMLLexer* lexer = Main ? Main->HTMLLexer : nullptr;
+    const TColor nameColor = lexer ? OrDefault(lexer->TagAttributeValue()->Color(), clWindowText) : clWindowText;
+    const TColor valueColor = lexer ? OrDefault(lexer->Str()->Color(), clWindowText) : clWindowText;
+    auto color = [&](TColor Color) { c->Font()->SetColor(selected ? clHighlightText : Color); };
+    auto swatch = [&](const AnsiString& Code) {
+        const int rgb = THtmlMethod::HexToColor(Code);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(rgb < 0 ? clWindow : static_cast<TColor>(rgb));
+        c->Pen()->SetColor(clBtnShadow);
+        c->Rectangle(Rect.Left + 140, Rect.Top + 2, Rect.Left + 154, Rect.Bottom - 2);
+        c->Brush()->SetStyle(bsClear);
+    };
+    const AnsiString item = Control->Items()->Get(Index);
+    if (FLevel == 1) {
+        color(valueColor);
+        if (item == FAttribute.CurrentValue) c->Font()->SetStyle(fsBold);
+        c->TextOut(Rect.Left + 5, Rect.Top + 3, item == "*" ? AnsiString(kEmptyInsert) : item);
+        if (htmltext::StartsWith(item, "#") && IsColorAttribute(FAttribute.Name)) {
+            swatch(item);
+            c->TextOut(Rect.Left + 160, Rect.Top + 3, item);
+        }
+        return;
+    }
+    if (Index >= static_cast<int>(FTag.Attributes.size())) return;
+    const TAttribute& a = FTag.Attributes[static_cast<size_t>(Index)];
+    color(nameColor);
+    c->TextOut(Rect.Left + 5, Rect.Top + 3, a.Name);
+    if (!a.HasValue || a.CurrentValue.empty()) {
+        color(clBtnShadow);
+        c->TextOut(Rect.Left + 140, Rect.Top + 3, a.HasValue ? "(未設定)" : "(なし)");
+    } else {
+        color(valueColor);
+        int x = Rect.Left + 140;
+        if (IsColorAttribute(a.Name)) {
+            swatch(a.CurrentValue);
+            x = Rect.Left + 160;
+        }
+        c->TextOut(x, Rect.Top + 3, a.CurrentValue);
+    }
+    // The mark of an attribute that offers values (6) or takes a value of its own (5).
+    if (a.HasValue && Main && Main->MiniIconList)
+        Main->MiniIconList->Draw(c, Rect.Right - 16, Rect.Top + 4, a.Values.empty() ? 5 : 6);
+}
