@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "editor/VEditor.h"
 #include "script/Tkvsscript.h"
+#include "sensors/Tsensor.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
@@ -221,6 +222,7 @@ void TAppInfo::EnableSideButtons()
 void TAppInfo::Activate(const AnsiString& Path)
 {
     {
+        TValueRestore<int> inner(FEventDepth, FEventDepth + 1);
         TEditor* memo = FOwner->Memo;
         const TEditorSelectionMode mode = memo->SelectionMode();
         TUpdateLock<TStrings> lock(memo->Lines());
@@ -236,7 +238,7 @@ void TAppInfo::Activate(const AnsiString& Path)
 // The checks and the folder following after a document is shown.
 void TAppInfo::AfterShow(const AnsiString& Path)
 {
-    // The current sensor's automatic check runs here once it exists.
+    AutoCheck();
     RecheckClassFinder();
     const bool document = !Path.empty() && Path != "/fc/";
     if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
@@ -277,6 +279,7 @@ void TAppInfo::NewFile()
     SaveToTemp(GetActiveItem());
     ShowNewDocument(NewId(), NextNumber);
     ++NextNumber;
+    AutoCheck();
 }
 
 void TAppInfo::NewBlankFile()
@@ -284,6 +287,7 @@ void TAppInfo::NewBlankFile()
     // The blank start-up document comes while no document is open; it takes no number.
     TValueRestore<uint8_t> notReady(Ready, 0);
     ShowNewDocument(TimeStamp() + "0", 0);
+    AutoCheck();
 }
 
 void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
@@ -309,6 +313,11 @@ void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
     }
     if (memo->CanFocus()) memo->SetFocus();
     FOwner->FileBar->Invalidate();
+}
+
+void TAppInfo::AutoCheck()
+{
+    if (FEventDepth == 0 && FOwner->Sensor) FOwner->Sensor->Check(false);
 }
 
 void TAppInfo::ShowInEditor(TTabItem* Item, const std::function<void()>& Put)
@@ -383,6 +392,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
             ScrollTabIntoView(open);
             FOwner->FileBar->Invalidate();
         }
+        AutoCheck();
         return;
     }
     if (!CheckOpenable(Path, kNotFound)) return;
@@ -427,6 +437,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     FOwner->FileBar->Invalidate();
     Ready = 1;
     FireFileBarEvent(6, Path);
+    AutoCheck();
 }
 
 void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
@@ -462,7 +473,7 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
         if (memo->CanFocus()) memo->SetFocus();
     }
     FireFileBarEvent(6, Path);
-    // The current sensor's check runs here once it exists.
+    AutoCheck();
     RecheckClassFinder();
 }
 
@@ -491,19 +502,23 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
     TTabItem* item = FindByPath(Path);
     if (!item || !FileExists(Path) || !QuerySave(item)) return;
     if (item->Id == ActiveId) {
-        TEditorStringList rows;
-        TEditorScreenStrings::ReadTextFile(Path, rows);
-        TValueRestore<uint8_t> notReady(Ready, 0);
-        TEditor* memo = FOwner->Memo;
-        TUpdateLock<TStrings> lock(memo->Lines());
-        ShowInEditor(item, [&] {
-            memo->Lines()->LoadFromRows(rows);
-            memo->SetModified(false);
-            RetargetTab(item, Path);
-        });
-        if (memo->CanFocus()) memo->SetFocus();
-        // The file selector repaints its status marks here once it exists.
-        FOwner->FileBar->Invalidate();
+        {
+            TEditorStringList rows;
+            TEditorScreenStrings::ReadTextFile(Path, rows);
+            TValueRestore<uint8_t> notReady(Ready, 0);
+            TEditor* memo = FOwner->Memo;
+            TUpdateLock<TStrings> lock(memo->Lines());
+            ShowInEditor(item, [&] {
+                memo->Lines()->LoadFromRows(rows);
+                memo->SetModified(false);
+                RetargetTab(item, Path);
+            });
+            if (memo->CanFocus()) memo->SetFocus();
+            // The file selector repaints its status marks here once it exists.
+            FOwner->FileBar->Invalidate();
+        }
+        // The rows are measured again once the lines are out of their update.
+        AutoCheck();
         return;
     }
     // A background tab gets its new text in its temporary copy; the editor is left alone.
@@ -513,6 +528,7 @@ void TAppInfo::ReloadFile(const AnsiString& Path)
     item->Modified = 0;
     WriteRestoreRecord(item, false);
     FOwner->FileBar->Invalidate();
+    AutoCheck();
 }
 
 void TAppInfo::RemoveTab(TTabItem* Item, bool ActivateNeighbour)

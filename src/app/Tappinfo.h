@@ -165,6 +165,10 @@ public:
     // Fires the file bar's script event: kind 6 onOpened after a file was read into a tab, 7
     // onClosed after a tab has really closed; Path is the document's.
     void FireFileBarEvent(uint8_t Kind, const AnsiString& Path);
+    // The current sensor's automatic check once a document event has put its document in place;
+    // an event that runs inside another (a file opened while it is activated) leaves it to the
+    // outer one.
+    void AutoCheck();
 
     // Asks whether to save a modified document and saves it; false when the user cancelled or
     // the text could not be written (the caller keeps the document then).
@@ -279,4 +283,5 @@ private:
     void ActivateNeighbourTab(int Step);
     void MoveMark(int Step);
     TMain* FOwner;
+    int FEventDepth = 0;  // document events running inside another
 };

@@ -3,6 +3,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "sensors/Tsensor.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
@@ -171,7 +172,7 @@ bool TAppInfo::WriteSteps(TTabItem* Tab, AnsiString Text, const AnsiString& Targ
         }
         if (Kind == skClose && docfile::FolderOf(Target) == CurrentFolder) FOwner->FileSelector->Invalidate();
     }
-    // The sensor's automatic check runs here once it exists.
+    AutoCheck();
     if (Kind != skClose) RecheckClassFinder();
     if (Kind == skSave) MarkButton(Tab, false);
     return true;

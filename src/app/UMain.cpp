@@ -16,8 +16,10 @@
 #include "editor/HTMLLexer.h"
 #include "editor/EditorEx.h"
 #include "editor/veUtils.h"
+#include "files/Tsearch.h"
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
+#include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Mouse.h"
 #include "vcl/SysUtils.h"
@@ -147,34 +149,21 @@ void TMain::BuildForm()
     HtmlToolBar = bar("HtmlToolBar");
     ScriptToolBar = bar("ScriptToolBar");
     SearchToolBar = bar("SearchToolBar");
-    SearchBox = new TEdit(this);
+    SearchBox = new TComboBox(this);
     SearchBox->SetName("SearchBox");
     SearchBox->SetParent(SearchToolBar);
     SearchBox->SetBounds(2, 2, 200, 22);
-    // Right of the box: the search button and the list of recent searches.
+    // Right of the box: the search button.
     SearchSideToolBar = new TToolBar(this);
     SearchSideToolBar->SetName("SearchSideToolBar");
     SearchSideToolBar->SetParent(SearchToolBar);
-    SearchSideToolBar->SetBounds(202, 0, 80, 26);
+    SearchSideToolBar->SetBounds(202, 0, 40, 26);
     ExecuteSearchSensor = new TToolButton(this);
     ExecuteSearchSensor->SetName("ExecuteSearchSensor");
     ExecuteSearchSensor->SetCaption("検索");
     ExecuteSearchSensor->SetHint("検索　Enter");
     ExecuteSearchSensor->OnClick = [this](TObject* s) { ExecuteSearchSensorClick(s); };
     ExecuteSearchSensor->SetParent(SearchSideToolBar);
-    SearchRecentButton = new TToolButton(this);
-    SearchRecentButton->SetName("SearchRecentButton");
-    SearchRecentButton->SetCaption("▼");
-    SearchRecentButton->SetHint("最近の検索");
-    SearchRecentButton->SetParent(SearchSideToolBar);
-    SearchRecentMenu = new TPopupMenu(this);
-    SearchRecentMenu->SetName("SearchRecentMenu");
-    SearchRecentMenu->OnPopup = [this](TObject* s) { SearchRecentMenuPopup(s); };
-    SearchRecentButton->SetDropdownMenu(SearchRecentMenu);
-    SearchRecentButton->OnClick = [this](TObject*) {
-        const TPoint p = SearchRecentButton->ClientToScreen({0, SearchRecentButton->Height()});
-        SearchRecentMenu->Popup(p.x, p.y);
-    };
 
     FileBarPanel = new TPanel(this);
     FileBarPanel->SetName("FileBarPanel");
@@ -226,6 +215,15 @@ void TMain::BuildForm()
     SensorView->SetName("SensorView");
     SensorView->SetParent(SensorPanel);
     SensorView->SetAlign(alClient);
+    for (const auto& [caption, width] : {std::pair{"検出値", 300}, {"状況", 200}, {"属性", 100}, {"行", 50},
+                                         {"処理値", 300}})
+        SensorView->AddColumn(caption, width);
+    SensorView->SetColumnAlignment(3, taRightJustify);
+    SensorView->SetColumnClick(false);
+    SensorView->Font()->SetName("ＭＳ ゴシック");
+    SensorView->Font()->SetHeight(-12);
+    SensorView->SetHint("Shift + ダブルクリックで項目の修正");
+    SensorView->SetShowHint(true);
     BottomSplitter = new TSplitter(this);
     BottomSplitter->SetName("BottomSplitter");
     BottomSplitter->SetAlign(alBottom);
@@ -317,6 +315,8 @@ void TMain::BuildForm()
     Memo->SetAlign(alClient);
     Memo->SetScrollBars(ssBoth);
     Memo->SetLexer(HTMLLexer);
+    // The sensors' row marks (11 pixels wide) get a column of their own in the image bar.
+    Memo->Imagebar()->SetMarkWidth(11);
     Memo->OnDropFiles = [this](TObject* Sender, HDROP Drop, int KeyState, TPoint Point) {
         MemoDropFiles(Sender, Drop, KeyState, Point);
     };
@@ -371,6 +371,7 @@ void TMain::FormCreate(TObject*)
     SmartEdit = new TSmartEdit(this, Memo);
     KeyAssist = new TKeyAssist(this, Memo);
     TextNavi = new TTextNavi(this, Memo);
+    Sensor = new TSensor(Memo, SensorView);
     UserTag = new TUserTag(UserTagPanel);
     BindUserTagMenu();
     Script = new TKvsScript(this, ProgramFolder());
@@ -378,6 +379,7 @@ void TMain::FormCreate(TObject*)
     Script->MinorVersion = kvversion::MinorVersion;
     Script->Version = kvversion::Version;
     Script->ExtraVersion = kvversion::ExtraVersion;
+    Search = new TSearch(this, Memo);
     Script->Services.ActivePath = [this] { return ActivePath(); };
     Script->Services.SpecialFolder = [](int Index) { return GetSpecialFolder(Index); };
     Script->Services.PictureSize = [this](const AnsiString& Path, int& Width, int& Height) {
@@ -572,14 +574,14 @@ void TMain::ReadSettings(TIniFile& Ini)
     }
     MainCoolBar->SetVisible(MainCoolBar->Height() >= 10);
 
-    // The sensors load their options here (TSensor::LoadOptions) once they exist.
+    Sensor->LoadOptions(true);
     const bool sensors = Ini.ReadBool("SENSORPANEL", "Visible", false);
     SensorPanel->SetVisible(sensors);
     BottomSplitter->SetVisible(sensors);
-    const int mode = Ini.ReadInteger("SENSORPANEL", "Mode", 0);
-    FSensorMode = sensors ? mode : 0;  // TSensor::SetMode applies a kind only to a visible panel
     // The side and bottom panels leave the editor room beside them.
     SensorPanel->SetHeight(height("SENSORPANEL", "Height", SensorPanel->Height(), screenH / 2));
+    // Applied only to a shown panel; the kind stays 0 otherwise.
+    Sensor->SetMode(Ini.ReadInteger("SENSORPANEL", "Mode", 0), false);
     LeftPanel->SetWidth(width("LEFTPANEL", "Width", LeftPanel->Width(), screenW / 3));
     const int lastPage = Ini.ReadInteger("LEFTPANEL", "LastPage", 0);
     if (lastPage >= 0 && lastPage < LeftPanel->PageCount()) LeftPanel->SetActivePageIndex(lastPage);
@@ -720,7 +722,7 @@ void TMain::WriteSettings()
     WriteIniInteger(kIni, "EXPANSIONPANEL", "LastPage", ExpansionPage());
     WriteIniInteger(kIni, "SENSORPANEL", "Height", SensorPanel->Height());
     WriteIniInteger(kIni, "SENSORPANEL", "Visible", SensorPanel->Visible() ? 1 : 0);
-    WriteIniInteger(kIni, "SENSORPANEL", "Mode", FSensorMode);
+    WriteIniInteger(kIni, "SENSORPANEL", "Mode", Sensor->Mode);
     WriteIniInteger(kIni, "MAINTOOLBAR", "Visible", MainToolBar->Visible() ? 1 : 0);
     WriteIniInteger(kIni, "HTMLTOOLBAR", "Visible", HtmlToolBar->Visible() ? 1 : 0);
     WriteIniInteger(kIni, "SCRIPTTOOLBAR", "Visible", ScriptToolBar->Visible() ? 1 : 0);
@@ -744,10 +746,19 @@ void TMain::FormDestroy(TObject*)
     AbandonVersionCheck();
     // The companions are deleted in this order: Search, Inspector, Script, UserTag, ClassFinder,
     // KeyAssist, TextNavi, SmartEdit, Sensor, HtmlMethod, AppInfo (those that exist).
+    delete Search;
+    Search = nullptr;
+    // The result list may still be drawn while the window's controls go; its rows are drawn
+    // by the list's defaults from here on.
+    SensorView->OnCustomDrawItem = nullptr;
+    SensorView->OnCustomDrawSubItem = nullptr;
     delete Script;
     Script = nullptr;
     delete UserTag;
     UserTag = nullptr;
+    // The search sensor writes its keyword history from the search box.
+    delete Sensor;
+    Sensor = nullptr;
     if (ClassFinder) {
         // Its write failure is the close's one report, like the window's own.
         try {
@@ -780,9 +791,10 @@ void TMain::FormResize(TObject*)
     SetMinSize(LeftPanel->Width() + ExpansionPanel->Width() + 14, 200);
 }
 
-void TMain::FormKeyDown(TObject*, WORD&, TShiftState)
+void TMain::FormKeyDown(TObject*, WORD& Key, TShiftState)
 {
-    // Escape stops a running search or replace here once the search service exists.
+    // Escape stops a running search or replace.
+    if (Key == VK_ESCAPE && Search && Search->Option.Busy) Search->Option.Stop = true;
 }
 
 void TMain::Exit1Click(TObject*) { Close(); }

@@ -74,13 +74,10 @@ public:
     TToolBar* HtmlToolBar = nullptr;
     TToolBar* ScriptToolBar = nullptr;
     TToolBar* SearchToolBar = nullptr;
-    TEdit* SearchBox = nullptr;
+    // The search sensor's keyword; its list is the keyword history, newest first.
+    TComboBox* SearchBox = nullptr;
     TToolBar* SearchSideToolBar = nullptr;
     TToolButton* ExecuteSearchSensor = nullptr;
-    // Drops down the recent searches (newest first); choosing one searches for it again.
-    TToolButton* SearchRecentButton = nullptr;
-    TPopupMenu* SearchRecentMenu = nullptr;
-    void SearchRecentMenuPopup(TObject* Sender);
     TPanel* FileBarPanel = nullptr;
     TPageScroller* FileBarScroller = nullptr;  // scrolls FileBar when its tabs do not fit
     TToolBar* FileBar = nullptr;
@@ -628,8 +625,6 @@ public:
     void FileBarScrollerScroll(TObject* Sender, TShiftState Shift, int X, int Y, TPageScrollerOrientation Orientation,
                                int& Delta);
     void FileBarScrollerContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
-    // The search box's recent texts, newest first, at most 30.
-    std::unique_ptr<TStringList> SearchRecent = std::make_unique<TStringList>();
     void ShowUserTagClick(TObject* Sender);
     // The Script Assist window shown or hidden; the menu item's check mark follows it.
     void ShowScriptAssistClick(TObject* Sender);
@@ -697,9 +692,22 @@ public:
     // After a document was reloaded from disk: a refresh under [CLASSFINDER] AutoRecheckOnChange
     // while the class-finder page shows.
     void RecheckClassFinderAfterReload();
-    // The current sensor kind and its change, until the sensors exist (0 link ... 3 search).
-    int SensorMode() const { return FSensorMode; }
-    void SetSensorMode(int Mode, bool Check);
+    // The sensor panel's commands and the search menu's file search and go to line
+    // (UMainSearch.cpp).
+    void ShowMenuClick(TObject* Sender);
+    void ToggleSensorPanel(TObject* Sender);
+    void RenewSensorClick(TObject* Sender);
+    void SelectItemClick(TObject* Sender);
+    void ModifyItemClick(TObject* Sender);
+    void ReplaceModifyItemClick(TObject* Sender);
+    void SensorViewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void OptionSearchSensorClick(TObject* Sender);
+    void FileSearchClick(TObject* Sender);
+    void LineJumpClick(TObject* Sender);
+    // The one-time question about the search tool bar, when it is hidden and was never asked.
+    void ConfirmSearchToolBar();
+    // The View menu's sensor items checked from the panel and the current kind.
+    void SyncSensorChecks();
 
     // The file selector's listing and drawing (UMainFileSelector.cpp) ----------------------------
     // One entry. Its full path is the current folder, "/" and Name; a drive's is its Name.
@@ -881,11 +889,11 @@ private:
     void ShowTabFolder(int Index);
     int FFileTabFixedItems = 0;  // FileTabMenu's own items; the browser list follows them
     void ToggleSensor(int Kind, TMenuItem* Item);
+    TMenuItem* FSensorItems[4] = {};  // the View menu's sensor items, found once
     void RepaintStatusBar();
     void SetStatusText(int Panel, const AnsiString& Text);
     bool FShown = false;
     bool FWriteErrorShown = false;
-    int FSensorMode = 0;          // the sensors' current kind until they exist
     void SetUpStatusBar();
     void WatchClipboard();
     std::map<const TToolButton*, AnsiString> FButtonCommands;

@@ -1,6 +1,7 @@
 // The main window's class finder: its page with tool bar, preview and splitter, its pop-up menu and tool buttons, its refreshes and its script object.
 #include "app/UMain.h"
 #include "css/Tclassfinder.h"
+#include "files/Tsearch.h"
 #include "script/Tkvsscript.h"
 
 namespace {
@@ -169,9 +170,8 @@ void TMain::ClassFinderMenuPopup(TObject*)
 
 void TMain::RecheckClassFinderAfterReload()
 {
-    // A running search would see its document change under it; the search object is to say so
-    // here once it exists.
+    // Not while the fast replace-all runs: it would refresh after every replacement.
     if (ReadIniInteger(kIni, "CLASSFINDER", "AutoRecheckOnChange", 0) != 0 && ExpansionPanel->Visible() &&
-        ExpansionPage() == 1)
+        ExpansionPage() == 1 && !(Search && Search->Option.Fast))
         RefreshClassFinder();
 }

@@ -9,6 +9,7 @@
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 #include "settings/UEnvironmentOption.h"
+#include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -203,12 +204,6 @@ void TMain::ShowUserTagClick(TObject*)
 
 // Sensor panel ------------------------------------------------------------------------------------
 
-void TMain::SetSensorMode(int Mode, bool)
-{
-    // The sensors switch their kind and check the document (TSensor::SetMode) once they exist.
-    FSensorMode = Mode;
-}
-
 void TMain::ToggleSensor(int Kind, TMenuItem* Shown)
 {
     if (Shown->Checked()) {
@@ -222,16 +217,13 @@ void TMain::ToggleSensor(int Kind, TMenuItem* Shown)
     }
     BottomSplitter->Show();
     SensorPanel->Show();
-    SetSensorMode(Kind, true);
-    for (const char* name : {"ShowLinkSensor", "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"})
-        Item(name)->SetChecked(false);
-    Shown->SetChecked(true);
+    Sensor->SetMode(Kind, true);
     UpdateToolButtons();
 }
 
 void TMain::ModeLinkSensorClick(TObject* Sender)
 {
-    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) SetSensorMode(item->Tag, true);
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) Sensor->SetMode(item->Tag, true);
     UpdateToolButtons();
 }
 
@@ -266,7 +258,7 @@ void TMain::SensorViewCustomDrawItem(TListView* Sender, TListItem* Item, TListCe
 
 void TMain::SensorViewCustomDrawSubItem(TListView*, TListItem* Item, int SubItem, TListCellStyle& Style)
 {
-    const int mode = FSensorMode;
+    const int mode = Sensor ? Sensor->Mode : 0;
     if (mode == 0 || mode == 2) Style.FontName = SubItem == 0 ? "ＭＳ ゴシック" : "ＭＳ Ｐゴシック";
     const int image = Item->ImageIndex();
     auto paint = [&](TColor Back, TColor Text = clNone) {
@@ -444,10 +436,7 @@ void TMain::ShowSearchSensorClick(TObject*)
     TMenuItem* item = Item("ShowSearchSensor");
     const bool showing = !item->Checked();
     ToggleSensor(3, item);
-    if (showing && !SearchToolBar->Visible() && ReadIniInteger(kIni, "SEARCHSENSOR", "ConfirmToolBar", 0) == 0) {
-        // The one-time question whether to show the search tool bar (TConfirmSearchSensorForm)
-        // is asked here once the sensors exist.
-    }
+    if (showing) ConfirmSearchToolBar();
 }
 
 void TMain::ShowSearchToolBarClick(TObject*)
@@ -463,27 +452,6 @@ void TMain::SearchToolBarResize(TObject*)
     SearchSideToolBar->SetLeft(SearchBox->Left() + SearchBox->Width());
 }
 
-void TMain::SearchRecentMenuPopup(TObject*)
-{
-    ClearMenuItems(SearchRecentMenu->Items());
-    for (int i = 0; i < SearchRecent->Count(); ++i) {
-        auto* m = new TMenuItem(this);
-        m->SetCaption(SearchRecent->Strings(i));
-        m->SetHint(SearchRecent->Strings(i));
-        m->OnClick = [this](TObject* s) {
-            SearchBox->SetText(static_cast<TMenuItem*>(s)->Hint());
-            ExecuteSearchSensorClick(this);
-        };
-        SearchRecentMenu->Items()->Add(m);
-    }
-    if (SearchRecent->Count() == 0) {
-        auto* none = new TMenuItem(this);
-        none->SetCaption("（なし）");
-        none->SetEnabled(false);
-        SearchRecentMenu->Items()->Add(none);
-    }
-}
-
 void TMain::SearchBoxKeyPress(TObject*, char& Key)
 {
     if (Key != '\r') return;
@@ -494,11 +462,12 @@ void TMain::SearchBoxKeyPress(TObject*, char& Key)
 void TMain::ExecuteSearchSensorClick(TObject*)
 {
     const AnsiString text = SearchBox->Text();
-    if (Item("ShowSearchSensor")->Checked()) SetSensorMode(3, true);
-    else ShowSearchSensorClick(this);
-    THtmlMethod::PushRecent(SearchRecent.get(), text, 30);
+    if (!Item("ShowSearchSensor")->Checked()) ShowSearchSensorClick(this);
+    else if (Sensor->Mode == 3) Sensor->Check(true);
+    else Sensor->SetMode(3, true);
+    THtmlMethod::PushRecent(SearchBox->Items(), text, 30);
     SearchBox->SetText(text);
-    SearchBox->Perform(EM_SETSEL, 0, -1);
+    UpdateToolButtons();
 }
 
 // Expansion panel ---------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include "html/EditorSelection.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
+#include "files/Tsearch.h"
 #include "html/Thtmlmethod.h"
+#include "sensors/Tsensor.h"
 #include "script/Tkvsscript.h"
 #include "stores/UClipLog.h"
 #include "vcl/Clipbrd.h"
@@ -228,12 +230,18 @@ void TMain::MemoResize(TObject*)
 
 void TMain::MemoCaretMoved(TObject*)
 {
-    // Skipped while the search engine replaces fast; the style inspector follows the caret here
+    // Nothing while the search engine replaces fast; the style inspector follows the caret here
     // (TStyleInspector::ReflectCaret) unless HtmlMethod->UpdatingRule, once it exists.
+    if (Search && Search->Option.Fast) return;
     SetStatusText(7, "行:" + IntToStr(Memo->Row() + 1) + " 桁:" + IntToStr(Memo->Col() + 1));
 }
 
-void TMain::MemoSelectionChange(TObject*, bool) { UpdateToolButtons(); }
+void TMain::MemoSelectionChange(TObject*, bool)
+{
+    // The fast replace refreshes the buttons once it is done, not for every hit.
+    if (Search && Search->Option.Fast) return;
+    UpdateToolButtons();
+}
 
 void TMain::OpenLink(const AnsiString& Address) { ShellOpen(Memo, Address); }
 
@@ -409,7 +417,7 @@ void TMain::EnableWordWrapClick(TObject*)
     WriteIniInteger(kIni, "WRAP", "AutoWrap", wrap ? 1 : 0);
     Memo->SetWordWrap(wrap);
     MemoResize(Memo);
-    // The current sensor checks again (TSensor::Check with true) once the sensors exist.
+    Sensor->Check(true);
     UpdateToolButtons();
 }
 
@@ -417,17 +425,26 @@ void TMain::EnableWordWrapClick(TObject*)
 
 void TMain::FindMenuClick(TObject*)
 {
-    // Enabled while the search engine (TSearch) holds a search text; until it exists, never.
-    Item("FindToTop")->SetEnabled(false);
-    Item("FindToBottom")->SetEnabled(false);
+    // Find next and previous repeat the last search: they need its text.
+    const bool again = Search && !Search->Option.FindText.empty();
+    Item("FindToTop")->SetEnabled(again);
+    Item("FindToBottom")->SetEnabled(again);
 }
 
-// The find and replace dialogs and the repeated searches belong to the search engine (TSearch);
-// these run them once it exists.
-void TMain::FindWordsClick(TObject*) {}
-void TMain::ReplaceWordsClick(TObject*) {}
-void TMain::FindToTopClick(TObject*) {}
-void TMain::FindToBottomClick(TObject*) {}
+void TMain::FindWordsClick(TObject*)
+{
+    Search->FindDialog("0");
+    UpdateToolButtons();
+}
+
+void TMain::ReplaceWordsClick(TObject*)
+{
+    Search->ReplaceDialog("0", "0");
+    UpdateToolButtons();
+}
+
+void TMain::FindToTopClick(TObject*) { Search->FindPrevious(); }
+void TMain::FindToBottomClick(TObject*) { Search->FindNext(); }
 
 // Conversions -------------------------------------------------------------------------------------
 

@@ -53,7 +53,8 @@ const TIconDef kSmallIcons[] = {
     {{"document-new"}, kNone},             {{"folder-new"}, kNone},
     {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
     {{"text-x-generic-template"}, kNone},                                          // 62 file node
-    {{"application-x-executable"}, kNone}, {{"emblem-favorite"}, kOrange},
+    {{"edit-find", "system-search"}, kNone},                                       // 63 search hit
+    {{"emblem-favorite"}, kOrange},
     {{"folder-open"}, kNone},              {{"document-open-recent"}, kNone},
     {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
     {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy

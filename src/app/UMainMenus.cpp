@@ -88,8 +88,8 @@ const TItemDef kFindItems[] = {
     {"FindToTop", "上に検索(&U)", static_cast<TShortCut>(scShift | (VK_F1 + 2)), &TMain::FindToTopClick},
     {"FindToBottom", "下に検索(&B)", (VK_F1 + 2), &TMain::FindToBottomClick},
     {"", "-", kNone, nullptr},
-    {"LineJump", "指定行(&L)", kNone, nullptr},
-    {"FileSearch", "ファイル検索(&F)", kNone, nullptr},
+    {"LineJump", "指定行(&L)", kNone, &TMain::LineJumpClick},
+    {"FileSearch", "ファイル検索(&F)", kNone, &TMain::FileSearchClick},
 };
 
 const TItemDef kShowItems[] = {
@@ -152,7 +152,7 @@ const TItemDef kOptionItems[] = {
     {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, nullptr},
     {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr},
     {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr},
-    {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, nullptr},
+    {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, &TMain::OptionSearchSensorClick},
 };
 
 // The four sensor menus share their tail: the mode submenu, the view style, refresh and options.
@@ -167,32 +167,32 @@ const TItemDef kLinkSensorItems[] = {
     {"CopyRelativePath", "検出値をコピー(&C)", kNone, &TMain::CopyRelativePathClick},
     {"CopyAbsolutePath", "処理値をコピー(&A)", kNone, &TMain::CopyAbsolutePathClick},
     {"", "-", kNone, nullptr},
-    {"SelectItem", "選択(&S)", kNone, nullptr},
-    {"ModifyItem", "項目修正(&M)", kNone, nullptr},
-    {"ReplaceModifyItem", "連続修正(&A)", kNone, nullptr},
+    {"SelectItem", "選択(&S)", kNone, &TMain::SelectItemClick},
+    {"ModifyItem", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
+    {"ReplaceModifyItem", "連続修正(&A)", kNone, &TMain::ReplaceModifyItemClick},
 };
 const TItemDef kColorSensorItems[] = {
     {"CopyColorCode", "コピー(&C)", kNone, &TMain::CopyColorCodeClick},
     {"AddColorToFavoriteColor", "お気に入りに追加(&F)", kNone, nullptr},
     {"ColorCodeCorrect", "カラーコード矯正(&F)", kNone, nullptr},
     {"", "-", kNone, nullptr},
-    {"SelectItem2", "選択(&S)", kNone, nullptr},
-    {"ModifyItem2", "項目修正(&M)", kNone, nullptr},
-    {"ReplaceModifyItem2", "連続修正(&A)", kNone, nullptr},
+    {"SelectItem2", "選択(&S)", kNone, &TMain::SelectItemClick},
+    {"ModifyItem2", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
+    {"ReplaceModifyItem2", "連続修正(&A)", kNone, &TMain::ReplaceModifyItemClick},
 };
 const TItemDef kClassSensorItems[] = {
     {"OpenSelectorFile", "定義先を開く(&O)", Ctrl('O'), &TMain::OpenSelectorFileClick},
     {"CopySelectorName", "コピー(&C)", kNone, &TMain::CopySelectorNameClick},
     {"", "-", kNone, nullptr},
-    {"SelectItem3", "選択(&S)", kNone, nullptr},
-    {"ClassSensorModify", "項目修正(&M)", kNone, nullptr},
-    {"ReplaceModifyItem3", "連続修正(&A)", kNone, nullptr},
+    {"SelectItem3", "選択(&S)", kNone, &TMain::SelectItemClick},
+    {"ClassSensorModify", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
+    {"ReplaceModifyItem3", "連続修正(&A)", kNone, &TMain::ReplaceModifyItemClick},
 };
 const TItemDef kSearchSensorItems[] = {
     {"SearchSensorCopy", "コピー(&C)", kNone, &TMain::SearchSensorCopyClick},
     {"", "-", kNone, nullptr},
-    {"SelectItem4", "選択(&S)", kNone, nullptr},
-    {"ReplaceModifyItem4", "修正(&M)", kNone, nullptr},
+    {"SelectItem4", "選択(&S)", kNone, &TMain::SelectItemClick},
+    {"ReplaceModifyItem4", "修正(&M)", kNone, &TMain::ReplaceModifyItemClick},
 };
 
 const TItemDef kClassFinderItems[] = {
@@ -269,7 +269,7 @@ void TMain::BuildCommandMenus()
     fill(EditMenu, kEditItems);
     FindMenu = add(bar, {"FindMenu", "検索(&S)", kNone, &TMain::FindMenuClick}, at++);
     fill(FindMenu, kFindItems);
-    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, nullptr}, at++);
+    ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, &TMain::ShowMenuClick}, at++);
     fill(ShowMenu, kShowItems);
     ToolMenu = add(bar, {"ToolMenu", "ツール(&T)", kNone, nullptr}, at++);
     ConvertionMenu = add(ToolMenu, {"ConvertionMenu", "変換(&E)", kNone, nullptr});
@@ -350,8 +350,10 @@ void TMain::BuildCommandMenus()
         add(menu->Items(), {(AnsiString(sm.Section) + "Simple").c_str(), "簡易(&S)", kNone, sm.Simple});
         add(menu->Items(), {"", "-", kNone, nullptr});
         add(menu->Items(), {("RenewSensor" + suffix).c_str(), "最新の情報に更新(&R)", k < 3 ? TShortCut(VK_F1 + 4) : kNone,
-                            nullptr});
-        add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone, nullptr});
+                            &TMain::RenewSensorClick});
+        // The other sensors' option dialogs come with their sensors.
+        add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone,
+                            k == 3 ? &TMain::OptionSearchSensorClick : nullptr});
         menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
     }
 
@@ -380,6 +382,10 @@ void TMain::BuildCommandMenus()
     };
     SensorView->OnCustomDrawSubItem = [this](TListView* v, TListItem* i, int sub, TListCellStyle& st) {
         SensorViewCustomDrawSubItem(v, i, sub, st);
+    };
+    SensorView->SetPopupMenu(LinkSensorMenu);
+    SensorView->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        SensorViewMouseDown(s, b, sh, x, y);
     };
     SearchToolBar->OnResize = [this](TObject* s) { SearchToolBarResize(s); };
     SearchBox->OnKeyPress = [this](TObject* s, char& k) { SearchBoxKeyPress(s, k); };

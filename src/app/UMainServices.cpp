@@ -32,8 +32,10 @@ void TMain::PlaceUnderCaret(TControl* Dialog, TControl* Reference)
 {
     if (!Dialog || !Reference) return;
     if (auto* editor = dynamic_cast<TEditor*>(Reference)) {
-        TPoint caret{0, 0};
-        GetCaretPos(caret);
+        // The editor's own caret place: the window system's caret goes with the focus, which a
+        // dialog that has just closed may not have handed back yet.
+        const TPoint caret{editor->LeftMargin() + (editor->Col() - editor->TopCol()) * editor->ColWidth(),
+                           editor->TopMargin() + (editor->Row() - editor->TopRow()) * editor->GetRowHeight()};
         const TPoint p = editor->ClientToScreen(caret);
         int top = p.y + editor->Font()->Size() + 5;
         int left = p.x - 20;

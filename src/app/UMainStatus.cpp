@@ -6,6 +6,8 @@
 #include "app/UMain.h"
 #include "css/Tclassfinder.h"
 #include "editor/VEditor.h"
+#include "files/Tsearch.h"
+#include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -120,7 +122,9 @@ void TMain::UpdateToolButtons()
         auto* m = dynamic_cast<TMenuItem*>(FindComponent(Name));
         return m && m->Checked();
     };
+    SyncSensorChecks();
     const bool selected = Memo->SelLength() != 0;
+    const bool findText = Search && !Search->Option.FindText.empty();
     // Each button's state depends on nothing but its own command, so the recorded buttons are
     // walked directly; buttons of the other tool bars are left alone.
     for (const auto& [button, c] : FButtonCommands) {
@@ -144,7 +148,7 @@ void TMain::UpdateToolButtons()
         // While the style inspector writes into the document the paste button is left alone.
         else if (c == "EditPasteClick") b->SetEnabled(FClipboardHasText);
         else if (c == "BoxSelectionModeClick") b->SetDown(Memo->SelectionMode() == smBox);
-        // The search buttons follow the search service's text once it exists.
+        else if (c == "FindToBottomClick" || c == "FindToTopClick") b->SetEnabled(findText);
     }
     StatusBar->Invalidate();
 }
@@ -279,8 +283,8 @@ void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect
         c->TextOut(Rect.Right - 14, Rect.Top + 1, "▼");
         break;
     case 2:
-        if (FSensorMode >= 0 && FSensorMode <= 3) {
-            const AnsiString name = kSensorNames[FSensorMode];
+        if (Sensor && Sensor->Mode >= 0 && Sensor->Mode <= 3) {
+            const AnsiString name = kSensorNames[Sensor->Mode];
             c->TextOut(Rect.Left + (Rect.Width() - c->TextWidth(name)) / 2, Rect.Top + 1, name);
         }
         break;
@@ -333,8 +337,7 @@ void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift,
     case 2:
         SensorPanel->Show();
         BottomSplitter->Show();
-        // The sensors take the next kind (TSensor::SetMode with a forced check) once they exist.
-        FSensorMode = FSensorMode == 0 ? 1 : FSensorMode == 1 ? 2 : 0;
+        Sensor->SetMode(Sensor->Mode == 0 ? 1 : Sensor->Mode == 1 ? 2 : 0, true);
         UpdateToolButtons();
         break;
     case 3:
@@ -350,7 +353,7 @@ void TMain::StatusBarMouseDown(TObject*, TMouseButton Button, TShiftState Shift,
         StatusBar->Invalidate();
         break;
     case 8: TagDoctypeClick(this); break;
-    // 7 opens go to line once that command exists.
+    case 7: LineJumpClick(this); break;
     default: break;
     }
 }

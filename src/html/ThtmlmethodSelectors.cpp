@@ -34,28 +34,6 @@ bool HasScriptHead(std::string_view Line)
     return false;
 }
 
-// Reads a whole file into Text; false for anything but a regular file within the size limit.
-bool ReadRegularFile(const AnsiString& FileName, AnsiString& Text)
-{
-    TDirEntry e;
-    if (!FileStatus(FileName, e) || e.Directory || e.Size > THtmlMethod::MaxScanFileSize) return false;
-    if (!FileExists(FileName)) return false;  // not a regular file (a device, a pipe)
-    try {
-        TFileStream f(FileName, fmOpenRead);
-        Text.resize(static_cast<size_t>(e.Size));
-        long got = 0;
-        while (got < static_cast<long>(Text.size())) {
-            const long n = f.Read(Text.data() + got, static_cast<long>(Text.size()) - got);
-            if (n <= 0) break;
-            got += n;
-        }
-        Text.resize(static_cast<size_t>(got));
-        return true;
-    } catch (const EStreamError&) {
-        return false;
-    }
-}
-
 // The piece of a selector that names the last simple selector: after the last blank, ">" or "+".
 std::string_view LastSimpleSelector(std::string_view Piece)
 {
@@ -75,7 +53,10 @@ size_t THtmlMethod::SelectorBrace(std::string_view Line)
     return brace;
 }
 
-bool THtmlMethod::ReadScanFile(const AnsiString& FileName, AnsiString& Text) { return ReadRegularFile(FileName, Text); }
+bool THtmlMethod::ReadScanFile(const AnsiString& FileName, AnsiString& Text)
+{
+    return ReadRegularFile(FileName, MaxScanFileSize, Text);
+}
 
 bool THtmlMethod::ReadScanSource(const AnsiString& FileName, AnsiString& Text)
 {
@@ -84,7 +65,7 @@ bool THtmlMethod::ReadScanSource(const AnsiString& FileName, AnsiString& Text)
         Text = editor->Lines()->GetTextStr();
         return true;
     }
-    return ReadRegularFile(FileName, Text);
+    return ReadScanFile(FileName, Text);
 }
 
 bool THtmlMethod::CollectSelectors(TStrings* List, const AnsiString& FileName)

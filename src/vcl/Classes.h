@@ -339,6 +339,10 @@ private:
 
 // Reads a whole file into memory in one piece; raises EFOpenError or EReadError.
 AnsiString ReadWholeFile(const AnsiString& FileName);
+// Reads a regular file of at most MaxSize bytes into Data. False, without waiting and without
+// an exception, for anything else: a missing or unreadable file, a folder, a pipe, a device or
+// a larger file (one that grows past MaxSize while it is read included).
+bool ReadRegularFile(const AnsiString& FileName, long long MaxSize, AnsiString& Data);
 
 // Components ----------------------------------------------------------------------------------
 

@@ -20,7 +20,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <map>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -326,12 +325,7 @@ void TToolButton::UpdateButton()
     if (FStyle == tbsCheck) b->setCheckable(true);
     auto* bar = dynamic_cast<TToolBar*>(Parent());
     TImageList* images = bar ? bar->Images() : nullptr;
-    QIcon icon;
-    if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-        TIcon pic;
-        images->GetIcon(FImageIndex, &pic);
-        icon = QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
-    }
+    const QIcon icon = ImageListIcon(images, FImageIndex);
     b->setIcon(icon);
     b->setToolButtonStyle(icon.isNull()          ? Qt::ToolButtonTextOnly
                           : bar && bar->ShowCaptions() ? Qt::ToolButtonTextBesideIcon
@@ -652,6 +646,11 @@ void TPageControl::AlignControls()
 {
     QTabBar* tabs = PagesImpl(this)->Tabs;
     const bool anyTab = std::any_of(FPages.begin(), FPages.end(), [](TTabSheet* P) { return P->TabVisible(); });
+    {
+        const QSignalBlocker block(tabs);
+        for (int i = 0; i < PageCount(); ++i) tabs->setTabVisible(i, Pages(i)->TabVisible());
+        tabs->setCurrentIndex(FActive);
+    }
     tabs->setVisible(anyTab || FPages.empty());
     const int tabHeight = anyTab || FPages.empty() ? tabs->sizeHint().height() : 0;
     tabs->setGeometry(0, 0, Width(), tabHeight);
@@ -680,19 +679,9 @@ class TTreeWidgetImpl : public TControlImpl {
 public:
     TTreeWidgetImpl() : TControlImpl(new TQtTree) {}
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(Widget); }
-    // A tree's pictures as icons, made once each: a tree of thousands of rows shows a handful.
-    std::map<int, QIcon> Icons;
 };
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
-
-QIcon IconOf(TImageList* Images, int Index)
-{
-    if (!Images || Index < 0 || Index >= Images->Count()) return QIcon();
-    TIcon pic;
-    Images->GetIcon(Index, &pic);
-    return QIcon(QPixmap::fromImage(ImplOf(&pic)->Image));
-}
 
 // Every item view of the program, to find the one under the pointer during a drag.
 std::vector<TCustomItemView*>& ItemViews()
@@ -1074,6 +1063,11 @@ void TListView::AddColumn(const AnsiString& Caption, int Width)
 
 int TListView::ColumnCount() const { return TreeOf(this)->columnCount(); }
 
+void TListView::SetColumnCaption(int Column, const AnsiString& Caption)
+{
+    if (Column >= 0 && Column < ColumnCount()) TreeOf(this)->headerItem()->setText(Column, ToQ(Caption));
+}
+
 void TListView::SetColumnAlignment(int Column, TAlignment Value)
 {
     const Qt::Alignment a = Value == taRightJustify ? Qt::AlignRight : Value == taCenter ? Qt::AlignHCenter
@@ -1165,17 +1159,17 @@ void TListView::UpdateRow(int Index)
         QPixmap both(size);
         both.fill(Qt::transparent);
         QPainter p(&both);
-        const QIcon state = IconOf(FStateImages, item->StateIndex());
+        const QIcon state = ImageListIcon(FStateImages, item->StateIndex());
         if (!state.isNull()) {
             const int h = FStateImages->Height();
             p.drawPixmap(0, (size.height() - h) / 2, state.pixmap(FStateImages->Width(), h));
         }
-        const QIcon own = IconOf(FSmallImages, item->ImageIndex());
+        const QIcon own = ImageListIcon(FSmallImages, item->ImageIndex());
         if (!own.isNull()) p.drawPixmap(FStateImages->Width() + 2, 0, own.pixmap(16, 16));
         p.end();
         row->setIcon(0, QIcon(both));
     } else {
-        row->setIcon(0, IconOf(FSmallImages, item->ImageIndex()));
+        row->setIcon(0, ImageListIcon(FSmallImages, item->ImageIndex()));
     }
     for (int i = 0; i < item->SubItems()->Count(); ++i) row->setText(i + 1, ToQ(item->SubItems()->Strings(i)));
     for (int i = item->SubItems()->Count() + 1; i < TreeOf(this)->columnCount(); ++i) row->setText(i, QString());
@@ -1500,10 +1494,7 @@ void TTreeView::SetShowButtons(bool Value)
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomItemView::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) {
-        FImages = nullptr;
-        static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
-    }
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void TTreeView::SetImages(TImageList* Value)
@@ -1511,7 +1502,6 @@ void TTreeView::SetImages(TImageList* Value)
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (FImages) FImages->FreeNotification(this);
-    static_cast<TTreeWidgetImpl*>(Impl())->Icons.clear();
     for (QTreeWidgetItemIterator it(TreeOf(this)); *it; ++it)
         if (TTreeNode* n = NodeOf(*it)) UpdateIcon(n);
 }
@@ -1520,10 +1510,7 @@ void TTreeView::UpdateIcon(TTreeNode* Node)
 {
     const bool selected = TreeOf(this)->currentItem() == RowOf(Node);
     const int index = selected && Node->SelectedIndex() >= 0 ? Node->SelectedIndex() : Node->ImageIndex();
-    auto& icons = static_cast<TTreeWidgetImpl*>(Impl())->Icons;
-    auto it = icons.find(index);
-    if (it == icons.end()) it = icons.emplace(index, IconOf(FImages, index)).first;
-    RowOf(Node)->setIcon(0, it->second);
+    RowOf(Node)->setIcon(0, ImageListIcon(FImages, index));
 }
 
 void TTreeView::Edited(TTreeNode* Node, AnsiString S)

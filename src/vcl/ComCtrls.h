@@ -410,6 +410,7 @@ public:
     void SetMultiSelect(bool Value);
     int SelCount() const;
     void SetColumnClick(bool Value);  // the headers answer clicks
+    void SetColumnCaption(int Column, const AnsiString& Caption);
     // Fires when the current row or the selection changes.
     TNotifyEvent OnChange;
     // Asked each time a cell is drawn: the first column, then the sub-item columns (1-based).
@@ -583,4 +584,19 @@ private:
     TWinControl* FControl = nullptr;
     int FPosition = 0;
     int FButtonSize = 12;
+};
+
+// Progress bar ----------------------------------------------------------------------------------------
+
+// A bar filled from Min to Position out of Max; Position is kept within Min and Max.
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(TComponent* AOwner);
+    int Min() const;
+    int Max() const;
+    int Position() const;
+    void SetMin(int Value);
+    void SetMax(int Value);
+    void SetPosition(int Value);
+    AnsiString ClassName() const override { return "TProgressBar"; }
 };

@@ -1215,6 +1215,9 @@ void TWinControl::Dispatch(TMessage& Message)
         if (FImpl->TopLevel) {
             QPalette pal = FImpl->Widget->palette();
             pal.setColor(QPalette::Window, ToQColor(Color()));
+            // The toolkit's own grey for disabled captions vanishes on a button-face window.
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(QPalette::Disabled, role, ToQColor(clGrayText));
             FImpl->Widget->setPalette(pal);
             FImpl->Widget->setAutoFillBackground(true);
         }
@@ -1542,6 +1545,13 @@ void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* 
     const QRect area = (Rect ? ToQRect(*Rect) : all).intersected(all);
     const QRect limit = Clip ? area.intersected(ToQRect(*Clip)) : area;
     if (limit.isEmpty() || (DX == 0 && DY == 0)) return;
+    // While the window does not redraw, nothing shown needs to move: the area is painted afresh
+    // once drawing resumes (a long run of edits scrolls for each of them).
+    if (!d->Client->updatesEnabled()) {
+        d->Pending |= limit;
+        if (Erase) d->Erase |= limit;
+        return;
+    }
     const QRect moved = area.translated(DX, DY).intersected(limit);
     if (!moved.isEmpty()) {
         // In place, row by row in the order that reads each row before it is overwritten: a

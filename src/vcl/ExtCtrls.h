@@ -3,13 +3,15 @@
 
 #include <memory>
 
+#include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
-// A plain area that holds other controls, with an optional bevel and a centred caption.
+// A plain area that holds other controls, with an optional bevel and a caption, centred unless
+// Alignment says otherwise.
 class TPanel : public TCustomControl {
 public:
     explicit TPanel(TComponent* AOwner);

@@ -190,3 +190,19 @@ private:
 };
 
 extern TScreen* Screen;
+
+// While it lives, the event loop (ProcessMessages included) hands no user input to any window:
+// clicks, keys, shortcuts, the wheel, drops and the windows' close buttons are refused, except
+// the keys Allow takes. A long loop that lets pending messages through keeps its document safe
+// with it: only its stop key gets through.
+class TInputRefusal {
+public:
+    explicit TInputRefusal(std::function<bool(WORD Key)> Allow);
+    ~TInputRefusal();
+    TInputRefusal(const TInputRefusal&) = delete;
+    TInputRefusal& operator=(const TInputRefusal&) = delete;
+
+private:
+    struct TFilter;
+    std::unique_ptr<TFilter> FFilter;
+};

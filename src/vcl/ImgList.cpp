@@ -1,7 +1,9 @@
 // Image lists over ARGB images.
 #include "vcl/ImgList.h"
 
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 #include <vector>
 
@@ -10,12 +12,14 @@
 
 struct TImageList::Impl {
     std::vector<QImage> Images;  // ARGB32, FWidth x FHeight each
+    std::vector<QIcon> Icons;    // made from Images on first use; emptied when they change
 
     // Cuts Source (ARGB32, alpha 0 = transparent) into images of W x H.
     int AddPieces(const QImage& Source, int W, int H)
     {
         if (W <= 0 || H <= 0 || Source.width() < W) return -1;
         const int first = static_cast<int>(Images.size());
+        Icons.clear();
         for (int x = 0; x + W <= Source.width(); x += W) {
             QImage piece(W, H, QImage::Format_ARGB32);
             piece.fill(Qt::transparent);
@@ -53,7 +57,21 @@ void TImageList::SetHeight(int Value)
 
 int TImageList::Count() const { return static_cast<int>(FImpl->Images.size()); }
 
-void TImageList::Clear() { FImpl->Images.clear(); }
+void TImageList::Clear()
+{
+    FImpl->Images.clear();
+    FImpl->Icons.clear();
+}
+
+QIcon ImageListIcon(const TImageList* List, int Index)
+{
+    if (!List || Index < 0 || Index >= List->Count()) return QIcon();
+    TImageList::Impl& d = *List->FImpl;
+    d.Icons.resize(d.Images.size());
+    QIcon& icon = d.Icons[static_cast<size_t>(Index)];
+    if (icon.isNull()) icon = QIcon(QPixmap::fromImage(d.Images[static_cast<size_t>(Index)]));
+    return icon;
+}
 
 int TImageList::Add(TBitmap* Image, TBitmap* Mask)
 {

@@ -8,6 +8,7 @@
 #include "vcl/Graphics.h"
 
 class TIcon;
+class QIcon;
 
 // Every image is Width x Height pixels; a bitmap wider than Width is cut into as many images
 // as fit side by side.
@@ -44,6 +45,7 @@ public:
     AnsiString ClassName() const override { return "TImageList"; }
 
 private:
+    friend QIcon ImageListIcon(const TImageList* List, int Index);
     struct Impl;
     std::unique_ptr<Impl> FImpl;
     int FWidth = 16;

@@ -2,6 +2,8 @@
 #include "vcl/Lists.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -239,17 +241,32 @@ protected:
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
         if (currentIndex() >= 0) DrawPicture(&painter, field, Owner, currentIndex(), odComboBoxEdit);
     }
+    // As the system's combo boxes do, a box entered other than by the mouse selects its text,
+    // so that typing replaces a preset text rather than adding to it.
+    void focusInEvent(QFocusEvent* E) override
+    {
+        QComboBox::focusInEvent(E);
+        if (lineEdit() && E->reason() != Qt::MouseFocusReason && E->reason() != Qt::PopupFocusReason)
+            lineEdit()->selectAll();
+    }
 };
 
 class TComboBoxImpl : public TControlImpl {
 public:
     TComboBoxImpl() : TControlImpl(new TComboWidget)
     {
-        Box()->setEditable(true);
         // Enter belongs to the dialog: a typed text is not added to the list.
         Box()->setInsertPolicy(QComboBox::NoInsert);
+        Editable(true);
     }
     TComboWidget* Box() const { return static_cast<TComboWidget*>(Widget); }
+    // The typed text is kept as typed: neither completing nor leaving the box changes its
+    // letter case to an item's.
+    void Editable(bool Value)
+    {
+        Box()->setEditable(Value);
+        if (QCompleter* c = Value ? Box()->completer() : nullptr) c->setCaseSensitivity(Qt::CaseSensitive);
+    }
 };
 
 QComboBox* BoxOf(const TComboBox* C) { return static_cast<TComboBoxImpl*>(TControlAccess::Impl(C))->Box(); }
@@ -311,7 +328,7 @@ void TComboBox::SetDropDownCount(int Value)
 void TComboBox::SetStyle(TComboBoxStyle Value)
 {
     FStyle = Value;
-    BoxOf(this)->setEditable(Value == csDropDown);
+    static_cast<TComboBoxImpl*>(TControlAccess::Impl(this))->Editable(Value == csDropDown);
     BoxOf(this)->update();
 }
 

@@ -149,17 +149,12 @@ TEST_F(ReachTest, SearchToolBarKeepsThirtyRecentSearches)
         M->SearchBox->OnKeyPress(M->SearchBox, key);
         EXPECT_EQ(key, 0);
     }
-    // The searched text is left selected in the box.
-    const LRESULT sel = M->SearchBox->Perform(EM_GETSEL, 0, 0);
-    EXPECT_EQ(LOWORD(static_cast<uintptr_t>(sel)), 0);
-    EXPECT_EQ(HIWORD(static_cast<uintptr_t>(sel)), 6);
     M->ExecuteSearchSensor->Click();  // the same text again moves to the top only
-    M->SearchRecentMenuPopup(nullptr);
-    const std::vector<AnsiString> recent = Captions(M->SearchRecentMenu->Items());
-    ASSERT_EQ(recent.size(), 30u);
-    EXPECT_EQ(recent.front(), "word30");
-    EXPECT_EQ(recent.back(), "word1");  // the thirty-first distinct search dropped the oldest
-    M->SearchRecentMenu->Items()->Items(5)->Click();
+    TStrings* recent = M->SearchBox->Items();
+    ASSERT_EQ(recent->Count(), 30);
+    EXPECT_EQ(recent->Strings(0), "word30");
+    EXPECT_EQ(recent->Strings(29), "word1");  // the thirty-first distinct search dropped the oldest
+    M->SearchBox->SetItemIndex(5);
     EXPECT_EQ(M->SearchBox->Text(), "word25");
 }
 

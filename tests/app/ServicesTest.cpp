@@ -28,10 +28,13 @@ TEST(DialogPlacement, BesideAWindowAndUnderAnEditorsCaret)
     editor->SetParent(&host);
     editor->SetAlign(alClient);
     host.Show();
-    // The system caret, where the editor puts it when it has the focus.
-    CreateCaret(editor->Handle(), 0, 2, 16);
-    SetCaretPos(30, 40);
-    const TPoint screen = editor->ClientToScreen({30, 40});
+    // The editor's caret, whether or not the editor has the focus (and with it the window
+    // system's caret) at the time.
+    editor->Lines()->SetTextStr("a\r\nbcd\r\n");
+    editor->SetRow(1);
+    editor->SetCol(2);
+    const TPoint screen = editor->ClientToScreen(
+        {editor->LeftMargin() + 2 * editor->ColWidth(), editor->TopMargin() + editor->GetRowHeight()});
     TMain::PlaceUnderCaret(&dialog, editor);
     EXPECT_EQ(dialog.Top(), screen.y + editor->Font()->Size() + 5);
     EXPECT_EQ(dialog.Left(), screen.x - 20);
@@ -44,7 +47,6 @@ TEST(DialogPlacement, BesideAWindowAndUnderAnEditorsCaret)
     TMain::PlaceUnderCaret(&dialog, editor);
     EXPECT_EQ(dialog.Left(), 1);
     Screen->SetSizeForTesting(0, 0);
-    DestroyCaret();
 }
 
 TEST(CloseOnEscape, OnlyEscapeCloses)

@@ -2,6 +2,7 @@
 #include "AppTesting.h"
 #include "app/Tappinfo.h"
 #include "editor/VEditor.h"
+#include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -117,10 +118,10 @@ TEST_F(WindowCommandsTest, PanelsAndSensorsToggleFromTheShowMenu)
 
     M->Item("ShowColorSensor")->Click();
     EXPECT_TRUE(M->SensorPanel->Visible());
-    EXPECT_EQ(M->SensorMode(), 1);
+    EXPECT_EQ(M->Sensor->Mode, 1);
     M->Item("ShowLinkSensor")->Click();  // switches the kind, the panel stays
     EXPECT_TRUE(M->SensorPanel->Visible());
-    EXPECT_EQ(M->SensorMode(), 0);
+    EXPECT_EQ(M->Sensor->Mode, 0);
     EXPECT_FALSE(M->Item("ShowColorSensor")->Checked());
     TIniFile(Folder + "/Kelvadore.ini").WriteInteger("SEARCHSENSOR", "AutoToolBarShow", 1);
     M->SearchToolBar->Show();
@@ -136,10 +137,10 @@ TEST_F(WindowCommandsTest, PanelsAndSensorsToggleFromTheShowMenu)
         M->SearchBox->OnKeyPress(M->SearchBox, enter);
         EXPECT_EQ(enter, 0);
     }
-    EXPECT_EQ(M->SensorMode(), 3);
+    EXPECT_EQ(M->Sensor->Mode, 3);
     EXPECT_TRUE(M->Item("ShowSearchSensor")->Checked());
-    EXPECT_EQ(M->SearchRecent->Count(), 30);
-    EXPECT_EQ((*M->SearchRecent)[0], "word30");
+    EXPECT_EQ(M->SearchBox->Items()->Count(), 30);
+    EXPECT_EQ(M->SearchBox->Items()->Strings(0), "word30");
     EXPECT_EQ(M->SearchBox->Text(), "word30");
 
     M->Item("ShowClassFinder")->Click();
@@ -205,23 +206,26 @@ TEST_F(WindowCommandsTest, SensorMenusActOnTheSelectedFinding)
         else M->SensorView->OnCustomDrawSubItem(M->SensorView, Row, Sub, st);
         return st;
     };
-    M->SetSensorMode(0, false);
+    M->Sensor->Mode = 0;
     EXPECT_EQ(cell(missing, 0).Background, TColor(0xECECFF));
     EXPECT_EQ(cell(missing, 2).TextColor, TColor(0x0000FF));
     EXPECT_EQ(cell(missing, 0).FontName, "ＭＳ ゴシック");
     EXPECT_EQ(cell(missing, 1).FontName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(cell(page, 0).Background, clWindow);
-    M->SetSensorMode(3, false);
+    M->Sensor->Mode = 3;
     EXPECT_EQ(cell(heading, 0).Background, clNone);
     EXPECT_EQ(cell(page, 0).Background, TColor(0xFBF1F0));
     EXPECT_EQ(cell(page, 0).FontName, "");
-    M->SetSensorMode(0, false);
+    M->Sensor->Mode = 0;
 
     M->Item("LinkSensorDetail")->Click();
     EXPECT_EQ(M->SensorView->ViewStyle(), vsReport);
     EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadString("LINKSENSOR", "ViewStyle", ""), "1");
+    M->Item("ModeClassSensor2")->Click();  // a hidden panel keeps its kind
+    EXPECT_EQ(M->Sensor->Mode, 0);
+    M->SensorPanel->Show();
     M->Item("ModeClassSensor2")->Click();
-    EXPECT_EQ(M->SensorMode(), 2);
+    EXPECT_EQ(M->Sensor->Mode, 2);
 }
 
 }  // namespace

@@ -40,6 +40,23 @@ TEST_F(ValueControlsTest, EnterClicksTheDefaultButtonUnlessAnotherButtonOrAnEdit
     EXPECT_EQ(okClicks, 1);
 }
 
+// A dialog's preset text is replaced by what the user types, not added to: entering a box
+// other than by the mouse selects its text.
+TEST_F(ValueControlsTest, TypingIntoAComboBoxEnteredFromCodeReplacesItsText)
+{
+    TForm form(nullptr);
+    auto* box = new TComboBox(&form);
+    box->SetParent(&form);
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    form.Show();
+    other->SetFocus();
+    box->SetText("<preset");
+    box->SetFocus();
+    SimulateKeyStroke(box, 'X', 0, "X");
+    EXPECT_EQ(box->Text(), "X");
+}
+
 TEST_F(ValueControlsTest, SpeedButtonsShowPressedAloneAndToggleInGroups)
 {
     TForm form(nullptr);
