@@ -27,13 +27,13 @@ void TAppInfo::SetCurrentDir(const AnsiString& Folder, bool AddToHistory)
     if (Folder != CurrentFolder && !Folder.empty()) {
         CurrentFolder = Folder;
         if (AddToHistory) AddFolderHistory(Folder);
-        // The file selector lists the new folder here once it exists.
+        FOwner->RefreshFileSelector(false);
         if (FOwner->StatusBar->PanelCount() > 0) FOwner->StatusBar->Panels(0)->SetText(CurrentFolder);
         FOwner->FileBar->Invalidate();
         FOwner->UpdateToolButtons();
         return;
     }
-    // The file selector selects the active document's entry here once it exists.
+    FOwner->SelectActiveDocument();
 }
 
 void TAppInfo::AddFolderHistory(const AnsiString& Folder)

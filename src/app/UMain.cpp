@@ -251,10 +251,17 @@ void TMain::BuildForm()
     FileSelectorSheet->SetName("FileSelectorSheet");
     FileSelectorSheet->SetCaption("ファイル");
     FileSelectorSheet->SetPageControl(LeftPanel);
-    FileSelector = new TListView(this);
+    FileSelector = NewFileSelectorBox(this);
     FileSelector->SetName("FileSelector");
     FileSelector->SetParent(FileSelectorSheet);
     FileSelector->SetAlign(alClient);
+    FileSelector->SetItemHeight(20);
+    FileSelector->OnDrawItem = [this](TListBox* c, int i, const TRect& r, TOwnerDrawState st) { FileSelectorDrawItem(c, i, r, st); };
+    FileSelector->OnClick = [this](TObject* s) { FileSelectorClick(s); };
+    FileSelector->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FileSelectorMouseDown(s, b, sh, x, y); };
+    FileSelector->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FileSelectorMouseUp(s, b, sh, x, y); };
+    FileSelector->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FileSelectorMouseMove(s, sh, x, y); };
+    FileSelector->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FileSelectorKeyDown(s, k, sh); };
     UserTagSheet = new TTabSheet(this);
     UserTagSheet->SetName("UserTagSheet");
     UserTagSheet->SetCaption("ユーザータグ");
@@ -483,12 +490,11 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() { BuildToolBar(HtmlToolBar); });
     StartupStep([this]() { LoadShortCuts(); });
     StartupStep([this]() {
-        if (!FileSelector->Selected()) AppInfo->Activate("/fc/");
+        if (FileSelector->ItemIndex() < 0) AppInfo->Activate("/fc/");
     });
     StartupStep([this]() { AppInfo->CheckRestore(); });
     StartupStep([this]() { RestoreTabs(); });
     for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { AppInfo->Activate(path); });
-    // The file selector lists its folder here once it exists.
     StartupStep([this]() { UpdateToolButtons(); });
     StartupStep([this]() { AppInfo->LoadFileBarDesign(); });
     StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
@@ -597,6 +603,7 @@ void TMain::ReadSettings(TIniFile& Ini)
     if (lastPage >= 0 && lastPage < LeftPanel->PageCount()) LeftPanel->SetActivePageIndex(lastPage);
     LeftSplitter->SetVisible(Ini.ReadBool("LEFTPANEL", "Visible", true));
     LeftPanel->SetVisible(LeftSplitter->Visible());
+    LoadFileSelectorOptions();
     AppInfo->SetCurrentDir(Ini.ReadString("FILESELECTOR", "LastDir", ProgramFolder()), true);
     ExpansionPanel->SetWidth(width("EXPANSIONPANEL", "Width", ExpansionPanel->Width(), screenW / 3));
     const bool expansion = Ini.ReadBool("EXPANSIONPANEL", "Visible", false);

@@ -55,6 +55,9 @@ extern bool VersionCheckRunning;
 // The server the update check asks: the maker's host (tests point it at a loopback server).
 extern AnsiString VersionCheckHost;
 
+// The file selector's list box: a right press leaves the selection to the handler.
+TListBox* NewFileSelectorBox(TComponent* Owner);
+
 class TMain : public TForm {
 public:
     explicit TMain(TComponent* AOwner);
@@ -86,7 +89,7 @@ public:
     TToolButton* ToolButton9 = nullptr;  // closes every document
     TPageControl* LeftPanel = nullptr;
     TTabSheet* FileSelectorSheet = nullptr;
-    TListView* FileSelector = nullptr;
+    TListBox* FileSelector = nullptr;
     TTabSheet* UserTagSheet = nullptr;
     TPanel* UserTagPanel = nullptr;
     TSplitter* LeftSplitter = nullptr;
@@ -221,6 +224,10 @@ public:
     void ShowFileProperties(const AnsiString& Path);
     // Both true when the operation failed.
     bool DeleteToRecycleBin(const AnsiString& Path, HWND Owner);
+    // The two halves of DeleteToRecycleBin: the user's yes (true also when Path is gone) and the
+    // move (true when done; a failure is reported).
+    bool ConfirmRecycle(const AnsiString& Path);
+    bool RecycleOrSay(const AnsiString& Path);
     bool MoveWithUndo(const AnsiString& Source, const AnsiString& Target, HWND Owner);
     static void ReplaceInLines(TStrings* List, const AnsiString& Find, const AnsiString& Replacement);
     // Seams into the document manager for the commands above.
@@ -794,6 +801,120 @@ public:
     void ConfirmSearchToolBar();
     // The View menu's sensor items checked from the panel and the current kind.
     void SyncSensorChecks();
+
+    // The file selector's listing and drawing (UMainFileSelector.cpp) ----------------------------
+    // One entry. Its full path is the current folder, "/" and Name; a drive's is its Name.
+    struct TFileItem {
+        AnsiString Name;
+        AnsiString Ext;  // sort key: the file's extension from the last dot; ".!!b" folders, ".!!a" drives
+        int32_t Kind = 0;  // 0 other file, 1 picture, 2 folder, 3 drive
+        std::unique_ptr<TIcon> Icon = std::make_unique<TIcon>();
+        uint8_t Backup = 0, Hidden = 0, ReadOnly = 0, System = 0, Folder = 0;
+        int32_t Index = 0;  // records before this one at enumeration
+    };
+    using TFileItems = std::vector<std::unique_ptr<TFileItem>>;
+    struct TFileSelectorDrawingInfo {
+        int32_t DrawingStyle = 0, ShowStatusIcon = 1, ShowFileIcon = 1;
+        TColor NavigatorColor = clHighlight;
+        bool IsExceptionDir = false;
+        bool OnDir = false, Dir_Underline = false, Dir_Italic = false, Dir_Bold = false;
+        TColor Dir_Color_Font = clWindowText, Dir_Color_Back = clWindow;
+        bool OnTop = false;
+        AnsiString IndexFile;
+        bool Top_Underline = false, Top_Italic = false, Top_Bold = false;
+        TColor Top_Color_Font = clWindowText, Top_Color_Back = clWindow;
+        bool OnHtml = false, Html_Underline = false, Html_Italic = false, Html_Bold = false;
+        TColor Html_Color_Font = clWindowText, Html_Color_Back = clWindow;
+        bool OnOther = false, Other_Underline = false, Other_Italic = false, Other_Bold = false;
+        TColor Other_Color_Font = clWindowText, Other_Color_Back = clWindow;
+        bool OnCustom = false;
+        AnsiString Custom_FileExt = "*.*;", Custom_FileWord;
+        int32_t Custom_FileKind = 0;
+        bool Custom_Underline = false, Custom_Italic = false, Custom_Bold = false;
+        TColor Custom_Color_Font = clWindowText, Custom_Color_Back = clWindow;
+    };
+    struct TFileSelectorOptions {
+        uint8_t ShowHiddenFile = 0, ShowReadOnly = 0, ShowSystemFile = 0, ShowBackupFile = 0, Unused = 0;
+        uint8_t OpenIndexFile = 0, ShowFolder = 1, UpSort = 1;
+        AnsiString IndexFile, DefaultExt = "*.*;", VisibleExt;
+        int32_t SortStyle = 0;  // 0 by name, 1 by extension
+    };
+    // The facts of one entry for the detailed view.
+    struct TFileInformation {
+        AnsiString Name, Date, Unused;
+        int64_t Size = 0;  // -1 for a folder
+        uint8_t ReadOnly = 0;
+    };
+    TFileItems FileItems;  // in display order: line i of FileSelector shows FileItems[i]->Name
+    TFileSelectorDrawingInfo FileSelectorDrawingInfo;
+    TFileSelectorOptions FileSelectorOptions;
+    AnsiString HtmlFilePatterns = "*.htm;*.html;*.shtml;*.shtm;";
+    int FileSelectorExtent = 0;  // the widest line with its icon and mark, in pixels
+    void RefreshFileSelector(bool Reload);
+    void LoadFileSelectorOptions();
+    void LoadDrawingInfo(TFileSelectorDrawingInfo& Info);
+    void SaveDrawingInfo(const TFileSelectorDrawingInfo& Info);
+    int EnumerateFolder(TFileItems& Items, const AnsiString& Folder, const AnsiString& Filter);
+    static void ClearFileItems(TFileItems& Items);
+    static void RemoveFileItem(TFileItems& Items, int Index);
+    // Stable; names compare with ASCII letters folded, then byte by byte.
+    static void SortFileItemsByName(TFileItems& Items, bool Ascending);
+    static void SortFileItemsByExt(TFileItems& Items, bool Ascending);
+    static void GroupFolderItems(TFileItems& Items, bool FoldersFirst);
+    void LoadFileIcons();
+    void UpdateHorizontalExtent();
+    void SelectActiveDocument();
+    void GetFileInformation(TFileInformation& Info, const AnsiString& Path);
+    void FileSelectorDrawItem(TListBox* Control, int Index, const TRect& Rect, TOwnerDrawState State);
+    void FileSelectorClick(TObject* Sender);
+    void ViewModeMenuSimpleClick(TObject* Sender);
+    void QuickChangeViewModeButtonClick(TObject* Sender);
+    void ViewModeMenuPopup(TObject* Sender);
+    void SortByFileNameClick(TObject* Sender);
+    void SortByExtClick(TObject* Sender);
+    void UpSortClick(TObject* Sender);
+    void DownSortClick(TObject* Sender);
+    void SetIndexClick(TObject* Sender);
+    // The selected entry, or null.
+    TFileItem* SelectedFileItem() const;
+    // The full path of an entry: a drive's is its name.
+    AnsiString FileItemPath(const TFileItem* Item) const;
+    TPopupMenu* ViewModeMenu = nullptr;
+    TToolBar* FileSelectorToolBar = nullptr;
+    TToolButton* QuickChangeViewModeButton = nullptr;
+
+    // The file selector's commands and navigation (UMainFileCommands.cpp) ------------------------
+    void FileSelectorMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FileSelectorMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FileSelectorKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void FileSelectorMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void OpenSelectedFileClick(TObject* Sender);
+    void OpenSelectedFileAsTabClick(TObject* Sender);
+    void ChangeCurrentDirClick(TObject* Sender);
+    void UpDirClick(TObject* Sender);
+    void BackDirClick(TObject* Sender);
+    void NextDirClick(TObject* Sender);
+    void RefreshFileSelectorClick(TObject* Sender);
+    void ShowFileSelectorClick(TObject* Sender);
+    void ExecuteFileByApp2Click(TObject* Sender);
+    void OpenFolderClick(TObject* Sender);
+    void ShowSelectedFilePropertyClick(TObject* Sender);
+    void DeleteSelectedFileClick(TObject* Sender);
+    void RenameSelectedFileClick(TObject* Sender);
+    void CreateNewDirectoryClick(TObject* Sender);
+    void OpenAllFilesClick(TObject* Sender);
+    void CopyDocumentClick(TObject* Sender);
+    void CopyFilenameClick(TObject* Sender);
+    void CopyFullPathClick(TObject* Sender);
+    void CopyFolderPathClick(TObject* Sender);
+    void BuildPicturePreviewMenu(TMenuItem* Items);
+    void PreviewOpenInPictureBrowserClick(TObject* Sender);
+    void PreviewOpenWithAppClick(TObject* Sender);
+    void PreviewMakeImgTagClick(TObject* Sender);
+    void PreviewInsertRelativePathClick(TObject* Sender);
+    void OpenFileByPictureBrowserClick(TObject* Sender);
+    // Builds the file selector's pop-up menu and its tool bar.
+    void BuildFileSelectorMenu();
     AnsiString ClassName() const override { return "TMain"; }
 
     // The style inspector and the favourite colours (UMainInspector.cpp) ----------------------
@@ -880,6 +1001,8 @@ private:
     bool FClipboardHasText = false;  // kept from the clipboard's change notifications
     AnsiString FSubFolderOf = "\x01";  // the folder FHasSubFolders was read for
     bool FHasSubFolders = false;
+    // A file selector refresh runs; another one asked for meanwhile (with reload) follows it.
+    bool FFileSelectorBusy = false, FFileSelectorAgain = false, FFileSelectorAgainReload = false;
 };
 
 extern TMain* Main;

@@ -94,6 +94,7 @@ const TItemDef kFindItems[] = {
 };
 
 const TItemDef kShowItems[] = {
+    {"ShowFileSelector", "ファイルセレクタ(&F)", kNone, &TMain::ShowFileSelectorClick, 2},
     {"ShowUserTag", "ユーザータグ(&U)", kNone, &TMain::ShowUserTagClick, 35},
     {"ShowClassFinder", "クラスファインダ(&T)", kNone, &TMain::ShowClassFinderClick, 37},
     {"ShowStyleInspector", "スタイルインスペクタ(&S)", kNone, &TMain::ShowStyleInspectorClick, 38},

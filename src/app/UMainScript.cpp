@@ -82,7 +82,7 @@ void TMain::BindScriptServices()
         const int id = MethodIndex(Names, Method);
         if (id == 5 && Args.size() != 1) return TKvsScript::hrBadCount;
         switch (id) {
-        case 0: return TKvsScript::hrNoMethod;  // the listing comes with the file selector itself
+        case 0: RefreshFileSelector(true); break;
         case 1: LeftPanel->SetActivePageIndex(FileSelectorSheet->PageIndex()); break;
         case 2:
             if (auto* c = dynamic_cast<TWinControl*>(Object); c && c->CanFocus()) c->SetFocus();
@@ -96,8 +96,7 @@ void TMain::BindScriptServices()
         case 5: AppInfo->SetCurrentDir(Args[0], true); break;
         case 6: Value = AppInfo->CurrentFolder; return TKvsScript::hrValue;
         case 7: {
-            TListItem* item = FileSelector->Selected();
-            Value = item ? AppInfo->CurrentFolder + PathDelim + item->Caption() : AnsiString();
+            Value = FileItemPath(SelectedFileItem());
             return TKvsScript::hrValue;
         }
         default: return TKvsScript::hrNoMethod;

@@ -228,14 +228,22 @@ bool TMain::DeleteToRecycleBin(const AnsiString& Path, HWND)
 {
     // The desktop's trash asks nothing itself: the question is ours, and nothing is ever
     // deleted for good when the move fails.
-    const AnsiString name = ExtractFileName(Path);
+    return !ConfirmRecycle(Path) || !RecycleOrSay(Path);
+}
+
+bool TMain::ConfirmRecycle(const AnsiString& Path)
+{
     TDirEntry e;
-    if (FileStatus(Path, e) &&
-        Application->MessageBox("「" + name + "」をごみ箱に移動しますか？", "KELVA DORE", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return true;
-    if (MoveToTrash(Path)) return false;
-    Application->MessageBox("「" + name + "」をごみ箱に移動できませんでした。", "KELVA DORE", MB_OK | MB_ICONWARNING);
-    return true;
+    return !FileStatus(Path, e) || Application->MessageBox("「" + ExtractFileName(Path) + "」をごみ箱に移動しますか？",
+                                                           "KELVA DORE", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool TMain::RecycleOrSay(const AnsiString& Path)
+{
+    if (MoveToTrash(Path)) return true;
+    Application->MessageBox("「" + ExtractFileName(Path) + "」をごみ箱に移動できませんでした。", "KELVA DORE",
+                            MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool TMain::MoveWithUndo(const AnsiString& Source, const AnsiString& Target, HWND)
@@ -268,9 +276,9 @@ void TMain::BrowseIndexFileClick(TObject*)
 
 void TMain::OpenFileByBrowserClick(TObject*)
 {
-    TListItem* item = FileSelector->Selected();
-    if (!item) return;
-    BrowseFile(CurrentFolder() + PathDelim + item->Caption(), "");
+    const TFileItem* item = SelectedFileItem();
+    if (!item || item->Kind != 0) return;
+    BrowseFile(FileItemPath(item), "");
 }
 
 void TMain::OpenLinkByBrowserClick(TObject*)

@@ -115,6 +115,10 @@ void TMain::UpdateToolButtons()
     }
     if (auto* down = dynamic_cast<TToolButton*>(FindComponent("DownDir"))) down->SetEnabled(FHasSubFolders);
     if (auto* up = dynamic_cast<TToolButton*>(FindComponent("UpDir"))) up->SetEnabled(folder != kDriveList);
+    if (auto* back = dynamic_cast<TToolButton*>(FindComponent("FileSelectorBack")))
+        back->SetEnabled(AppInfo && AppInfo->CanFolderBack());
+    if (auto* next = dynamic_cast<TToolButton*>(FindComponent("FileSelectorNext")))
+        next->SetEnabled(AppInfo && AppInfo->CanFolderForward());
 
     auto checked = [this](const char* Name) {
         auto* m = dynamic_cast<TMenuItem*>(FindComponent(Name));

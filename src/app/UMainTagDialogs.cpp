@@ -148,10 +148,10 @@ void TMain::TagImgClick(TObject*)
 
 void TMain::InsertImgTagClick(TObject*)
 {
-    TListItem* item = FileSelector->Selected();
-    if (!item) return;
+    const TFileItem* item = SelectedFileItem();
+    if (!item || item->Kind != 1) return;  // pictures only
     TTagImgForm dialog(this);
-    dialog.PicturePath = CurrentFolder() + PathDelim + item->Caption();
+    dialog.PicturePath = FileItemPath(item);
     dialog.ShowModal();
     if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, dialog.TagText, false);
 }

@@ -101,13 +101,9 @@ void TMain::BuildValueCommands()
     path->SetCaption("相対パス(&P)");
     path->OnClick = [this](TObject* s) { InsertFilePathClick(s); };
     Insert1->Add(path);
-    auto* img = new TMenuItem(this);
-    img->SetName("InsertImgTag");
-    img->SetCaption("画像 <IMG>");
-    img->OnClick = [this](TObject* s) { InsertImgTagClick(s); };
-    Insert1->Add(img);
     FileSelectorMenu->OnPopup = [this](TObject* s) { FileSelectorMenuPopup(s); };
     FileSelector->SetPopupMenu(FileSelectorMenu);
+    BuildFileSelectorMenu();
 }
 
 // Date and time --------------------------------------------------------------------------------------
@@ -193,22 +189,11 @@ void TMain::GetIDClick(TObject*)
 
 // The file selector's relative path ---------------------------------------------------------------------
 
-void TMain::FileSelectorMenuPopup(TObject*)
-{
-    TListItem* item = FileSelector->Selected();
-    const AnsiString path = item ? CurrentFolder() + PathDelim + item->Caption() : AnsiString();
-    // Files and pictures only: not folders, and nothing without a selection.
-    if (TMenuItem* m = Item("InsertFilePath")) m->SetEnabled(item && FileExists(path));
-    const AnsiString ext = AnsiUpperCase(ExtractFileExt(path));
-    const bool picture = !ext.empty() && htmltext::Contains(AnsiUpperCase(PictureExtensions), "*" + ext + ";");
-    if (TMenuItem* m = Item("InsertImgTag")) m->SetEnabled(item && FileExists(path) && picture);
-}
-
 void TMain::InsertFilePathClick(TObject*)
 {
-    TListItem* item = FileSelector->Selected();
-    if (!item) return;
-    const AnsiString full = CurrentFolder() + PathDelim + item->Caption();
+    const TFileItem* item = SelectedFileItem();
+    if (!item || item->Kind > 1) return;
+    const AnsiString full = FileItemPath(item);
     if (!FileExists(full)) return;
     const AnsiString document = htmltext::ExtractFileDir(ActivePath());
     // Not silent: the notice for a document never saved shows before the dialog.

@@ -82,9 +82,10 @@ TEST_F(ScriptHostTest, FileSelectorWalksItsFolders)
     EXPECT_EQ(Var("$sel"), "");
     EXPECT_EQ(Window->AppInfo->CurrentFolder, Folder + "/site");  // two arguments change nothing
     EXPECT_NE(Log().find("Mthd_Var"), std::string::npos);
-    TListItem* entry = Window->FileSelector->AddItem();
-    entry->SetCaption("index.html");
-    Window->FileSelector->SetSelected(entry);
+    Dir.Write("site/index.html", "");
+    Run("Main.FileSelector.Refresh()");
+    ASSERT_EQ(Window->FileSelector->Items()->Count(), 1);
+    Window->FileSelector->SetItemIndex(0);
     Run("$sel = Main.FileSelector.GetSelectedPath()");
     EXPECT_EQ(Var("$sel"), Folder + "/site/index.html");
 }

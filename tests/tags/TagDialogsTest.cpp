@@ -481,9 +481,10 @@ TEST_F(TagImgTest, FileSelectorPresetShowsThePicture)
 {
     Picture("p.bmp", 30, 20);
     M->AppInfo->CurrentFolder = Folder;
-    TListItem* item = M->FileSelector->AddItem();
-    item->SetCaption("p.bmp");
-    M->FileSelector->SetSelected(item);
+    M->RefreshFileSelectorClick(nullptr);
+    const int entry = M->FileSelector->Items()->IndexOf("p.bmp");
+    ASSERT_GE(entry, 0);
+    M->FileSelector->SetItemIndex(entry);
     Memo->Lines()->SetTextStr("");
     ShowModalHandler = Fill([](TForm* F) {
         EXPECT_EQ(Named<TEdit>(F, "Width")->Text(), "30");
