@@ -165,16 +165,6 @@ void TMain::BuildForm()
     ExecuteSearchSensor->SetHint("検索　Enter");
     ExecuteSearchSensor->OnClick = [this](TObject* s) { ExecuteSearchSensorClick(s); };
     ExecuteSearchSensor->SetParent(SearchSideToolBar);
-    SearchRecentButton = new TToolButton(this);
-    SearchRecentButton->SetName("SearchRecentButton");
-    SearchRecentButton->SetCaption("▼");
-    SearchRecentButton->SetHint("最近の検索");
-    SearchRecentButton->SetParent(SearchSideToolBar);
-    SearchRecentMenu = new TPopupMenu(this);
-    SearchRecentMenu->SetName("SearchRecentMenu");
-    SearchRecentMenu->OnPopup = [this](TObject* s) { SearchRecentMenuPopup(s); };
-    SearchRecentButton->SetDropdownMenu(SearchRecentMenu);
-    SearchRecentButton->OnClick = [this](TObject*) { SearchRecentButton->CheckMenuDropdown(); };
 
     FileBarPanel = new TPanel(this);
     FileBarPanel->SetName("FileBarPanel");

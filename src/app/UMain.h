@@ -785,8 +785,6 @@ public:
     void RecheckClassFinderAfterReload();
     // The sensor panel's commands and the search menu's file search and go to line
     // (UMainSearch.cpp).
-    void ShowMenuClick(TObject* Sender);
-    void ToggleSensorPanel(TObject* Sender);
     void RenewSensorClick(TObject* Sender);
     void SelectItemClick(TObject* Sender);
     void ModifyItemClick(TObject* Sender);

@@ -444,7 +444,7 @@ void TMain::BrowseMenuClick(TObject*)
 
 void TMain::BrowseFileMenuPopup(TObject*)
 {
-    Item("BrowseSelectedFile")->SetEnabled(FileSelector->Selected() != nullptr);
+    Item("BrowseSelectedFile")->SetEnabled(SelectedFileItem() != nullptr);
     ClearMenuItemsFrom(BrowseFileMenu->Items(), 2);
     BuildBrowserListMenu(BrowseFileMenu->Items(), 1);
 }
