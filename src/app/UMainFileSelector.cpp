@@ -314,6 +314,7 @@ void TMain::UpdateHorizontalExtent()
     canvas->Font()->Assign(FileSelector->Font());
     for (const auto& item : FileItems) extent = std::max(extent, icon + mark + canvas->TextWidth(item->Name));
     FileSelectorExtent = extent;
+    FileSelector->SetScrollWidth(extent);
 }
 
 void TMain::SelectActiveDocument()
