@@ -480,7 +480,7 @@ void TMain::FileSelectorDrawItem(TListBox* Control, int Index, const TRect& R, T
     }
 
     if (I.ShowStatusIcon && item.Kind != 1) {
-        const int left = iconW + markW + 2;
+        const int left = R.Left + iconW + markW + 2;
         const int top = R.Top + R.Height() / 2 - markW / 2;
         bool draw = true;
         TColor pen = clSilver, fill = clWhite;
