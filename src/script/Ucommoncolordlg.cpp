@@ -129,13 +129,7 @@ TCommonColorDlgForm::TCommonColorDlgForm(TComponent* AOwner) : TCommonDlgForm(AO
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
     PageControl->SetBounds(6, 6, 436, 336);
-    auto page = [this](const char* Name, const char* Caption) {
-        auto* p = new TTabSheet(this);
-        p->SetName(Name);
-        p->SetPageControl(PageControl);
-        p->SetCaption(Caption);
-        return p;
-    };
+    auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     RgbPalettePage = page("RgbPalettePage", "RGBパレット");
     HlsPalettePage = page("HlsPalettePage", "HLSパレット");
     FavoritePage = page("FavoritePage", "お気に入りの色");

@@ -64,13 +64,7 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
     PageControl->SetBounds(6, 6, 430, 372);
-    auto page = [this](const char* Name, const char* Caption) {
-        auto* p = new TTabSheet(this);
-        p->SetName(Name);
-        p->SetCaption(Caption);
-        p->SetPageControl(PageControl);
-        return p;
-    };
+    auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     TargetPage = page("TargetPage", "検査属性");
     VisiblePage = page("VisiblePage", "表示設定");
     CheckPage = page("CheckPage", "検査設定");

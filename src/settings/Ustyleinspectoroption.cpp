@@ -47,13 +47,7 @@ TStyleInspectorOptionForm::TStyleInspectorOptionForm(TComponent* AOwner) : TForm
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
     PageControl->SetBounds(8, 8, 426, 370);
-    auto page = [this](const char* Name, const char* Caption) {
-        auto* p = new TTabSheet(this);
-        p->SetName(Name);
-        p->SetCaption(Caption);
-        p->SetPageControl(PageControl);
-        return p;
-    };
+    auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     BehaviourPage = page("BehaviourPage", "動作設定");
     DesignPage = page("DesignPage", "デザイン");
 

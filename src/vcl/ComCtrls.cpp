@@ -660,6 +660,15 @@ TTabSheet::~TTabSheet()
     if (FPageControl) FPageControl->RemovePage(this);
 }
 
+TTabSheet* TPageControl::AddPage(TComponent* Owner, const char* Name, const AnsiString& Caption)
+{
+    auto* page = new TTabSheet(Owner);
+    page->SetName(Name);
+    page->SetCaption(Caption);
+    page->SetPageControl(this);
+    return page;
+}
+
 void TTabSheet::SetPageControl(TPageControl* Value)
 {
     if (FPageControl == Value) return;

@@ -282,6 +282,8 @@ public:
     // Shows the page; an index outside the pages shows none. OnChange does not fire.
     void SetActivePageIndex(int Value);
     TTabSheet* ActivePage() const { return FActive >= 0 && FActive < PageCount() ? Pages(FActive) : nullptr; }
+    // A new last page named Name under Owner (the form that finds it by name), with its tab.
+    TTabSheet* AddPage(TComponent* Owner, const char* Name, const AnsiString& Caption);
     TNotifyEvent OnChange;
     AnsiString ClassName() const override { return "TPageControl"; }
 

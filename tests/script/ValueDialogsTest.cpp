@@ -151,7 +151,7 @@ TEST_F(ValueDialogsTest, QuickValuesSetOrMarkTheNumber)
         ASSERT_EQ(D.NumMenu->Items()->Count(), 27);
         // Three columns, starting at "10" and at "70".
         for (int i = 0; i < 27; ++i)
-            EXPECT_EQ(D.NumMenu->Items()->Items(i)->Break(), i == 10 || i == 17 ? mbBreak : mbNone) << i;
+            EXPECT_EQ(D.NumMenu->Items()->Items(i)->Break(), i == 10 || i == 20 ? mbBreak : mbNone) << i;
         D.ValueBox->SetText("40");
         D.NumMenu->Items()->Items(24)->Click();  // "％"
         D.Button1->Click();

@@ -149,7 +149,9 @@ TEST_F(RunTimeMenusTest, BrowserListsTakeEntriesOfExactlyThreeFieldsAndBrowseByT
     EXPECT_EQ(Shell[0].Program, "/usr/bin/first");
     EXPECT_EQ(Shell[0].Arguments, std::vector<AnsiString>{Folder + "/doc.html"});
 
-    // Kind 1: the current folder's index file, nothing without one.
+    // Kind 1: the current folder's index file, nothing without one; no entry of the file
+    // selector chosen, nothing to browse.
+    m->FileSelector->SetItemIndex(-1);
     m->BrowseFileMenu->OnPopup(m->BrowseFileMenu);
     ASSERT_EQ(Captions(m->BrowseFileMenu->Items(), 2), std::vector<AnsiString>{"First"});
     EXPECT_FALSE(m->Item("BrowseSelectedFile")->Enabled());

@@ -160,9 +160,10 @@ TEST_F(ShortCutsTest, AMenuKeyGoesToTheMenuWhereverTheFocusIs)
     SimulateKeyStroke(m->SearchBox, 'A', ssCtrl);
     EXPECT_EQ(m->Memo->SelLength(), 5);
     EXPECT_EQ(m->SearchBox->Text(), "abc");
-    // A key no menu item has stays the focused control's.
+    // A key no menu item has stays the focused control's (focus selected the box's text, so
+    // the key replaces it).
     SimulateKeyStroke(m->SearchBox, 'X', 0, "x");
-    EXPECT_EQ(m->SearchBox->Text().size(), 4u);
+    EXPECT_EQ(m->SearchBox->Text(), "x");
 }
 
 }  // namespace
