@@ -1,6 +1,11 @@
 // The file selector: refreshing folders of 10,000 and 100,000 entries with icons, and repainting a page of the detailed view.
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +56,29 @@ void BM_RefreshFolder(benchmark::State& state)
     delete m;
 }
 BENCHMARK(BM_RefreshFolder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The peer: Qt's own file system model, loaded to its last row with each row's icon asked for.
+void BM_QtFileSystemModelFolder(benchmark::State& state)
+{
+    const AnsiString folder = MakeFolder(static_cast<int>(state.range(0)));
+    EnsureBenchApplication();
+    QFileIconProvider icons;
+    int rows = 0;
+    for (auto _ : state) {
+        QFileSystemModel model;
+        model.setIconProvider(&icons);
+        QEventLoop loop;
+        QObject::connect(&model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        const QModelIndex root = model.setRootPath(QString::fromStdString(folder));
+        loop.exec();
+        while (model.canFetchMore(root)) model.fetchMore(root);
+        rows = model.rowCount(root);
+        for (int r = 0; r < rows; ++r) benchmark::DoNotOptimize(model.data(model.index(r, 0, root), Qt::DecorationRole));
+    }
+    state.counters["entries"] = rows;
+}
+BENCHMARK(BM_QtFileSystemModelFolder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintDetailedPage(benchmark::State& state)
 {

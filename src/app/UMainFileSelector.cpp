@@ -314,6 +314,7 @@ void TMain::UpdateHorizontalExtent()
     canvas->Font()->Assign(FileSelector->Font());
     for (const auto& item : FileItems) extent = std::max(extent, icon + mark + canvas->TextWidth(item->Name));
     FileSelectorExtent = extent;
+    FileSelector->SetScrollWidth(extent);
 }
 
 void TMain::SelectActiveDocument()
@@ -479,7 +480,7 @@ void TMain::FileSelectorDrawItem(TListBox* Control, int Index, const TRect& R, T
     }
 
     if (I.ShowStatusIcon && item.Kind != 1) {
-        const int left = iconW + markW + 2;
+        const int left = R.Left + iconW + markW + 2;
         const int top = R.Top + R.Height() / 2 - markW / 2;
         bool draw = true;
         TColor pen = clSilver, fill = clWhite;

@@ -33,6 +33,7 @@ void TListBox::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
     Params.Style |= WS_VSCROLL;
+    if (FHorzBar) Params.Style |= WS_HSCROLL;
     if (FBorderStyle != bsNone) Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -55,6 +56,32 @@ void TListBox::UpdateScrollBar()
     si.nPage = static_cast<UINT>(VisibleRows());
     si.nPos = FTopIndex;
     SetScrollInfo(SB_VERT, si, true);
+    const bool wide = FScrollWidth > ClientWidth();
+    if (wide != FHorzBar) {
+        FHorzBar = wide;
+        ShowScrollBar(SB_HORZ, wide);  // resizes the client area, which comes back here
+    }
+    si.nMax = std::max(0, FScrollWidth - 1);
+    si.nPage = static_cast<UINT>(std::max(1, ClientWidth()));
+    si.nPos = FScrollLeft;
+    SetScrollInfo(SB_HORZ, si, true);
+}
+
+void TListBox::SetScrollWidth(int Value)
+{
+    FScrollWidth = std::max(0, Value);
+    UpdateScrollBar();
+    SetScrollLeft(FScrollLeft);
+    Invalidate();
+}
+
+void TListBox::SetScrollLeft(int Value)
+{
+    const int left = std::max(0, std::min(Value, FScrollWidth - ClientWidth()));
+    if (left == FScrollLeft) return;
+    FScrollLeft = left;
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TListBox::SetItemIndex(int Value)
@@ -93,7 +120,7 @@ int TListBox::ItemAtPos(TPoint Point) const
 TRect TListBox::ItemRect(int Index) const
 {
     const int top = (Index - FTopIndex) * FItemHeight;
-    return Rect(0, top, ClientWidth(), top + FItemHeight);
+    return Rect(-FScrollLeft, top, std::max(ClientWidth(), FScrollWidth) - FScrollLeft, top + FItemHeight);
 }
 
 void TListBox::Paint()
@@ -162,6 +189,7 @@ void TListBox::Resize()
 {
     TCustomControl::Resize();
     UpdateScrollBar();
+    SetScrollLeft(FScrollLeft);
 }
 
 void TListBox::Dispatch(TMessage& Message)
@@ -179,6 +207,23 @@ void TListBox::Dispatch(TMessage& Message)
         case SB_THUMBPOSITION: SetTopIndex(si.nTrackPos); break;
         case SB_TOP: SetTopIndex(0); break;
         case SB_BOTTOM: SetTopIndex(FItems->Count()); break;
+        default: break;
+        }
+        return;
+    }
+    if (Message.Msg == WM_HSCROLL) {
+        TScrollInfo si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(SB_HORZ, si);
+        switch (LOWORD(Message.WParam)) {
+        case SB_LINEUP: SetScrollLeft(FScrollLeft - FItemHeight); break;
+        case SB_LINEDOWN: SetScrollLeft(FScrollLeft + FItemHeight); break;
+        case SB_PAGEUP: SetScrollLeft(FScrollLeft - ClientWidth()); break;
+        case SB_PAGEDOWN: SetScrollLeft(FScrollLeft + ClientWidth()); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: SetScrollLeft(si.nTrackPos); break;
+        case SB_TOP: SetScrollLeft(0); break;
+        case SB_BOTTOM: SetScrollLeft(FScrollWidth); break;
         default: break;
         }
         return;

@@ -37,6 +37,10 @@ public:
     // bsNone leaves out the sunken edge (set before the list first shows).
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    // The width in pixels the rows are drawn across; while it is wider than the client area a
+    // horizontal scroll bar shows and the rows move sideways with it.
+    int ScrollWidth() const { return FScrollWidth; }
+    void SetScrollWidth(int Value);
     TDrawItemEvent OnDrawItem;
     AnsiString ClassName() const override { return "TListBox"; }
 
@@ -53,10 +57,14 @@ private:
     void ItemsChanged();
     void UpdateScrollBar();
     int VisibleRows() const;
+    void SetScrollLeft(int Value);
     std::unique_ptr<TStringList> FItems;
     int FItemIndex = -1;
     int FItemHeight = 16;
     int FTopIndex = 0;
+    int FScrollWidth = 0;
+    int FScrollLeft = 0;
+    bool FHorzBar = false;
     TBorderStyle FBorderStyle = bsSingle;
 };
 

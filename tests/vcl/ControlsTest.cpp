@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Lists.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "win/SendInput.h"
@@ -374,6 +375,28 @@ TEST_F(ControlsTest, WindowStylesShapeTheClientAreaAndScrollBars)
 
     framed->ShowScrollBar(SB_HORZ, false);
     EXPECT_EQ(framed->ClientHeight(), 80 - 4);
+}
+
+TEST_F(ControlsTest, AListBoxWiderThanItsClientScrollsItsRowsSideways)
+{
+    auto* list = new TListBox(Form.get());
+    list->SetBounds(0, 0, 120, 100);
+    list->SetParent(Form.get());
+    for (int i = 0; i < 3; ++i) list->Items()->Add("row");
+    const int tall = list->ClientHeight();
+    list->SetScrollWidth(400);
+    const int w = list->ClientWidth();
+    EXPECT_EQ(list->ClientHeight(), tall - GetSystemMetrics(SM_CYHSCROLL));  // the bar shows
+    list->Perform(WM_HSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(list->ItemRect(0).Left, -w);
+    list->Perform(WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(list->ItemRect(1).Left, w - 400);  // stops with the right edge in view
+    EXPECT_EQ(list->ItemRect(1).Right, w);
+    // Narrower again: the bar goes and the rows return to the left edge.
+    list->SetScrollWidth(50);
+    EXPECT_EQ(list->ItemRect(0).Left, 0);
+    EXPECT_EQ(list->ItemRect(0).Right, w);
+    EXPECT_EQ(list->ClientHeight(), tall);
 }
 
 }  // namespace
