@@ -526,6 +526,7 @@ public:
     void BuildStyleClick(TObject* Sender);
     void TagDivCssClick(TObject* Sender);
     void TagSpanCssClick(TObject* Sender);
+    void InsertStyledPair(const AnsiString& Element);
     void TagLinkCssClick(TObject* Sender);
     void BuildScriptRoleOverClick(TObject* Sender);
     void BuildScriptOpenWindowClick(TObject* Sender);

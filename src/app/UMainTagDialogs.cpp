@@ -17,7 +17,7 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
 {
     // Every command of this file whose dialog is still missing.
     static const std::set<AnsiString> pending = {
-        "BuildStyle", "TagDivCss", "TagSpanCss", "BuildScriptRoleOver", "BuildScriptOpenWindow",
+        "BuildStyle", "BuildScriptRoleOver", "BuildScriptOpenWindow",
         "BuildScriptStatusMsg", "TagFrameset", "TagFrame", "TagIframe", "BuildFrame", "BuildDocument", "TagBody",
         "TagDoctype", "TagMetaInfo", "TagMetaChar", "TagAutoReload", "TagBase", "TagLink", "BuildGradationStr", "TagA", "BuildMap",
         "TagArea", "TagApplet", "BuildTable", "TagTable", "TagTr", "TagTd", "TagTh", "TagForm", "TagInputText",
@@ -29,8 +29,18 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
 }
 
 void TMain::BuildStyleClick(TObject*) {}
-void TMain::TagDivCssClick(TObject*) {}
-void TMain::TagSpanCssClick(TObject*) {}
+// A DIV or SPAN pair around the selection with the class, ID or style chosen in the style-apply
+// dialog; its discard button gives the plain pair. The focus stays where it is.
+void TMain::InsertStyledPair(const AnsiString& Element)
+{
+    AnsiString value, name;
+    if (!ShowStyleApplyDialog(this, value, name, Element)) return;
+    const AnsiString start = value.empty() ? "<" + Element + ">" : "<" + Element + " " + name + "=\"" + value + "\">";
+    HtmlMethod->InsertTagPair(Memo, start, "</" + Element + ">", Memo->SelText(), false);
+}
+
+void TMain::TagDivCssClick(TObject*) { InsertStyledPair("DIV"); }
+void TMain::TagSpanCssClick(TObject*) { InsertStyledPair("SPAN"); }
 void TMain::BuildScriptRoleOverClick(TObject*) {}
 void TMain::BuildScriptOpenWindowClick(TObject*) {}
 void TMain::BuildScriptStatusMsgClick(TObject*) {}

@@ -259,6 +259,35 @@ TEST_F(TagDialogsTest, StyleSlotTakesClassIdStyleAndDiscard)
               "<IMG STYLE=\"a\">");
 }
 
+TEST_F(TagDialogsTest, DivAndSpanWrapTheSelectionInTheStyleApplyDialogsChoice)
+{
+    const AnsiString sheet = "<style>\r\n.warn { }\r\n#main { }\r\n</style>";
+    M->AppInfo->Activate(Dir.Write("page.htm", sheet));
+    const AnsiString text = "[sel]" + sheet;
+    const TDrive noTagDialog = [](TForm* F) {
+        ADD_FAILURE() << F->Name();
+        return mrCancel;
+    };
+    auto choose = [](const char* Radio, const char* Box, const AnsiString& Value) -> TDrive {
+        return [=](TForm* F) {
+            Named<TRadioButton>(F, Radio)->SetChecked(true);
+            Type(F, Box, Value);
+            Ok(F);
+            return mrNone;
+        };
+    };
+    EXPECT_EQ(Run("TagDivCss", noTagDialog, choose("TypeId", "Id", "main"), text), "<DIV ID=\"main\">[sel]</DIV>" + sheet);
+    EXPECT_EQ(Run("TagSpanCss", noTagDialog, choose("TypeClass", "Class", "warn"), text),
+              "<SPAN CLASS=\"warn\">[sel]</SPAN>" + sheet);
+    // "破棄" gives the plain pair; Cancel changes nothing.
+    const TDrive discard = [](TForm* F) {
+        Named<TButton>(F, "Button3")->Click();
+        return mrNone;
+    };
+    EXPECT_EQ(Run("TagDivCss", noTagDialog, discard, text), "<DIV>[sel]</DIV>" + sheet);
+    EXPECT_EQ(Run("TagSpanCss", noTagDialog, nullptr, text), text);
+}
+
 TEST_F(TagDialogsTest, FontPreviewFollowsFaceSizeAndColour)
 {
     TTagFontForm f(M);
