@@ -49,6 +49,23 @@ bool CheckOpenable(const AnsiString& Path, const char* Missing)
     return true;
 }
 
+// Reads the file whole into Rows; on failure tells the user (Failed names the file) and answers
+// false. A file too large for the editor has its own message.
+bool ReadWhole(const AnsiString& Path, TEditorStringList& Rows, const char* Failed)
+{
+    try {
+        TEditorScreenStrings::ReadTextFile(Path, Rows);
+        return true;
+    } catch (const EEditorFileTooLarge& e) {
+        Warn(e.Message());
+    } catch (const Exception&) {
+        Warn(Format(Failed, TAppInfo::NameOf(Path).c_str()));
+    } catch (const std::bad_alloc&) {
+        Warn(Format(Failed, TAppInfo::NameOf(Path).c_str()));
+    }
+    return false;
+}
+
 // A name with characters that have no code page 932 form reaches the program with '?' in their
 // place: the folder lists an entry of that name, yet the name leads to no file. Such a file
 // could be neither read nor written back under its own name.
@@ -399,18 +416,7 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     // The file is read whole before anything changes: no tab is made for a file that could not
     // be read, and the document that was shown stays.
     TEditorStringList rows;
-    try {
-        TEditorScreenStrings::ReadTextFile(Path, rows);
-    } catch (const EEditorFileTooLarge& e) {
-        Warn(e.Message());
-        return;
-    } catch (const Exception&) {
-        Warn(Format(kReadFailed, NameOf(Path).c_str()));
-        return;
-    } catch (const std::bad_alloc&) {
-        Warn(Format(kReadFailed, NameOf(Path).c_str()));
-        return;
-    }
+    if (!ReadWhole(Path, rows, kReadFailed)) return;
     // The untouched blank start-up document gives way to the file (its flag was just saved).
     TTabItem* blank = nullptr;
     if (Tabs.size() == 1 && Tabs[0]->FullPath == "NewFile <0>" && Tabs[0]->Modified == 0)
@@ -453,15 +459,7 @@ void TAppInfo::ReplaceActiveFile(const AnsiString& Path)
     if (!QuerySave(active)) return;
     if (!CheckOpenable(Path, kReplaceMissing)) return;
     TEditorStringList rows;
-    try {
-        TEditorScreenStrings::ReadTextFile(Path, rows);
-    } catch (const EEditorFileTooLarge& e) {
-        Warn(e.Message());
-        return;
-    } catch (const Exception&) {
-        Warn(Format(kReplaceMissing, NameOf(Path).c_str()));
-        return;
-    }
+    if (!ReadWhole(Path, rows, kReplaceMissing)) return;
     {
         TValueRestore<uint8_t> notReady(Ready, 0);
         TEditor* memo = FOwner->Memo;
