@@ -582,6 +582,18 @@ public:
     void TagInputResetClick(TObject* Sender);
     // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
     static bool MakeDialogPending(const AnsiString& ItemName);
+    // How a Make-menu command puts in what its dialog built (UMainTableDialogs.cpp); an empty
+    // result puts in nothing. "Single": Tag in place of the selection; "pair": the selection, read
+    // now, between Start and End and selected again; both re-cased and logged. "Lines": each line
+    // followed by CR LF in place of the selection, as built and not logged.
+    void InsertDialogTag(const AnsiString& Tag);
+    void InsertDialogPair(const AnsiString& Start, const AnsiString& End);
+    void InsertDialogLines(TStrings* Lines);
+    // Whether the status-message wizard may start: the document needs a BODY tag, else a message
+    // says so and the answer is false.
+    bool StatusMsgWizardCanStart();
+    // The colour sensor menu's "カラーコード矯正(&F)": does nothing.
+    void ConvertColorCodeClick(TObject* Sender);
 
     // The Tool menu's insert-value commands, the file selector's relative path and the value
     // dialogs of scripts (UMainValues.cpp). Each puts one value in place of Memo's selection.

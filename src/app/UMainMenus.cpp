@@ -185,7 +185,7 @@ const TItemDef kLinkSensorItems[] = {
 const TItemDef kColorSensorItems[] = {
     {"CopyColorCode", "コピー(&C)", kNone, &TMain::CopyColorCodeClick},
     {"AddColorToFavoriteColor", "お気に入りに追加(&F)", kNone, nullptr},
-    {"ColorCodeCorrect", "カラーコード矯正(&F)", kNone, nullptr},
+    {"ConvertColorCode", "カラーコード矯正(&F)", kNone, &TMain::ConvertColorCodeClick},
     {"", "-", kNone, nullptr},
     {"SelectItem2", "選択(&S)", kNone, &TMain::SelectItemClick},
     {"ModifyItem2", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
@@ -369,6 +369,8 @@ void TMain::BuildCommandMenus()
                             k == 3 ? &TMain::OptionSearchSensorClick : k == 0 ? &TMain::O3Click : nullptr});
         menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
     }
+    // A command without effect, shown disabled.
+    Item("ConvertColorCode")->SetEnabled(false);
 
     OpenDialog = new TOpenDialog(this);
     OpenDialog->SetName("OpenDialog");

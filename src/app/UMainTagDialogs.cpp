@@ -27,7 +27,6 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
         "BuildFrame",
         "BuildDocument",
         "TagBody",
-        "TagDoctype",
         "TagMetaInfo",
         "TagMetaChar",
         "TagAutoReload",
@@ -38,11 +37,6 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
         "BuildMap",
         "TagArea",
         "TagApplet",
-        "BuildTable",
-        "TagTable",
-        "TagTr",
-        "TagTd",
-        "TagTh",
         "TagForm",
         "TagInputText",
         "TagTextarea",
@@ -84,7 +78,6 @@ void TMain::TagIframeClick(TObject*) {}
 void TMain::BuildFrameClick(TObject*) {}
 void TMain::BuildDocumentClick(TObject*) {}
 void TMain::TagBodyClick(TObject*) {}
-void TMain::TagDoctypeClick(TObject*) {}
 void TMain::TagMetaInfoClick(TObject*) {}
 void TMain::TagMetaCharClick(TObject*) {}
 void TMain::TagAutoReloadClick(TObject*) {}
@@ -95,11 +88,6 @@ void TMain::TagAClick(TObject*) {}
 void TMain::BuildMapClick(TObject*) {}
 void TMain::TagAreaClick(TObject*) {}
 void TMain::TagAppletClick(TObject*) {}
-void TMain::BuildTableClick(TObject*) {}
-void TMain::TagTableClick(TObject*) {}
-void TMain::TagTrClick(TObject*) {}
-void TMain::TagTdClick(TObject*) {}
-void TMain::TagThClick(TObject*) {}
 void TMain::TagFormClick(TObject*) {}
 void TMain::TagInputTextClick(TObject*) {}
 void TMain::TagTextareaClick(TObject*) {}

@@ -131,6 +131,10 @@ public:
     static AnsiString ToHiragana(const AnsiString& Text);
     static AnsiString ToKatakana(const AnsiString& Text);
     // By the rows of the settings list [SPECIALWORDLIST] ("name,reference,character").
+    // The three texts of a row "name,reference,character,": the character runs from the second
+    // comma to the last one (to the end when no third comma follows), so it may hold commas.
+    static void SplitSpecialWord(const AnsiString& Row, AnsiString& Name, AnsiString& Reference,
+                                 AnsiString& Character);
     AnsiString EncodeSpecialWords(const AnsiString& Text);
     AnsiString DecodeSpecialWords(const AnsiString& Text);
 
@@ -220,6 +224,26 @@ public:
     static size_t SelectorBrace(std::string_view Line);
     // Reads a whole regular file of at most MaxScanFileSize bytes; false for anything else.
     static bool ReadScanFile(const AnsiString& FileName, AnsiString& Text);
+    // "name(arguments)" when Line declares a script function (it holds "function", "(" and ")" in
+    // this order), empty otherwise: the entry CollectScriptFunctions lists for the line.
+    static AnsiString ScriptFunctionEntry(std::string_view Line);
+
+    // Script insertion into the document head ---------------------------------------------------
+    // The snippet library is a text of snippets, each a line "[name]", a line "#!START", its lines
+    // and a line "#!END" (the three marker lines compare without regard to letter case).
+    // Replaces List by the lines of snippet Name of the library FileName; false (List then holds
+    // nothing useful) when the file cannot be read or the snippet, its start or its end is missing.
+    static bool LoadScriptSnippet(const AnsiString& FileName, const AnsiString& Name, TStrings* List);
+    // Puts a script function into the JavaScript block of the document's head (inside its comment
+    // when it has one), or a new SCRIPT block before "</HEAD>", or a whole new head before the
+    // BODY line (else at the top), unless the editor's text already declares a function of that
+    // very name. Each split and the insertion are undoable changes of the editor's Lines; the
+    // selection is left wherever they leave it. Answers the bytes added above the caller's
+    // insertion point (CR LF counted as 2), 0 when nothing was added.
+    int InsertScriptFromLibrary(TEditor* Editor, const AnsiString& FileName, const AnsiString& Name);
+    // The same with the function's lines given; when a SCRIPT block or a head is made, its
+    // wrapper lines are added to Lines around them.
+    int InsertScriptFunction(TEditor* Editor, TStrings* Lines, const AnsiString& Name);
 
 private:
     AnsiString SettingsFile() const;
@@ -240,6 +264,9 @@ private:
     // Calls Piece with the last simple selector of every comma-separated piece of the selectors
     // of those sources (what follows the last blank, ">" or "+").
     void ForEachSimpleSelector(const AnsiString& FileName, bool ById, const std::function<void(std::string_view)>& Piece);
+
+    // The head insertion of both variants; Library asks for the library variant's script tag.
+    int InsertScriptIntoHead(TEditor* Editor, TStrings* Lines, const AnsiString& Name, bool Library);
 
     void LoadInsertTagLog();
     // The most entries either log keeps: [HTML] InsertTagLogMax, read at every use.

@@ -187,14 +187,37 @@ AnsiString THtmlMethod::ToKatakana(const AnsiString& Text) { return MapDouble(Te
 
 std::vector<std::pair<AnsiString, AnsiString>> THtmlMethod::ReadSpecialWords()
 {
-    TStringList rows, fields;
+    TStringList rows;
     ReadSettingList("SPECIALWORDLIST", &rows);
     std::vector<std::pair<AnsiString, AnsiString>> words;
     for (int i = 0; i < rows.Count(); ++i) {
-        SplitText(rows[i], ",", &fields, false);
-        if (fields.Count() >= 3 && !fields[2].empty()) words.emplace_back(fields[2], fields[1]);
+        AnsiString name, reference, character;
+        SplitSpecialWord(rows[i], name, reference, character);
+        if (!character.empty()) words.emplace_back(character, reference);
     }
     return words;
+}
+
+void THtmlMethod::SplitSpecialWord(const AnsiString& Row, AnsiString& Name, AnsiString& Reference,
+                                   AnsiString& Character)
+{
+    Name.clear();
+    Reference.clear();
+    Character.clear();
+    const size_t first = htmltext::Find(Row, ",");
+    if (first == AnsiString::npos) {
+        Name = Row;
+        return;
+    }
+    Name = Row.substr(0, first);
+    const size_t second = htmltext::Find(Row, ",", first + 1);
+    if (second == AnsiString::npos) {
+        Reference = Row.substr(first + 1);
+        return;
+    }
+    Reference = Row.substr(first + 1, second - first - 1);
+    const size_t last = Row.rfind(',');
+    Character = last > second ? Row.substr(second + 1, last - second - 1) : Row.substr(second + 1);
 }
 
 namespace {

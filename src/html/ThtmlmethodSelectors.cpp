@@ -82,19 +82,24 @@ bool THtmlMethod::CollectSelectors(TStrings* List, const AnsiString& FileName)
     return true;
 }
 
+AnsiString THtmlMethod::ScriptFunctionEntry(std::string_view line)
+{
+    const size_t f = FindFunctionWord(line, 0), p = line.find('('), q = line.find(')');
+    if (f == npos || p == npos || q == npos || !(f < p && f < q && p < q)) return AnsiString();
+    // Past "function" and the one character after it, normally a blank.
+    size_t from = f + 8;
+    if (from < line.size()) from += CharLen(line, from);
+    if (from > q) return AnsiString();
+    return Trim(line.substr(from, q + 1 - from));
+}
+
 bool THtmlMethod::CollectScriptFunctions(const AnsiString& FileName, TStrings* List)
 {
     AnsiString text;
     if (ReadScanSource(FileName, text)) {
         TUpdateLock lock(List);
         ForEachLine(text, [&](std::string_view line) {
-            const size_t f = FindFunctionWord(line, 0), p = line.find('('), q = line.find(')');
-            if (f == npos || p == npos || q == npos || !(f < p && f < q && p < q)) return;
-            // Past "function" and the one character after it, normally a blank.
-            size_t from = f + 8;
-            if (from < line.size()) from += CharLen(line, from);
-            if (from > q) return;
-            const AnsiString entry = Trim(line.substr(from, q + 1 - from));
+            const AnsiString entry = ScriptFunctionEntry(line);
             if (!entry.empty()) List->Add(entry);
         });
     }

@@ -179,10 +179,10 @@ void TEnvironmentOptionForm::LoadLists()
     entries.Clear();
     ReadList("SPECIALWORDLIST", &entries);
     for (int i = 0; i < entries.Count(); ++i) {
-        THtmlMethod::SplitText(entries[i], ",", &parts, false);
         // An entry of fewer fields shows the missing ones empty.
-        auto part = [&](int n) { return n < parts.Count() ? parts[n] : AnsiString(); };
-        AddRow(SpecialwordList, part(0), {part(1), part(2)}, kSpecialImage);
+        AnsiString name, reference, character;
+        THtmlMethod::SplitSpecialWord(entries[i], name, reference, character);
+        AddRow(SpecialwordList, name, {reference, character}, kSpecialImage);
     }
 }
 

@@ -1,4 +1,4 @@
-// The special-character entry dialog: three texts, OK only for a row with a name and a reference, no comma in any of them.
+// The special-character entry dialog: three texts, OK only for a row with a name and a reference, no comma in either of those.
 #include "tags/UEditSpecialword.h"
 
 #include "app/UMain.h"
@@ -8,9 +8,10 @@ TEditSpecialwordForm* EditSpecialwordForm = nullptr;
 namespace {
 
 const char* const kTitle = "KELVA DORE";
-// The list keeps a row as its texts joined by commas: a comma inside one would shift the fields
-// the conversions read.
-const char* const kCommaRefused = "名称、文字参照コード、表示文字には「,」（カンマ）を使えません。";
+// The list keeps a row as its texts joined by commas: a comma in the name or the reference would
+// shift the fields the conversions read. The character comes last and its readers take all up
+// to the row's final comma, so it may hold commas.
+const char* const kCommaRefused = "名称と文字参照コードには「,」（カンマ）を使えません。";
 
 }  // namespace
 
@@ -86,7 +87,7 @@ void TEditSpecialwordForm::CodeChange(TObject*) { Ok->SetEnabled(Complete()); }
 void TEditSpecialwordForm::OkClick(TObject*)
 {
     if (!Complete()) return;
-    for (const TEdit* e : {Name, Code, Character})
+    for (const TEdit* e : {Name, Code})
         if (e->Text().find(',') != AnsiString::npos) {
             Application->MessageBox(kCommaRefused, kTitle, MB_ICONWARNING | MB_OK);
             return;

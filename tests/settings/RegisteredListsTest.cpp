@@ -272,18 +272,21 @@ TEST_F(RegisteredListsTest, SpecialCharactersAreAddedAndChangedThroughTheEntryDi
         // A comma would split the stored row: refused, the dialog stays until cancelled.
         answers = {{"a,b", "&ab;", "", true}};
         F->AddWord->Click();
-        EXPECT_EQ(Rows(list), (std::vector<AnsiString>{"エックス|&x;|x", "空白|&nbsp;|"}));
+        // The character comes last in the row and may be a comma.
+        answers = {{"カンマ", "&#44;", ",", true}};
+        F->AddWord->Click();
+        EXPECT_EQ(Rows(list), (std::vector<AnsiString>{"エックス|&x;|x", "空白|&nbsp;|", "カンマ|&#44;|,"}));
         // A double click beside the rows opens nothing.
         list->SetSelected(nullptr);
         list->OnDblClick(list);
         EXPECT_TRUE(answers.empty());
     });
     const std::vector<std::vector<AnsiString>> expected = {
-        {"", "", "", "-"}, {"x", "&x;", "X", "OK"}, {"x", "&x;", "X", "OK"}, {"", "", "", "-"}};
+        {"", "", "", "-"}, {"x", "&x;", "X", "OK"}, {"x", "&x;", "X", "OK"}, {"", "", "", "-"}, {"", "", "", "-"}};
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(List("SPECIALWORDLIST"), (std::vector<AnsiString>{"エックス,&x;,x,", "空白,&nbsp;,,"}));
+    EXPECT_EQ(List("SPECIALWORDLIST"), (std::vector<AnsiString>{"エックス,&x;,x,", "空白,&nbsp;,,", "カンマ,&#44;,,,"}));
     ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text, "名称、文字参照コード、表示文字には「,」（カンマ）を使えません。");
+    EXPECT_EQ(Boxes.Boxes[0].Text, "名称と文字参照コードには「,」（カンマ）を使えません。");
     EXPECT_EQ(EditSpecialwordForm, nullptr);
 }
 
