@@ -10,6 +10,7 @@
 #include "tags/Utagdoctype.h"
 #include "tags/Utagtable.h"
 #include "vcl/Forms.h"
+#include "win/FileWrite.h"
 
 namespace {
 

@@ -234,7 +234,9 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
 
     AnsiString block;
     for (int i = 0; i < Function->Count(); ++i) block += Function->Get(i) + "\r\n";
-    // The editor's insertion adds one further line end: an empty line follows the block.
+    // The editor's insertion before a line adds one further line end: an empty line follows the
+    // block. Into an empty text the block is appended as it stands.
+    const bool append = at >= lines->Count();
     lines->Insert(at, block);
-    return added + static_cast<int>(block.size()) + 2;
+    return added + static_cast<int>(block.size()) + (append ? 0 : 2);
 }

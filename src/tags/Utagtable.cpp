@@ -107,7 +107,7 @@ void TBuildTableForm::TableGridDrawCell(TObject*, int ACol, int ARow, const TRec
     // pointer move sets to the cell under the pointer.
     TCanvas* c = TableGrid->Canvas();
     c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(ACol <= TableGrid->Col() && ARow <= TableGrid->Row() ? TColor(RGB(128, 128, 128)) : clWhite);
+    c->Brush()->SetColor(ACol <= TableGrid->Col() && ARow <= TableGrid->Row() ? clGray : clWhite);
     c->FillRect(Rect);
 }
 

@@ -96,14 +96,15 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
     for (TMenuItem* c : commands) {
         EXPECT_LT(c->Tag, M->HtmlButtonList->Count()) << c->Name();
         EXPECT_EQ(c->ImageIndex(), c->Tag) << c->Name();
-        if (!c->Enabled() || c->Name() == "BuildTableEx") continue;
+        // The quick table is modeless: it waits for the pointer (its own tests drive it).
+        if (!c->Enabled() || c->Name() == "BuildTableEx" || c->Name() == "BuildTable") continue;
         ++enabled;
         Text("word", 0, 4);
         c->Click();
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 71);
+    EXPECT_EQ(enabled, 76);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");

@@ -146,6 +146,11 @@ TEST_F(KanaTest, CharacterReferencesFromTheSettingsList)
     EXPECT_EQ(html.EncodeSpecialWords("x y (c)"), "x y &copy;");
     EXPECT_EQ(html.DecodeSpecialWords("&x; &y; &copy;"), "&x; &y; (c)");
 
+    // The character runs to the row's final comma, so it may be a comma or hold one.
+    SetList("SPECIALWORDLIST", {"pair,&pr;,a,b,", "comma,&#44;,,,", "old,&o;,o"});
+    EXPECT_EQ(html.EncodeSpecialWords("x,y a,b o"), "x&#44;y &pr; &o;");
+    EXPECT_EQ(html.DecodeSpecialWords("&#44;&pr;&o;"), ",a,bo");
+
     // Whole characters only: ア (0x83 0x41) is not found across 0x88 0x83 and "A".
     SetList("SPECIALWORDLIST", {"a,&a;,ア", "yen,&yen;,\\"});
     EXPECT_EQ(html.EncodeSpecialWords("\x88\x83" "Aア"), "\x88\x83" "A&a;");

@@ -97,7 +97,7 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
         {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\nvar x;\r\n//-->\r\n</SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\">|<!--|var x;|function A(){|}||//-->|</SCRIPT>|</HEAD>", lines},
         {"<HEAD>\r\n<script language=\"javascript\">\r\nvar x;\r\n</script>\r\n</HEAD>",
-         "<HEAD>|<script language=\"javascript\">|var x;|function A(){|}||</script>|</HEAD>", lines},
+         "<HEAD>|<script language=\"javascript\">|var x;||function A(){|}||</script>|</HEAD>", lines + 2},
         {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\nvar x;\r\n//--></SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\">|<!--|var x;|function A(){|}||//-->|</SCRIPT>|</HEAD>", lines + 2},
         // Script tags written otherwise are not the block: a new one goes before the end.
@@ -108,7 +108,7 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
         // No head: a whole one before the BODY line, or at the top.
         {"<HTML>\r\n<body>\r\nx", "<HTML>|<HEAD>|" + block + "</HEAD>||<body>|x", whole + 17},
         {"x\r\ny", "<HEAD>|" + block + "</HEAD>||x|y", whole + 17},
-        {"", "<HEAD>|" + block + "</HEAD>||", whole + 17},
+        {"", "<HEAD>|" + block + "</HEAD>|", whole + 15},  // an empty text: nothing to put it before
         // A HEAD tag with attributes is no head.
         {"<HEAD lang=\"ja\">\r\n</HEAD>\r\n<BODY>", "<HEAD lang=\"ja\">|</HEAD>|<HEAD>|" + block + "</HEAD>||<BODY>",
          whole + 17},

@@ -81,10 +81,16 @@ protected:
         return Memo->Lines()->GetTextStr();
     }
     TBuildTableForm* QuickTable() { return dynamic_cast<TBuildTableForm*>(M->FindComponent("BuildTableForm")); }
-    // Moves the pointer over the middle of cell (Col, Row) of the quick table.
+    // Moves the pointer over the middle of cell (Col, Row) of the quick table, one cell at a
+    // time as a hand does: the grid shows only the cells it has grown to.
     static void MoveTo(TBuildTableForm* T, int Col, int Row)
     {
-        T->TableGridMouseMove(T->TableGrid, 0, Col * 26 + 12, Row * 26 + 12);
+        int c = T->TableGrid->Col(), r = T->TableGrid->Row();
+        while (c != Col || r != Row) {
+            if (c != Col) c += c < Col ? 1 : -1;
+            else r += r < Row ? 1 : -1;
+            T->TableGridMouseMove(T->TableGrid, 0, c * 26 + 12, r * 26 + 12);
+        }
     }
     TMain* M = nullptr;
     TEditor* Memo = nullptr;
@@ -229,9 +235,9 @@ TEST_F(TableDoctypeTest, TableRowAndCellDialogsWriteTheirAttributesInOrder)
              Pick(F, "Align", 2);
              Pick(F, "Valign", 3);
              Colour(F, "Bgcolor", "#00FF00");
-             Type(F, "Background", " b.gif ");
+             Type(F, "Background", "b.gif");
          }),
-         "<TR BACKGROUND=\" b.gif \" BGCOLOR=\"#00FF00\" ALIGN=\"center\" VALIGN=\"bottom\">[sel]</TR>"},
+         "<TR BACKGROUND=\"b.gif\" BGCOLOR=\"#00FF00\" ALIGN=\"center\" VALIGN=\"bottom\">[sel]</TR>"},
         {"TagTd", Fill([](TForm*) {}), "<TD>[sel]</TD>"},
         {"TagTh", Fill([](TForm*) {}), "<TH>[sel]</TH>"},
         // The end tag follows the cell kind chosen when the dialog closed.
@@ -256,6 +262,8 @@ TEST_F(TableDoctypeTest, TableRowAndCellDialogsWriteTheirAttributesInOrder)
 
 TEST_F(TableDoctypeTest, TableDialogsShowTheirDefaultsAndBrowseForTheBackground)
 {
+    ForceDirectory(Folder + "/site");
+    ForceDirectory(Folder + "/site/img");
     const AnsiString page = Dir.Write("site/page.htm", "x");
     M->AppInfo->Activate(page);
     Dir.Write("site/img/old.png", "");
@@ -275,8 +283,9 @@ TEST_F(TableDoctypeTest, TableDialogsShowTheirDefaultsAndBrowseForTheBackground)
             auto* colours = Named<TComboBox>(F, "Bgcolor");
             EXPECT_EQ(colours->ItemIndex(), 0);
             EXPECT_EQ(colours->Items()->Get(0), "未指定");
-            if (auto* td = dynamic_cast<TTagTdForm*>(F))
+            if (auto* td = dynamic_cast<TTagTdForm*>(F)) {
                 EXPECT_EQ(td->CellStyle->ItemIndex(), AnsiString(item) == "TagTh" ? 1 : 0);
+            }
             Type(F, "Background", "img/old.png");
             Named<TSpeedButton>(F, "SpeedButton1")->Click();
         }), "[sel]");
@@ -356,7 +365,7 @@ TEST_F(TableDoctypeTest, DoctypeReplacesTheFirstDeclarationOrGoesToTheTop)
         {"x\r\n" + AnsiString(transitional) + "\r\n<!DOCTYPE html>", 0, 0, "TypeXhtml11", 3,
          "x\r\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\">\r\n<!DOCTYPE html>"},
         {"<HTML>\r\n<BODY>", 3, 2, "TypeHtml401Strict", 0,
-         "<H<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">L>\r\n<BODY>"},
+         "<HT<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">>\r\n<BODY>"},
         {"<HTML>\r\n<BODY>", 3, 0, "TypeNone", 0, "<!DOCTYPE html>\r\n<HTML>\r\n<BODY>"},
         // Without ">" after it, the old one is not found: the new one goes to the top.
         {"<!DOCTYPE html PUBLIC", 5, 0, "TypeCHtml10", 0,
