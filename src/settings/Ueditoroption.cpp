@@ -592,7 +592,11 @@ void TEditorOptionForm::ApplyClick(TObject*)
         // The wrap settings go over as one change: every single one re-wraps the whole text.
         TEditorWrapOption wrap;
         wrap.Assign(memo->WrapOption());
-        wrap.SetWrapByte(wordCount);
+        // Following the editor's width, the resize step after reloading a named profile puts
+        // the visible column count there anyway: taking it now spares the text a second re-wrap.
+        const bool followWidth =
+            AutoWrap->Checked() && !LimitedWrap->Checked() && !WorkingProfile().FileName.empty();
+        wrap.SetWrapByte(followWidth ? std::min(memo->ColCount(), 250) : wordCount);
         wrap.SetWordBreak(WordBreak->Checked());
         wrap.SetFollowRetMark(FollowRetMark->Checked());
         wrap.SetLeading(Leading->Checked());

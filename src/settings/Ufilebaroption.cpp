@@ -438,7 +438,6 @@ void TFileBarOptionForm::ATfontDragDrop(TObject* Sender, TObject* Source, int, i
 void TFileBarOptionForm::DrawPreviews()
 {
     if (!HighlightImage) return;
-    ++PreviewDraws;
     TBitmap bitmap;
     bitmap.SetSize(kPreviewWidth, kPreviewHeight);
     TImage* images[5] = {ActiveImage, DeactiveImage, MouseoverImage, GroupImage, HighlightImage};

@@ -67,8 +67,6 @@ public:
 
     void DrawPreviews();
     void DrawTabPreview(TBitmap* Bitmap, int State);
-    // How many times the previews were drawn (each DrawPreviews once).
-    int PreviewDraws = 0;
 
     AnsiString ClassName() const override { return "TFileBarOptionForm"; }
 

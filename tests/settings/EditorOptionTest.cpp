@@ -1,6 +1,8 @@
 // The editor settings dialog: what it reads, its dependent controls, Apply on the file and the live editor, the colour profile and the reserved words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
 #include "settings/OptionDialogTesting.h"
@@ -175,6 +177,34 @@ TEST_F(EditorOptionTest, OkWritesEveryKeyAndSetsTheLiveEditor)
         EXPECT_EQ(F->TabSize->ItemIndex(), -1);
         return mrCancel;
     });
+}
+
+TEST_F(EditorOptionTest, TheLiveEditorTakesTheWrapSettingsAsOneChange)
+{
+    M->Memo->Lines()->SetTextStr(std::string(3000, 'a') + "\r\n" + std::string(500, 'b'));
+    for (bool limited : {false, true}) {
+        int changes = 0;
+        TEditorWrapOption* wrap = M->Memo->WrapOption();
+        const TNotifyEvent previous = wrap->OnChange;
+        wrap->OnChange = [&](TObject* S) {
+            ++changes;
+            if (previous) previous(S);
+        };
+        ApplyWith([&](TEditorOptionForm* F) {
+            F->AutoWrap->SetChecked(true);
+            F->LimitedWrap->SetChecked(limited);
+            F->WrapWordCount->SetText(limited ? "40" : "90");
+            F->Leading->SetChecked(!limited);
+            F->WordBreak->SetChecked(true);
+            F->FollowPunctuation->SetChecked(true);
+            F->LeadStr->SetText(limited ? "(" : "[");
+        });
+        wrap->OnChange = previous;
+        EXPECT_LE(changes, 1) << limited;
+        EXPECT_TRUE(M->Memo->WordWrap());
+        EXPECT_EQ(wrap->WrapByte(), limited ? 40 : std::clamp(M->Memo->ColCount(), 20, 250)) << limited;
+        EXPECT_GT(M->Memo->ListCount(), 3000 / 250);
+    }
 }
 
 TEST_F(EditorOptionTest, CancelAndEscapeWriteNothing)

@@ -32,6 +32,9 @@ protected:
 
 TEST_F(FileBarOptionTest, AFreshSettingsFileShowsTheDefaultsAndRoundedPreviews)
 {
+    // Garbage where a number belongs reads as the key's default.
+    SetIni("FBDI", "ATback", "green");
+    SetIni("FILEBAR", "ButtonRound", "round");
     OpenBar([](TFileBarOptionForm* F) -> int {
         EXPECT_EQ(F->Caption(), "ファイルバーの設定");
         EXPECT_EQ(F->LayoutType->ItemIndex(), 0);
