@@ -163,12 +163,12 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     SetCaption("エディタの設定");
     SetBorderStyle(bsSingle);
     SetKeyPreview(true);
-    SetBounds(0, 0, 470, 470);
+    SetBounds(0, 0, 540, 470);
 
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 454, 416);
+    PageControl->SetBounds(8, 8, 524, 416);
     auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     VisualPage = page("VisualPage", "表示設定");
     ActionPage = page("ActionPage", "動作設定");
@@ -317,7 +317,7 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     ColorList = new TListBox(this);
     ColorList->SetName("ColorList");
     ColorList->SetParent(ColorPage);
-    ColorList->SetBounds(4, 36, 260, 350);
+    ColorList->SetBounds(4, 36, 300, 350);
     ColorList->SetItemHeight(18);
     for (const TEntryDef& e : kEntries) ColorList->Items()->Add(e.Caption);
     ColorList->OnDrawItem = [this](TListBox* c, int i, const TRect& r, TOwnerDrawState st) { ColorListDrawItem(c, i, r, st); };
@@ -327,38 +327,38 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     TitlePanel->SetName("TitlePanel");
     TitlePanel->SetParent(ColorPage);
     TitlePanel->SetColor(kWhite);
-    TitlePanel->SetBounds(272, 36, 170, 22);
-    label(ColorPage, nullptr, "文字色:", 272, 70);
+    TitlePanel->SetBounds(312, 36, 170, 22);
+    label(ColorPage, nullptr, "文字色:", 312, 70);
     FontColor = new TPanel(this);
     FontColor->SetName("FontColor");
     FontColor->SetParent(ColorPage);
     FontColor->SetBevelOuter(bvLowered);
-    FontColor->SetBounds(330, 66, 36, 22);
+    FontColor->SetBounds(370, 66, 36, 22);
     FontColor->OnClick = [this](TObject* s) { FontColorClick(s); };
     FontColorPrev = new TImage(this);
     FontColorPrev->SetName("FontColorPrev");
     FontColorPrev->SetParent(ColorPage);
-    FontColorPrev->SetBounds(372, 66, 36, 22);
+    FontColorPrev->SetBounds(412, 66, 36, 22);
     FontColorPrev->SetCursor(crHandPoint);
     FontColorPrev->OnClick = [this](TObject* s) { FontColorClick(s); };
-    BackLabel = label(ColorPage, "BackLabel", "背景色:", 272, 100);
+    BackLabel = label(ColorPage, "BackLabel", "背景色:", 312, 100);
     BackColor = new TPanel(this);
     BackColor->SetName("BackColor");
     BackColor->SetParent(ColorPage);
     BackColor->SetBevelOuter(bvLowered);
-    BackColor->SetBounds(330, 96, 36, 22);
+    BackColor->SetBounds(370, 96, 36, 22);
     BackColor->OnClick = [this](TObject* s) { BackColorPrevClick(s); };
     BackColorPrev = new TImage(this);
     BackColorPrev->SetName("BackColorPrev");
     BackColorPrev->SetParent(ColorPage);
-    BackColorPrev->SetBounds(372, 96, 36, 22);
+    BackColorPrev->SetBounds(412, 96, 36, 22);
     BackColorPrev->SetCursor(crHandPoint);
     BackColorPrev->OnClick = [this](TObject* s) { BackColorPrevClick(s); };
     for (TImage* i : {FontColorPrev, BackColorPrev}) i->Picture()->SetSize(36, 22);
     Exchange = new TImage(this);
     Exchange->SetName("Exchange");
     Exchange->SetParent(ColorPage);
-    Exchange->SetBounds(414, 80, 22, 22);
+    Exchange->SetBounds(454, 80, 22, 22);
     Exchange->SetHint("入れ替え");
     Exchange->SetCursor(crHandPoint);
     Exchange->Picture()->SetSize(22, 22);
@@ -371,21 +371,21 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
         c->TextOut(4, 3, "⇔");
     }
     Exchange->OnClick = [this](TObject* s) { ExchangeClick(s); };
-    FontTransparent = check(ColorPage, "FontTransparent", "文字色透過(&F)", 272, 128, &TEditorOptionForm::FontTransparentClick);
-    BackTransparent = check(ColorPage, "BackTransparent", "背景色透過(&B)", 272, 150, &TEditorOptionForm::BackTransparentClick);
+    FontTransparent = check(ColorPage, "FontTransparent", "文字色透過(&F)", 312, 128, &TEditorOptionForm::FontTransparentClick);
+    BackTransparent = check(ColorPage, "BackTransparent", "背景色透過(&B)", 312, 150, &TEditorOptionForm::BackTransparentClick);
     for (TCheckBox* c : {FontTransparent, BackTransparent}) {
         c->SetHint("基本色に合わせます。");
         c->SetShowHint(true);
     }
-    IsBold = check(ColorPage, "IsBold", "強調", 272, 182, &TEditorOptionForm::IsItalicClick);
-    IsItalic = check(ColorPage, "IsItalic", "斜体", 272, 204, &TEditorOptionForm::IsItalicClick);
-    IsUnderline = check(ColorPage, "IsUnderline", "アンダーライン", 272, 226, &TEditorOptionForm::IsItalicClick);
+    IsBold = check(ColorPage, "IsBold", "強調", 312, 182, &TEditorOptionForm::IsItalicClick);
+    IsItalic = check(ColorPage, "IsItalic", "斜体", 312, 204, &TEditorOptionForm::IsItalicClick);
+    IsUnderline = check(ColorPage, "IsUnderline", "アンダーライン", 312, 226, &TEditorOptionForm::IsItalicClick);
 
     // 予約語
     ReserveWordList = new TListView(this);
     ReserveWordList->SetName("ReserveWordList");
     ReserveWordList->SetParent(ReservedWordPage);
-    ReserveWordList->SetBounds(4, 4, 438, 330);
+    ReserveWordList->SetBounds(4, 4, 508, 330);
     ReserveWordList->SetViewStyle(vsList);
     ReserveWordList->SetMultiSelect(true);
     if (Main) ReserveWordList->SetSmallImages(Main->SmallIconList);
@@ -417,9 +417,9 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
         b->SetBounds(X, 434, 75, 25);
         return b;
     };
-    Button1 = button("Button1", "&OK", 226);
-    Button4 = button("Button4", "キャンセル", 306);
-    Apply = button("Apply", "適用(&A)", 386);
+    Button1 = button("Button1", "&OK", 296);
+    Button4 = button("Button4", "キャンセル", 376);
+    Apply = button("Apply", "適用(&A)", 456);
     Button1->SetDefault(true);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button4->OnClick = [this](TObject* s) { Button4Click(s); };

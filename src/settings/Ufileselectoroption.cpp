@@ -85,12 +85,12 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     SetCaption("ファイルセレクタの設定");
     SetBorderStyle(bsSingle);
     SetKeyPreview(true);
-    SetBounds(0, 0, 430, 420);
+    SetBounds(0, 0, 520, 420);
 
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 414, 366);
+    PageControl->SetBounds(8, 8, 504, 366);
     auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     UniquePage = page("UniquePage", "固有設定");
     CommonPage = page("CommonPage", "共通設定");
@@ -147,7 +147,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     CurrentDirPanel->SetParent(UniquePage);
     CurrentDirPanel->SetColor(clWhite);
     CurrentDirPanel->SetAlignment(taLeftJustify);
-    CurrentDirPanel->SetBounds(4, 4, 398, 24);
+    CurrentDirPanel->SetBounds(4, 4, 488, 24);
     IsExceptionDir = check(UniquePage, "IsExceptionDir", "このフォルダではカラー設定を適用しない。",
                            "カラー設定を無視し、デフォルトカラー設定で表示します", 8, 40);
     IgnoreTemplate = check(UniquePage, "IgnoreTemplate", "このフォルダでは初期挿入定型文を挿入しない。",
@@ -222,14 +222,14 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     TitlePanel->SetName("TitlePanel");
     TitlePanel->SetParent(TabSheet1);
     TitlePanel->SetColor(clWhite);
-    TitlePanel->SetBounds(4, 4, 398, 24);
+    TitlePanel->SetBounds(4, 4, 488, 24);
     UseColorOption = check(TabSheet1, "UseColorOption", "カラー設定を適用する(&C)", nullptr, 8, 36,
                            &TFileSelectorOptionForm::UseColorOptionClick);
     ColorOptionGroup = new TPanel(this);
     ColorOptionGroup->SetName("ColorOptionGroup");
     ColorOptionGroup->SetParent(TabSheet1);
     ColorOptionGroup->SetBevelOuter(bvLowered);
-    ColorOptionGroup->SetBounds(8, 60, 394, 100);
+    ColorOptionGroup->SetBounds(8, 60, 484, 100);
     LFontColor = label(ColorOptionGroup, "LFontColor", "文字色:", 8, 12);
     FontColor = colorPanel(ColorOptionGroup, "FontColor", "クリックで色指定", 56, 8, &TFileSelectorOptionForm::FontColorClick);
     LBackColor = label(ColorOptionGroup, "LBackColor", "背景色:", 100, 12);
@@ -247,7 +247,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     CustomGroup->SetName("CustomGroup");
     CustomGroup->SetCaption("カスタム設定");
     CustomGroup->SetParent(TabSheet1);
-    CustomGroup->SetBounds(8, 166, 394, 110);
+    CustomGroup->SetBounds(8, 166, 484, 110);
     Cext = label(CustomGroup, "Cext", "対象拡張子(E):", 8, 22);
     CustomExt = edit(CustomGroup, "CustomExt", 110, 18, 270);
     CustomExt->SetText("*.*;");
@@ -271,7 +271,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     ColorTabSet = new TTabSet(this);
     ColorTabSet->SetName("ColorTabSet");
     ColorTabSet->SetParent(TabSheet1);
-    ColorTabSet->SetBounds(4, 300, 398, 24);
+    ColorTabSet->SetBounds(4, 300, 488, 24);
     for (const char* c : kSetCaptions) ColorTabSet->Tabs()->Add(c);
     ColorTabSet->SetTabIndex(0);
     ColorTabSet->OnClick = [this](TObject* s) { ColorTabSetClick(s); };
@@ -284,9 +284,9 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
         b->SetBounds(X, 384, 75, 25);
         return b;
     };
-    Button1 = button("Button1", "OK", 186);
-    Button2 = button("Button2", "キャンセル", 266);
-    ApplyOption = button("ApplyOption", "適用(&A)", 346);
+    Button1 = button("Button1", "OK", 276);
+    Button2 = button("Button2", "キャンセル", 356);
+    ApplyOption = button("ApplyOption", "適用(&A)", 436);
     Button1->SetDefault(true);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
