@@ -46,12 +46,12 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
     SetCaption("ファイルバーの設定");
     SetBorderStyle(bsSingle);
     SetKeyPreview(true);
-    SetBounds(0, 0, 500, 400);
+    SetBounds(0, 0, 540, 400);
 
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 484, 346);
+    PageControl->SetBounds(8, 8, 524, 346);
     TabSheet1 = PageControl->AddPage(this, "TabSheet1", "動作設定");
     TabSheet2 = PageControl->AddPage(this, "TabSheet2", "デザイン");
 
@@ -125,14 +125,14 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
     TabSet = new TTabSet(this);
     TabSet->SetName("TabSet");
     TabSet->SetParent(TabSheet2);
-    TabSet->SetBounds(4, 36, 470, 24);
+    TabSet->SetBounds(4, 36, 510, 24);
     for (const char* t : {"アクティブ", "非アクティブ", "マウスオーバー", "グループ化", "強調", "編集済"}) TabSet->Tabs()->Add(t);
     TabSet->SetTabIndex(0);
     TabSet->OnClick = [this](TObject* s) { TabSetChange(s); };
     PageControlDesign = new TPageControl(this);
     PageControlDesign->SetName("PageControlDesign");
     PageControlDesign->SetParent(TabSheet2);
-    PageControlDesign->SetBounds(4, 60, 470, 120);
+    PageControlDesign->SetBounds(4, 60, 510, 120);
     TTabSheet** pages[6] = {&ActiveTab, &DeactiveTab, &MouseOverTab, &GroupTab, &HighlightTab, &ModifiedTab};
     const char* pageNames[6] = {"ActiveTab", "DeactiveTab", "MouseOverTab", "GroupTab", "HighlightTab", "ModifiedTab"};
     for (int i = 0; i < 6; ++i) {
@@ -204,9 +204,9 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
         b->SetBounds(X, 364, 75, 25);
         return b;
     };
-    Button1 = button("Button1", "OK", 256);
-    Button2 = button("Button2", "キャンセル", 336);
-    Apply = button("Apply", "適用(&A)", 416);
+    Button1 = button("Button1", "OK", 296);
+    Button2 = button("Button2", "キャンセル", 376);
+    Apply = button("Apply", "適用(&A)", 456);
     Button1->SetDefault(true);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };

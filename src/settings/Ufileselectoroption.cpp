@@ -85,12 +85,12 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     SetCaption("ファイルセレクタの設定");
     SetBorderStyle(bsSingle);
     SetKeyPreview(true);
-    SetBounds(0, 0, 520, 420);
+    SetBounds(0, 0, 580, 420);
 
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 504, 366);
+    PageControl->SetBounds(8, 8, 564, 366);
     auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     UniquePage = page("UniquePage", "固有設定");
     CommonPage = page("CommonPage", "共通設定");
@@ -271,7 +271,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     ColorTabSet = new TTabSet(this);
     ColorTabSet->SetName("ColorTabSet");
     ColorTabSet->SetParent(TabSheet1);
-    ColorTabSet->SetBounds(4, 300, 488, 24);
+    ColorTabSet->SetBounds(4, 300, 548, 24);
     for (const char* c : kSetCaptions) ColorTabSet->Tabs()->Add(c);
     ColorTabSet->SetTabIndex(0);
     ColorTabSet->OnClick = [this](TObject* s) { ColorTabSetClick(s); };
@@ -284,9 +284,9 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
         b->SetBounds(X, 384, 75, 25);
         return b;
     };
-    Button1 = button("Button1", "OK", 276);
-    Button2 = button("Button2", "キャンセル", 356);
-    ApplyOption = button("ApplyOption", "適用(&A)", 436);
+    Button1 = button("Button1", "OK", 336);
+    Button2 = button("Button2", "キャンセル", 416);
+    ApplyOption = button("ApplyOption", "適用(&A)", 496);
     Button1->SetDefault(true);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
