@@ -135,6 +135,20 @@ void DrawHatch(TCanvas* C, const TRect& R, TColor Hatch)
     C->Brush()->SetStyle(bsSolid);
 }
 
+// The settings file keeps a value up to TIniFile::MaxValueLength bytes: a longer line-break
+// text is cut there, at a whole character, so that the field, the file and the editor agree.
+AnsiString Storable(const AnsiString& Text)
+{
+    if (Text.size() <= TIniFile::MaxValueLength) return Text;
+    size_t end = 0;
+    while (end < Text.size()) {
+        const size_t next = end + (IsLeadByte(static_cast<unsigned char>(Text[end])) ? 2 : 1);
+        if (next > TIniFile::MaxValueLength) break;
+        end = next;
+    }
+    return Text.substr(0, end);
+}
+
 void SetEditEnabled(TEdit* Edit, bool On)
 {
     Edit->SetEnabled(On);
@@ -513,6 +527,10 @@ void TEditorOptionForm::ApplyClick(TObject*)
     int undo = StrToIntDef(UndoListMax->Text(), 64);
     undo = std::max(undo, 64);
     UndoListMax->SetText(IntToStr(undo));
+    for (TEdit* e : {FollowStr, LeadStr, PunctuationStr}) {
+        const AnsiString kept = Storable(e->Text());
+        if (kept != e->Text()) e->SetText(kept);
+    }
     const int tabCount = TabSize->ItemIndex() >= 0 ? StrToIntDef(TabSize->Items()->Get(TabSize->ItemIndex()), 4)
                                                    : FStoredTabSpaceCount;
     const int fontSize = StrToIntDef(SizeList->Text(), 10);

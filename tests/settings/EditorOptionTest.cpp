@@ -130,7 +130,11 @@ TEST_F(EditorOptionTest, UndoCountIsANumberAtOnceAndAtLeast64OnApply)
 TEST_F(EditorOptionTest, OkWritesEveryKeyAndSetsTheLiveEditor)
 {
     SetIni("CARET", "TabSpaceCount", "6");
-    const std::string longText(100 * 1024, 'a');
+    // 100 KB of double-byte text: the settings file keeps 2,047 bytes of a value, so Apply cuts
+    // the field there at a whole character and the file, the editor and the field agree.
+    std::string hugeText;
+    while (hugeText.size() < 100 * 1024) hugeText += "。";
+    const std::string longText = hugeText.substr(0, 2046);
     ApplyWith([&](TEditorOptionForm* F) {
         F->SizeList->SetText("14");
         F->ShowRuler->SetChecked(true);
@@ -142,8 +146,10 @@ TEST_F(EditorOptionTest, OkWritesEveryKeyAndSetsTheLiveEditor)
         F->LimitedWrap->SetChecked(true);
         F->WrapWordCount->SetText("60");
         F->Leading->SetChecked(true);
-        F->PunctuationStr->SetText(longText);
+        F->PunctuationStr->SetText(hugeText);
         F->LineMargin->SetText("3");
+        F->Apply->Click();
+        EXPECT_TRUE(F->PunctuationStr->Text() == longText) << AnsiString(F->PunctuationStr->Text()).size();
     });
     const struct {
         const char* Section;
@@ -156,7 +162,7 @@ TEST_F(EditorOptionTest, OkWritesEveryKeyAndSetsTheLiveEditor)
                    {"CARET", "KeepCaret", "1"},        {"EDITOR", "FontName", "ＭＳ ゴシック"},
                    {"EDITOR", "ActiveFile", "標準.editor"}};
     for (const auto& w : written) EXPECT_EQ(IniValue(w.Section, w.Key), w.Value) << w.Section << " " << w.Key;
-    EXPECT_EQ(IniValue("WRAP", "PunctuationStr"), longText);
+    EXPECT_TRUE(IniValue("WRAP", "PunctuationStr") == longText) << AnsiString(IniValue("WRAP", "PunctuationStr")).size();
     EXPECT_EQ(IniValue("CARET", "ClickableLink"), "(none)");
     TEditorEx* memo = M->Memo;
     EXPECT_EQ(memo->Font()->Size(), 14);
@@ -167,13 +173,13 @@ TEST_F(EditorOptionTest, OkWritesEveryKeyAndSetsTheLiveEditor)
     EXPECT_TRUE(memo->WordWrap());
     EXPECT_EQ(memo->WrapOption()->WrapByte(), 60);
     EXPECT_TRUE(memo->WrapOption()->Leading());
-    EXPECT_EQ(memo->WrapOption()->PunctuationStr(), longText);
+    EXPECT_TRUE(memo->WrapOption()->PunctuationStr() == longText) << AnsiString(memo->WrapOption()->PunctuationStr()).size();
     EXPECT_EQ(memo->Margin()->Line(), 3);
     EXPECT_EQ(memo->Caret()->TabSpaceCount(), 6);
 
     // The next opening reads the long text back.
     OpenEditor([&](TEditorOptionForm* F) -> int {
-        EXPECT_EQ(F->PunctuationStr->Text(), longText);
+        EXPECT_TRUE(F->PunctuationStr->Text() == longText) << AnsiString(F->PunctuationStr->Text()).size();
         EXPECT_EQ(F->TabSize->ItemIndex(), -1);
         return mrCancel;
     });
