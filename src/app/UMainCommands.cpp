@@ -9,6 +9,7 @@
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 #include "settings/UEnvironmentOption.h"
+#include "settings/Ueditoroption.h"
 #include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
@@ -168,9 +169,10 @@ void TMain::FileBarTabListMenuPopup(TObject*)
 
 void TMain::OptionEditorClick(TObject*)
 {
-    Guarded([] {
-        // The editor settings dialog (TEditorOptionForm) is created, shown modally and deleted
-        // here once the settings dialogs exist.
+    Guarded([this] {
+        std::unique_ptr<TEditorOptionForm> dialog(new TEditorOptionForm(this));
+        EditorOptionForm = dialog.get();
+        dialog->ShowModal();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "files/Ucreatedir.h"
 #include "files/Urenamefile.h"
 #include "script/Tkvsscript.h"
+#include "settings/Ufileselectoroption.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 #include "win/ShellRun.h"
@@ -456,6 +457,7 @@ void TMain::BuildFileSelectorMenu()
     fill(items, {{"ShowSelectedFileProperty", "ファイルのプロパティ(&P)", 0, &TMain::ShowSelectedFilePropertyClick},
                  {"", "-", 0, nullptr},
                  {"O2", "設定(&O)", 0, nullptr}});
+    if (TMenuItem* o = Item("O2")) o->OnClick = [this](TObject*) { ShowFileSelectorOption(this); };
 
     // The file menu's folder commands.
     if (TMenuItem* closed = Item("ClosedFileLog")) {

@@ -4,6 +4,8 @@
 
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "settings/Ufilebaroption.h"
+#include "settings/Ufileselectoroption.h"
 
 namespace {
 
@@ -305,6 +307,9 @@ void TMain::BuildCommandMenus()
     // The file bar's code made the two tab menus; their items are the commands here.
     if (!FileBarMenu) FileBarMenu = popup("FileBarMenu");
     fill(FileBarMenu->Items(), kFileBarItems);
+    if (TMenuItem* item = Item("OptionFileSelector")) item->OnClick = [this](TObject*) { ShowFileSelectorOption(this); };
+    for (const char* name : {"OptionFileBar", "OptionFileBar2"})
+        if (TMenuItem* item = Item(name)) item->OnClick = [this](TObject*) { ShowFileBarOption(this); };
     if (!FileTabMenu) FileTabMenu = popup("FileTabMenu");
     fill(FileTabMenu->Items(), kFileTabItems);
     FFileTabFixedItems = FileTabMenu->Items()->Count();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
@@ -76,6 +77,9 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TEditImp
 {
     SetBounds(0, 0, 121, 21);
     SetTabStop(true);
+    // Qt's line edit keeps 32,767 characters unless told otherwise; a longer text, typed or set
+    // from a settings file, must come back whole.
+    static_cast<TEditImpl*>(Impl())->Edit()->setMaxLength(std::numeric_limits<int>::max());
     QObject::connect(static_cast<TEditImpl*>(Impl())->Edit(), &QLineEdit::textChanged, [this]() {
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);

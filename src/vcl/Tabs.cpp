@@ -51,3 +51,11 @@ void TTabSet::SetTabIndex(int Value)
     if (Value < -1 || Value >= bar->count()) return;
     bar->setCurrentIndex(Value);
 }
+
+int TTabSet::ItemAtPos(TPoint Point) const { return BarOf(this)->tabAt(QPoint(Point.x, Point.y)); }
+
+TRect TTabSet::ItemRect(int Index) const
+{
+    const QRect r = BarOf(this)->tabRect(Index);
+    return TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}

@@ -15,6 +15,9 @@ public:
     TStrings* Tabs() const { return FTabs.get(); }
     int TabIndex() const;
     void SetTabIndex(int Value);
+    // The tab at a client point, -1 where there is none; and a tab's rectangle.
+    int ItemAtPos(TPoint Point) const;
+    TRect ItemRect(int Index) const;
     AnsiString ClassName() const override { return "TTabSet"; }
 
 private:
