@@ -348,6 +348,8 @@ void TMain::ColorSensorMenuPopup(TObject*)
 {
     const bool finding = SelectedFinding() != nullptr;
     for (const char* name : {"SelectItem2", "ModifyItem2", "ReplaceModifyItem2"}) Item(name)->SetEnabled(finding);
+    // Correcting a code has no behaviour behind it.
+    Item("ColorCodeCorrect")->SetEnabled(false);
     SensorMenuStates(ColorSensorMenu, "ModeColorSensor2", "ColorSensorDetail", "ColorSensorSimple");
 }
 
