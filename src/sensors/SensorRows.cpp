@@ -155,7 +155,7 @@ void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector
     }
 }
 
-void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase,
+void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
                   std::vector<THit>& Hits)
 {
     const AnsiString row = TabsToBlanks(Row);
@@ -175,6 +175,10 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
         if (first == npos) return;
         const size_t at = first + 1;  // where the name begins
         const std::string_view rest = all.substr(at);
+        if (Strict && rest.compare(0, nameColon.size(), nameColon) != 0) {
+            from = at;
+            continue;
+        }
         if (rest.find(nameColon) == npos) return;
         const size_t end = std::min(rest.find(';'), rest.find('}'));
         if (end == npos) return;

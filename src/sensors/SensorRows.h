@@ -62,11 +62,14 @@ struct THit {
 // one) in the row, in any letter case; a quoted value comes without its opening quote but with
 // its closing one. The scan stops at the first value that does not end in the row.
 void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits);
-// Every value of the CSS Property written right after one of the characters of Before and
-// followed directly by ":"; the value runs to the first ";" or "}" after the name and is
-// trimmed. AnyCase: the name matches in any letter case, else only as written. Each occurrence
-// is taken in turn, so a property written twice in a rule lists both values.
-void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase,
+// Every value of the CSS Property written right after one of the characters of Before; the
+// value runs from the name's ":" to the first ";" or "}" after the name and is trimmed. Each
+// occurrence is taken in turn, so a property written twice in a rule lists both values. AnyCase:
+// the name matches in any letter case, else only as written. Strict: an occurrence not directly
+// followed by ":" (an HTML attribute of the same name, "color : red") is passed over; otherwise
+// it is taken when a ":" follows the name anywhere later in the row, and ends the scan when none
+// does.
+void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
                   std::vector<THit>& Hits);
 // The quote clean-ups every sensor applies to a value: escaped quotes (\") when ClearEscape,
 // single quotes when ClearSingleQuote, and every double quote.

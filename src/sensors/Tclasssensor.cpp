@@ -210,6 +210,12 @@ void TClassSensor::Survey(std::vector<TItemInfo>& Items, std::vector<const AnsiS
         }
         RowStart += static_cast<int32_t>(row.size()) + (Editor->GetListRow(i) == raCrlf ? 2 : 0);
     }
+    LookUp(Items, Classes, Ids, Where);
+}
+
+void TClassSensor::LookUp(const std::vector<TItemInfo>& Items, const std::vector<TPocket>& Classes,
+                          const std::vector<TPocket>& Ids, std::vector<const AnsiString*>& Where)
+{
     // The first selector of a key names its file (the document's come before its sheets'): a
     // keyed index, so that the values of a large page are not compared with every selector.
     auto index = [](const std::vector<TPocket>& Pockets) {

@@ -64,6 +64,10 @@ public:
     // the path of the file defining it (null when none does), pointing into Classes or Ids.
     void Survey(std::vector<TItemInfo>& Items, std::vector<const AnsiString*>& Where, std::vector<TPocket>& Classes,
                 std::vector<TPocket>& Ids);
+    // For each value, the path of the first selector defining it ("." or "#" and the value, else
+    // the element, "." or "#" and the value), null when none does.
+    static void LookUp(const std::vector<TItemInfo>& Items, const std::vector<TPocket>& Classes,
+                       const std::vector<TPocket>& Ids, std::vector<const AnsiString*>& Where);
     // The key a selector defines: its text before any ":" and then before any blank.
     static AnsiString SelectorKey(const AnsiString& Selector);
 

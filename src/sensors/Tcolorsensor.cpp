@@ -116,7 +116,7 @@ void TColorSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Prop
                                    std::vector<TItemInfo>& Items) const
 {
     std::vector<sensorrows::THit> hits;
-    sensorrows::ScanProperty(Row, Property, "\" ;{", true, hits);
+    sensorrows::ScanProperty(Row, Property, "\" ;{", true, true, hits);
     for (sensorrows::THit& hit : hits)
         Items.push_back({sensorrows::CleanValue(std::move(hit.Value), ClearEscape, ClearSingleQuote), Property, Line});
 }

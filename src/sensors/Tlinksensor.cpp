@@ -243,7 +243,7 @@ void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Prope
                                   int Line) const
 {
     std::vector<sensorrows::THit> hits;
-    sensorrows::ScanProperty(Row, Property, " ;{", false, hits);
+    sensorrows::ScanProperty(Row, Property, " ;{", false, false, hits);
     for (const sensorrows::THit& hit : hits) {
         const AnsiString& value = hit.Value;
         if (Contains(value, "url(") && value.back() == ')' && value.size() >= 5) {

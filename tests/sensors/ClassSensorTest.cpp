@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
 #include "script/Ucommonclassdlg.h"
@@ -327,6 +329,53 @@ TEST_F(ClassSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
     m->Item("SensorOption3")->Click();
     ShowModalHandler = nullptr;
     EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("CLASSSENSOR", "TagId", -1), 0);
+}
+
+// The keyed lookup against the plain reading: walk the selectors in order, cut each at its first
+// ":" and then at its first blank, and take the first equal to ".value" (or "#"), else the first
+// equal to the element, the mark and the value.
+TEST(ClassSensorLookUp, AgreesWithAWalkOverEverySelector)
+{
+    std::mt19937 random(33);
+    auto pick = [&](std::initializer_list<const char*> Items) {
+        return AnsiString(Items.begin()[std::uniform_int_distribution<size_t>(0, Items.size() - 1)(random)]);
+    };
+    auto name = [&] { return pick({"a", "b", "note", "Note", "x1", ""}); };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<TClassSensor::TPocket> classes, ids;
+        const int count = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int i = 0; i < count; ++i) {
+            const AnsiString path = "/f" + std::to_string(i);
+            const AnsiString element = pick({"", "", "p", "P", "div"});
+            const AnsiString tail = pick({"", "", ":hover", " li", ".more", " :x"});
+            if (random() % 2) classes.push_back({path, element + "." + name() + tail});
+            else ids.push_back({path, element + "#" + name() + tail});
+        }
+        std::vector<TClassSensor::TItemInfo> items;
+        for (int i = 0; i < 8; ++i)
+            items.push_back({name(), pick({"p", "P", "div", "span"}), pick({"CLASS", "ID", "class"}), 1});
+        std::vector<const AnsiString*> where;
+        TClassSensor::LookUp(items, classes, ids, where);
+        ASSERT_EQ(where.size(), items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const TClassSensor::TItemInfo& item = items[i];
+            const bool isClass = AnsiUpperCase(item.Kind) == "CLASS";
+            const auto& pockets = isClass ? classes : ids;
+            const AnsiString mark = isClass ? "." : "#";
+            auto walk = [&](const AnsiString& Key) -> const AnsiString* {
+                for (const TClassSensor::TPocket& p : pockets) {
+                    AnsiString s = p.Selector;
+                    if (s.find(':') != AnsiString::npos) s.erase(s.find(':'));
+                    if (s.find(' ') != AnsiString::npos) s.erase(s.find(' '));
+                    if (s == Key) return &p.Path;
+                }
+                return nullptr;
+            };
+            const AnsiString* expected = walk(mark + item.Value);
+            if (!expected) expected = walk(item.Element + mark + item.Value);
+            EXPECT_EQ(where[i], expected) << "round " << round << " value " << item.Value;
+        }
+    }
 }
 
 }  // namespace

@@ -153,10 +153,11 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
     TMain* m = StartWith("page.htm", "x\r\n<p color=red>red <b color=red> <i color=#ff0000>\r\n");
     m->Item("RenewSensor2")->Click();
     ASSERT_EQ(m->SensorView->ItemCount(), 3);
-    // The second "red" row of row 2 skips the first occurrence and the one character behind it.
+    // The second "red" row of row 2 skips the first occurrence and the one character behind it,
+    // so it lands on the text "red" that follows the tag.
     m->SensorView->SetSelected(m->SensorView->Items(1));
     m->Item("SelectItem2")->Click();
-    EXPECT_EQ(m->Memo->SelStart(), 3 + 15);
+    EXPECT_EQ(m->Memo->SelStart(), 3 + 13);
     EXPECT_EQ(m->Memo->SelLength(), 3);
 
     int shown = 0;
@@ -196,7 +197,7 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
     ShowModalHandler = [](TForm*) { return mrCancel; };
     EXPECT_FALSE(m->Sensor->TColorSensor::ModifyItem());
     ShowModalHandler = nullptr;
-    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(shown, 3);
     EXPECT_EQ(m->Memo->Lines()->Get(1), "<p color=red>");
 
     // A value that has gone says so, and nothing is picked.
@@ -205,7 +206,7 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
     EXPECT_FALSE(m->Sensor->TColorSensor::ModifyItem());
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_NE(boxes.Boxes[0].Text.find("カラーセンサに現在の状態を反映するには"), AnsiString::npos);
-    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(ColorSensorTest, AddsTheRowsColourToTheFavourites)
