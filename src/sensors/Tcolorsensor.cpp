@@ -66,7 +66,15 @@ TColorSensor::TColorSensor(TEditorEx* AEditor, TListView* AListView)
 {
 }
 
-TColorSensor::~TColorSensor() { delete Swatches; }
+TColorSensor::~TColorSensor()
+{
+    // The list outlives the sensor: it must not keep drawing from the swatches.
+    if (ListView && ListView->SmallImages() == Swatches) {
+        ListView->ClearItems();
+        ListView->SetSmallImages(nullptr);
+    }
+    delete Swatches;
+}
 
 void TColorSensor::SetupView()
 {

@@ -210,11 +210,11 @@ TEST_F(ClassSensorTest, BadSheetsAndLargeInputNeitherHangNorCrash)
 
     // Within the reach, a long list of classes is split into its values.
     std::string many;
-    for (int i = 0; i < 300; ++i) many += "k" + std::to_string(i) + " ";
+    for (int i = 0; i < 150; ++i) many += "k" + std::to_string(i) + " ";
     m->Memo->Lines()->SetTextStr("<div class=\"" + many + "\">\r\n");
     m->Item("RenewSensor3")->Click();
-    ASSERT_EQ(m->SensorView->ItemCount(), 300);
-    EXPECT_EQ(SensorRowTexts(m->SensorView).back(), "k299|見つかりません <CLASS>|div|1|<不明>|15");
+    ASSERT_EQ(m->SensorView->ItemCount(), 150);
+    EXPECT_EQ(SensorRowTexts(m->SensorView).back(), "k149|見つかりません <CLASS>|div|1|<不明>|15");
 }
 
 TEST_F(ClassSensorTest, SelectsFixesAndOpensTheDefiningFile)

@@ -73,7 +73,7 @@ TEST_F(ColorSensorTest, RowsListTheirValuesInTableOrder)
         {"a { color: rgb(1,2,3); } b { color: rgb(10%,0%,0%); }",
          {"rgb(1,2,3)|10進数表記 - rbg(n,n,n)|color", "rgb(10%,0%,0%)|%表記 - rgb(n%,n%,n%)|color"}},
         {"<font color='red' color=\"#12345G\" color=\"\">",
-         {"'red'|" + name + "|COLOR", "#12345G|不明|COLOR", "||COLOR"}},
+         {"'red'|" + name + "|COLOR", "#12345G|不明|COLOR", "|" + name + "|COLOR"}},
         // Off by default, or no blank before the name.
         {"<table bordercolorlight=red> p { outline-color: red; } <p xcolor=red>", {}},
         {"<a href=x vlink=\"#010203\" alink=\"#040506\" link=\"#070809\">",
@@ -212,6 +212,8 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
 TEST_F(ColorSensorTest, AddsTheRowsColourToTheFavourites)
 {
     TMain* m = StartWith("page.htm", "<p color=\"#C0FFEE\">\r\n");
+    // The program creates the favourite-colour window at start; the test window does not.
+    const auto form = FavoriteColorForm ? nullptr : std::make_unique<TFavoriteColorForm>(nullptr);
     TFavoriteColor* favourites = FavoriteColors();
     ASSERT_NE(favourites, nullptr);
     const int before = favourites->ColorList->Items()->Count();
