@@ -806,6 +806,8 @@ public:
     void OptionSearchSensorClick(TObject* Sender);
     void OptionLinkSensorClick(TObject* Sender);
     void O3Click(TObject* Sender);
+    void OptionColorSensorClick(TObject* Sender);
+    void OptionClassSensorClick(TObject* Sender);
     void FileSearchClick(TObject* Sender);
     void LineJumpClick(TObject* Sender);
     // The one-time question about the search tool bar, when it is hidden and was never asked.

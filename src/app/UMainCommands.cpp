@@ -350,6 +350,8 @@ void TMain::ColorSensorMenuPopup(TObject*)
 {
     const bool finding = SelectedFinding() != nullptr;
     for (const char* name : {"SelectItem2", "ModifyItem2", "ReplaceModifyItem2"}) Item(name)->SetEnabled(finding);
+    // Correcting a code has no behaviour behind it.
+    Item("ConvertColorCode")->SetEnabled(false);
     SensorMenuStates(ColorSensorMenu, "ModeColorSensor2", "ColorSensorDetail", "ColorSensorSimple");
 }
 

@@ -163,8 +163,8 @@ const TItemDef kOptionItems[] = {
     {"OptionStyleInspector", "スタイルインスペクタの設定(&P)", kNone, nullptr, 82},
     {"", "-", kNone, nullptr},
     {"OptionLinkSensor", "リンクセンサの設定(&L)", kNone, &TMain::OptionLinkSensorClick, 84},
-    {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, nullptr, 85},
-    {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, nullptr, 86},
+    {"OptionColorSensor", "カラーセンサの設定(&C)", kNone, &TMain::OptionColorSensorClick, 85},
+    {"OptionClassSensor", "クラスセンサの設定(&S)", kNone, &TMain::OptionClassSensorClick, 86},
     {"OptionSearchSensor", "サーチセンサの設定(&K)", kNone, &TMain::OptionSearchSensorClick, 87},
 };
 
@@ -186,7 +186,7 @@ const TItemDef kLinkSensorItems[] = {
 };
 const TItemDef kColorSensorItems[] = {
     {"CopyColorCode", "コピー(&C)", kNone, &TMain::CopyColorCodeClick},
-    {"AddColorToFavoriteColor", "お気に入りに追加(&F)", kNone, nullptr},
+    {"AddColorToFavoriteColor", "お気に入りに追加(&F)", kNone, &TMain::AddColorToFavoriteColorClick},
     {"ConvertColorCode", "カラーコード矯正(&F)", kNone, &TMain::ConvertColorCodeClick},
     {"", "-", kNone, nullptr},
     {"SelectItem2", "選択(&S)", kNone, &TMain::SelectItemClick},
@@ -369,9 +369,9 @@ void TMain::BuildCommandMenus()
         add(menu->Items(), {"", "-", kNone, nullptr});
         add(menu->Items(), {("RenewSensor" + suffix).c_str(), "最新の情報に更新(&R)", k < 3 ? TShortCut(VK_F1 + 4) : kNone,
                             &TMain::RenewSensorClick});
-        // The other sensors' option dialogs come with their sensors.
-        add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone,
-                            k == 3 ? &TMain::OptionSearchSensorClick : k == 0 ? &TMain::O3Click : nullptr});
+        const THandler options[] = {&TMain::O3Click, &TMain::OptionColorSensorClick, &TMain::OptionClassSensorClick,
+                                    &TMain::OptionSearchSensorClick};
+        add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone, options[k]});
         menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
     }
     // A command without effect, shown disabled.

@@ -6,6 +6,8 @@
 #include "files/Ufilesearch.h"
 #include "files/Ulinejump.h"
 #include "sensors/Tsensor.h"
+#include "sensors/Uclasssensoroption.h"
+#include "sensors/Ucolorsensoroption.h"
 #include "sensors/Uconfirmsearchsensor.h"
 #include "sensors/Ulinksensoroption.h"
 #include "sensors/Usearchsensoroption.h"
@@ -62,6 +64,10 @@ void TMain::OptionSearchSensorClick(TObject*) { std::make_unique<TSearchSensorOp
 void TMain::OptionLinkSensorClick(TObject*) { std::make_unique<TLinkSensorOptionForm>(this)->ShowModal(); }
 
 void TMain::O3Click(TObject* Sender) { OptionLinkSensorClick(Sender); }
+
+void TMain::OptionColorSensorClick(TObject*) { std::make_unique<TColorSensorOptionForm>(this)->ShowModal(); }
+
+void TMain::OptionClassSensorClick(TObject*) { std::make_unique<TClassSensorOptionForm>(this)->ShowModal(); }
 
 void TMain::FileSearchClick(TObject*)
 {

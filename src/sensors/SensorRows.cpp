@@ -1,14 +1,42 @@
 // The result list's set-up, message rows and the clearing of the sensors' row marks.
 #include "sensors/SensorRows.h"
 
+#include <algorithm>
+
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "html/HtmlText.h"
+#include "vcl/SysUtils.h"
+#include "win/Sound.h"
 
 namespace sensorrows {
 
 namespace {
 
 constexpr TColor kGrey = TColor(128 | (128 << 8) | (128 << 16));
+constexpr auto npos = AnsiString::npos;
+
+AnsiString TabsToBlanks(std::string_view S)
+{
+    AnsiString out(S);
+    std::replace(out.begin(), out.end(), '\t', ' ');
+    return out;
+}
+
+AnsiString RemoveAll(AnsiString S, std::string_view What)
+{
+    size_t to = 0;
+    for (size_t from = 0; from < S.size();) {
+        if (S.compare(from, What.size(), What) == 0) {
+            from += What.size();
+        } else {
+            S[to++] = S[from++];
+        }
+    }
+    S.resize(to);
+    return S;
+}
 
 }  // namespace
 
@@ -22,13 +50,17 @@ void SetupView(TListView* View, TPopupMenu* Menu, std::initializer_list<const ch
     View->ClearItems();
 }
 
-void ShowMessage(TListView* View, const AnsiString& Text)
+void ShowMessage(TListView* View, const AnsiString& Text, std::initializer_list<AnsiString> SubItems)
 {
     View->ClearItems();
     View->Font()->SetColor(kGrey);
     TListItem* row = View->AddItem();
     row->SetCaption(Text);
     row->SetImageIndex(kMessageImage);
+    if (SubItems.size() == 0) return;
+    TStrings* sub = row->SubItems();
+    TUpdateLock<TStrings> lock(sub);
+    for (const AnsiString& s : SubItems) sub->Add(s);
 }
 
 void ShowFindings(TListView* View) { View->Font()->SetColor(clWindowText); }
@@ -46,6 +78,122 @@ void ClearRowMarks(TEditor* Editor)
         if ((marks.Bits & sensors.Bits) == 0) continue;
         for (int mark = rm10; mark <= rm14; ++mark) Editor->DeleteRowMark(row, static_cast<TRowMark>(mark));
     }
+}
+
+bool MarkAdmitted(int VisibleType, int Kind)
+{
+    const int limit = VisibleType == 0 ? 1 : VisibleType == 1 ? 3 : VisibleType == 2 ? 4 : -1;
+    return Kind <= limit;
+}
+
+void SetRowMark(TEditor* Editor, bool UseLeftBar, int VisibleType, int Row, int Kind)
+{
+    if (!UseLeftBar || !Editor || !MarkAdmitted(VisibleType, Kind)) return;
+    if (Row < 1 || Row > Editor->GetListCount()) return;
+    Editor->PutRowMark(Row - 1, static_cast<TRowMark>(rm10 + Kind));
+}
+
+bool IsCheckTarget(const AnsiString& Path)
+{
+    const AnsiString name = ExtractFileName(Path);
+    const size_t dot = name.rfind('.');
+    if (dot == npos || dot + 1 == name.size()) return false;
+    return std::string_view(kTargetExtensions).find(AnsiLowerCase(name.substr(dot))) != npos;
+}
+
+bool SelectValue(TEditor* Editor, TListView* View, const char* GoneMessage)
+{
+    TListItem* item = View->Selected();
+    if (!item || item->ImageIndex() == kMessageImage) return false;
+    const AnsiString lineText = SubItem(item, 2);
+    const int row = StrToIntDef(lineText, 0) - 1;
+    const AnsiString v = item->Caption();
+    const bool rowOk = row >= 0 && row < Editor->GetListCount();
+    const AnsiString l = rowOk ? Editor->GetListString(row) : AnsiString();
+    size_t at = rowOk ? AnsiFind(l, v) : npos;
+    if (at != npos) {
+        // Equal values above on the same row: this row's value is the next occurrence.
+        int k = 0;
+        for (int i = 0; i < item->Index(); ++i) {
+            const TListItem* above = View->Items(i);
+            if (above->Caption() == v && SubItem(above, 2) == lineText) ++k;
+        }
+        for (int i = 0; i < k && at != npos; ++i) at = at + v.size() + 1 <= l.size() ? AnsiFind(l, v, at + v.size() + 1) : npos;
+    }
+    if (at == npos) {
+        Application->MessageBox(GoneMessage, "KELVA DORE", MB_ICONINFORMATION | MB_OK);
+        return false;
+    }
+    Editor->SetSelStart(static_cast<int>(Editor->Perform(EM_LINEINDEX, row, 0)) + static_cast<int>(at));
+    Editor->SetSelLength(static_cast<int>(v.size()));
+    Editor->Perform(EM_SCROLLCARET, 0, 0);
+    if (Editor->CanFocus()) Editor->SetFocus();
+    return true;
+}
+
+AnsiString TargetNote() { return AnsiString("対象拡張子:") + kTargetExtensions; }
+
+void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath)
+{
+    if (SoundNotify && !SoundFilePath.empty() && FileExists(SoundFilePath))
+        PlaySound(SoundFilePath, SND_FILENAME | SND_ASYNC);
+}
+
+void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits)
+{
+    const AnsiString row = TabsToBlanks(Row);
+    const AnsiString upper = AnsiUpperCase(row);
+    const AnsiString key = " " + AnsiString(Attribute);
+    for (size_t from = 0, hit; (hit = AnsiFind(upper, key, from)) != npos;) {
+        const size_t at = hit + 1;  // where the name begins
+        size_t end;
+        bool quoted;
+        if (!htmltext::AttributeValueEnd(std::string_view(upper).substr(at), Attribute, end, quoted)) return;
+        const size_t skip = Attribute.size() + (quoted ? 1 : 0);
+        Hits.push_back({at, end > skip ? row.substr(at + skip, end - skip) : AnsiString()});
+        from = at;
+    }
+}
+
+void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
+                  std::vector<THit>& Hits)
+{
+    const AnsiString row = TabsToBlanks(Row);
+    const AnsiString folded = AnyCase ? AnsiUpperCase(row) : AnsiString();
+    const AnsiString name = AnyCase ? AnsiUpperCase(AnsiString(Property)) : AnsiString(Property);
+    const std::string_view all(AnyCase ? folded : row);
+    const AnsiString nameColon = name + ":";
+    AnsiString form = " " + name;
+    for (size_t from = 0;;) {
+        // The first of the forms: every value of the row is listed, also a property written twice.
+        size_t first = npos;
+        for (char b : Before) {
+            form[0] = b;
+            const size_t p = AnsiFind(all, form, from);
+            if (p < first) first = p;
+        }
+        if (first == npos) return;
+        const size_t at = first + 1;  // where the name begins
+        const std::string_view rest = all.substr(at);
+        if (Strict && rest.compare(0, nameColon.size(), nameColon) != 0) {
+            from = at;
+            continue;
+        }
+        if (rest.find(nameColon) == npos) return;
+        const size_t end = std::min(rest.find(';'), rest.find('}'));
+        if (end == npos) return;
+        const size_t skip = name.size() + 1;
+        Hits.push_back({at, end > skip ? Trim(std::string_view(row).substr(at + skip, end - skip)) : AnsiString()});
+        from = at;
+    }
+}
+
+AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote)
+{
+    if (Value.find_first_of("\"'") == npos) return Value;
+    if (ClearEscape) Value = RemoveAll(std::move(Value), "\\\"");
+    if (ClearSingleQuote) Value = RemoveAll(std::move(Value), "'");
+    return RemoveAll(std::move(Value), "\"");
 }
 
 }  // namespace sensorrows

@@ -34,12 +34,6 @@ constexpr auto npos = AnsiString::npos;
 bool StartsWith(const AnsiString& S, std::string_view Prefix) { return S.compare(0, Prefix.size(), Prefix) == 0; }
 bool Contains(const AnsiString& S, std::string_view Sub) { return S.find(Sub) != npos; }
 
-AnsiString RemoveAll(AnsiString S, std::string_view What)
-{
-    for (size_t at; (at = S.find(What)) != npos;) S.erase(at, What.size());
-    return S;
-}
-
 AnsiString TabsToBlanks(AnsiString S)
 {
     for (char& c : S)
@@ -144,14 +138,9 @@ void TLinkSensor::Check(bool Forced)
         return;
     }
     if (!Options.AutoRecheck) return;
-    if (Options.AutoRecheckLimited) {
-        const AnsiString name = ExtractFileName(path);
-        const size_t dot = name.rfind('.');
-        const AnsiString ext = dot == npos ? AnsiString() : AnsiLowerCase(name.substr(dot));
-        if (ext.empty() || !Contains(kExtensions, ext)) {
-            MessageRow("検査処理をスキップしました。", AnsiString("対象拡張子:") + kExtensions);
-            return;
-        }
+    if (Options.AutoRecheckLimited && !sensorrows::IsCheckTarget(path)) {
+        MessageRow(sensorrows::kSkipped, sensorrows::TargetNote());
+        return;
     }
     ScanDocument();
     if (Options.AutoSwitch) {
@@ -164,10 +153,7 @@ void TLinkSensor::Check(bool Forced)
 
 void TLinkSensor::MessageRow(const AnsiString& Text, const AnsiString& Attribute)
 {
-    sensorrows::ShowMessage(ListView, Text);
-    TStrings* sub = ListView->Items(0)->SubItems();
-    TUpdateLock<TStrings> lock(sub);
-    for (const AnsiString& s : {AnsiString(), Attribute, AnsiString("0"), AnsiString()}) sub->Add(s);
+    sensorrows::ShowMessage(ListView, Text, {AnsiString(), Attribute, AnsiString("0"), AnsiString()});
 }
 
 void TLinkSensor::ScanDocument()
@@ -213,16 +199,14 @@ void TLinkSensor::ScanDocument()
     FCache.reset();
     if (ListView->ItemCount() == 0) {
         sensorrows::ShowMessage(ListView, "検出されませんでした。");
-    } else if (Errors > 0 && Options.SoundNotify && FileExists(Options.SoundFilePath)) {
-        PlaySound(Options.SoundFilePath, SND_FILENAME | SND_ASYNC);
+    } else if (Errors > 0) {
+        sensorrows::PlayAlert(Options.SoundNotify, Options.SoundFilePath);
     }
 }
 
 AnsiString TLinkSensor::CleanValue(AnsiString Value) const
 {
-    if (Options.ClearEscape) Value = RemoveAll(std::move(Value), "\\\"");
-    if (Options.ClearSingleQuote) Value = RemoveAll(std::move(Value), "'");
-    return RemoveAll(std::move(Value), "\"");
+    return sensorrows::CleanValue(std::move(Value), Options.ClearEscape, Options.ClearSingleQuote);
 }
 
 AnsiString TLinkSensor::LocalPath(const AnsiString& V) const
@@ -242,54 +226,26 @@ AnsiString TLinkSensor::LocalPath(const AnsiString& V) const
 void TLinkSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, std::vector<TItemInfo>& Items,
                                    int Line) const
 {
-    const AnsiString row = TabsToBlanks(Row);
-    const AnsiString upper = AnsiUpperCase(row);
     const AnsiString name = AnsiUpperCase(Attribute);
-    const AnsiString key = " " + name;
-    for (size_t from = 0, hit; (hit = AnsiFind(upper, key, from)) != npos;) {
-        const size_t at = hit + 1;  // where the name begins
-        size_t end;
-        bool quoted;
-        if (!htmltext::AttributeValueEnd(std::string_view(upper).substr(at), name, end, quoted)) return;
-        const size_t skip = name.size() + (quoted ? 1 : 0);
+    std::vector<sensorrows::THit> hits;
+    sensorrows::ScanAttribute(Row, name, hits);
+    for (sensorrows::THit& hit : hits) {
         TItemInfo item;
-        item.Value = CleanValue(end > skip ? row.substr(at + skip, end - skip) : AnsiString());
+        item.Value = CleanValue(std::move(hit.Value));
         item.Path = LocalPath(item.Value);
         item.Attribute = name.substr(0, name.size() - 1);
         item.Line = Line;
         Items.push_back(std::move(item));
-        from = at;
     }
-}
-
-int TLinkSensor::FirstPosition(int A, int B, int C)
-{
-    int first = 0;
-    for (int p : {A, B, C})
-        if (p != 0 && (first == 0 || p < first)) first = p;
-    return first;
 }
 
 void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Property, std::vector<TItemInfo>& Items,
                                   int Line) const
 {
-    const AnsiString row = TabsToBlanks(Row);
-    const std::string_view all(row);
-    for (size_t from = 0;;) {
-        // Positions count from 1 so that 0 can say "not found".
-        auto pos = [&](char Before) {
-            const size_t p = AnsiFind(all, Before + Property, from);
-            return p == npos ? 0 : static_cast<int>(p) + 1;
-        };
-        const int q = FirstPosition(pos(' '), pos(';'), pos('{'));
-        if (q == 0) return;
-        const size_t at = static_cast<size_t>(q);  // where the name begins
-        const std::string_view rest = all.substr(at);
-        if (rest.find(Property + ":") == npos) return;
-        const size_t end = std::min(rest.find(';'), rest.find('}'));
-        if (end == npos) return;
-        const size_t skip = Property.size() + 1;
-        const AnsiString value = end > skip ? Trim(rest.substr(skip, end - skip)) : AnsiString();
+    std::vector<sensorrows::THit> hits;
+    sensorrows::ScanProperty(Row, Property, " ;{", false, false, hits);
+    for (const sensorrows::THit& hit : hits) {
+        const AnsiString& value = hit.Value;
         if (Contains(value, "url(") && value.back() == ')' && value.size() >= 5) {
             TItemInfo item;
             item.Value = CleanValue(value.substr(4, value.size() - 5));
@@ -298,7 +254,6 @@ void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Prope
             item.Line = Line;
             Items.push_back(std::move(item));
         }
-        from = at;
     }
 }
 
@@ -437,10 +392,7 @@ void TLinkSensor::ClearRowMarks()
 
 void TLinkSensor::SetRowMark(int Row, int Kind)
 {
-    if (!Options.UseLeftBar || !Editor) return;
-    const int limit = Options.VisibleType == 0 ? 1 : Options.VisibleType == 1 ? 3 : Options.VisibleType == 2 ? 4 : -1;
-    if (Kind > limit || Row < 1 || Row > Editor->GetListCount()) return;
-    Editor->PutRowMark(Row - 1, static_cast<TRowMark>(rm10 + Kind));
+    sensorrows::SetRowMark(Editor, Options.UseLeftBar, Options.VisibleType, Row, Kind);
 }
 
 bool TLinkSensor::SelectItem()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "sensors/SensorRows.h"
 #include "vcl/System.h"
 
 class TEditorEx;
@@ -71,13 +72,12 @@ public:
     // The path spelled as on disk; as given when it does not exist in any letter case, or when a
     // name on the way has no code page 932 form.
     AnsiString GetDiskCasePath(const AnsiString& Path);
-    static int FirstPosition(int A, int B, int C);
     void ClearRowMarks();
     // Row counts from 1; Kind 0 to 4 gives mark 10 + Kind, filtered by UseLeftBar and VisibleType.
     void SetRowMark(int Row, int Kind);
 
     // The files whose automatic check runs while AutoRecheckLimited is set.
-    static constexpr const char* kExtensions = "*.htm;*.html;*.shtm;*.shtml;*.css;";
+    static constexpr const char* kExtensions = sensorrows::kTargetExtensions;
 
 private:
     struct TCheckCache;

@@ -11,18 +11,14 @@ using sensorrows::SubItem;
 
 const char* const kIni = "Kelvadore.ini";
 
-// The view of a kind whose sensor is not part of the program yet: its menu and the shared
-// columns, no rows.
-void SetupPlainView(TListView* View, int Kind)
-{
-    TPopupMenu* menus[] = {Main->LinkSensorMenu, Main->ColorSensorMenu, Main->ClassSensorMenu};
-    sensorrows::SetupView(View, menus[Kind], {"検出値", "状況", "属性", "行", "処理値"}, TSensor::Section(Kind));
-}
-
 }  // namespace
 
 TSensor::TSensor(TEditorEx* AEditor, TListView* AListView)
-    : TLinkSensor(AEditor, AListView), TSearchSensor(AEditor, AListView), ListView(AListView)
+    : TLinkSensor(AEditor, AListView),
+      TColorSensor(AEditor, AListView),
+      TClassSensor(AEditor, AListView),
+      TSearchSensor(AEditor, AListView),
+      ListView(AListView)
 {
 }
 
@@ -38,8 +34,11 @@ void TSensor::SetMode(int Kind, bool Check)
     if (Kind == 0) {
         TLinkSensor::SetupView();
         Mode = Kind;
-    } else if (Kind >= 1 && Kind <= 2) {
-        SetupPlainView(ListView, Kind);
+    } else if (Kind == 1) {
+        TColorSensor::SetupView();
+        Mode = Kind;
+    } else if (Kind == 2) {
+        TClassSensor::SetupView();
         Mode = Kind;
     } else if (Kind == 3) {
         TSearchSensor::SetupView();
@@ -59,6 +58,8 @@ void TSensor::SetMode(int Kind, bool Check)
 void TSensor::Check(bool Forced)
 {
     if (Mode == 0) TLinkSensor::Check(Forced);
+    if (Mode == 1) TColorSensor::Check(Forced);
+    if (Mode == 2) TClassSensor::Check(Forced);
     if (Mode == 3) TSearchSensor::Check(Forced, Main->SearchBox->Text());
 }
 
@@ -66,7 +67,9 @@ void TSensor::LoadOptions(bool All)
 {
     // All: link, colour, search, class, as each sensor takes its part.
     if (All || Mode == 0) TLinkSensor::LoadOptions();
+    if (All || Mode == 1) TColorSensor::LoadOptions();
     if (All || Mode == 3) TSearchSensor::LoadOptions();
+    if (All || Mode == 2) TClassSensor::LoadOptions();
 }
 
 void TSensor::OptionsApplied()
@@ -78,14 +81,18 @@ void TSensor::OptionsApplied()
 void TSensor::SelectItem()
 {
     if (Mode == 0) TLinkSensor::SelectItem();
+    if (Mode == 1) TColorSensor::SelectItem();
+    if (Mode == 2) TClassSensor::SelectItem();
     if (Mode == 3) TSearchSensor::SelectItem();
 }
 
 void TSensor::ModifyItem()
 {
-    if (Mode == 0) {
-        if (TLinkSensor::ModifyItem() && TMain::ReadIniInteger(kIni, Section(Mode), "AutoRecheckAfter", 1) != 0)
-            Check(false);
+    if (Mode >= 0 && Mode <= 2) {
+        const bool changed = Mode == 0   ? TLinkSensor::ModifyItem()
+                             : Mode == 1 ? TColorSensor::ModifyItem()
+                                         : TClassSensor::ModifyItem();
+        if (changed && TMain::ReadIniInteger(kIni, Section(Mode), "AutoRecheckAfter", 1) != 0) Check(false);
     }
     // The search sensor has no fix: its rows are selected.
     if (Mode == 3) TSearchSensor::SelectItem();
@@ -94,9 +101,12 @@ void TSensor::ModifyItem()
 void TSensor::ReplaceModifyItem()
 {
     AnsiString from, to;
-    if (Mode == 0) {
+    if (Mode >= 0 && Mode <= 2) {
         from = ListView->Selected() ? ListView->Selected()->Caption() : AnsiString();
-        if (!GetReplacement(to)) return;
+        const bool picked = Mode == 0   ? TLinkSensor::GetReplacement(to)
+                            : Mode == 1 ? TColorSensor::GetReplacement(to)
+                                        : TClassSensor::GetReplacement(to);
+        if (!picked) return;
     } else if (Mode == 3) {
         // The search sensor proposes no replacement: the keyword is the search text.
         from = SubItem(ListView->Selected(), 1);
@@ -120,6 +130,18 @@ void TSensor::ItemDoubleClick(TShiftState Shift)
             ModifyItem();
         else
             SelectItem();
+    }
+    if (Mode == 2) {
+        const TListItem* row = ListView->Selected();
+        const bool undefined = row && row->ImageIndex() == TClassSensor::kUndefinedImage;
+        if ((undefined && TMain::ReadIniInteger(kIni, "CLASSSENSOR", "DblClickToModify", 1) != 0) || (Shift & ssShift) != 0)
+            ModifyItem();
+        else
+            SelectItem();
+    }
+    if (Mode == 1) {
+        if ((Shift & ssShift) != 0) ModifyItem();
+        else SelectItem();
     }
     if (Mode == 3) TSearchSensor::SelectItem();
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sensors/Tclasssensor.h"
+#include "sensors/Tcolorsensor.h"
 #include "sensors/Tlinksensor.h"
 #include "sensors/Tsearchsensor.h"
 #include "vcl/Controls.h"
@@ -11,11 +13,12 @@ class TEditorEx;
 class TListView;
 
 // Sensor kinds: 0 link, 1 colour, 2 class, 3 search; SetMode also takes 10, which hides the
-// panel. Each operation goes to the sensor of the current kind; the link, colour and class
-// sensors join as bases of their own, before the search sensor.
-class TSensor : public TLinkSensor, public TSearchSensor {
+// panel. Each operation goes to the sensor of the current kind, each sensor a base of its own.
+class TSensor : public TLinkSensor, public TColorSensor, public TClassSensor, public TSearchSensor {
 public:
     TSensor(TEditorEx* AEditor, TListView* AListView);
+    // The link sensor's: the class sensor's options are reached as TClassSensor::Options.
+    using TLinkSensor::Options;
 
     TListView* ListView;
     int32_t Mode = 0;  // the current kind, 0 to 3

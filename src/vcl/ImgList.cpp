@@ -13,6 +13,9 @@
 struct TImageList::Impl {
     std::vector<QImage> Images;  // ARGB32, FWidth x FHeight each
     std::vector<QIcon> Icons;    // made from Images on first use; emptied when they change
+    // For each image, the first one whose pixels it shares (itself unless added by AddShared);
+    // may be shorter than Images, the rest sharing with nobody.
+    std::vector<int> SharedFrom;
 
     // Cuts Source (ARGB32, alpha 0 = transparent) into images of W x H.
     int AddPieces(const QImage& Source, int W, int H)
@@ -61,6 +64,7 @@ void TImageList::Clear()
 {
     FImpl->Images.clear();
     FImpl->Icons.clear();
+    FImpl->SharedFrom.clear();
 }
 
 QIcon ImageListIcon(const TImageList* List, int Index)
@@ -69,8 +73,33 @@ QIcon ImageListIcon(const TImageList* List, int Index)
     TImageList::Impl& d = *List->FImpl;
     d.Icons.resize(d.Images.size());
     QIcon& icon = d.Icons[static_cast<size_t>(Index)];
-    if (icon.isNull()) icon = QIcon(QPixmap::fromImage(d.Images[static_cast<size_t>(Index)]));
+    if (icon.isNull()) {
+        // Images that share their pixels share one icon too.
+        const QImage& image = d.Images[static_cast<size_t>(Index)];
+        const size_t source = static_cast<size_t>(d.SharedFrom.size() > static_cast<size_t>(Index) ? d.SharedFrom[static_cast<size_t>(Index)] : Index);
+        if (source != static_cast<size_t>(Index) && !d.Icons[source].isNull() && d.Images[source].cacheKey() == image.cacheKey())
+            icon = d.Icons[source];
+        else
+            icon = QIcon(QPixmap::fromImage(image));
+        if (source != static_cast<size_t>(Index) && d.Icons[source].isNull()) d.Icons[source] = icon;
+    }
     return icon;
+}
+
+int TImageList::AddShared(int Index)
+{
+    if (Index < 0 || Index >= Count()) return -1;
+    Impl& d = *FImpl;
+    if (d.SharedFrom.size() < d.Images.size()) {
+        const size_t from = d.SharedFrom.size();
+        d.SharedFrom.resize(d.Images.size());
+        for (size_t i = from; i < d.SharedFrom.size(); ++i) d.SharedFrom[i] = static_cast<int>(i);
+    }
+    // Always point at the first holder of the pixels, so one icon serves every copy.
+    d.SharedFrom.push_back(d.SharedFrom[static_cast<size_t>(Index)]);
+    d.Images.push_back(d.Images[static_cast<size_t>(Index)]);
+    if (d.Icons.size() + 1 == d.Images.size()) d.Icons.emplace_back();
+    return Count() - 1;
 }
 
 int TImageList::Add(TBitmap* Image, TBitmap* Mask)

@@ -30,6 +30,9 @@ public:
     int AddMasked(TBitmap* Image, TColor MaskColor);
     // Adds an icon with its own transparency, scaled to the list's size when it differs.
     int AddIcon(const TIcon* Icon);
+    // Appends image Index once more, sharing its pixels (and the picture the views draw); -1 for
+    // a bad index. Long lists of few distinct images stay small and quick this way.
+    int AddShared(int Index);
     void Clear();
     // Draws image Index with its top-left corner at (X, Y); nothing for a bad index.
     void Draw(TCanvas* Canvas, int X, int Y, int Index) const;

@@ -1,0 +1,277 @@
+// The colour sensor in the main window: the values of each row with their notation and swatch, messages, selecting and fixing through the colour picker, the favourite colours and its options dialog.
+#include "app/AppTesting.h"
+#include "editor/EditorEx.h"
+#include "files/Tsearch.h"
+#include "script/Ucommoncolordlg.h"
+#include "sensors/SensorTesting.h"
+#include "sensors/Tsensor.h"
+#include "sensors/Ucolorsensoroption.h"
+#include "stores/Tfavoritecolor.h"
+#include "stores/Ufavoritecolor.h"
+#include "vcl/Graphics.h"
+#include "vcl/ImgList.h"
+#include "vcl/IniFiles.h"
+
+namespace {
+
+class ColorSensorTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+    }
+    TMain* StartWith(const AnsiString& Name, const std::string& Text)
+    {
+        Page = Dir.Write(Name, Text);
+        TMain* m = Start();
+        m->AppInfo->Activate(Page);
+        if (!m->SensorPanel->Visible()) m->Item("ShowColorSensor")->Click();
+        else m->Sensor->SetMode(1, true);
+        EXPECT_EQ(m->Sensor->Mode, 1);
+        return m;
+    }
+    void Set(const AnsiString& Key, int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("COLORSENSOR", Key, Value); }
+    // Rows without their image: "caption|label|attribute|row".
+    static std::vector<AnsiString> Findings(TListView* View)
+    {
+        std::vector<AnsiString> rows;
+        for (AnsiString r : SensorRowTexts(View)) rows.push_back(r.substr(0, r.rfind('|')));
+        return rows;
+    }
+    static TColor Pixel(TImageList* List, int Index, int X, int Y)
+    {
+        TBitmap b;
+        List->GetBitmap(Index, &b);
+        return b.Canvas()->Pixels(X, Y) & 0xFFFFFF;
+    }
+    AnsiString Page;
+};
+
+const char* const kHex = "16進数表記 - #RRGGBB";
+const char* const kName = "カラーネーム";
+
+TEST_F(ColorSensorTest, RowsListTheirValuesInTableOrder)
+{
+    struct TCase {
+        const char* Row;
+        std::vector<std::string> Expected;  // caption|label|attribute, the row number added
+    };
+    const std::string hex = kHex, name = kName;
+    const TCase cases[] = {
+        // Attributes in table order, whatever their order in the tag; a tab counts as a blank.
+        {"<body\tbgcolor=\"#FFFFFF\" text=#000000>", {"#000000|" + hex + "|TEXT", "#FFFFFF|" + hex + "|BGCOLOR"}},
+        // Every form of a property is listed, whichever comes first.
+        {"<font color=\"red\" style=\"color:blue;\">", {"red|" + name + "|COLOR", "blue|" + name + "|color"}},
+        {"<font style=\"color:blue;\" color=\"red\">", {"red|" + name + "|COLOR", "blue|" + name + "|color"}},
+        {"p{color:red;background:x;color:blue}", {"red|" + name + "|color", "blue|" + name + "|color"}},
+        {"p { COLOR: Red; background-color : #fff }", {"Red|" + name + "|color"}},
+        {"h1 { color : red; }", {}},
+        {"<div style=\"color:red\">", {}},
+        {"td { background-color: transparent; border-top-color:#abc }",
+         {"transparent|" + name + "|background-color", "#abc|16進数表記 - #RGB|border-top-color"}},
+        {"a { color: rgb(1,2,3); } b { color: rgb(10%,0%,0%); }",
+         {"rgb(1,2,3)|10進数表記 - rbg(n,n,n)|color", "rgb(10%,0%,0%)|%表記 - rgb(n%,n%,n%)|color"}},
+        {"<font color='red' color=\"#12345G\" color=\"\">",
+         {"'red'|" + name + "|COLOR", "#12345G|不明|COLOR", "|" + name + "|COLOR"}},
+        // Off by default, or no blank before the name.
+        {"<table bordercolorlight=red> p { outline-color: red; } <p xcolor=red>", {}},
+        {"<a href=x vlink=\"#010203\" alink=\"#040506\" link=\"#070809\">",
+         {"#010203|" + hex + "|VLINK", "#040506|" + hex + "|ALINK", "#070809|" + hex + "|LINK"}},
+    };
+    std::string text;
+    std::vector<AnsiString> expected;
+    int line = 1;
+    for (const TCase& c : cases) {
+        text += std::string(c.Row) + "\r\n";
+        for (const std::string& e : c.Expected) expected.push_back(e + "|" + std::to_string(line));
+        ++line;
+    }
+    TMain* m = StartWith("page.htm", text);
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(Findings(m->SensorView), expected);
+    // No marks and no counting: the survey finds no errors.
+    for (int r = 0; r < m->Memo->GetListCount(); ++r) EXPECT_EQ(m->Memo->GetListRowMarks(r).Bits & 0x7C00, 0);
+}
+
+TEST_F(ColorSensorTest, EachRowKeepsItsOwnSwatch)
+{
+    TMain* m = StartWith("page.htm",
+                         "<p color=\"#FF0000\" text=\"none\" bgcolor=\"#FF0000\" link=\"inherit\" vlink=\"#f00\">\r\n");
+    m->Item("RenewSensor2")->Click();
+    ASSERT_EQ(m->SensorView->ItemCount(), 5);
+    TImageList* swatches = m->Sensor->Swatches;
+    ASSERT_EQ(swatches->Count(), 5);
+    // Rows in table order: COLOR, TEXT, VLINK, LINK, BGCOLOR.
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(m->SensorView->Items(j)->ImageIndex(), j);
+    EXPECT_EQ(Pixel(swatches, 0, 8, 8), 0x0000FF);  // red, as a colour value 0x00BBGGRR
+    EXPECT_EQ(Pixel(swatches, 0, 1, 1), clSilver);  // the outline
+    EXPECT_EQ(Pixel(swatches, 4, 8, 8), 0x0000FF);  // the same value again
+    // "none": white under a silver hatch; "inherit": a name the table lacks, black.
+    const TColor hatch = Pixel(swatches, 1, 8, 8);
+    EXPECT_TRUE(hatch == clWhite || hatch == clSilver) << std::hex << hatch;
+    EXPECT_EQ(Pixel(swatches, 3, 8, 8), clBlack);
+    // "#f00" names no single code: a crossed empty frame, not red.
+    EXPECT_NE(Pixel(swatches, 2, 8, 8), 0x0000FF);
+
+    // A new check starts the pictures afresh.
+    m->Memo->Lines()->SetTextStr("<p color=\"blue\">\r\n");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(swatches->Count(), 1);
+    EXPECT_EQ(Pixel(swatches, 0, 8, 8), 0xFF0000);
+}
+
+TEST_F(ColorSensorTest, MessagesAndWhatIsChecked)
+{
+    TMain* m = StartWith("page.htm", "<p>no colours</p>\r\n");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(SensorRowTexts(m->SensorView), std::vector<AnsiString>{"検出されませんでした。|-2"});
+
+    // An automatic check of a document outside the list is declined; a forced one runs.
+    const AnsiString text = Dir.Write("notes.txt", "<p color=red>\r\n");
+    m->AppInfo->Activate(text);
+    EXPECT_EQ(SensorRowTexts(m->SensorView),
+              std::vector<AnsiString>{"検査処理をスキップしました。|対象拡張子:*.htm;*.html;*.shtm;*.shtml;*.css;|-2"});
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(Findings(m->SensorView), std::vector<AnsiString>{"red|カラーネーム|COLOR|1"});
+
+    // A document never saved is scanned too.
+    m->AppInfo->NewFile();
+    m->Memo->SetSelText("<body text=\"#123456\">");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(Findings(m->SensorView), std::vector<AnsiString>{"#123456|16進数表記 - #RRGGBB|TEXT|1"});
+
+    // Without automatic checks a document event leaves the list alone.
+    Set("AutoRecheck", 0);
+    m->Sensor->LoadOptions(false);
+    m->AppInfo->Activate(text);
+    EXPECT_EQ(Findings(m->SensorView), std::vector<AnsiString>{"#123456|16進数表記 - #RRGGBB|TEXT|1"});
+}
+
+TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
+{
+    TMain* m = StartWith("page.htm", "x\r\n<p color=red>red <b color=red> <i color=#ff0000>\r\n");
+    m->Item("RenewSensor2")->Click();
+    ASSERT_EQ(m->SensorView->ItemCount(), 3);
+    // The second "red" row of row 2 skips the first occurrence and the one character behind it,
+    // so it lands on the text "red" that follows the tag.
+    m->SensorView->SetSelected(m->SensorView->Items(1));
+    m->Item("SelectItem2")->Click();
+    EXPECT_EQ(m->Memo->SelStart(), 3 + 13);
+    EXPECT_EQ(m->Memo->SelLength(), 3);
+
+    int shown = 0;
+    auto pick = [&](TColor Color, TColor Expected) {
+        return [&, Color, Expected](TForm* F) {
+            ++shown;
+            auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+            EXPECT_EQ(d->GetCurrentColor(), Expected);
+            d->SetCurrentColor(Color);
+            d->Button1->Click();
+            return mrNone;
+        };
+    };
+    Set("AutoRecheckAfter", 0);
+    TIniFile(Folder + "/Kelvadore.ini").WriteInteger("HTML", "UseColorName", 1);
+    // The picker opens on the colour the value names; with colour names on, the fix writes one.
+    ShowModalHandler = pick(clLime, clRed);
+    m->SensorView->SetSelected(m->SensorView->Items(0));
+    m->Item("ModifyItem2")->Click();
+    EXPECT_EQ(m->Memo->Lines()->Get(1), "<p color=lime>red <b color=red> <i color=#ff0000>");
+    ShowModalHandler = pick(0x563412, clRed);
+    m->SensorView->SetSelected(m->SensorView->Items(2));
+    m->Item("ModifyItem2")->Click();
+    EXPECT_EQ(m->Memo->Lines()->Get(1), "<p color=lime>red <b color=red> <i color=#123456>");
+
+    // The replacement is a code even with colour names on, and starts from black for a name.
+    AnsiString replacement;
+    m->Memo->Lines()->SetTextStr("x\r\n<p color=red>\r\n");
+    m->Item("RenewSensor2")->Click();
+    m->SensorView->SetSelected(m->SensorView->Items(0));
+    ShowModalHandler = pick(clLime, clBlack);
+    EXPECT_TRUE(m->Sensor->TColorSensor::GetReplacement(replacement));
+    EXPECT_EQ(replacement, "#00FF00");
+    EXPECT_EQ(m->Memo->Lines()->Get(1), "<p color=red>");
+
+    // Cancelling changes nothing.
+    ShowModalHandler = [](TForm*) { return mrCancel; };
+    EXPECT_FALSE(m->Sensor->TColorSensor::ModifyItem());
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(m->Memo->Lines()->Get(1), "<p color=red>");
+
+    // A value that has gone says so, and nothing is picked.
+    TMessageBoxRecorder boxes;
+    m->Memo->Lines()->SetTextStr("x\r\n<p>\r\n");
+    EXPECT_FALSE(m->Sensor->TColorSensor::ModifyItem());
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_NE(boxes.Boxes[0].Text.find("カラーセンサに現在の状態を反映するには"), AnsiString::npos);
+    EXPECT_EQ(shown, 3);
+}
+
+TEST_F(ColorSensorTest, AddsTheRowsColourToTheFavourites)
+{
+    TMain* m = StartWith("page.htm", "<p color=\"#C0FFEE\">\r\n");
+    // The program creates the favourite-colour window at start; the test window does not.
+    const auto form = FavoriteColorForm ? nullptr : std::make_unique<TFavoriteColorForm>(nullptr);
+    TFavoriteColor* favourites = FavoriteColors();
+    ASSERT_NE(favourites, nullptr);
+    const int before = favourites->ColorList->Items()->Count();
+    m->Item("RenewSensor2")->Click();
+    m->SensorView->SetSelected(m->SensorView->Items(0));
+    m->Item("AddColorToFavoriteColor")->Click();
+    ASSERT_EQ(favourites->ColorList->Items()->Count(), before + 1);
+    EXPECT_EQ(favourites->ColorList->Items()->IndexOf("#C0FFEE,") >= 0, true);
+    // Correcting a code is there but does nothing.
+    m->ColorSensorMenuPopup(m);
+    EXPECT_FALSE(m->Item("ConvertColorCode")->Enabled());
+}
+
+TEST_F(ColorSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
+{
+    TMain* m = StartWith("page.htm", "<p color=red bordercolorlight=blue>\r\n");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(m->SensorView->ItemCount(), 1);
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TColorSensorOptionForm*>(F);
+        EXPECT_EQ(d->HtmlAttrList.size(), 9u);
+        EXPECT_EQ(d->CssAttrList.size(), 16u);
+        EXPECT_EQ(d->HtmlAttrList[7]->Caption(), "BORDERCOLORLIGHT");
+        EXPECT_FALSE(d->HtmlAttrList[7]->Checked());
+        EXPECT_TRUE(d->HtmlAttrList[0]->Checked());
+        EXPECT_EQ(d->CssAttrList[15]->Caption(), "scrollbar-track-color");
+        d->HtmlAttrList[7]->SetChecked(true);
+        d->HtmlAttrList[0]->SetChecked(false);
+        d->AutoRecheck->SetChecked(false);
+        EXPECT_FALSE(d->AutoRecheckLimited->Enabled());
+        EXPECT_TRUE(d->AutoRecheckLimited->Checked());
+        d->ApplyOption->Click();
+        d->Button2->Click();
+        return mrCancel;
+    };
+    m->Item("OptionColorSensor")->Click();
+    ShowModalHandler = nullptr;
+    TIniFile ini(Folder + "/Kelvadore.ini");
+    EXPECT_EQ(ini.ReadInteger("COLORSENSOR", "TagBorderColorLight", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("COLORSENSOR", "TagColor", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("COLORSENSOR", "AutoRecheck", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("COLORSENSOR", "AutoRecheckLimited", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("COLORSENSOR", "CssSBTrack", -1), 0);
+    EXPECT_FALSE(ini.ValueExists("COLORSENSOR", "ViewStyle"));
+    // Apply re-read the options and checked again: only the light border colour now.
+    EXPECT_EQ(Findings(m->SensorView), std::vector<AnsiString>{"blue|カラーネーム|BORDERCOLORLIGHT|1"});
+
+    // Escape closes without writing; the pop-up's item opens the same dialog.
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TColorSensorOptionForm*>(F);
+        EXPECT_FALSE(d->HtmlAttrList[0]->Checked());
+        d->HtmlAttrList[0]->SetChecked(true);
+        PressKey(d, VK_ESCAPE);
+        return d->ModalResult();
+    };
+    m->Item("SensorOption2")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("COLORSENSOR", "TagColor", -1), 0);
+}
+
+}  // namespace
