@@ -21,37 +21,11 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
         "BuildScriptRoleOver",
         "BuildScriptOpenWindow",
         "BuildScriptStatusMsg",
-        "TagFrameset",
-        "TagFrame",
-        "TagIframe",
         "BuildFrame",
         "BuildDocument",
         "TagBody",
-        "TagMetaInfo",
-        "TagMetaChar",
-        "TagAutoReload",
-        "TagBase",
-        "TagLink",
         "BuildGradationStr",
-        "TagA",
         "BuildMap",
-        "TagArea",
-        "TagApplet",
-        "TagForm",
-        "TagInputText",
-        "TagTextarea",
-        "TagInputPassword",
-        "TagInputCheckbox",
-        "TagInputRadio",
-        "TagSelect",
-        "TagSelectMultiple",
-        "TagOption",
-        "TagInputHidden",
-        "TagButton",
-        "TagInputImage",
-        "TagInputButton",
-        "TagInputSubmit",
-        "TagInputReset",
     };
     return pending.count(ItemName) != 0;
 }
@@ -72,37 +46,11 @@ void TMain::TagSpanCssClick(TObject*) { InsertStyledPair("SPAN"); }
 void TMain::BuildScriptRoleOverClick(TObject*) {}
 void TMain::BuildScriptOpenWindowClick(TObject*) {}
 void TMain::BuildScriptStatusMsgClick(TObject*) {}
-void TMain::TagFramesetClick(TObject*) {}
-void TMain::TagFrameClick(TObject*) {}
-void TMain::TagIframeClick(TObject*) {}
 void TMain::BuildFrameClick(TObject*) {}
 void TMain::BuildDocumentClick(TObject*) {}
 void TMain::TagBodyClick(TObject*) {}
-void TMain::TagMetaInfoClick(TObject*) {}
-void TMain::TagMetaCharClick(TObject*) {}
-void TMain::TagAutoReloadClick(TObject*) {}
-void TMain::TagBaseClick(TObject*) {}
-void TMain::TagLinkClick(TObject*) {}
 void TMain::BuildGradationStrClick(TObject*) {}
-void TMain::TagAClick(TObject*) {}
 void TMain::BuildMapClick(TObject*) {}
-void TMain::TagAreaClick(TObject*) {}
-void TMain::TagAppletClick(TObject*) {}
-void TMain::TagFormClick(TObject*) {}
-void TMain::TagInputTextClick(TObject*) {}
-void TMain::TagTextareaClick(TObject*) {}
-void TMain::TagInputPasswordClick(TObject*) {}
-void TMain::TagInputCheckboxClick(TObject*) {}
-void TMain::TagInputRadioClick(TObject*) {}
-void TMain::TagSelectClick(TObject*) {}
-void TMain::TagSelectMultipleClick(TObject*) {}
-void TMain::TagOptionClick(TObject*) {}
-void TMain::TagInputHiddenClick(TObject*) {}
-void TMain::TagButtonClick(TObject*) {}
-void TMain::TagInputImageClick(TObject*) {}
-void TMain::TagInputButtonClick(TObject*) {}
-void TMain::TagInputSubmitClick(TObject*) {}
-void TMain::TagInputResetClick(TObject*) {}
 
 AnsiString TMain::RecaseTagsOnly(const AnsiString& Text)
 {

@@ -67,7 +67,8 @@ TEST_F(MakeMenuTest, TheMenuFollowsTheFindMenuWithItsListsSubmenusAndSeparators)
         EXPECT_EQ(M->Item(k.Name)->Tag, k.Icon) << k.Name;
     }
     // The commands whose dialogs are still to come are there, disabled.
-    EXPECT_FALSE(M->Item("TagA")->Enabled());
+    for (const char* name : {"TagA", "TagTable", "BuildMap"})
+        EXPECT_EQ(M->Item(name)->Enabled(), !TMain::MakeDialogPending(name)) << name;
     EXPECT_TRUE(M->Item("TagB")->Enabled());
 }
 
@@ -85,11 +86,12 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         for (int i = 0; i < m->Count(); ++i) (m->Items(i)->Count() > 0 ? walk : commands).push_back(m->Items(i));
     }
     ASSERT_GT(commands.size(), 100u);
-    // A command that asks for a value gets "x" and OK.
+    // A command that asks for a value gets "x" and OK; so do the required fields of the tag dialogs.
     ShowModalHandler = [](TForm* F) {
-        for (const char* name : {"ValueBox", "Rt"})
+        for (const char* name : {"ValueBox", "Rt", "Coords", "ColsRows", "Name", "Content", "Href"})
             if (auto* value = dynamic_cast<TControl*>(F->FindComponent(name))) value->SetText("x");
-        if (auto* ok = dynamic_cast<TButton*>(F->FindComponent("Button1"))) ok->Click();
+        for (const char* name : {"Button1", "Ok"})
+            if (auto* ok = dynamic_cast<TButton*>(F->FindComponent(name))) ok->Click();
         return mrNone;
     };
     int enabled = 0;
@@ -104,7 +106,7 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 76);
+    EXPECT_EQ(enabled, 102);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");
