@@ -3,6 +3,7 @@
 
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "html/Thtmlmethod.h"
 
 TBuilderForm::TBuilderForm(TComponent* AOwner, bool Centred) : TForm(AOwner)
 {
@@ -49,4 +50,9 @@ bool InsertBuilderResult(TEditor* Editor, const AnsiString& Text)
 bool InsertBuilderLines(TEditor* Editor, const TStrings* Lines)
 {
     return InsertBuilderResult(Editor, JoinBuilderLines(Lines));
+}
+
+AnsiString RecaseBuilderTag(const AnsiString& Tag)
+{
+    return Main && Main->HtmlMethod ? Main->HtmlMethod->ApplyTagFormat(Tag, false) : Tag;
 }

@@ -43,3 +43,7 @@ AnsiString JoinBuilderLines(const TStrings* Lines);
 bool InsertBuilderResult(TEditor* Editor, const AnsiString& Text);
 // The same for a list result, line by line with CR LF after each line.
 bool InsertBuilderLines(TEditor* Editor, const TStrings* Lines);
+
+// One tag of a builder's result under the letter-case rule ([HTML] TagFormat); unchanged when
+// there is no main window.
+AnsiString RecaseBuilderTag(const AnsiString& Tag);
