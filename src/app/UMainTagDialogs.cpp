@@ -17,14 +17,12 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
 {
     // Every command of this file whose dialog is still missing.
     static const std::set<AnsiString> pending = {
-        "BuildStyle",
         "BuildScriptRoleOver",
         "BuildScriptOpenWindow",
         "BuildScriptStatusMsg",
         "TagFrameset",
         "TagFrame",
         "TagIframe",
-        "BuildFrame",
         "BuildDocument",
         "TagBody",
         "TagDoctype",
@@ -62,7 +60,6 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
     return pending.count(ItemName) != 0;
 }
 
-void TMain::BuildStyleClick(TObject*) {}
 // A DIV or SPAN pair around the selection with the class, ID or style chosen in the style-apply
 // dialog; its discard button gives the plain pair. The focus stays where it is.
 void TMain::InsertStyledPair(const AnsiString& Element)
@@ -81,7 +78,6 @@ void TMain::BuildScriptStatusMsgClick(TObject*) {}
 void TMain::TagFramesetClick(TObject*) {}
 void TMain::TagFrameClick(TObject*) {}
 void TMain::TagIframeClick(TObject*) {}
-void TMain::BuildFrameClick(TObject*) {}
 void TMain::BuildDocumentClick(TObject*) {}
 void TMain::TagBodyClick(TObject*) {}
 void TMain::TagDoctypeClick(TObject*) {}

@@ -2,6 +2,7 @@
 #include "AppTesting.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/IniFiles.h"
@@ -87,8 +88,10 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
     ASSERT_GT(commands.size(), 100u);
     // A command that asks for a value gets "x" and OK.
     ShowModalHandler = [](TForm* F) {
-        for (const char* name : {"ValueBox", "Rt"})
+        for (const char* name : {"ValueBox", "Rt", "Zindex"})
             if (auto* value = dynamic_cast<TControl*>(F->FindComponent(name))) value->SetText("x");
+        // The frame builder writes nothing without a frame.
+        if (auto* add = dynamic_cast<TToolButton*>(F->FindComponent("AddNewFrame"))) add->Click();
         if (auto* ok = dynamic_cast<TButton*>(F->FindComponent("Button1"))) ok->Click();
         return mrNone;
     };
@@ -103,7 +106,7 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 71);
+    EXPECT_EQ(enabled, 73);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");
