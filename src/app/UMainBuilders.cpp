@@ -1,6 +1,7 @@
 // The main window's commands that open the style-sheet, and frame builders, and the style-apply dialog's way to the style-sheet builder.
 #include "app/UMain.h"
 #include "builders/BuilderProtocol.h"
+#include "builders/Ubuildclickablemap.h"
 #include "builders/Ubuildframe.h"
 #include "builders/Ubuildstylesheet.h"
 #include "builders/Ustylesheettype.h"
@@ -26,6 +27,24 @@ bool TMain::ShowStyleSheetBuilder(TComponent* Owner, AnsiString& StyleText)
         Application->MessageBox(BuilderResourceMessage, "KELVA DORE", MB_ICONWARNING);
         return false;
     }
+}
+
+void TMain::BuildMapClick(TObject*)
+{
+    TBuildClickableMapForm builder(this);
+    builder.ShowModal();
+    InsertBuilderLines(Memo, builder.ResultLines);
+    Memo->SetFocus();
+}
+
+void TMain::InsertClickableMapClick(TObject*)
+{
+    const TFileItem* item = SelectedFileItem();
+    if (!item || item->Kind != 1) return;  // pictures only
+    TBuildClickableMapForm builder(this);
+    builder.InitialPicture = FileItemPath(item);
+    builder.ShowModal();
+    InsertBuilderLines(Memo, builder.ResultLines);
 }
 
 void TMain::BuildFrameClick(TObject*)

@@ -33,7 +33,6 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
         "TagLink",
         "BuildGradationStr",
         "TagA",
-        "BuildMap",
         "TagArea",
         "TagApplet",
         "BuildTable",
@@ -88,7 +87,6 @@ void TMain::TagBaseClick(TObject*) {}
 void TMain::TagLinkClick(TObject*) {}
 void TMain::BuildGradationStrClick(TObject*) {}
 void TMain::TagAClick(TObject*) {}
-void TMain::BuildMapClick(TObject*) {}
 void TMain::TagAreaClick(TObject*) {}
 void TMain::TagAppletClick(TObject*) {}
 void TMain::BuildTableClick(TObject*) {}
