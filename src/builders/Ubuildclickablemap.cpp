@@ -365,6 +365,9 @@ void TBuildClickableMapForm::LoadPicture(const AnsiString& Path)
     SetTool(0);
     if (readable) {
         PicturePath = Path;
+        // A hidden image does not size itself: the preview takes the picture's size here.
+        PreviewImage->SetVisible(true);
+        PreviewImage->SetBounds(0, 0, picture->Width(), picture->Height());
         PreviewImage->PictureChanged();
         MapName->SetText(ExtractFileName(Path));
     } else {
