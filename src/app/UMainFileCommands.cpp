@@ -442,7 +442,7 @@ void TMain::BuildFileSelectorMenu()
                 {"CopyFolderPath", "フォルダパス(&F)", 0, &TMain::CopyFolderPathClick}});
     items->Insert(1, copy);
     items->Insert(2, make({"", "-", 0, nullptr}));
-    fill(Insert1, {{"InsertImgTag", "画像 <IMG>", 0, &TMain::InsertImgTagClick}, {"InsertClickableMap", "クリッカブルマップ <MAP>", 0, nullptr}});
+    fill(Insert1, {{"InsertImgTag", "画像 <IMG>", 0, &TMain::InsertImgTagClick}, {"InsertClickableMap", "クリッカブルマップ <MAP>", 0, &TMain::InsertClickableMapClick}});
     fill(items, {{"", "-", 0, nullptr},
                  {"DeleteSelectedFile", "削除(&D)", 0, &TMain::DeleteSelectedFileClick},
                  {"RenameSelectedFile", "名前の変更(&M)", 0, &TMain::RenameSelectedFileClick},

@@ -70,12 +70,6 @@ bool TMain::ShowStyleApplyDialog(TComponent* Owner, AnsiString& Value, AnsiStrin
     return true;
 }
 
-bool TMain::ShowStyleSheetBuilder(TComponent*, AnsiString&)
-{
-    // Runs the style-sheet builder (TBuildStyleSheetForm) once the builders exist.
-    return false;
-}
-
 bool TMain::PickColor(TComponent* Owner, TColor& Color)
 {
     TCommonColorDlgForm picker(Owner);

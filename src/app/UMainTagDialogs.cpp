@@ -17,20 +17,16 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
 {
     // Every command of this file whose dialog is still missing.
     static const std::set<AnsiString> pending = {
-        "BuildStyle",
         "BuildScriptRoleOver",
         "BuildScriptOpenWindow",
         "BuildScriptStatusMsg",
-        "BuildFrame",
         "BuildDocument",
         "TagBody",
         "BuildGradationStr",
-        "BuildMap",
     };
     return pending.count(ItemName) != 0;
 }
 
-void TMain::BuildStyleClick(TObject*) {}
 // A DIV or SPAN pair around the selection with the class, ID or style chosen in the style-apply
 // dialog; its discard button gives the plain pair. The focus stays where it is.
 void TMain::InsertStyledPair(const AnsiString& Element)
@@ -46,11 +42,9 @@ void TMain::TagSpanCssClick(TObject*) { InsertStyledPair("SPAN"); }
 void TMain::BuildScriptRoleOverClick(TObject*) {}
 void TMain::BuildScriptOpenWindowClick(TObject*) {}
 void TMain::BuildScriptStatusMsgClick(TObject*) {}
-void TMain::BuildFrameClick(TObject*) {}
 void TMain::BuildDocumentClick(TObject*) {}
 void TMain::TagBodyClick(TObject*) {}
 void TMain::BuildGradationStrClick(TObject*) {}
-void TMain::BuildMapClick(TObject*) {}
 
 AnsiString TMain::RecaseTagsOnly(const AnsiString& Text)
 {

@@ -2,6 +2,7 @@
 #include "AppTesting.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/IniFiles.h"
@@ -88,8 +89,10 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
     ASSERT_GT(commands.size(), 100u);
     // A command that asks for a value gets "x" and OK; so do the required fields of the tag dialogs.
     ShowModalHandler = [](TForm* F) {
-        for (const char* name : {"ValueBox", "Rt", "Coords", "ColsRows", "Name", "Content", "Href"})
+        for (const char* name : {"ValueBox", "Rt", "Coords", "ColsRows", "Name", "Content", "Href", "Zindex"})
             if (auto* value = dynamic_cast<TControl*>(F->FindComponent(name))) value->SetText("x");
+        // The frame builder writes nothing without a frame.
+        if (auto* add = dynamic_cast<TToolButton*>(F->FindComponent("AddNewFrame"))) add->Click();
         for (const char* name : {"Button1", "Ok"})
             if (auto* ok = dynamic_cast<TButton*>(F->FindComponent(name))) ok->Click();
         return mrNone;
@@ -98,15 +101,16 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
     for (TMenuItem* c : commands) {
         EXPECT_LT(c->Tag, M->HtmlButtonList->Count()) << c->Name();
         EXPECT_EQ(c->ImageIndex(), c->Tag) << c->Name();
-        // The quick table is modeless: it waits for the pointer (its own tests drive it).
-        if (!c->Enabled() || c->Name() == "BuildTableEx" || c->Name() == "BuildTable") continue;
+        // The quick table is modeless: it waits for the pointer; the map builder needs a picture.
+        // Their own tests drive them.
+        if (!c->Enabled() || c->Name() == "BuildTableEx" || c->Name() == "BuildTable" || c->Name() == "BuildMap") continue;
         ++enabled;
         Text("word", 0, 4);
         c->Click();
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 102);
+    EXPECT_EQ(enabled, 104);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");
