@@ -18,22 +18,16 @@ bool TMain::MakeDialogPending(const AnsiString& ItemName)
     // Every command of this file whose dialog is still missing.
     static const std::set<AnsiString> pending = {
         "BuildStyle",
-        "BuildScriptRoleOver",
-        "BuildScriptOpenWindow",
-        "BuildScriptStatusMsg",
         "TagFrameset",
         "TagFrame",
         "TagIframe",
         "BuildFrame",
-        "BuildDocument",
-        "TagBody",
         "TagDoctype",
         "TagMetaInfo",
         "TagMetaChar",
         "TagAutoReload",
         "TagBase",
         "TagLink",
-        "BuildGradationStr",
         "TagA",
         "BuildMap",
         "TagArea",
@@ -75,22 +69,16 @@ void TMain::InsertStyledPair(const AnsiString& Element)
 
 void TMain::TagDivCssClick(TObject*) { InsertStyledPair("DIV"); }
 void TMain::TagSpanCssClick(TObject*) { InsertStyledPair("SPAN"); }
-void TMain::BuildScriptRoleOverClick(TObject*) {}
-void TMain::BuildScriptOpenWindowClick(TObject*) {}
-void TMain::BuildScriptStatusMsgClick(TObject*) {}
 void TMain::TagFramesetClick(TObject*) {}
 void TMain::TagFrameClick(TObject*) {}
 void TMain::TagIframeClick(TObject*) {}
 void TMain::BuildFrameClick(TObject*) {}
-void TMain::BuildDocumentClick(TObject*) {}
-void TMain::TagBodyClick(TObject*) {}
 void TMain::TagDoctypeClick(TObject*) {}
 void TMain::TagMetaInfoClick(TObject*) {}
 void TMain::TagMetaCharClick(TObject*) {}
 void TMain::TagAutoReloadClick(TObject*) {}
 void TMain::TagBaseClick(TObject*) {}
 void TMain::TagLinkClick(TObject*) {}
-void TMain::BuildGradationStrClick(TObject*) {}
 void TMain::TagAClick(TObject*) {}
 void TMain::BuildMapClick(TObject*) {}
 void TMain::TagAreaClick(TObject*) {}
