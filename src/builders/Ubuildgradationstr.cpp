@@ -294,7 +294,11 @@ void TBuildGradationStrForm::FormShow(TObject*)
     WithReturn->SetChecked(TMain::ReadIniInteger(ini, kSection, "WithReturn", 1) != 0);
     WithComment->SetChecked(TMain::ReadIniInteger(ini, kSection, "WithComment", 0) != 0);
     Text->SetText(TMain::ReadIniString(ini, kSection, "Text", kSample));
-    TMain::ReadIniList(ini, kSection, Text->Items());
+    try {
+        TMain::ReadIniList(ini, kSection, Text->Items());
+    } catch (const Exception&) {
+        // A damaged list of earlier texts is left out; the next Insert writes it anew.
+    }
     WithReturn->SetHint(AnsiString("タグ区切り毎に改行を挿入") + "\r\n" +
                         "複数行にするとブラウザで表示した時に文字間隔が広がります。" + "\r\n" +
                         "プレビューで文字間隔が広がるのはそれを再現したものです。");

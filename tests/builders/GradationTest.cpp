@@ -259,7 +259,9 @@ TEST_F(GradationTest, StoredValuesOutsideTheirListsFallBack)
     SetIni("GRADATION", "FontSize", "9");
     SetIni("GRADATION", "FantName", "No Such Face");
     SetIni("GRADATION", "StrType", "77");
+    SetIni("GRADATION", "total", "many");  // a damaged list of texts is left out
     const auto lines = Lines([](TForm_* g) {
+        EXPECT_EQ(g->Text->Items()->Count(), 0);
         EXPECT_EQ(g->SizeList->ItemIndex(), -1);
         EXPECT_EQ(g->FaceList->ItemIndex(), -1);
         EXPECT_TRUE(g->StrType01->Down());
