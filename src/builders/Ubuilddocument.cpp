@@ -359,7 +359,7 @@ AnsiString TBuildDocumentForm::BuildBodyTag() const
         if (ItemOf(c.first) > 0) tag += " " + AnsiString(c.second) + "=\"" + Quote(ItemText(c.first)) + "\"";
     if (!Background->Text().empty()) tag += " BACKGROUND=\"" + Quote(Background->Text()) + "\"";
     if (Bgpropaties->Checked()) tag += " BGPROPERTIES=\"fixed\"";
-    if (!Style->Text().empty()) tag += " " + StyleAttribute + "=\"" + Quote(StyleValue) + "\"";
+    if (!StyleValue.empty()) tag += " " + StyleAttribute + "=\"" + Quote(StyleValue) + "\"";
     return tag + ">";
 }
 
@@ -435,7 +435,18 @@ void TBuildDocumentForm::Button3Click(TObject*)
     StyleType->SetCaption(name + "属性で設定されています。");
 }
 
-void TBuildDocumentForm::StyleChange(TObject*) { StyleValue = Style->Text(); }
+void TBuildDocumentForm::StyleChange(TObject*)
+{
+    // The memo's lines make one attribute value: line breaks become blanks, none is left at the end.
+    AnsiString text = Style->Text();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    AnsiString value;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        value += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+    }
+    StyleValue = value;
+}
 
 void TBuildDocumentForm::BgcolorListChange(TObject* Sender)
 {

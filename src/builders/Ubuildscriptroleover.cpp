@@ -79,9 +79,20 @@ TBuildScriptRoleOverForm::~TBuildScriptRoleOverForm()
     if (BuildScriptRoleOverForm == this) BuildScriptRoleOverForm = nullptr;
 }
 
+namespace {
+
+// The box's hint holds the chosen picture's full path; an image's own SetHint sets only the tool tip.
+void SetBoxPath(TImage* Box, const AnsiString& Path)
+{
+    static_cast<TControl*>(Box)->SetHint(Path);
+    Box->SetHint(Path);
+}
+
+}  // namespace
+
 void TBuildScriptRoleOverForm::ResetBox(TImage* Box)
 {
-    Box->SetHint("");
+    SetBoxPath(Box, "");
     TBitmap* b = Box->Picture();
     const int w = std::max(Box->Width(), 120), h = std::max(Box->Height(), 100);
     b->SetSize(w, h);
@@ -115,7 +126,7 @@ void TBuildScriptRoleOverForm::FormShow(TObject* Sender)
 
 void TBuildScriptRoleOverForm::ChoosePicture(TImage* Box, const AnsiString& Path)
 {
-    Box->SetHint(Path);
+    SetBoxPath(Box, Path);
     int w = -1, h = -1;
     TAnyPicture pictures;
     TAnyPicture::TFitSize fit;

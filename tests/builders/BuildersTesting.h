@@ -5,6 +5,7 @@
 
 #include "app/AppTesting.h"
 #include "html/Thtmlmethod.h"
+#include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/IniFiles.h"
 
@@ -18,7 +19,13 @@ T* Named(TComponent* Form, const char* Name)
 
 inline void Type(TComponent* F, const char* Name, const AnsiString& Text) { Named<TWinControl>(F, Name)->SetText(Text); }
 inline void Check(TComponent* F, const char* Name, bool On = true) { Named<TCheckBox>(F, Name)->SetChecked(On); }
-inline void Press(TComponent* F, const char* Name) { Named<TButton>(F, Name)->Click(); }
+inline void Press(TComponent* F, const char* Name)
+{
+    TComponent* c = F->FindComponent(Name);
+    if (auto* b = dynamic_cast<TButton*>(c)) b->Click();
+    else if (auto* s = dynamic_cast<TSpeedButton*>(c)) s->Click();
+    else ADD_FAILURE() << "no button " << Name;
+}
 // Puts Text into the colour box as item 1 and selects it, as the picker does.
 inline void PickColor(TComponent* F, const char* Name, const AnsiString& Text)
 {

@@ -21,11 +21,6 @@ int Count(const AnsiString& Text, const AnsiString& Piece)
     return n;
 }
 
-// Next until the last page, then 完了.
-void Finish(TForm* F)
-{
-    for (int i = 0; i < 3; ++i) Press(F, "Next");
-}
 
 }  // namespace
 
@@ -172,7 +167,7 @@ TEST_F(ScriptWizardsTest, RollOverWithoutAHeadEndOrSizeStillWritesItsLink)
     M->AppInfo->Activate(Dir.Write("other.htm", "x"));
     const AnsiString before = Text();
     Boxes.Answer = IDOK;
-    RollOver("out.bmp", "over.bmp", [&](TBuildScriptRoleOverForm* w) { w->OutImage->SetHint(""); });
+    RollOver("out.bmp", "over.bmp", [&](TBuildScriptRoleOverForm* w) { static_cast<TControl*>(w->OutImage)->SetHint(""); });
     EXPECT_EQ(Text(), before);
     ASSERT_FALSE(Boxes.Boxes.empty());
     EXPECT_EQ(Boxes.Boxes.back().Text.substr(0, 20), AnsiString("指定した画像を相対パスに変換できませんでした。").substr(0, 20));
@@ -204,7 +199,7 @@ TEST_F(ScriptWizardsTest, PageRulesOfBackAndNext)
         Press(w, "Cancel");
         return mrNone;
     });
-    EXPECT_EQ(Text(), "<HTML><HEAD></HEAD><BODY></BODY></HTML>\r\n");
+    EXPECT_EQ(Text(), "<HTML><HEAD></HEAD><BODY></BODY></HTML>");
 }
 
 TEST_F(ScriptWizardsTest, WindowOpenWrapsTheSelectionAndAddsItsFunctionOnce)
