@@ -81,8 +81,12 @@ void TBuildGradationStrForm::AddColorRow(TWinControl* Parent, const char* Name, 
     Get->SetBounds(X + 190, Y, 40, 22);
     TLabel* label = Label;
     // A label is dragged with the left button held and dropped where the button comes up.
-    Label->OnMouseUp = [this, label](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-        if (Button == mbLeft) DropLabelAt(label, label->ClientToScreen(Point(X, Y)));
+    // While the button is down the window holds the mouse, so the release comes back to it
+    // wherever the pointer is; the label under way is remembered meanwhile.
+    Label->OnMouseDown = [this, label](TObject*, TMouseButton Button, TShiftState, int, int) {
+        if (Button != mbLeft) return;
+        FDragLabel = label;
+        SetMouseCapture(true);
     };
     Label->SetCursor(crDrag);
 }
@@ -239,6 +243,12 @@ TBuildGradationStrForm::TBuildGradationStrForm(TComponent* AOwner) : TBuilderFor
     BgcolorGet->OnClick = [this](TObject* s) { BgcolorGetClick(s); };
     TextColorGet->OnClick = [this](TObject* s) { TextColorGetClick(s); };
 
+    OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+        TLabel* label = FDragLabel;
+        FDragLabel = nullptr;
+        SetMouseCapture(false);
+        if (Button == mbLeft && label) DropLabelAt(label, ClientToScreen(Point(X, Y)));
+    };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }

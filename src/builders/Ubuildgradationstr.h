@@ -136,6 +136,7 @@ private:
     void DropLabelAt(TLabel* Label, TPoint Screen);
     AnsiString SettingsFile() const;
     bool FShowing = false;
+    TLabel* FDragLabel = nullptr;  // the colour label being dragged
 };
 
 extern TBuildGradationStrForm* BuildGradationStrForm;
