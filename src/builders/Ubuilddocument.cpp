@@ -190,7 +190,20 @@ TBuildDocumentForm::TBuildDocumentForm(TComponent* AOwner) : TBuilderForm(AOwner
     BackgroundPreview->SetName("BackgroundPreview");
     BackgroundPreview->SetParent(BgcolorPanel);
     BackgroundPreview->SetAlign(alClient);
-    BackgroundPreview->OnClick = [this](TObject* s) { BackgroundPreviewClick(s); };
+    // The labels lie over the picture, which takes the mouse: a click shows the row of the label
+    // under the pointer, or the background's row.
+    BackgroundPreview->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+        if (Button != mbLeft) return;
+        const std::pair<TLabel*, int> rows[] = {{TextLabel, 1}, {LinkLabel, 2}, {VlinkLabel, 3}, {AlinkLabel, 4}};
+        for (const auto& r : rows) {
+            const TRect b = r.first->BoundsRect();
+            if (X >= b.Left && X < b.Right && Y >= b.Top && Y < b.Bottom) {
+                ColorPageControl->SetActivePageIndex(r.second);
+                return;
+            }
+        }
+        BackgroundPreviewClick(BackgroundPreview);
+    };
     auto previewLabel = [this](const char* Name, const AnsiString& Caption, int Y, TColor Color) {
         auto* l = new TLabel(this);
         l->SetName(Name);

@@ -56,9 +56,10 @@ TMenuItem* AddItem(TForm* Owner, TMenuItem* Parent, const char* Name, const Ansi
 
 void TBuildGradationStrForm::AddColorRow(TWinControl* Parent, const char* Name, const char* LabelName,
                                          const char* GetName, const AnsiString& Caption, int X, int Y,
-                                         TComboBox*& Box, TLabel*& Label, TSpeedButton*& Get)
+                                         TComboBox*& Box, TPanel*& Label, TSpeedButton*& Get)
 {
-    Label = new TLabel(this);
+    Label = new TPanel(this);
+    Label->SetBevelOuter(bvNone);
     Label->SetName(LabelName);
     Label->SetParent(Parent);
     Label->SetCaption(Caption);
@@ -79,14 +80,21 @@ void TBuildGradationStrForm::AddColorRow(TWinControl* Parent, const char* Name, 
     Get->SetFlat(true);
     Get->SetCaption("参照");
     Get->SetBounds(X + 190, Y, 40, 22);
-    TLabel* label = Label;
+    TPanel* label = Label;
     // A label is dragged with the left button held and dropped where the button comes up.
-    // While the button is down the window holds the mouse, so the release comes back to it
-    // wherever the pointer is; the label under way is remembered meanwhile.
+    // The label under way is remembered from the press; the release comes to the label itself or
+    // to the control under the pointer, and either drops the colour on the box there.
     Label->OnMouseDown = [this, label](TObject*, TMouseButton Button, TShiftState, int, int) {
-        if (Button != mbLeft) return;
-        FDragLabel = label;
-        SetMouseCapture(true);
+        if (Button == mbLeft) FDragLabel = label;
+    };
+    Label->OnMouseUp = [this, label](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+        if (Button == mbLeft && FDragLabel == label) DropLabelAt(label, label->ClientToScreen(Point(X, Y)));
+        FDragLabel = nullptr;
+    };
+    Box->OnMouseUp = [this, box = Box](TObject*, TMouseButton Button, TShiftState, int, int) {
+        TPanel* dragged = FDragLabel;
+        FDragLabel = nullptr;
+        if (Button == mbLeft && dragged) StartColorListDragDrop(box, dragged);
     };
     Label->SetCursor(crDrag);
 }
@@ -243,12 +251,6 @@ TBuildGradationStrForm::TBuildGradationStrForm(TComponent* AOwner) : TBuilderFor
     BgcolorGet->OnClick = [this](TObject* s) { BgcolorGetClick(s); };
     TextColorGet->OnClick = [this](TObject* s) { TextColorGetClick(s); };
 
-    OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-        TLabel* label = FDragLabel;
-        FDragLabel = nullptr;
-        SetMouseCapture(false);
-        if (Button == mbLeft && label) DropLabelAt(label, ClientToScreen(Point(X, Y)));
-    };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
@@ -516,7 +518,7 @@ void TBuildGradationStrForm::StartColorListDragDrop(TObject* Target, TObject* So
     DrawPreview();
 }
 
-void TBuildGradationStrForm::DropLabelAt(TLabel* Label, TPoint Screen)
+void TBuildGradationStrForm::DropLabelAt(TPanel* Label, TPoint Screen)
 {
     for (TComboBox* box : {StartColorList, MiddleColorList, EndColorList, BgcolorList, TextColorList}) {
         const TPoint p = box->ScreenToClient(Screen);

@@ -58,9 +58,10 @@ public:
     TComboBox* StartColorList = nullptr;
     TComboBox* MiddleColorList = nullptr;
     TComboBox* EndColorList = nullptr;
-    TLabel* StartColorLabel = nullptr;
-    TLabel* MiddleColorLabel = nullptr;
-    TLabel* EndColorLabel = nullptr;
+    // The colour labels are windowed, so that they take the mouse and can be dragged.
+    TPanel* StartColorLabel = nullptr;
+    TPanel* MiddleColorLabel = nullptr;
+    TPanel* EndColorLabel = nullptr;
     TSpeedButton* StartColorGet = nullptr;
     TSpeedButton* MiddleColorGet = nullptr;
     TSpeedButton* EndColorGet = nullptr;
@@ -71,10 +72,10 @@ public:
     TCheckBox* Italic = nullptr;
     TCheckBox* UpStart = nullptr;
     TComboBox* BgcolorList = nullptr;
-    TLabel* BgcolorLabel = nullptr;
+    TPanel* BgcolorLabel = nullptr;
     TSpeedButton* BgcolorGet = nullptr;
     TComboBox* TextColorList = nullptr;
-    TLabel* TextColorLabel = nullptr;
+    TPanel* TextColorLabel = nullptr;
     TSpeedButton* TextColorGet = nullptr;
     TComboBox* FaceList = nullptr;
     TComboBox* SizeList = nullptr;
@@ -130,13 +131,13 @@ public:
 private:
     TComboBox* BoxOfLabel(TObject* Label) const;
     void AddColorRow(TWinControl* Parent, const char* Name, const char* LabelName, const char* GetName,
-                     const AnsiString& Caption, int X, int Y, TComboBox*& Box, TLabel*& Label, TSpeedButton*& Get);
+                     const AnsiString& Caption, int X, int Y, TComboBox*& Box, TPanel*& Label, TSpeedButton*& Get);
     void PickTo(TComboBox* Box);
     // Drops the label's colour on the colour box under the screen point, if any.
-    void DropLabelAt(TLabel* Label, TPoint Screen);
+    void DropLabelAt(TPanel* Label, TPoint Screen);
     AnsiString SettingsFile() const;
     bool FShowing = false;
-    TLabel* FDragLabel = nullptr;  // the colour label being dragged
+    TPanel* FDragLabel = nullptr;  // the colour label being dragged
 };
 
 extern TBuildGradationStrForm* BuildGradationStrForm;
