@@ -97,13 +97,19 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         EXPECT_LT(c->Tag, M->HtmlButtonList->Count()) << c->Name();
         EXPECT_EQ(c->ImageIndex(), c->Tag) << c->Name();
         if (!c->Enabled() || c->Name() == "BuildTableEx") continue;
+        // The gradation builder and the wizards have no OK; tests/builders drives them.
+        if (c->Name() == "BuildGradationStr" || c->Name() == "BuildScriptRoleOver" ||
+            c->Name() == "BuildScriptOpenWindow" || c->Name() == "BuildScriptStatusMsg") {
+            ++enabled;
+            continue;
+        }
         ++enabled;
         Text("word", 0, 4);
         c->Click();
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 71);
+    EXPECT_EQ(enabled, 77);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");
