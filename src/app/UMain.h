@@ -582,7 +582,6 @@ public:
     void TagInputSubmitClick(TObject* Sender);
     void TagInputResetClick(TObject* Sender);
     // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
-    static bool MakeDialogPending(const AnsiString& ItemName);
     // How a Make-menu command puts in what its dialog built (UMainTableDialogs.cpp); an empty
     // result puts in nothing. "Single": Tag in place of the selection; "pair": the selection, read
     // now, between Start and End and selected again; both re-cased and logged. "Lines": each line

@@ -264,7 +264,6 @@ void TMain::BuildMakeMenu()
         m->SetImageIndex(c.Icon);
         if (c.Key) m->SetShortCut(c.Key);
         m->OnClick = [this, h = c.Handler](TObject* s) { (this->*h)(s); };
-        if (MakeDialogPending(c.Name)) m->SetEnabled(false);
     }
 }
 

@@ -1,8 +1,5 @@
-// The Make-menu commands that insert what a tag dialog, a builder or a value dialog makes. Their
-// dialogs come with the tag dialogs, the builders and the value dialogs; until one exists, its
-// command does nothing and its menu item is disabled.
-#include <set>
-
+// The first tag dialogs' Make-menu commands, the DIV and SPAN commands through the style-apply dialog,
+// and the re-casing of the tags in a dialog's result.
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
 #include "html/Thtmlmethod.h"
@@ -12,20 +9,6 @@
 #include "tags/Utagimg.h"
 #include "tags/Utagruby.h"
 #include "vcl/SysUtils.h"
-
-bool TMain::MakeDialogPending(const AnsiString& ItemName)
-{
-    // Every command of this file whose dialog is still missing.
-    static const std::set<AnsiString> pending = {
-        "BuildScriptRoleOver",
-        "BuildScriptOpenWindow",
-        "BuildScriptStatusMsg",
-        "BuildDocument",
-        "TagBody",
-        "BuildGradationStr",
-    };
-    return pending.count(ItemName) != 0;
-}
 
 // A DIV or SPAN pair around the selection with the class, ID or style chosen in the style-apply
 // dialog; its discard button gives the plain pair. The focus stays where it is.
@@ -39,12 +22,6 @@ void TMain::InsertStyledPair(const AnsiString& Element)
 
 void TMain::TagDivCssClick(TObject*) { InsertStyledPair("DIV"); }
 void TMain::TagSpanCssClick(TObject*) { InsertStyledPair("SPAN"); }
-void TMain::BuildScriptRoleOverClick(TObject*) {}
-void TMain::BuildScriptOpenWindowClick(TObject*) {}
-void TMain::BuildScriptStatusMsgClick(TObject*) {}
-void TMain::BuildDocumentClick(TObject*) {}
-void TMain::TagBodyClick(TObject*) {}
-void TMain::BuildGradationStrClick(TObject*) {}
 
 AnsiString TMain::RecaseTagsOnly(const AnsiString& Text)
 {

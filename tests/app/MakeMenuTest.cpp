@@ -67,9 +67,8 @@ TEST_F(MakeMenuTest, TheMenuFollowsTheFindMenuWithItsListsSubmenusAndSeparators)
         EXPECT_EQ(M->Item(k.Name)->ShortCut(), k.Key) << k.Name;
         EXPECT_EQ(M->Item(k.Name)->Tag, k.Icon) << k.Name;
     }
-    // The commands whose dialogs are still to come are there, disabled.
-    for (const char* name : {"TagA", "TagTable", "BuildMap"})
-        EXPECT_EQ(M->Item(name)->Enabled(), !TMain::MakeDialogPending(name)) << name;
+    // The dialog and builder commands are there and enabled.
+    for (const char* name : {"TagA", "TagTable", "BuildMap"}) EXPECT_TRUE(M->Item(name)->Enabled()) << name;
     EXPECT_TRUE(M->Item("TagB")->Enabled());
 }
 
@@ -104,13 +103,19 @@ TEST_F(MakeMenuTest, EveryEnabledCommandChangesTheTextAndHasAPicture)
         // The quick table is modeless: it waits for the pointer; the map builder needs a picture.
         // Their own tests drive them.
         if (!c->Enabled() || c->Name() == "BuildTableEx" || c->Name() == "BuildTable" || c->Name() == "BuildMap") continue;
+        // The gradation builder and the wizards have no OK; tests/builders drives them.
+        if (c->Name() == "BuildGradationStr" || c->Name() == "BuildScriptRoleOver" ||
+            c->Name() == "BuildScriptOpenWindow" || c->Name() == "BuildScriptStatusMsg") {
+            ++enabled;
+            continue;
+        }
         ++enabled;
         Text("word", 0, 4);
         c->Click();
         EXPECT_NE(Text(), "word") << c->Name();
     }
     ShowModalHandler = nullptr;
-    EXPECT_EQ(enabled, 104);
+    EXPECT_EQ(enabled, 110);
     Text("word", 0, 4);
     Run("BuildTableEx");
     EXPECT_EQ(Text(), "word");
