@@ -1,7 +1,9 @@
 // The link sensor: options, the check over the editor's screen rows, the classification of each link, the result rows and marks, selection and the fixes.
 #include "sensors/Tlinksensor.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -74,8 +76,24 @@ TResultInfo ResultInfo(int Result)
 }  // namespace
 
 struct TLinkSensor::TCheckCache {
+    explicit TCheckCache(bool KeepStatus = false) : KeepStatus(KeepStatus) {}
     std::map<AnsiString, std::vector<TDirEntry>> Folders;
     std::map<AnsiString, std::set<AnsiString>> Anchors;  // upper-cased "#name" of each file read
+    // A page links the same few files over and over: during a check each path's status is asked
+    // of the system once.
+    bool KeepStatus;
+    std::unordered_map<AnsiString, std::pair<bool, TDirEntry>> Status;
+    std::unordered_map<AnsiString, AnsiString> DiskCase;  // DiskCasePath's answers during a check
+    // Path as spelled on disk, found by a walk that ignores letter case (see GetDiskCasePath).
+    AnsiString DiskCasePath(const AnsiString& Path);
+    bool PathStatus(const AnsiString& Path, TDirEntry& Entry)
+    {
+        if (!KeepStatus) return FileStatus(Path, Entry);
+        auto [known, fresh] = Status.try_emplace(Path);
+        if (fresh) known->second.first = FileStatus(Path, known->second.second);
+        if (known->second.first) Entry = known->second.second;
+        return known->second.first;
+    }
 };
 
 TLinkSensor::TLinkSensor(TEditorEx* AEditor, TListView* AListView) : Editor(AEditor), ListView(AListView) {}
@@ -172,10 +190,12 @@ void TLinkSensor::MessageRow(const AnsiString& Text, const AnsiString& Attribute
 
 void TLinkSensor::ScanDocument()
 {
+    // The rows reach the list in one batch when the check is done.
+    TUpdateLock<TCustomItemView> hold(ListView);
     ListView->ClearItems();
     sensorrows::ShowFindings(ListView);
     Folder = htmltext::ExtractFileDir(Main->AppInfo->GetActivePath());
-    FCache = std::make_unique<TCheckCache>();
+    FCache = std::make_unique<TCheckCache>(true);
     std::vector<TItemInfo> items;
     const std::pair<const bool*, const char*> attributes[] = {
         {&TagHref, "HREF="}, {&TagSrc, "SRC="}, {&TagBackGround, "BACKGROUND="}, {&TagDynsrc, "DYNSRC="}, {&TagAction, "ACTION="}};
@@ -242,6 +262,12 @@ AnsiString TLinkSensor::LocalPath(const AnsiString& V) const
 void TLinkSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, std::vector<TItemInfo>& Items,
                                    int Line) const
 {
+    // Most rows lack most attributes: a byte search that folds ASCII letters finds every row that
+    // may hold the name (and a few more, through trail bytes) before the row is copied.
+    const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
+    if (std::search(Row.begin(), Row.end(), Attribute.begin(), Attribute.end(),
+                    [&fold](char A, char B) { return fold(A) == fold(B); }) == Row.end())
+        return;
     const AnsiString row = TabsToBlanks(Row);
     const AnsiString upper = AnsiUpperCase(row);
     const AnsiString name = AnsiUpperCase(Attribute);
@@ -340,8 +366,11 @@ int TLinkSensor::Classify(TItemInfo& Item)
     const size_t query = Item.Path.rfind('?');
     if (query != npos) Item.Path.erase(query);
     TDirEntry entry;
+    if (!FCache) FCache = std::make_unique<TCheckCache>();
     // Looked up as the platform the pages are written for would: in any letter case.
-    const auto exists = [&](const AnsiString& Path) { return FileStatus(Path, entry) || FileStatus(GetDiskCasePath(Path), entry); };
+    const auto exists = [&](const AnsiString& Path) {
+        return FCache->PathStatus(Path, entry) || FCache->PathStatus(GetDiskCasePath(Path), entry);
+    };
     if (exists(Item.Path)) return 0;
     const size_t lastHash = v.rfind('#');
     if (lastHash == 0) {
@@ -392,9 +421,17 @@ void TLinkSensor::AddResult(int Result, const AnsiString& Value, const AnsiStrin
 AnsiString TLinkSensor::GetDiskCasePath(const AnsiString& Path)
 {
     if (!StartsWith(Path, "/")) return Path;
-    TDirEntry entry;
-    if (FileStatus(Path, entry)) return Path;
     if (!FCache) FCache = std::make_unique<TCheckCache>();
+    if (!FCache->KeepStatus) return FCache->DiskCasePath(Path);
+    auto [known, fresh] = FCache->DiskCase.try_emplace(Path);
+    if (fresh) known->second = FCache->DiskCasePath(Path);
+    return known->second;
+}
+
+AnsiString TLinkSensor::TCheckCache::DiskCasePath(const AnsiString& Path)
+{
+    TDirEntry entry;
+    if (PathStatus(Path, entry)) return Path;
     AnsiString done;  // the resolved part, without a trailing "/"
     size_t from = 1;
     while (from <= Path.size()) {
@@ -407,13 +444,13 @@ AnsiString TLinkSensor::GetDiskCasePath(const AnsiString& Path)
             continue;
         }
         const AnsiString exact = done + "/" + part;
-        if (FileStatus(exact, entry)) {
+        if (PathStatus(exact, entry)) {
             done = exact;
             continue;
         }
         const AnsiString folder = done.empty() ? AnsiString("/") : done;
-        auto listed = FCache->Folders.find(folder);
-        if (listed == FCache->Folders.end()) listed = FCache->Folders.emplace(folder, ListDirectory(folder)).first;
+        auto listed = Folders.find(folder);
+        if (listed == Folders.end()) listed = Folders.emplace(folder, ListDirectory(folder)).first;
         const TDirEntry* match = nullptr;
         for (const TDirEntry& e : listed->second)
             if (e.ExactName && AnsiSameText(e.Name, part)) {
