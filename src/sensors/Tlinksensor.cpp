@@ -337,7 +337,11 @@ bool TLinkSensor::HasAnchor(const AnsiString& File, const AnsiString& Anchor)
         TStringList names;
         if (Main && Main->HtmlMethod) Main->HtmlMethod->CollectAttributeValuesFromFile(File, "NAME=", &names);
         std::set<AnsiString> anchors;
-        for (int i = 0; i < names.Count(); ++i) anchors.insert(AnsiUpperCase("#" + names.Get(i)));
+        for (int i = 0; i < names.Count(); ++i) {
+            AnsiString anchor("#");
+            anchor += names.Get(i);
+            anchors.insert(AnsiUpperCase(anchor));
+        }
         found = FCache->Anchors.emplace(File, std::move(anchors)).first;
     }
     return found->second.count(AnsiUpperCase(Anchor)) != 0;

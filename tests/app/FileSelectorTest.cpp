@@ -383,6 +383,7 @@ TEST_F(FileSelectorTest, ARefreshWhileThumbnailsLoadLeavesOnlyTheNewListingsPict
 TEST_F(FileSelectorTest, TheScrollWidthEndsWhereTheWidestNameEnds)
 {
     Dir.Write("site/wwwwww.htm", "");
+    M->SetBounds(0, 0, 1000, 700);
     for (const char* style : {"0", "1"}) {
         Set("FSDI", "DrawingStyle", style);
         M->RefreshFileSelector(true);
@@ -391,11 +392,13 @@ TEST_F(FileSelectorTest, TheScrollWidthEndsWhereTheWidestNameEnds)
         const int row = box->Items()->IndexOf("wwwwww.htm");
         ASSERT_GE(row, 0);
         ASSERT_LT(box->ScrollWidth(), box->ClientWidth()) << "the name must fit for this check";
+        box->SetTopIndex(row);
         TBitmap shot;
         shot.SetSize(box->Width(), box->Height());
         box->PaintTo(shot.Canvas(), 0, 0);
         const int edge = (box->Height() - box->ClientHeight()) / 2;
         const TRect r = box->ItemRect(row);
+        ASSERT_TRUE(r.Top >= 0 && r.Bottom <= box->ClientHeight()) << style;
         // The name's line: the whole row in the normal view, its first line in the detailed one.
         const int bottom = style[0] == '0' ? r.Bottom : r.Top + 17;
         const uint32_t back = shot.ScanLine(r.Top + 1 + edge)[box->ClientWidth() - 1 + edge] & 0xFFFFFF;
