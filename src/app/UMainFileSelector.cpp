@@ -1,10 +1,12 @@
 // The file selector's listing: its records, settings, enumeration, filters, sorts and icons, and the drawing of its entries.
 #include <algorithm>
 #include <ctime>
+#include <thread>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "files/FileThumbnails.h"
 #include "vcl/Cursors.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -29,6 +31,40 @@ template <class TLess>
 void StableSort(TMain::TFileItems& Items, TLess Less)
 {
     std::stable_sort(Items.begin(), Items.end(), Less);
+}
+
+// Where an entry's name starts, from the row's left edge: the icon, the status mark and the gap.
+int NameLeft(const TMain::TFileSelectorDrawingInfo& I)
+{
+    const bool detailed = I.DrawingStyle != 0;
+    const int iconW = I.ShowFileIcon ? (detailed ? 32 : 16) : 0;
+    const int markW = I.ShowStatusIcon ? 8 : 0;
+    return (detailed ? 5 : 4) + iconW + markW + (detailed ? 14 : 12);
+}
+
+// Marks the entries at Rows read-only when this user may not write them. A folder of 100,000
+// files costs as many system calls, so large folders ask on every core (each thread sets only
+// its own entries).
+void MarkReadOnly(TMain::TFileItems& Items, const std::vector<size_t>& Rows, const AnsiString& Folder)
+{
+    const TWritableCheck writable(Folder);
+    const size_t n = Rows.size();
+    auto run = [&](size_t From, size_t To) {
+        for (size_t k = From; k < To; ++k) {
+            TMain::TFileItem& item = *Items[Rows[k]];
+            try {
+                item.ReadOnly = !writable.CanWrite(item.Name);
+            } catch (...) {
+                item.ReadOnly = 0;  // out of memory for the name: shown as writable, nothing lost
+            }
+        }
+    };
+    const size_t threads = n < 4096 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t chunk = (n + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run, std::min(n, t * chunk), std::min(n, (t + 1) * chunk));
+    run(0, std::min(n, chunk));
+    for (std::thread& h : helpers) h.join();
 }
 
 int CompareNames(const AnsiString& A, const AnsiString& B)
@@ -108,7 +144,8 @@ int TMain::EnumerateFolder(TFileItems& Items, const AnsiString& Folder, const An
     const AnsiString filter = AnsiUpperCase(Filter);
     const bool all = filter.find("*.*;") != AnsiString::npos;
     const AnsiString prefix = Folder == "/" ? AnsiString("/") : Folder + PathDelim;
-    for (const TDirEntry& e : ListDirectory(Folder)) {
+    std::vector<size_t> files;  // regular entries, whose write permission decides read-only
+    for (const TDirEntry& e : ListFolderKinds(Folder)) {
         if (!e.ExactName) continue;  // a name the program could not hand back to the system
         const bool hidden = !e.Name.empty() && e.Name[0] == '.';
         if (e.Directory) {
@@ -129,11 +166,12 @@ int TMain::EnumerateFolder(TFileItems& Items, const AnsiString& Folder, const An
         item.System = e.Special;
         // A dangling link is neither a file nor a folder the user can use: it counts as system.
         if (e.Link && e.Size == 0 && !FileExists(prefix + e.Name)) item.System = 1;
-        item.ReadOnly = !item.System && !UserCanWrite(prefix + e.Name);
+        if (!item.System) files.push_back(Items.size() - 1);
         const AnsiString lower = AnsiLowerCase(ext);
         item.Kind = lower == ".gif" || lower == ".jpg" || lower == ".bmp" || lower == ".png" ? 1 : 0;
         item.Backup = !ext.empty() && backupExt.find("*" + ext + ";") != AnsiString::npos;
     }
+    MarkReadOnly(Items, files, Folder);
     return static_cast<int>(Items.size() - before);
 }
 
@@ -229,6 +267,8 @@ void TMain::RefreshFileSelector(bool Reload)
     FFileSelectorBusy = true;
     TScopeExit idle([this] { FFileSelectorBusy = false; });
     for (;;) {
+        // Nothing decoded for the entries about to go may reach the new ones.
+        TFileThumbnails::Of(this)->Cancel();
         ClearFileItems(FileItems);
         {
             TUpdateLock<TStrings> lock(FileSelector->Items());
@@ -241,6 +281,11 @@ void TMain::RefreshFileSelector(bool Reload)
             const AnsiString filter = ReadIniInteger(kIni, folder, "UseVisibleExt", 0) != 0 ? o.VisibleExt : o.DefaultExt;
             LoadDrawingInfo(FileSelectorDrawingInfo);
             EnumerateFolder(FileItems, folder, filter);
+            if (folder != kComputer) {
+                // The tool bar's "down" button asks this; the listing has just answered it.
+                FSubFolderOf = folder;
+                FHasSubFolders = std::any_of(FileItems.begin(), FileItems.end(), [](const auto& I) { return I->Folder != 0; });
+            }
             std::erase_if(FileItems, [&o](const auto& I) {
                 return (I->Backup && !o.ShowBackupFile) || (I->Hidden && !o.ShowHiddenFile) ||
                        (I->ReadOnly && !o.ShowReadOnly) || (I->System && !o.ShowSystemFile) ||
@@ -260,6 +305,7 @@ void TMain::RefreshFileSelector(bool Reload)
         UpdateHorizontalExtent();
         UpdateToolButtons();
         SelectActiveDocument();
+        TFileThumbnails::Of(this)->Start(static_cast<size_t>(std::max(0, FileSelector->TopIndex())));
         if (!FFileSelectorAgain) break;
         FFileSelectorAgain = false;
         Reload = FFileSelectorAgainReload;
@@ -270,6 +316,8 @@ void TMain::RefreshFileSelector(bool Reload)
 void TMain::LoadFileIcons()
 {
     const TFileSelectorDrawingInfo& info = FileSelectorDrawingInfo;
+    TFileThumbnails* thumbnails = TFileThumbnails::Of(this);
+    thumbnails->Cancel();
     if (info.ShowFileIcon == 0) return;
     const TCursor was = FileSelector->Cursor();
     FileSelector->SetCursor(crHourGlass);
@@ -281,10 +329,15 @@ void TMain::LoadFileIcons()
     // Shell icons depend on the kind of entry only, so one icon serves every entry of its kind
     // and extension; thumbnails are each picture's own.
     std::map<AnsiString, std::unique_ptr<TIcon>> shared;
+    std::vector<size_t> decoded;  // thumbnails the worker threads make
     for (size_t i = 0; i < FileItems.size(); ++i) {
         TFileItem& item = *FileItems[i];
         const AnsiString path = FileItemPath(&item);
-        if (info.DrawingStyle != 0 && item.Kind == 1) {
+        if (info.DrawingStyle != 0 && item.Kind == 1 && TAnyPicture::CanDecodeThumbnail(path)) {
+            item.Icon->Clear();
+            decoded.push_back(i);
+        } else if (info.DrawingStyle != 0 && item.Kind == 1) {
+            // Other kinds go through the image plug-ins, which only this thread may drive.
             AnyPicture->LoadThumbnail(path, &work, TAnyPicture::TFitSize{32, 32, false, true});
             item.Icon = AnyPicture->BitmapToIcon(&work);
         } else {
@@ -302,17 +355,18 @@ void TMain::LoadFileIcons()
             FileSelector->Update();
         }
     }
+    // Started by the refresh once the active document's entry has been scrolled to, so that the
+    // page on screen decodes first.
+    thumbnails->Prepare(std::move(decoded));
 }
 
 void TMain::UpdateHorizontalExtent()
 {
-    const TFileSelectorDrawingInfo& info = FileSelectorDrawingInfo;
-    const int icon = info.ShowFileIcon == 0 ? 0 : (info.DrawingStyle == 0 ? 20 : 36);
-    const int mark = info.ShowStatusIcon != 0 ? 12 : 0;
-    int extent = icon + mark;
+    const int left = NameLeft(FileSelectorDrawingInfo);
+    int extent = left;
     TCanvas* canvas = FileSelector->Canvas();
     canvas->Font()->Assign(FileSelector->Font());
-    for (const auto& item : FileItems) extent = std::max(extent, icon + mark + canvas->TextWidth(item->Name));
+    for (const auto& item : FileItems) extent = std::max(extent, left + canvas->TextWidth(item->Name));
     FileSelectorExtent = extent;
     FileSelector->SetScrollWidth(extent);
 }
@@ -424,6 +478,7 @@ void TMain::FileSelectorDrawItem(TListBox* Control, int Index, const TRect& R, T
     const int iconX = R.Left + (detailed ? 5 : 4), iconY = R.Top + (detailed ? 9 : 2);
     const int iconW = I.ShowFileIcon ? (detailed ? 32 : 16) : 0;
     const int markW = I.ShowStatusIcon ? 8 : 0;
+    const int nameX = R.Left + NameLeft(I);
 
     TFontStyles style = 0;
     TColor font = clWindowText, back = clWindow;
@@ -467,9 +522,9 @@ void TMain::FileSelectorDrawItem(TListBox* Control, int Index, const TRect& R, T
 
     const AnsiString full = FileItemPath(&item);
     if (!detailed) {
-        c->TextOut(iconX + iconW + markW + 12, R.Top + 4, item.Name);
+        c->TextOut(nameX, R.Top + 4, item.Name);
     } else {
-        const int x = iconX + iconW + markW + 14;
+        const int x = nameX;
         TFileInformation info;
         if (item.Kind != 3) GetFileInformation(info, full);
         c->TextOut(x, R.Top + 4, item.Name);

@@ -146,6 +146,17 @@ bool TAnyPicture::LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitS
     return false;
 }
 
+bool TAnyPicture::CanDecodeThumbnail(const AnsiString& Path)
+{
+    const AnsiString ext = AnsiUpperCase(ExtractFileExt(Path));
+    return IsJpegExtension(ext) || ext == ".BMP";
+}
+
+bool TAnyPicture::DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit)
+{
+    return CanDecodeThumbnail(Path) && Load(Path, Bitmap, &Fit, nullptr, nullptr);
+}
+
 bool TAnyPicture::LoadJpeg(const AnsiString& Path, TBitmap* Bitmap)
 {
     try {

@@ -36,6 +36,10 @@ public:
     bool LoadThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit);
     // As LoadThumbnail, with the size before fitting (-1, -1 and a 32 x 32 placeholder on failure).
     bool LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, int& Width, int& Height);
+    // As LoadThumbnail for JPEG and BMP files only, without the placeholder: nothing here needs
+    // the user-interface thread, so worker threads decode with it. False for other kinds too.
+    bool DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit);
+    static bool CanDecodeThumbnail(const AnsiString& Path);
     bool LoadJpeg(const AnsiString& Path, TBitmap* Bitmap);
     bool LoadBmp(const AnsiString& Path, TBitmap* Bitmap);
     // The image plug-ins of the plug-in folder, in the folder's listing order.

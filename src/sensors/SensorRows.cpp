@@ -139,8 +139,18 @@ void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath)
         PlaySound(SoundFilePath, SND_FILENAME | SND_ASYNC);
 }
 
+// Most rows lack most names: a byte search that folds ASCII letters finds every row that may hold
+// the name (and a few more, through trail bytes) before the row is copied and upper-cased.
+static bool MayHold(std::string_view Row, std::string_view Name)
+{
+    const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
+    return std::search(Row.begin(), Row.end(), Name.begin(), Name.end(),
+                       [&fold](char A, char B) { return fold(A) == fold(B); }) != Row.end();
+}
+
 void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits)
 {
+    if (!MayHold(Row, Attribute)) return;
     const AnsiString row = TabsToBlanks(Row);
     const AnsiString upper = AnsiUpperCase(row);
     const AnsiString key = " " + AnsiString(Attribute);
@@ -158,6 +168,7 @@ void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector
 void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
                   std::vector<THit>& Hits)
 {
+    if (!MayHold(Row, Property)) return;
     const AnsiString row = TabsToBlanks(Row);
     const AnsiString folded = AnyCase ? AnsiUpperCase(row) : AnsiString();
     const AnsiString name = AnyCase ? AnsiUpperCase(AnsiString(Property)) : AnsiString(Property);

@@ -795,6 +795,17 @@ public:
 
 QTreeWidget* TreeOf(const TWinControl* C) { return static_cast<TTreeWidgetImpl*>(ImplOf(C))->Tree(); }
 
+// A list view's rows reach the tree widget in order, but rows added while the view's updates
+// are held wait at the end until EndUpdate hands them over in one insertion: the widget lays
+// its rows out once instead of once per row. Rows [0, QtRows) are the widget's rows.
+class TListViewImpl : public TTreeWidgetImpl {
+public:
+    int QtRows = 0;
+};
+
+TListViewImpl* ListImplOf(const TListView* V) { return static_cast<TListViewImpl*>(ImplOf(V)); }
+void FlushRows(const TListView* View);
+
 // Every item view of the program, to find the one under the pointer during a drag.
 std::vector<TCustomItemView*>& ItemViews()
 {
@@ -815,6 +826,7 @@ TCustomItemView* ItemViewAt(const QPoint& Global)
 // Forwards the mouse over an item view's rows to its events and runs its drags.
 struct TItemViewAccess {
     static void* Row(const TTreeNode* Node) { return Node->FItem; }
+    static bool Updating(const TCustomItemView* V) { return V->FUpdateCount > 0; }
     static bool Filter(TCustomItemView* V, QEvent* E)
     {
         switch (E->type()) {
@@ -1007,6 +1019,7 @@ bool TCustomItemView::IsEditing() const { return static_cast<TQtTree*>(TreeOf(th
 
 int TCustomItemView::RowHeight() const
 {
+    if (auto* list = dynamic_cast<const TListView*>(this)) FlushRows(list);
     QTreeWidget* t = TreeOf(this);
     if (QTreeWidgetItem* first = t->topLevelItem(0)) {
         const int h = t->visualItemRect(first).height();
@@ -1058,6 +1071,7 @@ void TListItem::Changed()
 
 void TListItem::EditCaption()
 {
+    FlushRows(FOwner);
     const int i = Index();
     QTreeWidget* t = TreeOf(FOwner);
     if (QTreeWidgetItem* row = i >= 0 ? t->topLevelItem(i) : nullptr) {
@@ -1112,11 +1126,76 @@ private:
     TListView* FView;
 };
 
+// The picture of a list item's row: its small picture, after its state picture when the view
+// has state pictures.
+QIcon RowIcon(const TListView* View, const TListItem* Item)
+{
+    TImageList* states = View->StateImages();
+    if (!states) return ImageListIcon(View->SmallImages(), Item->ImageIndex());
+    const QSize size = TreeOf(View)->iconSize();
+    QPixmap both(size);
+    both.fill(Qt::transparent);
+    QPainter p(&both);
+    const QIcon state = ImageListIcon(states, Item->StateIndex());
+    if (!state.isNull()) {
+        const int h = states->Height();
+        p.drawPixmap(0, (size.height() - h) / 2, state.pixmap(states->Width(), h));
+    }
+    const QIcon own = ImageListIcon(View->SmallImages(), Item->ImageIndex());
+    if (!own.isNull()) p.drawPixmap(states->Width() + 2, 0, own.pixmap(16, 16));
+    p.end();
+    return QIcon(both);
+}
+
+// A list view's row in the widget. Its texts, picture and alignment are read from its list
+// item and the column headers when the widget asks, which it does for the rows it shows: adding
+// rows, refilling them (pictures, order) and clearing them cost no copies of their texts.
+class TListRow : public QTreeWidgetItem {
+public:
+    TListRow(const TListView* View, TListItem* Item) : Item(Item), FView(View)
+    {
+        setFlags(flags() | Qt::ItemIsEditable);
+    }
+    QVariant data(int Column, int Role) const override
+    {
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole) {
+            if (Column == 0) return ToQ(Item->Caption());
+            const TStrings* subs = Item->SubItems();
+            return Column >= 1 && Column <= subs->Count() ? ToQ(subs->Strings(Column - 1)) : QString();
+        }
+        if (Role == Qt::DecorationRole) return Column == 0 ? QVariant(RowIcon(FView, Item)) : QVariant();
+        if (Role == Qt::TextAlignmentRole) return TreeOf(FView)->headerItem()->data(Column, Role);
+        return QTreeWidgetItem::data(Column, Role);
+    }
+    // Tells the widget that the item changed (it repaints the row if shown).
+    void Changed() { emitDataChanged(); }
+    TListItem* Item;  // the list view's, which outlives the row
+
+private:
+    const TListView* FView;
+};
+
+// Hands the rows still waiting to the widget, filled, in one insertion.
+void FlushRows(const TListView* View)
+{
+    TListViewImpl* impl = ListImplOf(View);
+    if (impl->QtRows >= View->ItemCount()) return;
+    QTreeWidget* t = TreeOf(View);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(View->ItemCount() - impl->QtRows);
+    for (int i = impl->QtRows; i < View->ItemCount(); ++i) rows.append(new TListRow(View, View->Items(i)));
+    const int at = impl->QtRows;
+    impl->QtRows = View->ItemCount();
+    t->insertTopLevelItems(at, rows);
+}
+
 }  // namespace
 
-TListView::TListView(TComponent* AOwner) : TCustomItemView(AOwner, std::make_unique<TTreeWidgetImpl>())
+TListView::TListView(TComponent* AOwner) : TCustomItemView(AOwner, std::make_unique<TListViewImpl>())
 {
     QTreeWidget* t = TreeOf(this);
+    // Every row is one line of text beside a small picture: the widget need not measure each.
+    t->setUniformRowHeights(true);
     t->setItemDelegate(new TListCellDelegate(this, t));
     t->setRootIsDecorated(false);
     t->setColumnCount(0);
@@ -1135,6 +1214,7 @@ TListView::TListView(TComponent* AOwner) : TCustomItemView(AOwner, std::make_uni
 
 bool TListItem::Selected() const
 {
+    FlushRows(FOwner);
     const int i = Index();
     QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr;
     return row && row->isSelected();
@@ -1142,6 +1222,7 @@ bool TListItem::Selected() const
 
 void TListItem::SetSelected(bool Value)
 {
+    FlushRows(FOwner);
     const int i = Index();
     if (QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr) row->setSelected(Value);
 }
@@ -1184,9 +1265,9 @@ void TListView::SetColumnAlignment(int Column, TAlignment Value)
 {
     const Qt::Alignment a = Value == taRightJustify ? Qt::AlignRight : Value == taCenter ? Qt::AlignHCenter
                                                                                           : Qt::AlignLeft;
+    // The rows read their alignment from the header.
     TreeOf(this)->headerItem()->setTextAlignment(Column, a | Qt::AlignVCenter);
-    for (int i = 0; i < TreeOf(this)->topLevelItemCount(); ++i)
-        TreeOf(this)->topLevelItem(i)->setTextAlignment(Column, a | Qt::AlignVCenter);
+    TreeOf(this)->viewport()->update();
 }
 
 int TListView::ColumnWidth(int Column) const { return TreeOf(this)->columnWidth(Column); }
@@ -1202,19 +1283,22 @@ TListItem* TListView::AddItem() { return InsertItem(ItemCount()); }
 TListItem* TListView::InsertItem(int Index)
 {
     Index = std::clamp(Index, 0, ItemCount());
+    TListViewImpl* impl = ListImplOf(this);
+    // Held updates: a row behind the widget's rows waits for EndUpdate.
+    const bool wait = TItemViewAccess::Updating(this) && Index >= impl->QtRows;
+    if (!wait) FlushRows(this);
     FItems.insert(FItems.begin() + Index, std::unique_ptr<TListItem>(new TListItem(this)));
     FItems[static_cast<size_t>(Index)]->FIndexHint = Index;
-    auto* row = new QTreeWidgetItem();
-    row->setFlags(row->flags() | Qt::ItemIsEditable);
-    QTreeWidget* t = TreeOf(this);
-    const QTreeWidgetItem* header = t->headerItem();
-    for (int c = 0; c < t->columnCount(); ++c) row->setTextAlignment(c, header->textAlignment(c));
-    t->insertTopLevelItem(Index, row);
+    if (!wait) {
+        ++impl->QtRows;
+        TreeOf(this)->insertTopLevelItem(Index, new TListRow(this, FItems[static_cast<size_t>(Index)].get()));
+    }
     return FItems[static_cast<size_t>(Index)].get();
 }
 
 TListItem* TListView::GetItemAt(int X, int Y) const
 {
+    FlushRows(this);
     QTreeWidgetItem* row = TreeOf(this)->itemAt(X, Y);
     const int i = row ? TreeOf(this)->indexOfTopLevelItem(row) : -1;
     return i >= 0 && i < ItemCount() ? Items(i) : nullptr;
@@ -1228,14 +1312,19 @@ void TListView::AlphaSort()
     std::stable_sort(items.begin(), items.end(),
                      [](const auto& A, const auto& B) { return A->Caption() < B->Caption(); });
     FItems.swap(items);
-    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+    QTreeWidget* t = TreeOf(this);
+    for (int i = 0; i < ItemCount(); ++i) {
+        FItems[static_cast<size_t>(i)]->FIndexHint = i;
+        if (i < ListImplOf(this)->QtRows) static_cast<TListRow*>(t->topLevelItem(i))->Item = Items(i);
+    }
+    t->viewport()->update();
     SetSelected(selected);
 }
 
 void TListView::SetSmallImages(TImageList* Value)
 {
     FSmallImages = Value;
-    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+    TreeOf(this)->viewport()->update();  // the rows read their pictures as they are drawn
 }
 
 void TListView::SetStateImages(TImageList* Value)
@@ -1244,7 +1333,7 @@ void TListView::SetStateImages(TImageList* Value)
     // Every row keeps room for a state picture beside its own, so the captions line up.
     const int width = (Value ? Value->Width() + 2 : 0) + (FSmallImages ? FSmallImages->Width() : 16);
     TreeOf(this)->setIconSize(QSize(width, 16));
-    for (int i = 0; i < ItemCount(); ++i) UpdateRow(i);
+    TreeOf(this)->viewport()->update();
 }
 
 void TListView::Edited(TListItem* Item, AnsiString S)
@@ -1262,40 +1351,25 @@ void TListView::SetViewStyle(TViewStyle Value)
 
 void TListView::UpdateRow(int Index)
 {
-    QTreeWidgetItem* row = TreeOf(this)->topLevelItem(Index);
-    if (!row) return;
-    const TListItem* item = Items(Index);
-    row->setText(0, ToQ(item->Caption()));
-    if (FStateImages) {
-        const QSize size = TreeOf(this)->iconSize();
-        QPixmap both(size);
-        both.fill(Qt::transparent);
-        QPainter p(&both);
-        const QIcon state = ImageListIcon(FStateImages, item->StateIndex());
-        if (!state.isNull()) {
-            const int h = FStateImages->Height();
-            p.drawPixmap(0, (size.height() - h) / 2, state.pixmap(FStateImages->Width(), h));
-        }
-        const QIcon own = ImageListIcon(FSmallImages, item->ImageIndex());
-        if (!own.isNull()) p.drawPixmap(FStateImages->Width() + 2, 0, own.pixmap(16, 16));
-        p.end();
-        row->setIcon(0, QIcon(both));
-    } else {
-        row->setIcon(0, ImageListIcon(FSmallImages, item->ImageIndex()));
-    }
-    for (int i = 0; i < item->SubItems()->Count(); ++i) row->setText(i + 1, ToQ(item->SubItems()->Strings(i)));
-    for (int i = item->SubItems()->Count() + 1; i < TreeOf(this)->columnCount(); ++i) row->setText(i, QString());
+    // A row still waiting for the widget is filled when it is handed over.
+    if (Index >= ListImplOf(this)->QtRows) return;
+    if (QTreeWidgetItem* row = TreeOf(this)->topLevelItem(Index)) static_cast<TListRow*>(row)->Changed();
 }
 
 void TListView::DeleteItem(int Index)
 {
     if (Index < 0 || Index >= ItemCount()) return;
-    delete TreeOf(this)->takeTopLevelItem(Index);
+    TListViewImpl* impl = ListImplOf(this);
+    if (Index < impl->QtRows) {
+        --impl->QtRows;
+        delete TreeOf(this)->takeTopLevelItem(Index);
+    }
     FItems.erase(FItems.begin() + Index);
 }
 
 void TListView::ClearItems()
 {
+    ListImplOf(this)->QtRows = 0;
     TreeOf(this)->clear();
     FItems.clear();
 }
@@ -1311,6 +1385,7 @@ TListItem* TListView::Selected() const
 
 void TListView::SetSelected(TListItem* Item)
 {
+    FlushRows(this);
     const int i = Item ? Item->Index() : -1;
     QTreeWidget* t = TreeOf(this);
     if (i < 0) {
@@ -1639,7 +1714,10 @@ void TCustomItemView::BeginUpdate()
 
 void TCustomItemView::EndUpdate()
 {
-    if (FUpdateCount > 0 && --FUpdateCount == 0) TreeOf(this)->setUpdatesEnabled(true);
+    if (FUpdateCount > 0 && --FUpdateCount == 0) {
+        if (auto* list = dynamic_cast<TListView*>(this)) FlushRows(list);
+        TreeOf(this)->setUpdatesEnabled(true);
+    }
 }
 
 TTreeNode* TTreeView::GetNodeAt(int X, int Y) const { return NodeOf(TreeOf(this)->itemAt(X, Y)); }

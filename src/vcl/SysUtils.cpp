@@ -2,6 +2,7 @@
 #include "vcl/SysUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,11 +158,11 @@ std::vector<TDirEntry> ListDirectory(const AnsiString& Folder)
         TDirEntry entry;
         entry.Name = FromSystemPath(name);
         entry.ExactName = SysPath(entry.Name) == name;
-        const std::string full = sys + "/" + name;
+        // Asked relative to the open folder: a whole path would cost the system a walk each time.
         struct stat st;
-        if (::lstat(full.c_str(), &st) == 0) {
+        if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.Link = S_ISLNK(st.st_mode);
-            if (entry.Link && ::stat(full.c_str(), &st) != 0) st = {};  // a dangling link: a file of no size
+            if (entry.Link && ::fstatat(::dirfd(d), name.c_str(), &st, 0) != 0) st = {};  // a dangling link: a file of no size
             FillStatus(st, entry);
         }
         out.push_back(std::move(entry));

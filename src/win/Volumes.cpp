@@ -2,7 +2,9 @@
 #include "win/Volumes.h"
 
 #include <QStorageInfo>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,7 +25,56 @@ std::vector<AnsiString> MountedVolumes()
     return volumes;
 }
 
+std::vector<TDirEntry> ListFolderKinds(const AnsiString& Folder)
+{
+    std::vector<TDirEntry> out;
+    DIR* d = ::opendir(SysPath(Folder).c_str());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        TDirEntry entry;
+        entry.Name = FromSystemPath(name);
+        entry.ExactName = SysPath(entry.Name) == name;
+        if (e->d_type == DT_DIR) {
+            entry.Directory = true;
+        } else if (e->d_type == DT_REG) {
+        } else if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+            entry.Special = true;
+        } else {
+            struct stat st{};
+            entry.Link = ::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            if (entry.Link && ::fstatat(::dirfd(d), name.c_str(), &st, 0) != 0) st = {};  // dangling: a file of no size
+            entry.Directory = S_ISDIR(st.st_mode);
+            entry.Special = st.st_mode != 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
+            entry.Size = st.st_size;
+            entry.WriteTime = st.st_mtim.tv_sec;
+            entry.Device = st.st_dev;
+            entry.Inode = st.st_ino;
+        }
+        out.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return out;
+}
+
 bool UserCanWrite(const AnsiString& Path) { return ::access(SysPath(Path).c_str(), W_OK) == 0; }
+
+TWritableCheck::TWritableCheck(const AnsiString& Folder)
+    : FFolder(Folder), FHandle(::open(SysPath(Folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+TWritableCheck::~TWritableCheck()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+bool TWritableCheck::CanWrite(const AnsiString& Name) const
+{
+    if (FHandle < 0) return UserCanWrite(FFolder == "/" ? "/" + Name : FFolder + "/" + Name);
+    return ::faccessat(FHandle, SysPath(Name).c_str(), W_OK, 0) == 0;
+}
 
 bool IsProgramFile(const AnsiString& Path)
 {

@@ -5,8 +5,10 @@
 #include <random>
 
 #include "AppTesting.h"
+#include "files/FileThumbnails.h"
 #include "script/Tkvsscript.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Jpeg.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Lists.h"
 #include "win/ShellRun.h"
@@ -331,6 +333,84 @@ TEST_F(FileSelectorTest, CopiesAndTheirMessages)
     Select("A.txt");
     M->CopyFullPathClick(nullptr);
     EXPECT_EQ(Clipboard()->AsText(), Site() + "/A.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// The detailed view's thumbnails come from worker threads after the list shows. A refresh before
+// they have all come (another folder whose pictures have the same names, then the same folder
+// again) drops the earlier listing's: every entry ends with its own folder's picture.
+TEST_F(FileSelectorTest, ARefreshWhileThumbnailsLoadLeavesOnlyTheNewListingsPictures)
+{
+    auto pictures = [this](const AnsiString& Name, TColor Color) {
+        ForceDirectory(Folder + "/" + Name);
+        TBitmap b;
+        b.SetSize(64, 48);
+        b.Canvas()->Brush()->SetColor(Color);
+        b.Canvas()->FillRect(Rect(0, 0, 64, 48));
+        for (int i = 0; i < 60; ++i)
+            EXPECT_TRUE(WritePictureFile(&b, Folder + "/" + Name + "/p" + IntToStr(i) + ".jpg", "JPG"));
+    };
+    pictures("red", clRed);
+    pictures("blue", clBlue);
+    Set("FSDI", "DrawingStyle", "1");
+    M->AppInfo->SetCurrentDir(Folder + "/red", true);
+    TFileThumbnails* thumbnails = TFileThumbnails::Of(M);
+    EXPECT_GT(thumbnails->Pending(), 0);
+    M->AppInfo->SetCurrentDir(Folder + "/blue", true);
+    M->RefreshFileSelector(false);
+    ASSERT_TRUE(ProcessUntil([&] { return thumbnails->Pending() == 0; }));
+    ASSERT_EQ(M->FileItems.size(), 60u);
+    for (const auto& item : M->FileItems) {
+        ASSERT_FALSE(item->Icon->Empty()) << item->Name;
+        TBitmap shot;
+        item->Icon->ToBitmap(&shot, clWhite);
+        const uint32_t pixel = shot.ScanLine(8)[8] & 0xFFFFFF;  // 0x00RRGGBB
+        EXPECT_LT(pixel >> 16, 0x40u) << item->Name;
+        EXPECT_GT(pixel & 0xFF, 0xC0u) << item->Name;
+    }
+    // A picture that does not decode gets the placeholder, not an empty icon.
+    Dir.Write("blue/broken.jpg", "not a picture");
+    M->RefreshFileSelector(false);
+    ASSERT_TRUE(ProcessUntil([&] { return thumbnails->Pending() == 0; }));
+    EXPECT_FALSE(M->FileItems.front()->Icon->Empty());
+    EXPECT_EQ(M->FileItems.front()->Name, "broken.jpg");
+}
+
+// Scrolled fully sideways, the widest name ends at the list's right edge, in both views.
+TEST_F(FileSelectorTest, TheScrollWidthEndsWhereTheWidestNameEnds)
+{
+    Dir.Write("site/wwwwww.htm", "");
+    M->SetBounds(0, 0, 1000, 700);
+    for (const char* style : {"0", "1"}) {
+        Set("FSDI", "DrawingStyle", style);
+        M->RefreshFileSelector(true);
+        M->FileSelector->SetItemIndex(-1);
+        TListBox* box = M->FileSelector;
+        const int row = box->Items()->IndexOf("wwwwww.htm");
+        ASSERT_GE(row, 0);
+        ASSERT_LT(box->ScrollWidth(), box->ClientWidth()) << "the name must fit for this check";
+        box->SetTopIndex(row);
+        TBitmap shot;
+        shot.SetSize(box->Width(), box->Height());
+        box->PaintTo(shot.Canvas(), 0, 0);
+        const int edge = (box->Height() - box->ClientHeight()) / 2;
+        const TRect r = box->ItemRect(row);
+        ASSERT_TRUE(r.Top >= 0 && r.Bottom <= box->ClientHeight()) << style;
+        // The name's line: the whole row in the normal view, its first line in the detailed one.
+        const int bottom = style[0] == '0' ? r.Bottom : r.Top + 17;
+        const uint32_t back = shot.ScanLine(r.Top + 1 + edge)[box->ClientWidth() - 1 + edge] & 0xFFFFFF;
+        int right = -1;
+        for (int y = r.Top; y < bottom; ++y) {
+            const uint32_t* line = shot.ScanLine(y + edge);
+            for (int x = 0; x < box->ClientWidth(); ++x)
+                if ((line[x + edge] & 0xFFFFFF) != back) right = std::max(right, x);
+        }
+        EXPECT_LT(right, box->ScrollWidth()) << style;
+        EXPECT_GE(right, box->ScrollWidth() - 4) << style;
+    }
 }
 
 }  // namespace
