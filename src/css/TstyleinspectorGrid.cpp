@@ -33,6 +33,21 @@ AnsiString TokenCaption(const AnsiString& Token)
     return Token;
 }
 
+// Greys the grid or brings it back. Only the name column and the values shown change their
+// look: an empty value cell is drawn alike either way, and the scroll bar keeps its own.
+void SetGridEnabled(TStringGrid* Grid, bool Enabled)
+{
+    if (Grid->Enabled() == Enabled) return;
+    Grid->SetEnabled(Enabled);
+    const int names = Grid->ColWidths(0) + Grid->GridLineWidth();
+    Grid->InvalidateRect(Rect(0, 0, names, Grid->ClientHeight()), false);
+    for (int r = Grid->TopRow(), n = 0; r < Grid->RowCount() && n <= Grid->VisibleRowCount(); ++r, ++n)
+        if (!Grid->Cells(1, r).empty()) {
+            const TRect value = Grid->CellRect(1, r);
+            if (!value.IsEmpty()) Grid->InvalidateRect(value, false);
+        }
+}
+
 }  // namespace
 
 // Following the caret -------------------------------------------------------------------------------
@@ -66,10 +81,7 @@ void TStyleInspector::ReflectCaret(int SwitchPages)
     // through a style block repaints nothing while the rule's values stay the same.
     std::vector<TCellValue> values(Rows.size());
     if (rule) {
-        if (!Grid->Enabled()) {
-            Grid->SetEnabled(true);
-            Grid->Invalidate();
-        }
+        SetGridEnabled(Grid, true);
         DropButton->SetEnabled(true);
         // Only the rule's body is read, never the whole text.
         TStringList declarations;
@@ -86,10 +98,7 @@ void TStyleInspector::ReflectCaret(int SwitchPages)
         PlaceDropButton();
         if (SwitchPages == 1) SwitchPage(0);
     } else {
-        if (Grid->Enabled()) {
-            Grid->SetEnabled(false);
-            Grid->Invalidate();
-        }
+        SetGridEnabled(Grid, false);
         DropButton->Hide();
         ApplyValues(values);
         if (SwitchPages == 1) SwitchPage(1);

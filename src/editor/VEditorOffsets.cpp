@@ -162,7 +162,13 @@ int TRowOffsetIndex::FindRow(int64_t Offset) const
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
-    if (!FGuesses.empty()) FGuesses.clear();
+    // The guesses above the change follow from text that did not change: they are kept, so
+    // that the view's next paint goes on from them instead of guessing from far above again.
+    if (!FGuesses.empty()) {
+        const int keep = Index - FGuessFirst;
+        if (keep <= 0) FGuesses.clear();
+        else if (keep < static_cast<int>(FGuesses.size())) FGuesses.resize(static_cast<size_t>(keep));
+    }
 }
 
 int TEditorScreenStrings::RowOffset(int Row) const { return ClampInt(FOffsets.RowStart(Row)); }

@@ -594,7 +594,26 @@ TRowAttributeData TEditorScreenStrings::StartState(int Row)
         const auto guessed = [&] { return Row >= FGuessFirst && Row - FGuessFirst < static_cast<int>(FGuesses.size()); };
         if (!guessed()) {
             UpdateBrackets(Row, false);
-            if (GetBrackets(Row) == -2) GuessStates(Row);
+            if (GetBrackets(Row) == -2) {
+                // A change cuts the guesses off where it starts; the rows that follow are
+                // guessed on from there, a short way on, instead of again from far above.
+                TEditor* owner = GetClient();
+                const int next = FGuessFirst + static_cast<int>(FGuesses.size());
+                if (owner && !FGuesses.empty() && Row >= next && Row - next <= ScanLimitRows()) {
+                    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+                    TRowAttributeData d = FGuesses.back();
+                    const int last = std::min(Row + ScanLimitRows(), GetCount() - 1);
+                    for (int r = next - 1; r < last; ++r) {
+                        d.Row = GetRows(r);
+                        Step(*this, r, *parser, d);
+                        d.Row = GetRows(r + 1);
+                        FGuesses.push_back(d);
+                    }
+                    ScanLater(last);
+                } else {
+                    GuessStates(Row);
+                }
+            }
         }
         if (GetBrackets(Row) == -2 && guessed()) return FGuesses[static_cast<size_t>(Row - FGuessFirst)];
     }

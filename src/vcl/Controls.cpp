@@ -1284,6 +1284,18 @@ void TClientWidget::paintEvent(QPaintEvent* Event)
     FOwner->Show(Event->region());
 }
 
+// Neither the border nor the retained picture changes its look when the control is enabled or
+// disabled: the control invalidates what it draws differently, as a window does.
+void TClientWidget::changeEvent(QEvent* Event)
+{
+    if (Event->type() != QEvent::EnabledChange) QWidget::changeEvent(Event);
+}
+
+void TFrameWidget::changeEvent(QEvent* Event)
+{
+    if (Event->type() != QEvent::EnabledChange) QWidget::changeEvent(Event);
+}
+
 QVariant TClientWidget::inputMethodQuery(Qt::InputMethodQuery Query) const
 {
     switch (Query) {
@@ -1319,6 +1331,26 @@ protected:
         FShown = Thumb();
         QScrollBar::paintEvent(Event);
     }
+    // A window's scroll bars are greyed by their own state only (SetScrollInfo's): enabling or
+    // disabling the window leaves their look, and so they are not drawn again for it.
+    void changeEvent(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::EnabledChange) {
+            const bool own = !testAttribute(Qt::WA_ForceDisabled);
+            // With a button held the slider's own handling stops what the press repeats.
+            if (own == FOwnEnabled && QGuiApplication::mouseButtons() == Qt::NoButton) return;
+            FOwnEnabled = own;
+        }
+        QScrollBar::changeEvent(Event);
+    }
+    void initStyleOption(QStyleOptionSlider* Option) const override
+    {
+        QScrollBar::initStyleOption(Option);
+        if (!isEnabled() && !testAttribute(Qt::WA_ForceDisabled)) {
+            Option->state |= QStyle::State_Enabled;
+            Option->palette.setCurrentColorGroup(QPalette::Active);
+        }
+    }
 
 private:
     QRect Thumb() const
@@ -1328,6 +1360,7 @@ private:
         return style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
     }
     QRect FShown;
+    bool FOwnEnabled = true;
 };
 
 }  // namespace

@@ -88,6 +88,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     TCustomControlImpl* FOwner;
@@ -100,6 +101,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     TCustomControlImpl* FOwner;

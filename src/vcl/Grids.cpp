@@ -1,9 +1,14 @@
 // The string grid: a self-painting control with rows that scroll under fixed ones and a one-line in-place editor.
 #include "vcl/Grids.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <optional>
 
 #include "vcl/Forms.h"
+#include "vcl/GraphicsQt_p.h"
+#include "vcl/Impl_p.h"
 #include "vcl/StdCtrls.h"
 
 TStringGrid::TStringGrid(TComponent* AOwner) : TCustomControl(AOwner)
@@ -236,15 +241,39 @@ void TStringGrid::MoveCurrent(int ACol, int ARow)
 void TStringGrid::Paint()
 {
     TCanvas* c = Canvas();
+    // One painter serves every cell's drawing, in place of one for each rectangle and text.
+    TCanvasImpl* ci = ImplOf(c);
+    std::optional<QPainter> painter;
+    QImage* image = ci->Device || !ci->Painting ? nullptr : ci->Image();
+    if (image) {
+        painter.emplace(image);
+        painter->setClipRegion(ci->Clip());
+        ci->Device = &*painter;
+    }
+    struct TRelease {
+        TCanvasImpl* C;
+        bool Own;
+        ~TRelease()
+        {
+            if (Own) C->Device = nullptr;
+        }
+    } release{ci, image != nullptr};
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(Color());
     c->FillRect(c->ClipRect());
     const int step = FDefaultRowHeight + FGridLineWidth;
     const bool focused = Focused();
+    const TRect clip = c->ClipRect();
     auto drawRow = [&](int r, int top) {
         int left = 0;
         for (int col = 0; col < ColCount(); ++col) {
             const int w = FColWidths[static_cast<size_t>(col)];
+            // Only the cells that reach into the area being painted are drawn.
+            if (left + w + FGridLineWidth <= clip.Left || left >= clip.Right) {
+                left += w + FGridLineWidth;
+                if (left >= ClientWidth()) break;
+                continue;
+            }
             const TRect rect = Rect(left, top, left + w, top + FDefaultRowHeight);
             TGridDrawState state = 0;
             if (col < FFixedCols || r < FFixedRows) state |= gdFixed;
@@ -274,7 +303,6 @@ void TStringGrid::Paint()
         }
     };
     // Only the rows that reach into the area being painted are drawn.
-    const TRect clip = c->ClipRect();
     int top = 0;
     for (int r = 0; r < FFixedRows && top < ClientHeight(); ++r, top += step)
         if (top + step > clip.Top && top < clip.Bottom) drawRow(r, top);

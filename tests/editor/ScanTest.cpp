@@ -172,4 +172,33 @@ TEST_F(ScanFixture, RowsBehindALongUnscannedStretchAreGuessedAndTheIdleScanCorre
     }
 }
 
+// A change among guessed rows keeps the guesses above it and guesses on from them below it:
+// the rows below see the change, and every row gets the state that guessing the changed text
+// afresh from the same place gives.
+TEST_F(ScanFixture, AChangeAmongGuessedRowsIsGuessedOnFromTheRowsAboveIt)
+{
+    AnsiString text;
+    for (int i = 0; i < 2000; ++i) text += "<p>row " + std::to_string(i) + "</p>\r\n";
+    TEditorScreenStrings::ScanAtOnceBytes = 4096;
+    editor->Lines()->SetTextStr(text);
+    const int scanned = LastScanned();
+    ASSERT_LT(scanned, 1000);
+    EXPECT_EQ(editor->StartData(1500).Bracket, -1);  // guessed
+    store->UpdateList(1510, 1, "<!--\r\n");
+    EXPECT_EQ(LastScanned(), scanned);
+
+    std::unique_ptr<TEditor> fresh = MakeObject<TEditor>(nullptr);
+    fresh->SetLexer(lexer.get());
+    fresh->Lines()->SetTextStr(editor->Lines()->Text());
+    (void)fresh->StartData(1500);
+    for (int r = 1500; r <= 1500 + limitRows; ++r) {
+        const TRowAttributeData d = editor->StartData(r), e = fresh->StartData(r);
+        ASSERT_EQ(d.Bracket, e.Bracket) << r;
+        ASSERT_EQ(d.Element, e.Element) << r;
+        ASSERT_EQ(d.PrevRow, e.PrevRow) << r;
+        ASSERT_EQ(d.Token, e.Token) << r;
+    }
+    EXPECT_GE(editor->StartData(1511).Bracket, 0) << "the rows below the change are inside the comment";
+}
+
 }  // namespace
