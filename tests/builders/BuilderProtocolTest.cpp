@@ -89,11 +89,11 @@ TEST_F(BuilderProtocolTest, AListResultReplacesTheSelectionLineByLineAsOneUndoSt
     lines.Add("<MAP NAME=\"m\">");
     lines.Add("</MAP>");
     EXPECT_TRUE(InsertBuilderLines(Editor, &lines));
-    EXPECT_EQ(Editor->Lines()->Text(), "abc<MAP NAME=\"m\">\r\n</MAP>\r\ndef\r\n");
+    EXPECT_EQ(Editor->Lines()->Text(), "abc<MAP NAME=\"m\">\r\n</MAP>\r\ndef");
     EXPECT_EQ(Editor->SelStart(), 3 + 14 + 2 + 6 + 2);  // the caret after the insertion
     EXPECT_TRUE(Editor->Modified());
     Editor->Undo();
-    EXPECT_EQ(Editor->Lines()->Text(), "abcXYZdef\r\n");
+    EXPECT_EQ(Editor->Lines()->Text(), "abcXYZdef");
 }
 
 TEST_F(BuilderProtocolTest, AnEmptyResultInsertsNothing)
@@ -106,7 +106,7 @@ TEST_F(BuilderProtocolTest, AnEmptyResultInsertsNothing)
     EXPECT_FALSE(InsertBuilderLines(Editor, &none));
     EXPECT_FALSE(InsertBuilderResult(Editor, ""));
     EXPECT_FALSE(InsertBuilderResult(nullptr, "x"));
-    EXPECT_EQ(Editor->Lines()->Text(), "keep\r\n");
+    EXPECT_EQ(Editor->Lines()->Text(), "keep");
     EXPECT_EQ(Editor->SelLength(), 4);
     EXPECT_FALSE(Editor->Modified());
     EXPECT_FALSE(Editor->CanUndo());
