@@ -5,7 +5,6 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
-#include "builders/BuilderScriptHead.h"
 #include "editor/VEditor.h"
 #include "files/Tanypicture.h"
 #include "html/Thtmlmethod.h"
@@ -204,8 +203,8 @@ void TBuildScriptRoleOverForm::Generate()
     }
     const AnsiString library = (Main->AppInfo ? Main->AppInfo->SdbFolder : ProgramFolder() + "/Sdb") +
                                "/default.js";
-    caret = PositionAfter(memo, caret, [&] { BuilderScriptHead::InsertFromLibrary(memo, html, library, "SwitchPic"); });
-    caret = PositionAfter(memo, caret, [&] { BuilderScriptHead::InsertFromLibrary(memo, html, library, "PreloadPic"); });
+    caret = PositionAfter(memo, caret, [&] { html.InsertScriptFromLibrary(memo, library, "SwitchPic"); });
+    caret = PositionAfter(memo, caret, [&] { html.InsertScriptFromLibrary(memo, library, "PreloadPic"); });
 
     const AnsiString name = kPrefix + IntToStr(FreeRollOverNumber(memo->Lines()->GetTextStr()));
     const AnsiString preload = "  PreloadPic('" + name + "', '" + JsString(over) + "');";

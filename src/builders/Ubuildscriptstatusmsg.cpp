@@ -3,7 +3,6 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
-#include "builders/BuilderScriptHead.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 
@@ -59,8 +58,8 @@ void TBuildScriptStatusMsgForm::Generate()
     const char* speed = Fast->Checked() ? "100" : Slow->Checked() ? "1200" : "700";
     const AnsiString library = (Main->AppInfo ? Main->AppInfo->SdbFolder : ProgramFolder() + "/Sdb") +
                                "/default.js";
-    BuilderScriptHead::InsertFromLibrary(memo, html, library, "InitMsg");
-    BuilderScriptHead::InsertFromLibrary(memo, html, library, "ProcessMsg");
+    html.InsertScriptFromLibrary(memo, library, "InitMsg");
+    html.InsertScriptFromLibrary(memo, library, "ProcessMsg");
     int position = 0, length = 0;
     if (!THtmlMethod::FindFirstTag(memo, "BODY", position, length)) return;
     html.SetTagAttribute(memo, "onLoad=",

@@ -2,7 +2,6 @@
 #include "builders/Ubuildscriptwindowopen.h"
 
 #include "app/UMain.h"
-#include "builders/BuilderScriptHead.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
 
@@ -98,7 +97,7 @@ void TBuildScriptWindowOpenForm::Generate()
     const int length = memo->SelLength();
     TStringList lines;
     FunctionLines(&lines);
-    start = PositionAfter(memo, start, [&] { BuilderScriptHead::InsertFunction(memo, html, &lines, "OpenWindow"); });
+    start = PositionAfter(memo, start, [&] { html.InsertScriptFunction(memo, &lines, "OpenWindow"); });
     memo->SetSelection(start, length);
     const AnsiString tag = "<A HREF=\"javascript:OpenWindow('" + AttrValue(JsString(Href->Text())) + "','" +
                            AttrValue(JsString(Name->Text())) + "','" + AttrValue(JsString(cWidth->Text())) + "','" +

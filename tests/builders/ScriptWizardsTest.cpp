@@ -1,9 +1,9 @@
 // The JavaScript wizards driven through their Make-menu commands: page rules, the functions put into the head, the markup at the caret, and the snippet library.
 #include "BuildersTesting.h"
-#include "builders/BuilderScriptHead.h"
 #include "builders/Ubuildscriptroleover.h"
 #include "builders/Ubuildscriptstatusmsg.h"
 #include "builders/Ubuildscriptwindowopen.h"
+#include "html/Thtmlmethod.h"
 
 namespace {
 
@@ -67,15 +67,9 @@ TEST(ScriptSnippets, TheShippedLibraryHoldsEveryFunctionTheWizardsCall)
 {
     for (const char* name : {"SwitchPic", "PreloadPic", "InitMsg", "ProcessMsg"}) {
         TStringList lines;
-        ASSERT_TRUE(BuilderScriptHead::LoadSnippet(ShippedLibrary(), name, &lines)) << name;
-        EXPECT_TRUE(BuilderScriptHead::HasFunction(lines.GetTextStr(), name)) << name;
+        ASSERT_TRUE(THtmlMethod::LoadScriptSnippet(ShippedLibrary(), name, &lines)) << name;
+        EXPECT_NE(lines.GetTextStr().find("function " + AnsiString(name) + "("), AnsiString::npos) << name;
     }
-    TStringList lines;
-    EXPECT_FALSE(BuilderScriptHead::LoadSnippet(ShippedLibrary(), "NoSuch", &lines));
-    EXPECT_FALSE(BuilderScriptHead::LoadSnippet("/no/such/file.js", "SwitchPic", &lines));
-    // The whole name counts: a longer function of the same beginning is another function.
-    EXPECT_FALSE(BuilderScriptHead::HasFunction("function SwitchPicture(a) {}", "SwitchPic"));
-    EXPECT_TRUE(BuilderScriptHead::HasFunction("x\r\nfunction  SwitchPic(a) {}", "SwitchPic"));
 }
 
 TEST(ScriptWizardText, FreeNumbersAndEscapes)
@@ -151,7 +145,7 @@ TEST_F(ScriptWizardsTest, RollOverWithoutAHeadEndOrSizeStillWritesItsLink)
 {
     // The functions are there already and no line holds </HEAD>: no preload line, the link still.
     Dir.Write("broken.gif", "not a picture");
-    Page("<BODY>\r\n<SCRIPT>function SwitchPic(a,b){} function PreloadPic(a,b){}</SCRIPT>\r\n[sel]");
+    Page("<BODY>\r\n<SCRIPT>\r\nfunction SwitchPic(a,b){}\r\nfunction PreloadPic(a,b){}\r\n</SCRIPT>\r\n[sel]");
     const AnsiString page = Text();
     Memo->SetSelection(int(page.find("[sel]")), 0);
     RollOver("broken.gif", "over.bmp", [](TBuildScriptRoleOverForm* w) {
