@@ -20,10 +20,8 @@ void RunTagDialog(TMain* Main, const AnsiString& End, bool FocusEditor,
     TDialog dialog(Main);
     if (Prepare) Prepare(dialog);
     dialog.ShowModal();
-    if (!dialog.TagText.empty()) {
-        if (End.empty()) Main->HtmlMethod->InsertTag(Main->Memo, dialog.TagText, false);
-        else Main->HtmlMethod->InsertTagPair(Main->Memo, dialog.TagText, End, Main->Memo->SelText(), false);
-    }
+    if (End.empty()) Main->InsertDialogTag(dialog.TagText);
+    else Main->InsertDialogPair(dialog.TagText, End);
     if (FocusEditor) Main->Memo->SetFocus();
 }
 
@@ -103,7 +101,7 @@ void TMain::TagOptionClick(TObject*)
     TTagOptionForm dialog(this);
     dialog.ShowModal();
     if (dialog.TagText.empty()) return;
-    HtmlMethod->InsertTag(Memo, dialog.TagText, false);
+    InsertDialogTag(dialog.TagText);
     // The display text follows the tag as typed.
     if (!dialog.OptionText.empty()) Memo->SetSelText(dialog.OptionText);
 }
