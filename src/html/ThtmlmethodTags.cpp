@@ -46,22 +46,24 @@ void ForEachTagToken(std::string_view T, F&& Token)
         bool Known = false;
     };
     size_t pos = 0;
-    auto next = [&](TNext& n) {
-        if (!n.Known || (n.At != npos && n.At < pos)) {
-            n.At = Find(T, n.Pattern, pos);
+    auto next = [&](TNext& n, size_t From) {
+        if (!n.Known || (n.At != npos && n.At < From)) {
+            n.At = Find(T, n.Pattern, From);
             n.Known = true;
         }
         return n.At;
     };
     TNext blank{" "}, quoted{"=\""}, quoteBlank{"\" "}, quoteClose{"\">"};
-    for (size_t b; (b = next(blank)) != npos;) {
-        const size_t q = next(quoted);
+    for (size_t b; (b = next(blank, pos)) != npos;) {
+        const size_t q = next(quoted, pos);
         if (q != npos && q < b) {
-            if (const size_t qb = next(quoteBlank); qb != npos) {
+            // The value's closing quote is looked for past its opening one, so that a value
+            // beginning with a blank stays in its token and keeps its letter case.
+            if (const size_t qb = next(quoteBlank, q + 2); qb != npos) {
                 Token(T.substr(pos, qb + 1 - pos));
                 pos = qb + 2;
             } else {
-                const size_t qg = next(quoteClose);
+                const size_t qg = next(quoteClose, pos);
                 const size_t n = qg != npos ? qg + 2 - pos : CharLen(T, pos);
                 Token(T.substr(pos, n));
                 pos += n;

@@ -275,6 +275,9 @@ TEST_F(TagInsertTest, LetterCaseOfHugeAndBrokenTags)
     const AnsiString cased = THtmlMethod::ApplyTagFormat(many, false, lower);
     EXPECT_EQ(cased.size(), many.size());
     EXPECT_EQ(cased.substr(0, 15), "<td a0=\"V0\" a1=");
+    // A value beginning or made of blanks is one token with its name: its letters keep their case.
+    EXPECT_EQ(THtmlMethod::ApplyTagFormat("<img src=\" b.gif \" alt=\"\" title=\"  \">", false, {0, true}),
+              "<IMG SRC=\" b.gif \" ALT=\"\" TITLE=\"  \">");
     // An unbalanced quote: the rules cut the rest into single characters.
     EXPECT_EQ(THtmlMethod::ApplyTagFormat("<A HREF=\"x y", false, lower), "<a h r e f = \"x y");
     // A five-megabyte comment in one call.

@@ -25,7 +25,7 @@ inline std::vector<std::string> Split(std::string T)
         const size_t blank = AnsiFind(T, " ", 0);
         const size_t quote = AnsiFind(T, "=\"", 0);
         if (quote != npos && quote < blank) {
-            const size_t qb = AnsiFind(T, "\" ", 0);
+            const size_t qb = AnsiFind(T, "\" ", quote + 2);  // past the opening quote
             if (qb != npos) {
                 out.push_back(T.substr(0, qb + 1));
                 T.erase(0, qb + 2);
