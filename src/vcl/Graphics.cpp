@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/SysUtils.h"
@@ -91,6 +92,38 @@ int TFontData::Advance(char16_t Ch)
     return a;
 }
 
+// Grids and lists draw the same short texts over and over (a cell's name at every repaint), so a
+// look keeps the layout of the texts it drew; a long document's rows are drawn by the editor
+// with explicit advances and never come here.
+const TFontData::TRun& TFontData::Run(const AnsiString& Text)
+{
+    auto it = Runs.find(Text);
+    if (it != Runs.end()) return it->second;
+    constexpr size_t kRunsKept = 2048;
+    if (Runs.size() >= kRunsKept) Runs.clear();
+    TRun r;
+    const std::u16string chars = cp932::ToUtf16(Text);
+    const QList<quint32> all =
+        Raw.glyphIndexesForString(QString::fromUtf16(chars.data(), static_cast<qsizetype>(chars.size())));
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(static_cast<qsizetype>(chars.size()));
+    positions.reserve(static_cast<qsizetype>(chars.size()));
+    for (size_t j = 0; j < chars.size(); ++j) {
+        if (chars[j] >= 0x20) {  // control bytes take their place but show nothing
+            const quint32 g = j < static_cast<size_t>(all.size()) ? all[static_cast<qsizetype>(j)] : 0;
+            if (g == 0) r.Fallback = true;
+            glyphs.push_back(g);
+            positions.push_back(QPointF(r.Width, 0));
+        }
+        r.Width += Advance(chars[j]);
+    }
+    r.Glyphs.setRawFont(Raw);
+    r.Glyphs.setGlyphIndexes(glyphs);
+    r.Glyphs.setPositions(positions);
+    return Runs.emplace(Text, std::move(r)).first->second;
+}
+
 namespace {
 
 QString FamilyFor(const TFontImpl& f)
@@ -107,6 +140,11 @@ QString FamilyFor(const TFontImpl& f)
 std::unique_ptr<TFontData> MakeFontData(const TFontImpl& f)
 {
     auto d = std::make_unique<TFontData>();
+    d->Name = f.Name;
+    d->Height = f.Height;
+    d->Style = f.Style;
+    d->Charset = f.Charset;
+    d->Pitch = f.Pitch;
     QFont& q = d->Font;
     q.setFamily(FamilyFor(f));
     q.setPixelSize(f.Height < 0 ? -f.Height : (f.Height > 0 ? f.Height : 12));
@@ -138,11 +176,21 @@ std::unique_ptr<TFontData> MakeFontData(const TFontImpl& f)
 
 }  // namespace
 
+// A font keeps the looks of its last few descriptions: a canvas that switches between a plain
+// and a bold face for every cell it draws would otherwise measure the face again each time.
 TFontData& FontData(const TFont& Font)
 {
     TFontImpl* f = ImplOf(&Font);
-    if (!f->Data) f->Data = MakeFontData(*f);
-    return *f->Data;
+    if (f->Data) return *f->Data;
+    for (const auto& d : f->Looks) {
+        if (d->Name == f->Name && d->Height == f->Height && d->Style == f->Style && d->Charset == f->Charset &&
+            d->Pitch == f->Pitch)
+            return *(f->Data = d.get());
+    }
+    constexpr size_t kLooksKept = 4;
+    if (f->Looks.size() == kLooksKept) f->Looks.erase(f->Looks.begin());
+    f->Looks.push_back(MakeFontData(*f));
+    return *(f->Data = f->Looks.back().get());
 }
 
 TFont::TFont() : FImpl(std::make_unique<TFontImpl>()) { FImpl->Name = DefaultFontName(); }
@@ -161,6 +209,7 @@ void TFont::SetName(const AnsiString& Value)
 {
     if (Value.empty() || FImpl->Name == Value) return;
     FImpl->Name = Value;
+    FImpl->Data = nullptr;
     Changed();
 }
 
@@ -168,6 +217,7 @@ void TFont::SetHeight(int Value)
 {
     if (FImpl->Height == Value) return;
     FImpl->Height = Value;
+    FImpl->Data = nullptr;
     Changed();
 }
 
@@ -184,6 +234,7 @@ void TFont::SetStyle(TFontStyles Value)
 {
     if (FImpl->Style == Value) return;
     FImpl->Style = Value;
+    FImpl->Data = nullptr;
     Changed();
 }
 
@@ -191,6 +242,7 @@ void TFont::SetCharset(TFontCharset Value)
 {
     if (FImpl->Charset == Value) return;
     FImpl->Charset = Value;
+    FImpl->Data = nullptr;
     Changed();
 }
 
@@ -198,12 +250,14 @@ void TFont::SetPitch(TFontPitch Value)
 {
     if (FImpl->Pitch == Value) return;
     FImpl->Pitch = Value;
+    FImpl->Data = nullptr;
     Changed();
 }
 
+// The colour is drawn by the canvas, not held in the font's look, so a change of colour alone
+// keeps the look; the other setters drop it.
 void TFont::Changed()
 {
-    FImpl->Data.reset();
     if (OnChange) OnChange(this);
 }
 
@@ -225,6 +279,7 @@ void TFont::Assign(TPersistent* Source)
     d.Style = s.Style;
     d.Charset = s.Charset;
     d.Pitch = s.Pitch;
+    d.Data = nullptr;
     Changed();
 }
 
@@ -417,14 +472,19 @@ private:
     int FL = 0, FT = 0, FR = 0, FB = 0;
 };
 
-// A painter on the canvas surface, clipped to the canvas clip; reports what it drew.
+// A painter on the canvas surface, clipped to the canvas clip; reports what it drew. On a
+// device's painter the state is saved and restored around the drawing; a caller that only fills
+// with explicit colours (Keeps) or sets only the pen (PenOnly) spares the full copy of the state,
+// which counts when every cell of a grid is drawn.
 class Painter {
 public:
-    explicit Painter(TCanvasImpl& C)
-        : P(C.Device ? *C.Device : FOwn), FC(C), FImage(C.Device ? nullptr : C.Image())
+    enum TState { Changes, Keeps, PenOnly };
+    explicit Painter(TCanvasImpl& C, TState State = Changes)
+        : P(C.Device ? *C.Device : FOwn), FC(C), FImage(C.Device ? nullptr : C.Image()), FState(State)
     {
         if (C.Device) {
-            P.save();
+            if (FState == Changes) P.save();
+            else if (FState == PenOnly) FPen = P.pen();
             return;
         }
         if (!FImage) return;
@@ -436,7 +496,8 @@ public:
     ~Painter()
     {
         if (FC.Device) {
-            P.restore();
+            if (FState == Changes) P.restore();
+            else if (FState == PenOnly) P.setPen(FPen);
             return;
         }
         if (!FImage) return;
@@ -454,6 +515,8 @@ public:
 private:
     TCanvasImpl& FC;
     QImage* FImage;
+    TState FState;
+    QPen FPen;
     QRect FArea;
 };
 
@@ -517,15 +580,31 @@ void DrawLine(TCanvasImpl& C, int X1, int Y1, int X2, int Y2)
 // Copies Source (already cut to Dest's size) onto the surface at Dest with a raster operation.
 void Blit(TCanvasImpl& C, const QRect& Dest, const QImage& Source, TCopyMode Mode, const QImage* Mask)
 {
+    const uint8_t code = static_cast<uint8_t>(Mode >> 16);
+    // On a device (a grid's cells drawn through one painter, a printer's page) a copy goes
+    // through its painter, which owns the surface while it draws.
+    if (C.Device && (Mask || code == static_cast<uint8_t>(cmSrcCopy >> 16))) {
+        Painter p(C, Painter::Keeps);
+        p.P.drawImage(Dest.topLeft(), Mask ? *Mask : Source);
+        p.Touch(Dest);
+        return;
+    }
     QImage* img = C.Image();
     if (!img) return;
-    const uint8_t code = static_cast<uint8_t>(Mode >> 16);
     const uint32_t pattern = ToPixel(C.Brush->Color());
     QRect touched;
     const QRegion clip = C.Clip().intersected(Dest);
+    // A plain copy of opaque pixels goes a row at a time (a grid's cached cells are drawn so).
+    const bool copy = code == static_cast<uint8_t>(cmSrcCopy >> 16) && !Mask && Source.format() == QImage::Format_RGB32 &&
+                      img->format() == QImage::Format_RGB32;
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             QRgb* d = reinterpret_cast<QRgb*>(img->scanLine(y));
+            if (copy) {
+                std::memcpy(d + r.left(), Source.constScanLine(y - Dest.top()) + 4 * (r.left() - Dest.left()),
+                            4 * static_cast<size_t>(r.width()));
+                continue;
+            }
             const QRgb* s = reinterpret_cast<const QRgb*>(Source.constScanLine(y - Dest.top()));
             const QRgb* m = Mask ? reinterpret_cast<const QRgb*>(Mask->constScanLine(y - Dest.top())) : nullptr;
             for (int x = r.left(); x <= r.right(); ++x) {
@@ -545,19 +624,31 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
               const int* Dx, int* EndX)
 {
     TFontData& fd = FontData(*C.Font);
-    const std::u16string chars = cp932::ToUtf16(Text);
+    // Without explicit advances a short text's layout comes from the look's cache; the
+    // characters are laid out one by one for advances given, a long text or a character the
+    // face lacks.
+    constexpr size_t kLongestKept = 256;
+    const TFontData::TRun* run = !Dx && fd.Raw.isValid() && Text.size() <= kLongestKept ? &fd.Run(Text) : nullptr;
+    std::u16string chars;
     std::vector<int> xs;
-    xs.reserve(chars.size());
     int cur = X;
-    size_t k = 0;
-    for (size_t i = 0; i < Text.size() && k < chars.size(); ++k) {
-        const bool pair = cp932::IsLeadByte(static_cast<unsigned char>(Text[i])) && i + 1 < Text.size();
-        xs.push_back(cur);
-        cur += Dx ? Dx[i] + (pair ? Dx[i + 1] : 0) : fd.Advance(chars[k]);
-        i += pair ? 2 : 1;
+    if (run && !run->Fallback) {
+        cur = X + run->Width;
+    } else {
+        chars = cp932::ToUtf16(Text);
+        xs.reserve(chars.size());
+        size_t k = 0;
+        for (size_t i = 0; i < Text.size() && k < chars.size(); ++k) {
+            const bool pair = cp932::IsLeadByte(static_cast<unsigned char>(Text[i])) && i + 1 < Text.size();
+            xs.push_back(cur);
+            cur += Dx ? Dx[i] + (pair ? Dx[i + 1] : 0) : fd.Advance(chars[k]);
+            i += pair ? 2 : 1;
+        }
     }
     if (EndX) *EndX = cur;
-    Painter p(C);
+    const bool laidOut = run && !run->Fallback;
+    const bool clipped = Rect && (Options & ETO_CLIPPED);
+    Painter p(C, laidOut && !clipped && !fd.SynthItalic ? Painter::PenOnly : Painter::Changes);
     if (!p) return;
     QPainter& q = p.P;
     const TTextMetric& m = fd.Metrics;
@@ -578,11 +669,16 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
     // A device may come with a transform of its own (a button drawn in its bar's coordinates).
     const QTransform base = q.transform();
     if (fd.SynthItalic) q.setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0), true);
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    if (fd.Raw.isValid()) {
+    if (laidOut) {
+        if (!run->Glyphs.glyphIndexes().isEmpty()) {
+            q.drawGlyphRun(QPointF(X, baseline), run->Glyphs);
+            if (fd.SynthBold) q.drawGlyphRun(QPointF(X + 1, baseline), run->Glyphs);
+        }
+    } else if (fd.Raw.isValid()) {
         QString s = QString::fromUtf16(chars.data(), static_cast<qsizetype>(chars.size()));
         const QList<quint32> all = fd.Raw.glyphIndexesForString(s);
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
         q.setFont(fd.Font);
         for (size_t j = 0; j < chars.size(); ++j) {
             if (chars[j] < 0x20) continue;  // control bytes take their place but show nothing
@@ -595,12 +691,12 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
             }
         }
         if (!glyphs.isEmpty()) {
-            QGlyphRun run;
-            run.setRawFont(fd.Raw);
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            q.drawGlyphRun(QPointF(0, 0), run);
-            if (fd.SynthBold) q.drawGlyphRun(QPointF(1, 0), run);
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(fd.Raw);
+            glyphRun.setGlyphIndexes(glyphs);
+            glyphRun.setPositions(positions);
+            q.drawGlyphRun(QPointF(0, 0), glyphRun);
+            if (fd.SynthBold) q.drawGlyphRun(QPointF(1, 0), glyphRun);
         }
     } else {
         q.setFont(fd.Font);
@@ -608,7 +704,7 @@ void DrawText(TCanvasImpl& C, int X, int Y, unsigned Options, const TRect* Rect,
             if (chars[j] >= 0x20) q.drawText(QPointF(xs[j], baseline), QString(QChar(chars[j])));
         }
     }
-    q.setTransform(base);
+    if (fd.SynthItalic) q.setTransform(base);
     const TFontStyles style = C.Font->Style();
     if (style & fsUnderline) q.fillRect(QRect(X, baseline + fd.UnderlinePos, cur - X, fd.LineWidth), ink);
     if (style & fsStrikeOut) q.fillRect(QRect(X, baseline - fd.StrikeOutPos, cur - X, fd.LineWidth), ink);
@@ -662,7 +758,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& Points)
 void TCanvas::FillRect(const TRect& Rect)
 {
     if (FImpl->Brush->Style() == bsClear || Rect.IsEmpty()) return;
-    Painter p(*FImpl);
+    Painter p(*FImpl, Painter::Keeps);
     if (!p) return;
     const QColor color = ToQColor(FImpl->Brush->Color());
     // A hatched brush draws its lines in the brush colour and leaves the pixels between them.
@@ -677,7 +773,7 @@ void TCanvas::FillRect(const TRect& Rect)
 void TCanvas::FrameRect(const TRect& Rect)
 {
     if (Rect.IsEmpty()) return;
-    Painter p(*FImpl);
+    Painter p(*FImpl, Painter::Keeps);
     if (!p) return;
     const QColor c = ToQColor(FImpl->Brush->Color());
     const QRect r = ToQRect(Rect);
@@ -892,8 +988,8 @@ TBitmap::TBitmap() : FImpl(std::make_unique<TBitmapImpl>())
 
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const { return FImpl->Image.width(); }
-int TBitmap::Height() const { return FImpl->Image.height(); }
+int TBitmap::Width() const { return FImpl->Image.isNull() ? FImpl->Asked.width() : FImpl->Image.width(); }
+int TBitmap::Height() const { return FImpl->Image.isNull() ? FImpl->Asked.height() : FImpl->Image.height(); }
 bool TBitmap::Empty() const { return FImpl->Image.isNull() || Width() == 0 || Height() == 0; }
 TCanvas* TBitmap::Canvas() const { return FImpl->Canvas.get(); }
 TPixelFormat TBitmap::PixelFormat() const { return FImpl->PixelFormat; }
@@ -909,6 +1005,7 @@ void TBitmap::SetSize(int AWidth, int AHeight)
     AWidth = std::max(0, AWidth);
     AHeight = std::max(0, AHeight);
     if (AWidth == Width() && AHeight == Height()) return;
+    FImpl->Asked = QSize(AWidth, AHeight);
     QImage next(AWidth, AHeight, QImage::Format_RGB32);
     next.fill(0xFFFFFFFFu);
     if (!Empty() && AWidth > 0 && AHeight > 0) {
@@ -989,6 +1086,7 @@ void TBitmap::Assign(TPersistent* Source)
     }
     if (src == this) return;
     FImpl->Image = src->FImpl->Image.copy();
+    FImpl->Asked = src->FImpl->Asked;
     FImpl->PixelFormat = src->FImpl->PixelFormat;
     FImpl->Transparent = src->FImpl->Transparent;
     FImpl->TransparentMode = src->FImpl->TransparentMode;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "vcl/Graphics.h"
 #include "vcl/Impl_p.h"
@@ -25,6 +27,12 @@ inline QPoint ToQPoint(TPoint P) { return QPoint(P.x, P.y); }
 
 // What drawing and measuring with a font need, built once per font state.
 struct TFontData {
+    // The description this look was made from.
+    AnsiString Name;
+    int Height = 0;
+    TFontStyles Style = 0;
+    TFontCharset Charset = DEFAULT_CHARSET;
+    TFontPitch Pitch = fpDefault;
     QFont Font;
     QRawFont Raw;  // glyph lookup for drawing at explicit positions
     TTextMetric Metrics;
@@ -35,6 +43,15 @@ struct TFontData {
     bool SynthItalic = false;  // the face has no italic: slant the glyphs
     std::unordered_map<char16_t, int> Advances;
     int Advance(char16_t Ch);
+    // A text laid out once in this look: its glyphs at their offsets from the start of the
+    // baseline. Fallback: a character the face lacks, which the caller draws one by one.
+    struct TRun {
+        QGlyphRun Glyphs;
+        int Width = 0;
+        bool Fallback = false;
+    };
+    const TRun& Run(const AnsiString& Text);
+    std::unordered_map<AnsiString, TRun> Runs;
 };
 
 struct TFontImpl {
@@ -44,7 +61,8 @@ struct TFontImpl {
     TFontStyles Style = 0;
     TFontCharset Charset = DEFAULT_CHARSET;
     TFontPitch Pitch = fpDefault;
-    std::unique_ptr<TFontData> Data;  // dropped on every change
+    TFontData* Data = nullptr;  // the look of the description above; dropped when it changes
+    std::vector<std::unique_ptr<TFontData>> Looks;  // recent looks, the oldest first
 };
 TFontData& FontData(const TFont& Font);
 
@@ -70,6 +88,8 @@ struct TCanvasImpl {
 
 struct TBitmapImpl {
     QImage Image{0, 0, QImage::Format_RGB32};
+    // The size asked for while one side is still 0: a width given before the height holds.
+    QSize Asked;
     TPixelFormat PixelFormat = pfDevice;
     bool Transparent = false;
     TTransparentMode TransparentMode = tmAuto;

@@ -104,6 +104,50 @@ TEST_F(GraphicsTest, TextBackgroundFollowsTheBrush)
     EXPECT_EQ(Ink(b, 40, 60).first, -1);
 }
 
+// A font keeps the looks of the descriptions it switched between, and a canvas keeps the layout
+// of texts it drew: neither may leak into another look, another text or another colour.
+TEST_F(GraphicsTest, SwitchingLooksAndRedrawingTextsDrawEachAsNew)
+{
+    TBitmap b;
+    TCanvas* c = b.Canvas();
+    c->Font()->SetName("ＭＳ Ｐゴシック");
+    c->Font()->SetHeight(-12);
+    const int plain = c->TextWidth("WWWWWWWW");
+    c->Font()->SetStyle(fsBold);
+    const int bold = c->TextWidth("WWWWWWWW");
+    c->Font()->SetHeight(-24);
+    const int big = c->TextWidth("WWWWWWWW");
+    c->Font()->SetStyle(0);
+    c->Font()->SetHeight(-12);
+    EXPECT_EQ(c->TextWidth("WWWWWWWW"), plain);
+    c->Font()->SetStyle(fsBold);
+    EXPECT_EQ(c->TextWidth("WWWWWWWW"), bold);
+    EXPECT_GT(big, bold);
+    for (TFontStyles style : {TFontStyles(0), TFontStyles(fsBold), TFontStyles(0)}) {
+        c->Font()->SetStyle(style);
+        SCOPED_TRACE(style);
+        // The same text twice, in two colours, at two places: the second is the first moved.
+        Blank(b, 200, 20);
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetColor(clRed);
+        c->TextOut(2, 2, "abcあ");
+        c->Font()->SetColor(clBlue);
+        c->TextOut(102, 2, "abcあ");
+        // Red ink over white is (255, a, a) where blue ink is (a, a, 255): the same coverage,
+        // so each pixel of the blue text is its red twin with red and blue swapped.
+        bool inked = false;
+        for (int x = 0; x < 98; ++x)
+            for (int y = 0; y < 20; ++y) {
+                const TColor red = c->Pixels(x, y), blue = c->Pixels(x + 100, y);
+                const TColor swapped = ((red & 0xFF) << 16) | (red & 0xFF00) | ((red >> 16) & 0xFF);
+                ASSERT_EQ(blue, swapped) << x << "," << y;
+                inked = inked || red != clWhite;
+            }
+        EXPECT_TRUE(inked);
+        EXPECT_EQ(c->PenPos().x, 102 + c->TextWidth("abcあ"));
+    }
+}
+
 TEST_F(GraphicsTest, ColoursResolveToTheClassicPalette)
 {
     struct Case {
@@ -200,6 +244,22 @@ TEST_F(GraphicsTest, TransparentPixelsAreLeftOutWhenDrawing)
     target.Canvas()->Draw(0, 0, &strip);
     EXPECT_EQ(target.Canvas()->Pixels(2, 0), clLime);
     EXPECT_EQ(target.Canvas()->Pixels(3, 0), clBlue);
+}
+
+// A bitmap sized one side at a time, either side first, ends up with both and can be drawn on.
+TEST_F(GraphicsTest, BitmapsTakeTheirSidesOneAtATime)
+{
+    for (bool widthFirst : {true, false}) {
+        TBitmap b;
+        if (widthFirst) b.SetWidth(7);
+        b.SetHeight(5);
+        if (!widthFirst) b.SetWidth(7);
+        EXPECT_EQ(b.Width(), 7);
+        EXPECT_EQ(b.Height(), 5);
+        b.Canvas()->Brush()->SetColor(clNavy);
+        b.Canvas()->FillRect(Rect(0, 0, 7, 5));
+        EXPECT_EQ(b.Canvas()->Pixels(6, 4), clNavy);
+    }
 }
 
 TEST_F(GraphicsTest, BitmapFilesRoundTripAndBadFilesRaise)
