@@ -258,9 +258,6 @@ void TStringGrid::Paint()
             if (Own) C->Device = nullptr;
         }
     } release{ci, image != nullptr};
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Color());
-    c->FillRect(c->ClipRect());
     const int step = FDefaultRowHeight + FGridLineWidth;
     const bool focused = Focused();
     const TRect clip = c->ClipRect();
@@ -291,12 +288,13 @@ void TStringGrid::Paint()
                 c->TextRect(rect, rect.Left + 2, rect.Top + 2, Cells(col, r));
                 if (!FDefaultDrawing && OnDrawCell) OnDrawCell(this, col, r, rect, state);
             }
+            // The gaps between cells: grid lines, or the grid's colour where lines are off.
             if (FGridLineWidth > 0) {
                 c->Brush()->SetStyle(bsSolid);
-                c->Brush()->SetColor(clSilver);
-                if (FOptions & goVertLine) c->FillRect(Rect(rect.Right, top, rect.Right + FGridLineWidth, top + step));
-                if (FOptions & goHorzLine)
-                    c->FillRect(Rect(left, rect.Bottom, rect.Right + FGridLineWidth, rect.Bottom + FGridLineWidth));
+                c->Brush()->SetColor((FOptions & goVertLine) ? clSilver : Color());
+                c->FillRect(Rect(rect.Right, top, rect.Right + FGridLineWidth, top + step));
+                c->Brush()->SetColor((FOptions & goHorzLine) ? clSilver : Color());
+                c->FillRect(Rect(left, rect.Bottom, rect.Right + FGridLineWidth, rect.Bottom + FGridLineWidth));
             }
             left += w + FGridLineWidth;
             if (left >= ClientWidth()) break;
@@ -308,6 +306,14 @@ void TStringGrid::Paint()
         if (top + step > clip.Top && top < clip.Bottom) drawRow(r, top);
     for (int r = FTopRow; r < FRowCount && top < std::min(ClientHeight(), clip.Bottom); ++r, top += step)
         if (top + step > clip.Top) drawRow(r, top);
+    // Every cell paints its own rectangle, so only what lies beyond the last column and below the
+    // last row is filled with the grid's colour: the cells' pixels are written once.
+    int right = 0;
+    for (int w : FColWidths) right += w + FGridLineWidth;
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    if (right < clip.Right) c->FillRect(Rect(std::max(right, clip.Left), clip.Top, clip.Right, clip.Bottom));
+    if (top < clip.Bottom) c->FillRect(Rect(clip.Left, std::max(top, clip.Top), std::min(right, clip.Right), clip.Bottom));
 }
 
 void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -91,4 +91,30 @@ TEST_F(GridTest, InPlaceEditorReportsOnEnterAndForgetsOnEscape)
     EXPECT_EQ(edits.size(), 2u);
 }
 
+// Cells drawn by their owner paint only themselves: the gaps between them are lines or the
+// grid's colour, and so is what lies beyond the last column and below the last row.
+TEST_F(GridTest, WhatNoCellCoversTakesTheLinesOrTheGridsColour)
+{
+    G->SetRowCount(3);
+    G->SetColor(clYellow);
+    G->SetDefaultDrawing(false);
+    G->OnDrawCell = [this](TObject*, int, int, const TRect& R, TGridDrawState) {
+        G->Canvas()->Brush()->SetColor(clLime);
+        G->Canvas()->FillRect(R);
+    };
+    for (unsigned options : {0u, unsigned(goVertLine | goHorzLine)}) {
+        SCOPED_TRACE(options);
+        G->SetOptions(options);
+        G->Repaint();
+        const TColor line = options ? clSilver : clYellow;
+        TCanvas* c = G->Canvas();
+        EXPECT_EQ(c->Pixels(50, 8), clLime);
+        EXPECT_EQ(c->Pixels(100, 8), line) << "between the columns";
+        EXPECT_EQ(c->Pixels(50, 17), line) << "between the rows";
+        ASSERT_GT(G->ClientWidth(), 203);
+        EXPECT_EQ(c->Pixels(G->ClientWidth() - 1, 8), clYellow) << "beyond the last column";
+        EXPECT_EQ(c->Pixels(50, 3 * 18 + 5), clYellow) << "below the last row";
+    }
+}
+
 }  // namespace
