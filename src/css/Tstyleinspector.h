@@ -130,5 +130,15 @@ private:
     std::unordered_map<AnsiString, std::vector<int>> FRowsByName;  // exact names
     std::vector<TMenuItem*> FItems;  // the context menu's items, in order
     std::unique_ptr<TBitmap> FImportantIcon;
+    // A name cell's pixels by its text and look: greying the grid at every rule border redraws
+    // each visible name, which then is a copy instead of a fill and a text output.
+    struct TNameLook {
+        TColor Font;
+        TColor Back;
+        TFontStyles Style;
+        bool Important;
+    };
+    TBitmap* NameCell(TCanvas* Canvas, const AnsiString& Text, const TNameLook& Look, int Width, int Height);
+    std::unordered_map<std::string, std::unique_ptr<TBitmap>> FNameCells;
     bool FSplitSaved = false;
 };

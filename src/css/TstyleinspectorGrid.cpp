@@ -398,6 +398,51 @@ void TStyleInspector::DrawDropItem(TListBox* Control, int Index, const TRect& R,
 
 // Cells ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A cell's background inside its one-pixel frame: two fills instead of a fill and four edges,
+// since every visible cell is drawn again whenever the grid greys or ungreys.
+void FillFramedCell(TCanvas* C, const TRect& R, TColor Back)
+{
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clBtnFace);
+    C->FillRect(R);
+    C->Brush()->SetColor(Back);
+    C->FillRect(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1));
+}
+
+}  // namespace
+
+TBitmap* TStyleInspector::NameCell(TCanvas* Canvas, const AnsiString& Text, const TNameLook& Look, int Width, int Height)
+{
+    const TFont* font = Canvas->Font();
+    std::string key = Text;
+    key += '\0';
+    key += font->Name();
+    for (long long n : {static_cast<long long>(font->Height()), static_cast<long long>(Look.Font),
+                        static_cast<long long>(Look.Back), static_cast<long long>(Look.Style),
+                        static_cast<long long>(Look.Important), static_cast<long long>(Width),
+                        static_cast<long long>(Height)})
+        key += ',' + std::to_string(n);
+    auto it = FNameCells.find(key);
+    if (it != FNameCells.end()) return it->second.get();
+    // Enough for every name of a large set in each look; the next ones start afresh.
+    constexpr size_t kCellsKept = 4096;
+    if (FNameCells.size() >= kCellsKept) FNameCells.clear();
+    auto cell = std::make_unique<TBitmap>();
+    cell->SetWidth(Width);
+    cell->SetHeight(Height);
+    TCanvas* c = cell->Canvas();
+    c->Font()->Assign(Canvas->Font());
+    c->Font()->SetStyle(Look.Style);
+    c->Font()->SetColor(Look.Font);
+    FillFramedCell(c, Rect(0, 0, Width, Height), Look.Back);
+    if (Look.Important) c->Draw(1, 2, FImportantIcon.get());
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(15, 2, Text);
+    return FNameCells.emplace(std::move(key), std::move(cell)).first->second.get();
+}
+
 void TStyleInspector::DrawCell(TObject*, int ACol, int ARow, const TRect& R, TGridDrawState)
 {
     if (ACol > 1) return;
@@ -406,51 +451,29 @@ void TStyleInspector::DrawCell(TObject*, int ACol, int ARow, const TRect& R, TGr
     c->Font()->SetStyle(0);
     const TSheet* sheet = SheetAt(ARow);
     const AnsiString cell = sheet ? Grid->Cells(ACol, ARow) : AnsiString();
-    auto frame = [&]() {
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clBtnFace);
-        c->FrameRect(R);
-    };
-    if (!Grid->Enabled()) {
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clWindow);
-        c->FillRect(R);
-        frame();
-        c->Brush()->SetStyle(bsClear);
-        c->Font()->SetColor(kGrey);
-        c->TextOut(R.Left + 15, R.Top + 2, cell);
+    if (ACol == 0 || !Grid->Enabled()) {
+        TNameLook look{kGrey, clWindow, 0, false};
+        if (Grid->Enabled()) {
+            look = {Options.NormalFontColor, Options.NormalBackColor, 0, false};
+            bool bold = Options.BoldNormal, italic = Options.ItalicNormal;
+            if (sheet && !Grid->Cells(1, ARow).empty()) {
+                look.Font = Options.ActiveFontColor, look.Back = Options.ActiveBackColor;
+                bold = Options.BoldActive, italic = Options.ItalicActive;
+            } else if (sheet && sheet->Priority) {
+                look.Font = Options.PriorityFontColor, look.Back = Options.PriorityBackColor;
+                bold = Options.BoldPriority, italic = Options.ItalicPriority;
+            }
+            if (sheet && ARow == Grid->Row()) {
+                look.Font = clHighlightText;
+                look.Back = clHighlight;
+            }
+            look.Style = (bold ? fsBold : 0) | (italic ? fsItalic : 0);
+            look.Important = sheet && sheet->Important;
+        }
+        c->Draw(R.Left, R.Top, NameCell(c, cell, look, R.Width(), R.Height()));
         return;
     }
-    if (ACol == 0) {
-        TColor font = Options.NormalFontColor, back = Options.NormalBackColor;
-        bool bold = Options.BoldNormal, italic = Options.ItalicNormal;
-        if (sheet && !Grid->Cells(1, ARow).empty()) {
-            font = Options.ActiveFontColor, back = Options.ActiveBackColor;
-            bold = Options.BoldActive, italic = Options.ItalicActive;
-        } else if (sheet && sheet->Priority) {
-            font = Options.PriorityFontColor, back = Options.PriorityBackColor;
-            bold = Options.BoldPriority, italic = Options.ItalicPriority;
-        }
-        if (sheet && ARow == Grid->Row()) {
-            font = clHighlightText;
-            back = clHighlight;
-        }
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(back);
-        c->FillRect(R);
-        frame();
-        if (sheet && sheet->Important) c->Draw(R.Left + 1, R.Top + 2, FImportantIcon.get());
-        c->Font()->SetStyle((bold ? fsBold : 0) | (italic ? fsItalic : 0));
-        c->Font()->SetColor(font);
-        c->Brush()->SetStyle(bsClear);
-        c->TextOut(R.Left + 15, R.Top + 2, cell);
-        c->Brush()->SetStyle(bsSolid);
-        return;
-    }
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clWindow);
-    c->FillRect(R);
-    frame();
+    FillFramedCell(c, R, clWindow);
     int x = R.Left + 3;
     if (sheet && sheet->IsColor && !cell.empty()) {
         DrawColorSwatch(c, Rect(R.Left + 2, R.Top + 1, R.Left + 16, R.Bottom - 1), cell, clBtnFace);

@@ -397,4 +397,33 @@ TEST_F(StyleInspectorTest, CellsDrawSwatchesAndGreyOutsideARule)
     EXPECT_FALSE(dark);
 }
 
+// A name cell's look follows its row's state and the display options at every repaint.
+TEST_F(StyleInspectorTest, NameCellsTakeTheLookOfTheirStateAndTheOptions)
+{
+    const TStyleInspector::TDisplayOptions kept = TStyleInspector::Options;
+    TStyleInspector* si = Open();
+    TStringGrid* g = si->Grid;
+    auto back = [&](const char* Name) {
+        g->Repaint();
+        const TRect r = g->CellRect(0, RowOf(Name));
+        return g->Canvas()->Pixels(r.Right - 3, r.Top + 3);
+    };
+    TStyleInspector::Options.ActiveBackColor = clAqua;
+    TStyleInspector::Options.NormalBackColor = clYellow;
+    Caret("p { color: red |}");
+    g->SetRow(RowOf("content"));
+    EXPECT_EQ(back("color"), clAqua);
+    EXPECT_EQ(back("margin"), clYellow);
+    EXPECT_EQ(back("content"), ColorToRGB(clHighlight));
+    Caret("p { margin: 0 |}");
+    EXPECT_EQ(back("color"), clYellow);
+    EXPECT_EQ(back("margin"), clAqua);
+    Caret("| p { }");
+    EXPECT_EQ(back("margin"), clWhite) << "grey outside a rule";
+    TStyleInspector::Options.ActiveBackColor = clFuchsia;
+    Caret("p { margin: 0 |}");
+    EXPECT_EQ(back("margin"), clFuchsia);
+    TStyleInspector::Options = kept;
+}
+
 }  // namespace
