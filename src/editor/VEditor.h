@@ -330,9 +330,18 @@ private:
     // Stores D as the start state of Row and the states that follow from it through row Last;
     // false when DeadlineMs (0: none) passed first.
     bool StoreStates(int Row, int Last, TLexerParser& Parser, TRowAttributeData& D, uint64_t DeadlineMs);
-    // Guessed start states of rows FGuessFirst on; dropped at every change of the text.
+    // Guessed start states of rows FGuessFirst on; a change of the text cuts them off where it
+    // starts.
     int FGuessFirst = 0;
     std::vector<TRowAttributeData> FGuesses;
+    // The guesses of the rows below a change, at those rows' new places (FBelowFirst on), until
+    // UpdateBrackets sees whether the changed rows end in the state they ended in before: then
+    // the rows below keep their guesses and need no repaint.
+    int FBelowFirst = 0;
+    std::vector<TRowAttributeData> FBelow;
+    // Takes FBelow back into the guesses when the changed rows from Row on lead into it; the
+    // number of rows guessed anew, -1 when the rows below must be guessed again.
+    int RejoinGuesses(int Row);
     int FScanTarget = -1;
     std::unique_ptr<TTimer> FScanTimer;
 };

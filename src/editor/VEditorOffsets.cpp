@@ -162,6 +162,24 @@ int TRowOffsetIndex::FindRow(int64_t Offset) const
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
+    // The guesses below the change move with their rows; those of rows the change took go.
+    if (!FBelow.empty()) {
+        const int end = FBelowFirst + static_cast<int>(FBelow.size());
+        if (Index + OldCount <= FBelowFirst) {
+            FBelowFirst += NewCount - OldCount;
+        } else if (Index < end) {
+            const int gone = std::min(Index + OldCount, end) - FBelowFirst;
+            FBelow.erase(FBelow.begin(), FBelow.begin() + gone);
+            FBelowFirst = Index + NewCount;
+        }
+    } else if (!FGuesses.empty()) {
+        const int from = std::max(Index + OldCount, FGuessFirst);
+        const int end = FGuessFirst + static_cast<int>(FGuesses.size());
+        if (from < end) {
+            FBelow.assign(FGuesses.begin() + (from - FGuessFirst), FGuesses.end());
+            FBelowFirst = from + NewCount - OldCount;
+        }
+    }
     // The guesses above the change follow from text that did not change: they are kept, so
     // that the view's next paint goes on from them instead of guessing from far above again.
     if (!FGuesses.empty()) {

@@ -551,7 +551,10 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
 {
     const int last = GetCount() - 1;
     TEditor* owner = GetClient();
-    if (Row < 0 || Row > last || !owner) return 0;
+    if (Row < 0 || Row > last || !owner) {
+        FBelow.clear();
+        return 0;
+    }
     const int from = NearestScanned(Row);
     const int limit = std::min(Row + ScanLimitRows(), last);
     if (LongStretch(from + 1, Row)) {
@@ -561,11 +564,15 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
         for (int r = Row; r < FScannedEnd; ++r) SetUnscanned(r);
         FScannedEnd = std::min(FScannedEnd, Row);
         ScanLater(limit);
+        const int rejoined = RejoinGuesses(Row);
         if (!Invalidate) return 0;
-        // The guesses of the rows below the change may change with it.
-        for (int r = Row; r <= limit; ++r) ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
-        return limit - Row + 1;
+        // The guesses of the rows below the change may change with it, unless the changed rows
+        // end as they did before.
+        const int last = rejoined >= 0 ? Row + rejoined - 1 : limit;
+        for (int r = Row; r <= last; ++r) ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
+        return last - Row + 1;
     }
+    FBelow.clear();
     std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
     TRowAttributeData d = StateAfter(*this, from, *parser);
     int count = 0;
@@ -586,6 +593,32 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
     for (int r = limit + 1; r < FScannedEnd; ++r) SetUnscanned(r);
     FScannedEnd = std::min(FScannedEnd, limit + 1);
     return count;
+}
+
+int TEditorScreenStrings::RejoinGuesses(int Row)
+{
+    std::vector<TRowAttributeData> below;
+    below.swap(FBelow);
+    TEditor* owner = GetClient();
+    const int next = FGuessFirst + static_cast<int>(FGuesses.size());
+    if (!owner || FGuesses.empty() || below.empty() || next > Row || FBelowFirst < Row || next > FBelowFirst ||
+        FBelowFirst - next > ScanLimitRows() || FBelowFirst >= GetCount())
+        return -1;
+    // The changed rows are guessed on from the last guess above them, as a paint would.
+    std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
+    std::vector<TRowAttributeData> fresh;
+    TRowAttributeData d = FGuesses.back();
+    for (int r = next - 1; r < FBelowFirst; ++r) {
+        d.Row = GetRows(r);
+        Step(*this, r, *parser, d);
+        d.Row = GetRows(r + 1);
+        fresh.push_back(d);
+    }
+    if (!SameStart(d, below.front())) return -1;
+    fresh.pop_back();  // the first row below, whose guess stands
+    FGuesses.insert(FGuesses.end(), fresh.begin(), fresh.end());
+    FGuesses.insert(FGuesses.end(), below.begin(), below.end());
+    return FBelowFirst - Row;
 }
 
 TRowAttributeData TEditorScreenStrings::StartState(int Row)
@@ -640,6 +673,7 @@ void TEditorScreenStrings::GuessStates(int Row)
     }
     const int last = std::min(Row + ScanLimitRows(), GetCount() - 1);
     FGuesses.clear();
+    FBelow.clear();
     FGuessFirst = Row;
     for (int r = start; r <= last; ++r) {
         d.Row = GetRows(r);
@@ -696,6 +730,7 @@ void TEditorScreenStrings::StopScan()
     FScanTarget = -1;
     if (FScanTimer) FScanTimer->SetEnabled(false);
     FGuesses.clear();
+    FBelow.clear();
 }
 
 bool TEditorScreenStrings::StoreStates(int Row, int Last, TLexerParser& Parser, TRowAttributeData& D,

@@ -1,6 +1,8 @@
 // Incremental tokenizer-state scanning: rows keep their start state current after each edit.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/HTMLLexer.h"
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
@@ -199,6 +201,61 @@ TEST_F(ScanFixture, AChangeAmongGuessedRowsIsGuessedOnFromTheRowsAboveIt)
         ASSERT_EQ(d.Token, e.Token) << r;
     }
     EXPECT_GE(editor->StartData(1511).Bracket, 0) << "the rows below the change are inside the comment";
+}
+
+// Edits among guessed rows, at random: after each one the rows it does not repaint still have
+// the state they had before (moved with their rows), and every row of the view has the state a
+// fresh guess of the changed text from the same place gives. An edit that leaves its rows
+// ending as before repaints only them.
+TEST_F(ScanFixture, EditsAmongGuessedRowsRepaintTheRowsWhoseGuessesChange)
+{
+    const char* const kLines[] = {"<p>plain</p>",       "<!--",      "-->",     "<a href=\"x",
+                                  "\">link</a>",        "<script>",  "</script>", "var a = '<b>';",
+                                  "text ボマポ {}", "<style>p{", "}</style>", ""};
+    std::mt19937 rng(20261213);
+    auto line = [&] { return AnsiString(kLines[rng() % std::size(kLines)]); };
+    AnsiString text;
+    for (int i = 0; i < 2000; ++i) text += (i % 7 == 3 ? line() : "<p>row " + std::to_string(i) + "</p>") + "\r\n";
+    TEditorScreenStrings::ScanAtOnceBytes = 4096;
+    editor->Lines()->SetTextStr(text);
+    ASSERT_LT(LastScanned(), 1000);
+    const int top = 1490, rows = limitRows;
+    auto states = [&](TEditor* e) {
+        std::vector<TRowAttributeData> v;
+        for (int r = top; r <= top + rows; ++r) v.push_back(e->StartData(r));
+        return v;
+    };
+    auto same = [](const TRowAttributeData& a, const TRowAttributeData& b) {
+        return a.PrevRow == b.PrevRow && a.Bracket == b.Bracket && a.Element == b.Element && a.Remain == b.Remain &&
+               a.Token == b.Token && a.PrevToken == b.PrevToken && a.DataStr == b.DataStr;
+    };
+    TEditorDrawInfo seen;
+    editor->OnChange = [&](TObject*) { seen = store->DrawInfo(); };
+    int quiet = 0;
+    for (int step = 0; step < 60; ++step) {
+        const std::vector<TRowAttributeData> before = states(editor.get());
+        const int row = top + 1 + static_cast<int>(rng() % 30);
+        const int kind = static_cast<int>(rng() % 4);
+        const AnsiString s = kind == 0 ? AnsiString() : kind == 1 ? line() + "\r\n" + line() + "\r\n" : line() + "\r\n";
+        store->UpdateList(row, 1, s);
+        const int below = seen.First + seen.NewRows + std::max(0, seen.Rescanned - seen.NewRows);
+        const int delta = seen.NewRows - seen.OldRows;
+        const std::vector<TRowAttributeData> after = states(editor.get());
+        for (int r = std::max(below, top + std::max(delta, 0)); r <= top + rows; ++r) {
+            if (r - delta > top + rows) break;
+            ASSERT_TRUE(same(after[static_cast<size_t>(r - top)], before[static_cast<size_t>(r - delta - top)]))
+                << "step " << step << ": row " << r << " changed its state without a repaint";
+        }
+        if (below <= seen.First + std::max(seen.NewRows, 2)) ++quiet;
+
+        std::unique_ptr<TEditor> fresh = MakeObject<TEditor>(nullptr);
+        fresh->SetLexer(lexer.get());
+        fresh->Lines()->SetTextStr(editor->Lines()->Text());
+        const std::vector<TRowAttributeData> expected = states(fresh.get());
+        for (size_t i = 0; i < after.size(); ++i)
+            ASSERT_TRUE(same(after[i], expected[i])) << "step " << step << ": row " << top + static_cast<int>(i);
+    }
+    EXPECT_GT(quiet, 10) << "edits that end their rows as before repaint only those rows";
 }
 
 }  // namespace
