@@ -140,5 +140,6 @@ private:
     };
     TBitmap* NameCell(TCanvas* Canvas, const AnsiString& Text, const TNameLook& Look, int Width, int Height);
     std::unordered_map<std::string, std::unique_ptr<TBitmap>> FNameCells;
+    std::string FNameKey;
     bool FSplitSaved = false;
 };

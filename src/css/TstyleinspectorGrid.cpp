@@ -415,15 +415,15 @@ void FillFramedCell(TCanvas* C, const TRect& R, TColor Back)
 
 TBitmap* TStyleInspector::NameCell(TCanvas* Canvas, const AnsiString& Text, const TNameLook& Look, int Width, int Height)
 {
+    // The key is built in one kept buffer, so that finding a cell allocates nothing.
     const TFont* font = Canvas->Font();
-    std::string key = Text;
+    std::string& key = FNameKey;
+    key.assign(Text);
     key += '\0';
     key += font->Name();
-    for (long long n : {static_cast<long long>(font->Height()), static_cast<long long>(Look.Font),
-                        static_cast<long long>(Look.Back), static_cast<long long>(Look.Style),
-                        static_cast<long long>(Look.Important), static_cast<long long>(Width),
-                        static_cast<long long>(Height)})
-        key += ',' + std::to_string(n);
+    const int numbers[] = {font->Height(), static_cast<int>(Look.Font), static_cast<int>(Look.Back),
+                           static_cast<int>(Look.Style), Look.Important ? 1 : 0, Width, Height};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     auto it = FNameCells.find(key);
     if (it != FNameCells.end()) return it->second.get();
     // Enough for every name of a large set in each look; the next ones start afresh.
@@ -440,7 +440,7 @@ TBitmap* TStyleInspector::NameCell(TCanvas* Canvas, const AnsiString& Text, cons
     if (Look.Important) c->Draw(1, 2, FImportantIcon.get());
     c->Brush()->SetStyle(bsClear);
     c->TextOut(15, 2, Text);
-    return FNameCells.emplace(std::move(key), std::move(cell)).first->second.get();
+    return FNameCells.emplace(key, std::move(cell)).first->second.get();
 }
 
 void TStyleInspector::DrawCell(TObject*, int ACol, int ARow, const TRect& R, TGridDrawState)

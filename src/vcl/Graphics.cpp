@@ -581,9 +581,13 @@ void DrawLine(TCanvasImpl& C, int X1, int Y1, int X2, int Y2)
 void Blit(TCanvasImpl& C, const QRect& Dest, const QImage& Source, TCopyMode Mode, const QImage* Mask)
 {
     const uint8_t code = static_cast<uint8_t>(Mode >> 16);
-    // On a device (a grid's cells drawn through one painter, a printer's page) a copy goes
-    // through its painter, which owns the surface while it draws.
-    if (C.Device && (Mask || code == static_cast<uint8_t>(cmSrcCopy >> 16))) {
+    // A device's painter owns its surface while it draws (a printer's page, a button drawn in
+    // its bar's coordinates), so a copy goes through it; a painter held on the canvas's own
+    // pixels without a transform (a grid drawing its cells) draws at once, and the pixels are
+    // written directly below, as without it.
+    const bool own = C.Device && C.Image() && C.Device->device() == C.Image() &&
+                     C.Device->worldTransform().type() == QTransform::TxNone;
+    if (C.Device && !own && (Mask || code == static_cast<uint8_t>(cmSrcCopy >> 16))) {
         Painter p(C, Painter::Keeps);
         p.P.drawImage(Dest.topLeft(), Mask ? *Mask : Source);
         p.Touch(Dest);
