@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BenchDoc.h"
+#include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "css/Tstyleinspector.h"
 #include "editor/VEditor.h"
@@ -75,6 +76,20 @@ TInspectorScene& Scene()
     return *s;
 }
 
+// Once another benchmark has made the main window, the inspector reads its sets and colour files
+// from that window's folders, not the scene's, and would time an empty grid: such a run says so
+// and measures nothing.
+bool ReadsTheScenesFiles(benchmark::State& state)
+{
+    const AnsiString own = Scene().Folder + "/Inspector";  // made first: the scene sets the program folder
+    const bool mainFolder = Main && Main->AppInfo && !Main->AppInfo->InspectorFolder.empty();
+    const AnsiString read = mainFolder ? Main->AppInfo->InspectorFolder : ProgramFolder() + "/Inspector";
+    if (read == own) return true;
+    state.SkipWithError("another benchmark's scene points the inspector at its own folders: "
+                        "run the inspector's benchmarks in a process of their own");
+    return false;
+}
+
 const char* const kRuleHead = "\r\n<style>\r\np.bench {\r\n  color: red;\r\n  margin: 0 !important;\r\n  font-family: serif;";
 const char* const kRuleTail = "\r\n}\r\n</style>\r\n";
 
@@ -82,6 +97,7 @@ const char* const kRuleTail = "\r\n}\r\n</style>\r\n";
 // inspector follow it, as the caret-moved handler does.
 void BM_ReflectCaretIn5MB(benchmark::State& state)
 {
+    if (!ReadsTheScenesFiles(state)) return;
     TInspectorScene& s = Scene();
     const std::string page = MakeBenchDocument(5u << 20);
     // The middle of the page, at a line end.
@@ -101,6 +117,7 @@ BENCHMARK(BM_ReflectCaretIn5MB)->Unit(benchmark::kMicrosecond);
 // refilled from the caret); undone between steps.
 void BM_WriteValueIn5MB(benchmark::State& state)
 {
+    if (!ReadsTheScenesFiles(state)) return;
     TInspectorScene& s = Scene();
     const std::string page = MakeBenchDocument(5u << 20);
     const size_t mid = page.find("\r\n", page.size() / 2) + 2;
@@ -124,6 +141,7 @@ BENCHMARK(BM_WriteValueIn5MB)->Unit(benchmark::kMillisecond);
 // grid never greys (the full repaints at the rules' borders are left out).
 void BM_CaretDownStyleBlock(benchmark::State& state)
 {
+    if (!ReadsTheScenesFiles(state)) return;
     TInspectorScene& s = Scene();
     std::string text = "<style>\r\n";
     for (int i = 0; i < 2000; ++i)
@@ -153,6 +171,7 @@ BENCHMARK(BM_CaretDownStyleBlock)->ArgName("inspector")->Arg(0)->Arg(1)->Arg(2)-
 // Loading a set of 500 lines with its pinned properties, the grid filled and refilled from the caret.
 void BM_LoadSet500(benchmark::State& state)
 {
+    if (!ReadsTheScenesFiles(state)) return;
     TInspectorScene& s = Scene();
     WriteFile(s.Folder + "/Inspector/IE6.si", MakeSet(500));
     std::string pinned = "[PRIORITY]\r\n";
@@ -168,6 +187,7 @@ BENCHMARK(BM_LoadSet500)->Unit(benchmark::kMillisecond);
 // Switching to a palette of 1,000 colours: the file read, the list filled, the swatches made.
 void BM_Palette1000(benchmark::State& state)
 {
+    if (!ReadsTheScenesFiles(state)) return;
     TInspectorScene& s = Scene();
     std::string clr = "[COLORS]\r\ntotal=1000\r\n";
     for (int i = 0; i < 1000; ++i) {
