@@ -2,6 +2,7 @@
 #include "sensors/Ucolorsensoroption.h"
 
 #include "app/UMain.h"
+#include "sensors/SensorOptionControls.h"
 #include "sensors/Tsensor.h"
 #include "vcl/SysUtils.h"
 
@@ -50,24 +51,11 @@ TColorSensorOptionForm::TColorSensorOptionForm(TComponent* AOwner) : TForm(AOwne
     TargetPage = PageControl->AddPage(this, "TargetPage", "検査属性");
     CheckPage = PageControl->AddPage(this, "CheckPage", "検査設定");
     auto group = [this](TWinControl* Parent, const char* Caption, int Top, int Height) {
-        auto* g = new TGroupBox(this);
-        g->SetCaption(Caption);
-        g->SetParent(Parent);
-        g->SetBounds(8, Top, 406, Height);
-        return g;
+        return sensoroption::Group(this, Parent, Caption, Top, Height);
     };
-    auto box = [this](TWinControl* Parent, const char* Name, const AnsiString& Caption, const AnsiString& Hint, int Left,
+    auto box = [this](TWinControl* Parent, const char* Name, const AnsiString& Caption, const char* Hint, int Left,
                       int Top, int Width = 380) {
-        auto* b = new TCheckBox(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(Parent);
-        b->SetBounds(Left, Top, Width, 20);
-        if (!Hint.empty()) {
-            b->SetHint(Hint);
-            b->SetShowHint(true);
-        }
-        return b;
+        return sensoroption::Box(this, Parent, Name, Caption, Hint, Left, Top, Width);
     };
     // Two columns, as the check lists show them; the HTML items without their "=".
     auto list = [&](TWinControl* Parent, const std::vector<TColorSensor::TTarget>& Targets, std::vector<TCheckBox*>& Boxes) {
@@ -99,18 +87,7 @@ TColorSensorOptionForm::TColorSensorOptionForm(TComponent* AOwner) : TForm(AOwne
     ClearSingleQuote = box(detail, "ClearSingleQuote", "値は ' 記号で囲まれる可能性がある(&Q)",
                            "シングルクォーテーションで囲まれた値も正常に認識するようにします。", 14, 44);
 
-    auto button = [this](const char* Name, const char* Caption, int Left) {
-        auto* b = new TButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(this);
-        b->SetBounds(Left, 388, 86, 25);
-        return b;
-    };
-    Button1 = button("Button1", "OK", 164);
-    Button1->SetDefault(true);
-    Button2 = button("Button2", "キャンセル", 256);
-    ApplyOption = button("ApplyOption", "適用(&A)", 348);
+    sensoroption::DialogButtons(this, 164, 388, Button1, Button2, ApplyOption);
 
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };

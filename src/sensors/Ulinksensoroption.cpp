@@ -2,9 +2,9 @@
 #include "sensors/Ulinksensoroption.h"
 
 #include "app/UMain.h"
+#include "sensors/SensorOptionControls.h"
 #include "sensors/Tsensor.h"
 #include "vcl/SysUtils.h"
-#include "win/Sound.h"
 
 namespace {
 
@@ -70,24 +70,11 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
     CheckPage = page("CheckPage", "検査設定");
     ActionPage = page("ActionPage", "動作設定");
     auto group = [this](TWinControl* Parent, const char* Caption, int Top, int Height) {
-        auto* g = new TGroupBox(this);
-        g->SetCaption(Caption);
-        g->SetParent(Parent);
-        g->SetBounds(8, Top, 406, Height);
-        return g;
+        return sensoroption::Group(this, Parent, Caption, Top, Height);
     };
-    auto box = [this](TWinControl* Parent, const char* Name, const char* Caption, const char* Hint, int Left, int Top,
-                      int Width = 380) {
-        auto* b = new TCheckBox(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(Parent);
-        b->SetBounds(Left, Top, Width, 20);
-        if (*Hint) {
-            b->SetHint(Hint);
-            b->SetShowHint(true);
-        }
-        return b;
+    auto box = [this](TWinControl* Parent, const char* Name, const AnsiString& Caption, const char* Hint, int Left,
+                      int Top, int Width = 380) {
+        return sensoroption::Box(this, Parent, Name, Caption, Hint, Left, Top, Width);
     };
     // Two columns, as the check lists show them.
     auto list = [&](TWinControl* Parent, const TListDef* Defs, size_t Count, std::vector<TCheckBox*>& Boxes) {
@@ -127,22 +114,11 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
 
     TGroupBox* notify = group(ActionPage, "お知らせ機能", 8, 80);
     SoundNotify = box(notify, "SoundNotify", "サウンドを再生してお知らせ(&S)", "エラーを検出したときにサウンドを再生します。", 14, 20);
-    SoundPath = new TEdit(this);
-    SoundPath->SetName("SoundPath");
-    SoundPath->SetParent(notify);
-    SoundPath->SetBounds(30, 46, 230, 22);
-    auto flat = [&](const char* Name, const char* Caption, int Left) {
-        auto* b = new TSpeedButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(notify);
-        b->SetFlat(true);
-        b->SetBounds(Left, 46, 44, 22);
-        return b;
-    };
-    GetSoundPath = flat("GetSoundPath", "参照", 264);
-    TestPlay = flat("TestPlay", "再生", 310);
-    TestStop = flat("TestStop", "停止", 356);
+    const sensoroption::TSoundRow sound = sensoroption::SoundRow(this, notify);
+    SoundPath = sound.Path;
+    GetSoundPath = sound.Browse;
+    TestPlay = sound.Play;
+    TestStop = sound.Stop;
     TGroupBox* more = group(ActionPage, "詳細設定", 94, 50);
     DblClickToModify = box(more, "DblClickToModify", "エラー項目のダブルクリックで修正ダイアログを表示(&S)",
                            "off にするとダブルクリックで選択のみ実行", 14, 20);
@@ -157,22 +133,8 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
     VisibleType->SetHint("行番号に表示する検査結果");
     VisibleType->SetShowHint(true);
 
-    auto button = [this](const char* Name, const char* Caption, int Left) {
-        auto* b = new TButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(this);
-        b->SetBounds(Left, 388, 86, 25);
-        return b;
-    };
-    Button1 = button("Button1", "OK", 164);
-    Button1->SetDefault(true);
-    Button2 = button("Button2", "キャンセル", 256);
-    ApplyOption = button("ApplyOption", "適用(&A)", 348);
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter("サウンドファイル(*.wav)|*.wav");
-    OpenDialog->SetTitle("KELVA DORE");
+    sensoroption::DialogButtons(this, 164, 388, Button1, Button2, ApplyOption);
+    OpenDialog = sensoroption::SoundDialog(this);
 
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
@@ -239,23 +201,13 @@ void TLinkSensorOptionForm::AutoRecheckClick(TObject*)
 
 void TLinkSensorOptionForm::SoundNotifyClick(TObject*)
 {
-    const bool on = SoundNotify->Checked();
-    for (TWinControl* c : std::initializer_list<TWinControl*>{TestPlay, TestStop, SoundPath, GetSoundPath}) c->SetEnabled(on);
-    SoundPath->SetColor(on ? clWindow : clBtnFace);
+    sensoroption::EnableSoundRow({SoundPath, GetSoundPath, TestPlay, TestStop}, SoundNotify->Checked());
 }
 
 void TLinkSensorOptionForm::UseLeftBarClick(TObject*) { VisibleType->SetEnabled(UseLeftBar->Checked()); }
 
-void TLinkSensorOptionForm::GetSoundPathClick(TObject*)
-{
-    const AnsiString current = SoundPath->Text();
-    OpenDialog->SetInitialDir(current.empty() ? TMain::GetSpecialFolder(0) : ExtractFilePath(current));
-    if (OpenDialog->Execute()) SoundPath->SetText(OpenDialog->FileName());
-}
+void TLinkSensorOptionForm::GetSoundPathClick(TObject*) { sensoroption::BrowseSound(OpenDialog, SoundPath); }
 
-void TLinkSensorOptionForm::TestPlayClick(TObject*)
-{
-    if (FileExists(SoundPath->Text())) PlaySound(SoundPath->Text(), SND_FILENAME | SND_ASYNC);
-}
+void TLinkSensorOptionForm::TestPlayClick(TObject*) { sensoroption::PlaySoundFile(SoundPath->Text()); }
 
-void TLinkSensorOptionForm::TestStopClick(TObject*) { PlaySound("", SND_NODEFAULT); }
+void TLinkSensorOptionForm::TestStopClick(TObject*) { sensoroption::StopSound(); }

@@ -2,6 +2,7 @@
 #include "sensors/Usearchsensoroption.h"
 
 #include "app/UMain.h"
+#include "sensors/SensorOptionControls.h"
 #include "sensors/Tsensor.h"
 
 namespace {
@@ -43,18 +44,7 @@ TSearchSensorOptionForm::TSearchSensorOptionForm(TComponent* AOwner) : TForm(AOw
     AutoRecheck->SetShowHint(true);
     AutoToolBarShow = box("AutoToolBarShow", "サーチツールバーを自動的に表示(&T)", 50);
     UpperLowerChar = box("UpperLowerChar", "大文字小文字を区別(&C)", 76);
-    auto button = [this](const char* Name, const char* Caption, int Left) {
-        auto* b = new TButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(this);
-        b->SetBounds(Left, 186, 86, 25);
-        return b;
-    };
-    Button1 = button("Button1", "OK", 100);
-    Button1->SetDefault(true);
-    Button2 = button("Button2", "キャンセル", 192);
-    ApplyOption = button("ApplyOption", "適用(&A)", 284);
+    sensoroption::DialogButtons(this, 100, 186, Button1, Button2, ApplyOption);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
     ApplyOption->OnClick = [this](TObject* s) { ApplyOptionClick(s); };
