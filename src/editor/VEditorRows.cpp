@@ -568,9 +568,9 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
         if (!Invalidate) return 0;
         // The guesses of the rows below the change may change with it, unless the changed rows
         // end as they did before.
-        const int last = rejoined >= 0 ? Row + rejoined - 1 : limit;
-        for (int r = Row; r <= last; ++r) ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
-        return last - Row + 1;
+        const int changedEnd = rejoined >= 0 ? Row + rejoined - 1 : limit;
+        for (int r = Row; r <= changedEnd; ++r) ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
+        return changedEnd - Row + 1;
     }
     FBelow.clear();
     std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
