@@ -15,6 +15,16 @@ TLabel* Label(TComponent* Owner, TWinControl* Parent, const AnsiString& Caption,
     return l;
 }
 
+TLabel* PlacedLabel(TComponent* Owner, TWinControl* Parent, const char* Name, const AnsiString& Caption, int X, int Y)
+{
+    auto* l = new TLabel(Owner);
+    if (Name) l->SetName(Name);
+    l->SetParent(Parent);
+    l->SetBounds(X, Y, 0, 16);
+    l->SetCaption(Caption);
+    return l;
+}
+
 TEdit* Edit(TComponent* Owner, TWinControl* Parent, const char* Name, const AnsiString& Hint, int X, int Y, int Width)
 {
     auto* e = new TEdit(Owner);

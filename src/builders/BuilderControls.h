@@ -12,6 +12,9 @@ namespace BuilderControls {
 // Each control is owned by Owner (found by Name through it) and shown inside Parent. A label's Y
 // is the row's top: its text sits a little lower, level with the edit beside it.
 TLabel* Label(TComponent* Owner, TWinControl* Parent, const AnsiString& Caption, int X, int Y);
+// A label placed exactly at (X, Y), 16 high and as wide as its text, named where Name is given
+// (the settings dialogs lay their labels out so).
+TLabel* PlacedLabel(TComponent* Owner, TWinControl* Parent, const char* Name, const AnsiString& Caption, int X, int Y);
 TEdit* Edit(TComponent* Owner, TWinControl* Parent, const char* Name, const AnsiString& Hint, int X, int Y, int Width);
 TComboBox* Combo(TComponent* Owner, TWinControl* Parent, const char* Name, const AnsiString& Hint,
                  TComboBoxStyle Kind, int X, int Y, int Width, std::initializer_list<const char*> Items);

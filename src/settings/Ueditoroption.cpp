@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/Tappinfo.h"
+#include "builders/BuilderControls.h"
 #include "editor/EditorEx.h"
 #include "editor/VEditor.h"
 #include "vcl/Dialogs.h"
@@ -192,20 +193,11 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     ReservedWordPage = page("ReservedWordPage", "予約語");
 
     auto label = [this](TWinControl* Parent, const char* Name, const char* Caption, int X, int Y) {
-        auto* l = new TLabel(this);
-        if (Name) l->SetName(Name);
-        l->SetParent(Parent);
-        l->SetBounds(X, Y, 0, 16);
-        l->SetCaption(Caption);
-        return l;
+        return BuilderControls::PlacedLabel(this, Parent, Name, Caption, X, Y);
     };
     auto check = [this](TWinControl* Parent, const char* Name, const char* Caption, int X, int Y,
                         void (TEditorOptionForm::*Click)(TObject*) = nullptr) {
-        auto* c = new TCheckBox(this);
-        c->SetName(Name);
-        c->SetCaption(Caption);
-        c->SetParent(Parent);
-        c->SetBounds(X, Y, 420 - X, 20);
+        TCheckBox* c = BuilderControls::Check(this, Parent, Name, Caption, "", X, Y, 420 - X);
         if (Click) c->OnClick = [this, Click](TObject* s) { (this->*Click)(s); };
         return c;
     };
@@ -424,12 +416,7 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     ReserveWordList->SetPopupMenu(ReserveWordMenu);
 
     auto button = [this](const char* Name, const char* Caption, int X) {
-        auto* b = new TButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(this);
-        b->SetBounds(X, 434, 75, 25);
-        return b;
+        return BuilderControls::Button(this, this, Name, Caption, X, 434);
     };
     Button1 = button("Button1", "&OK", 296);
     Button4 = button("Button4", "キャンセル", 376);

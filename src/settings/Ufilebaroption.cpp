@@ -6,6 +6,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "builders/BuilderControls.h"
 #include "files/Tanypicture.h"
 #include "vcl/Cursors.h"
 #include "vcl/IniFiles.h"
@@ -56,24 +57,10 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
     TabSheet2 = PageControl->AddPage(this, "TabSheet2", "デザイン");
 
     auto label = [this](TWinControl* Parent, const char* Name, const char* Caption, int X, int Y) {
-        auto* l = new TLabel(this);
-        if (Name) l->SetName(Name);
-        l->SetParent(Parent);
-        l->SetBounds(X, Y, 0, 16);
-        l->SetCaption(Caption);
-        return l;
+        return BuilderControls::PlacedLabel(this, Parent, Name, Caption, X, Y);
     };
     auto check = [this](TWinControl* Parent, const char* Name, const char* Caption, const char* Hint, int X, int Y) {
-        auto* c = new TCheckBox(this);
-        c->SetName(Name);
-        c->SetCaption(Caption);
-        if (Hint) {
-            c->SetHint(Hint);
-            c->SetShowHint(true);
-        }
-        c->SetParent(Parent);
-        c->SetBounds(X, Y, 468 - X, 20);
-        return c;
+        return BuilderControls::Check(this, Parent, Name, Caption, Hint ? Hint : "", X, Y, 468 - X);
     };
 
     // 動作設定
@@ -197,12 +184,7 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
 
     auto button = [this](const char* Name, const char* Caption, int X) {
-        auto* b = new TButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(this);
-        b->SetBounds(X, 364, 75, 25);
-        return b;
+        return BuilderControls::Button(this, this, Name, Caption, X, 364);
     };
     Button1 = button("Button1", "OK", 296);
     Button2 = button("Button2", "キャンセル", 376);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Tappinfo.h"
+#include "builders/BuilderControls.h"
 #include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -98,24 +99,11 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     TabSheet1 = page("TabSheet1", "デザイン");
 
     auto label = [this](TWinControl* Parent, const char* Name, const char* Caption, int X, int Y) {
-        auto* l = new TLabel(this);
-        if (Name) l->SetName(Name);
-        l->SetParent(Parent);
-        l->SetBounds(X, Y, 0, 16);
-        l->SetCaption(Caption);
-        return l;
+        return BuilderControls::PlacedLabel(this, Parent, Name, Caption, X, Y);
     };
     auto check = [this](TWinControl* Parent, const char* Name, const char* Caption, const char* Hint, int X, int Y,
                         void (TFileSelectorOptionForm::*Click)(TObject*) = nullptr) {
-        auto* c = new TCheckBox(this);
-        c->SetName(Name);
-        c->SetCaption(Caption);
-        if (Hint) {
-            c->SetHint(Hint);
-            c->SetShowHint(true);
-        }
-        c->SetParent(Parent);
-        c->SetBounds(X, Y, 390 - X, 20);
+        TCheckBox* c = BuilderControls::Check(this, Parent, Name, Caption, Hint ? Hint : "", X, Y, 390 - X);
         if (Click) c->OnClick = [this, Click](TObject* s) { (this->*Click)(s); };
         return c;
     };
@@ -277,12 +265,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     ColorTabSet->OnClick = [this](TObject* s) { ColorTabSetClick(s); };
 
     auto button = [this](const char* Name, const char* Caption, int X) {
-        auto* b = new TButton(this);
-        b->SetName(Name);
-        b->SetCaption(Caption);
-        b->SetParent(this);
-        b->SetBounds(X, 384, 75, 25);
-        return b;
+        return BuilderControls::Button(this, this, Name, Caption, X, 384);
     };
     Button1 = button("Button1", "OK", 336);
     Button2 = button("Button2", "キャンセル", 416);
