@@ -9,6 +9,8 @@
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/SendInput.h"
 
@@ -84,6 +86,28 @@ protected:
 
     TMessageBoxRecorder Boxes;
     std::unique_ptr<TMain> Window;
+};
+
+// The main window started quietly at 900 x 600, for tests that run its commands and answer the
+// windows and file dialogs those show; the answering hooks are cleared after each test.
+class CommandWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        M = Start();
+        M->SetBounds(100, 80, 900, 600);
+        Memo = M->Memo;
+    }
+    void TearDown() override
+    {
+        ShowModalHandler = nullptr;
+        OpenDialogHandler = nullptr;
+        MainWindowTest::TearDown();
+    }
+    TMain* M = nullptr;
+    TEditor* Memo = nullptr;
 };
 
 // The main window shown at a usable size with its editor focused, driven by keys.

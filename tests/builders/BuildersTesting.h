@@ -35,22 +35,8 @@ inline void PickColor(TComponent* F, const char* Name, const AnsiString& Text)
     if (box->OnChange) box->OnChange(box);
 }
 
-class BuildersTest : public MainWindowTest {
+class BuildersTest : public CommandWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(100, 80, 900, 600);
-        Memo = M->Memo;
-    }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // A saved document holding Text, active in the main editor.
     void Page(const AnsiString& Text, const char* Name = "page.htm")
     {
@@ -76,6 +62,4 @@ protected:
         TIniFile ini(Folder + "/Kelvadore.ini");
         return ini.ReadString(Section, Key, "<none>");
     }
-    TMain* M = nullptr;
-    TEditor* Memo = nullptr;
 };

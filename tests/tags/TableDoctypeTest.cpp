@@ -3,6 +3,7 @@
 
 #include "app/AppTesting.h"
 #include "html/Thtmlmethod.h"
+#include "tags/TagDialogTesting.h"
 #include "tags/Ustyleapply.h"
 #include "tags/Utagdoctype.h"
 #include "tags/Utagtable.h"
@@ -10,18 +11,13 @@
 
 namespace {
 
-using TDrive = std::function<int(TForm*)>;
+using tagtesting::Fill;
+using tagtesting::Named;
+using tagtesting::Ok;
+using tagtesting::TDrive;
+using tagtesting::Type;
 
-template <class T>
-T* Named(TComponent* Form, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Form->FindComponent(Name));
-    EXPECT_NE(c, nullptr) << Name;
-    return c;
-}
-
-void Ok(TForm* F) { Named<TButton>(F, "Button1")->Click(); }
-void Type(TForm* F, const char* Name, const AnsiString& Text) { Named<TWinControl>(F, Name)->SetText(Text); }
+// Sets only the index, without the box's change event.
 void Pick(TForm* F, const char* Name, int Index) { Named<TComboBox>(F, Name)->SetItemIndex(Index); }
 // A colour as the picker leaves it: item 1 of the box, selected.
 void Colour(TForm* F, const char* Name, const char* Code)
@@ -30,32 +26,10 @@ void Colour(TForm* F, const char* Name, const char* Code)
     box->Items()->Insert(1, Code);
     box->SetItemIndex(1);
 }
-TDrive Fill(std::function<void(TForm*)> Steps)
-{
-    return [Steps](TForm* F) {
-        Steps(F);
-        Ok(F);
-        return mrNone;
-    };
-}
 int Cancel(TForm*) { return mrCancel; }
 
-class TableDoctypeTest : public MainWindowTest {
+class TableDoctypeTest : public tagtesting::TagCommandTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(100, 80, 900, 600);
-        Memo = M->Memo;
-    }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     void SetIni(const char* Section, const char* Key, int Value)
     {
         TIniFile(Folder + "/Kelvadore.ini").WriteInteger(Section, Key, Value);
@@ -65,7 +39,7 @@ protected:
         return TIniFile(Folder + "/Kelvadore.ini").ReadInteger(Section, Key, -1);
     }
     // Runs the command with Text in the editor and [From, From + Length) selected; Drive answers
-    // the dialog it shows. Answers the document's text.
+    // the dialog it shows (the style-apply dialog is cancelled). Answers the document's text.
     AnsiString Run(const AnsiString& Item, const TDrive& Drive, const AnsiString& Text = "[sel]", int From = 0,
                    int Length = 5)
     {
@@ -92,8 +66,6 @@ protected:
             T->TableGridMouseMove(T->TableGrid, 0, c * 26 + 12, r * 26 + 12);
         }
     }
-    TMain* M = nullptr;
-    TEditor* Memo = nullptr;
 };
 
 // The quick table ------------------------------------------------------------------------------------

@@ -86,22 +86,8 @@ struct TOpenAnswer {
     }
 };
 
-class TagCommandTest : public MainWindowTest {
+class TagCommandTest : public CommandWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(100, 80, 900, 600);
-        Memo = M->Memo;
-    }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Runs the Make-menu command on "[sel]" selected; Drive answers the tag dialog, Style the
     // style-apply dialog it opens. Answers the document's text.
     AnsiString Run(const AnsiString& Item, const TDrive& Drive, const TDrive& Style = nullptr,
@@ -124,8 +110,6 @@ protected:
         ShowModalHandler = nullptr;
         return Memo->Lines()->GetTextStr();
     }
-    TMain* M = nullptr;
-    TEditor* Memo = nullptr;
     TOpenAnswer OpenAnswer;
     TForm* Dialog = nullptr;  // the first dialog the last Run showed (gone after it)
     TRect Shown;

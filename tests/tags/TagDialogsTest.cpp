@@ -6,6 +6,7 @@
 #include "script/Ucommoncolordlg.h"
 #include "script/Ucommonfontdlg.h"
 #include "vcl/Jpeg.h"
+#include "tags/TagDialogTesting.h"
 #include "tags/Ustyleapply.h"
 #include "tags/Utagfont.h"
 #include "tags/Utagh.h"
@@ -16,73 +17,9 @@
 
 namespace {
 
-using TDrive = std::function<int(TForm*)>;
+using namespace tagtesting;
 
-template <class T>
-T* Named(TComponent* Form, const char* Name)
-{
-    auto* c = dynamic_cast<T*>(Form->FindComponent(Name));
-    EXPECT_NE(c, nullptr) << Name;
-    return c;
-}
-
-void Ok(TForm* F) { Named<TButton>(F, "Button1")->Click(); }
-void Type(TForm* F, const char* Name, const AnsiString& Text) { Named<TWinControl>(F, Name)->SetText(Text); }
-void Pick(TForm* F, const char* Name, int Index)
-{
-    auto* box = Named<TComboBox>(F, Name);
-    box->SetItemIndex(Index);
-    if (box->OnChange) box->OnChange(box);
-}
-void Check(TForm* F, const char* Name) { Named<TCheckBox>(F, Name)->SetChecked(true); }
-
-// Runs Steps on the shown dialog, then presses OK.
-TDrive Fill(std::function<void(TForm*)> Steps)
-{
-    return [Steps](TForm* F) {
-        Steps(F);
-        Ok(F);
-        return mrNone;
-    };
-}
-
-class TagDialogsTest : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(100, 80, 900, 600);
-        Memo = M->Memo;
-    }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
-    // Runs the Make-menu command on "[sel]" selected; Drive answers the tag dialog, Style the
-    // style-apply dialog it opens. Answers the document's text.
-    AnsiString Run(const AnsiString& Item, const TDrive& Drive, const TDrive& Style = nullptr,
-                   const AnsiString& Text = "[sel]")
-    {
-        Memo->Lines()->SetTextStr(Text);
-        Memo->SetSelection(0, 5);
-        ShowModalHandler = [&](TForm* F) {
-            if (dynamic_cast<TStyleApplyForm*>(F)) return Style ? Style(F) : mrCancel;
-            Shown = F->BoundsRect();
-            return Drive(F);
-        };
-        EXPECT_TRUE(M->Item(Item)->Enabled()) << Item;
-        M->Item(Item)->Click();
-        ShowModalHandler = nullptr;
-        return Memo->Lines()->GetTextStr();
-    }
-    TMain* M = nullptr;
-    TEditor* Memo = nullptr;
-    TRect Shown;
-};
+class TagDialogsTest : public TagCommandTest {};
 
 TEST_F(TagDialogsTest, EachDialogWritesItsTagInItsAttributeOrder)
 {
