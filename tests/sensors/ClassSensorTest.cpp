@@ -16,24 +16,9 @@
 
 namespace {
 
-class ClassSensorTest : public MainWindowTest {
+class ClassSensorTest : public SensorWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-    }
-    TMain* StartWith(const AnsiString& Name, const std::string& Text)
-    {
-        Page = Dir.Write(Name, Text);
-        TMain* m = Start();
-        m->AppInfo->Activate(Page);
-        if (!m->SensorPanel->Visible()) m->Item("ShowClassSensor")->Click();
-        else m->Sensor->SetMode(2, true);
-        EXPECT_EQ(m->Sensor->Mode, 2);
-        return m;
-    }
-    void Set(const AnsiString& Key, int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("CLASSSENSOR", Key, Value); }
+    ClassSensorTest() : SensorWindowTest("ShowClassSensor", 2, "CLASSSENSOR") {}
     // "@" stands for the page's path, "%" for the folder.
     AnsiString Subst(AnsiString S) const
     {
@@ -41,7 +26,6 @@ protected:
             S.replace(at, 1, S[at] == '@' ? Page : Folder);
         return S;
     }
-    AnsiString Page;
 };
 
 TEST_F(ClassSensorTest, ValuesInsideTagsAgainstTheSelectors)

@@ -14,24 +14,9 @@
 
 namespace {
 
-class ColorSensorTest : public MainWindowTest {
+class ColorSensorTest : public SensorWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-    }
-    TMain* StartWith(const AnsiString& Name, const std::string& Text)
-    {
-        Page = Dir.Write(Name, Text);
-        TMain* m = Start();
-        m->AppInfo->Activate(Page);
-        if (!m->SensorPanel->Visible()) m->Item("ShowColorSensor")->Click();
-        else m->Sensor->SetMode(1, true);
-        EXPECT_EQ(m->Sensor->Mode, 1);
-        return m;
-    }
-    void Set(const AnsiString& Key, int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("COLORSENSOR", Key, Value); }
+    ColorSensorTest() : SensorWindowTest("ShowColorSensor", 1, "COLORSENSOR") {}
     // Rows without their image: "caption|label|attribute|row".
     static std::vector<AnsiString> Findings(TListView* View)
     {
@@ -45,7 +30,6 @@ protected:
         List->GetBitmap(Index, &b);
         return b.Canvas()->Pixels(X, Y) & 0xFFFFFF;
     }
-    AnsiString Page;
 };
 
 const char* const kHex = "16進数表記 - #RRGGBB";
