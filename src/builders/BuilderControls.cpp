@@ -85,6 +85,18 @@ TSpeedButton* BrowseButton(TComponent* Owner, TWinControl* Parent, const char* N
     return b;
 }
 
+TToolButton* ToolButton(TComponent* Owner, TToolBar* Bar, const char* Name, const AnsiString& Caption,
+                        const AnsiString& Hint, int Image)
+{
+    auto* b = new TToolButton(Owner);
+    b->SetName(Name);
+    b->SetCaption(Caption);
+    b->SetHint(Hint);
+    b->SetImageIndex(Image);
+    b->SetParent(Bar);
+    return b;
+}
+
 TGroupBox* Group(TComponent* Owner, TWinControl* Parent, const AnsiString& Caption, int X, int Y, int Width,
                  int Height)
 {

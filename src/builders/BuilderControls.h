@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
 
@@ -24,6 +25,9 @@ TButton* Button(TComponent* Owner, TWinControl* Parent, const char* Name, const 
                 int Width = 75, int Height = 25);
 // A flat "参照" button.
 TSpeedButton* BrowseButton(TComponent* Owner, TWinControl* Parent, const char* Name, int X, int Y);
+// A tool bar button with its caption, hint and picture of the bar's images.
+TToolButton* ToolButton(TComponent* Owner, TToolBar* Bar, const char* Name, const AnsiString& Caption,
+                        const AnsiString& Hint, int Image);
 TGroupBox* Group(TComponent* Owner, TWinControl* Parent, const AnsiString& Caption, int X, int Y, int Width,
                  int Height);
 // Enables or disables Control and paints it in the window colour or, disabled, the button face.

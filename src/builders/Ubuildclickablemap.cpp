@@ -10,6 +10,7 @@
 #include "app/Tappinfo.h"
 #include "app/UAbout.h"
 #include "app/UMain.h"
+#include "builders/BuilderControls.h"
 #include "files/Tanypicture.h"
 #include "tags/Utagarea.h"
 #include "tags/Utagdlg.h"
@@ -183,13 +184,7 @@ TBuildClickableMapForm::TBuildClickableMapForm(TComponent* AOwner) : TBuilderFor
     ToolBar1->SetButtonHeight(35);
     ToolBar1->SetImages(Main ? Main->SmallIcons() : nullptr);
     auto button = [this](const char* name, const AnsiString& caption, const AnsiString& hint, int image) {
-        auto* b = new TToolButton(this);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetImageIndex(image);
-        b->SetParent(ToolBar1);
-        return b;
+        return BuilderControls::ToolButton(this, ToolBar1, name, caption, hint, image);
     };
     InsertTag = button("InsertTag", "挿入", "カーソル位置に挿入", 44);
     OpenPicture = button("OpenPicture", "開く", "画像を開く", 65);

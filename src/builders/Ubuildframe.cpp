@@ -57,13 +57,7 @@ TBuildFrameForm::TBuildFrameForm(TComponent* AOwner) : TBuilderForm(AOwner)
     ToolBar1->SetBounds(8, 58, 300, 40);
     if (Main) ToolBar1->SetImages(Main->SmallIcons());
     auto button = [this](const char* name, const AnsiString& caption, const AnsiString& hint, int image) {
-        auto* b = new TToolButton(this);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetImageIndex(image);
-        b->SetParent(ToolBar1);
-        return b;
+        return ToolButton(this, ToolBar1, name, caption, hint, image);
     };
     AddNewFrame = button("AddNewFrame", "追加", "新しいフレームの追加", 35);
     EditSelectedFrame = button("EditSelectedFrame", "編集", "選択フレームの編集", 56);
