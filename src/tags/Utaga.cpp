@@ -7,6 +7,7 @@
 #include "script/Ucommonmaildlg.h"
 #include "script/Ucommonurldlg.h"
 #include "tags/Utaganchors.h"
+#include "tags/Utagframe.h"
 #include "vcl/SysUtils.h"
 
 TTagAForm* TagAForm = nullptr;
@@ -58,12 +59,7 @@ TTagAForm::TTagAForm(TComponent* AOwner) : TTagDlgForm(AOwner, "TagAForm", "リ�
     AddLabel(DetailPage, "タイトル(&T):", 10, 10);
     Title = AddEdit(DetailPage, "Title", "TITLE", 120, 10, w - 140);
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter(
-        "関連ファイル(*.html;*.shtml;*.htm;*.shtm;*.css;*.cgi;*.pl;*.php;*.asp)|*.html;*.shtml;*.htm;*.shtm;*.css;"
-        "*.cgi;*.pl;*.php;*.asp|インターネットショートカットファイル(*.url)|*.url|画像(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|"
-        "*.bmp;*.gif;*.jpg;*.jpeg;*.png|全てのファイル(*.*)|*.*");
+    OpenDialog = AddOpenDialog(tagfilters::LinkTargets());
 
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };

@@ -33,9 +33,7 @@ TTagAreaForm::TTagAreaForm(TComponent* AOwner) : TTagDlgForm(AOwner, "TagAreaFor
     RequiredLabel->SetName("RequiredLabel");
     AddStyleSlot(p, 200);
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter("全て(*.*)|*.*");
+    OpenDialog = AddOpenDialog("全て(*.*)|*.*");
 
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };

@@ -5,6 +5,7 @@
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
+#include "builders/BuilderControls.h"
 #include "html/Thtmlmethod.h"
 #include "script/Ucommondlg.h"
 #include "stores/Tfavoritecolor.h"
@@ -59,60 +60,43 @@ TTabSheet* TTagDlgForm::AddPage(const char* Name, const AnsiString& Caption)
 
 TLabel* TTagDlgForm::AddLabel(TWinControl* Parent, const AnsiString& Caption, int X, int Y)
 {
-    auto* l = new TLabel(this);
-    l->SetParent(Parent);
-    l->SetCaption(Caption);
-    l->SetLeft(X);
-    l->SetTop(Y + 4);
-    return l;
+    return BuilderControls::Label(this, Parent, Caption, X, Y);
 }
 
 TEdit* TTagDlgForm::AddEdit(TWinControl* Parent, const char* Name, const AnsiString& Hint, int X, int Y, int Width)
 {
-    auto* e = new TEdit(this);
-    e->SetName(Name);
-    e->SetParent(Parent);
-    e->SetBounds(X, Y, Width, 22);
-    e->SetHint(Hint);
-    e->SetShowHint(true);
+    TEdit* e = BuilderControls::Edit(this, Parent, Name, Hint, X, Y, Width);
+    e->SetShowHint(true);  // a hint given later shows too
     return e;
 }
 
 TComboBox* TTagDlgForm::AddCombo(TWinControl* Parent, const char* Name, const AnsiString& Hint, TComboBoxStyle Kind,
                                  int X, int Y, int Width, std::initializer_list<const char*> Items)
 {
-    auto* c = new TComboBox(this);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    c->SetStyle(Kind);
-    c->SetBounds(X, Y, Width, 22);
-    c->SetHint(Hint);
-    c->SetShowHint(true);
-    for (const char* item : Items) c->Items()->Add(item);
+    TComboBox* c = BuilderControls::Combo(this, Parent, Name, Hint, Kind, X, Y, Width, Items);
+    c->SetShowHint(true);  // a hint given later shows too
     return c;
 }
 
 TSpeedButton* TTagDlgForm::AddBrowseButton(TWinControl* Parent, const char* Name, int X, int Y)
 {
-    auto* b = new TSpeedButton(this);
-    b->SetName(Name);
-    b->SetParent(Parent);
-    b->SetFlat(true);
-    b->SetCaption("参照");
-    b->SetBounds(X, Y, 44, 22);
-    return b;
+    return BuilderControls::BrowseButton(this, Parent, Name, X, Y);
+}
+
+TOpenDialog* TTagDlgForm::AddOpenDialog(const AnsiString& Filter, bool Titled)
+{
+    auto* d = new TOpenDialog(this);
+    d->SetName("OpenDialog");
+    if (Titled) d->SetTitle("KELVA DORE");
+    d->SetFilter(Filter);
+    return d;
 }
 
 TCheckBox* TTagDlgForm::AddCheck(TWinControl* Parent, const char* Name, const AnsiString& Caption,
                                  const AnsiString& Hint, int X, int Y, int Width)
 {
-    auto* c = new TCheckBox(this);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    c->SetCaption(Caption);
-    c->SetBounds(X, Y, Width, 20);
-    c->SetHint(Hint);
-    c->SetShowHint(true);
+    TCheckBox* c = BuilderControls::Check(this, Parent, Name, Caption, Hint, X, Y, Width);
+    c->SetShowHint(true);  // a hint given later shows too
     return c;
 }
 

@@ -13,6 +13,10 @@
 // TagText is the finished opening tag, written only by OK; empty after the dialog closed means
 // the user cancelled. The style slot (Style, Button3, StyleType) sets one CLASS, ID or STYLE
 // attribute: AttrName names it, AttrValue holds its value, and an empty value writes none.
+// The picture files a SRC or BACKGROUND field browses for.
+inline constexpr const char* kPictureFilter =
+    "画像ファイル(*.jpg;*.jpeg;*.bmp;*.gif;*.png;)|*.jpg;*.jpeg;*.bmp;*.gif;*.png;|全て(*.*)|*.*";
+
 class TTagDlgForm : public TForm {
 public:
     AnsiString AttrName = "STYLE";
@@ -68,6 +72,9 @@ protected:
     TEdit* AddEdit(TWinControl* Parent, const char* Name, const AnsiString& Hint, int X, int Y, int Width);
     TComboBox* AddCombo(TWinControl* Parent, const char* Name, const AnsiString& Hint, TComboBoxStyle Kind, int X,
                         int Y, int Width, std::initializer_list<const char*> Items);
+    // The open-file dialog of the browse buttons, named "OpenDialog", with Filter (and the
+    // program's title where Titled).
+    TOpenDialog* AddOpenDialog(const AnsiString& Filter, bool Titled = false);
     TSpeedButton* AddBrowseButton(TWinControl* Parent, const char* Name, int X, int Y);
     TCheckBox* AddCheck(TWinControl* Parent, const char* Name, const AnsiString& Caption, const AnsiString& Hint,
                         int X, int Y, int Width);

@@ -56,9 +56,7 @@ TTagFormForm::TTagFormForm(TComponent* AOwner)
                     {"application/x-www-form-urlencoded", "multipart/form-data", "text/plain"});
     AddStyleSlot(BasePage, 126);
     Button3->SetName("GetStyle");
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter(AnsiString(tagfilters::Related) + "|" + tagfilters::All);
+    OpenDialog = AddOpenDialog(AnsiString(tagfilters::Related) + "|" + tagfilters::All);
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
@@ -352,10 +350,7 @@ TTagInputImageForm::TTagInputImageForm(TComponent* AOwner)
     Align = AddCombo(g, "Align", "ALIGN", csDropDownList, 120, 104, 100,
                      {"（未指定）", "top", "middle", "bottom", "left", "right"});
     AddStyleSlot(BasePage, 188);
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetTitle("KELVA DORE");
-    OpenDialog->SetFilter("画像ファイル(*.jpg;*.jpeg;*.bmp;*.gif;*.png;)|*.jpg;*.jpeg;*.bmp;*.gif;*.png;|全て(*.*)|*.*");
+    OpenDialog = AddOpenDialog(kPictureFilter, true);
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };

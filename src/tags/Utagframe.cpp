@@ -121,9 +121,7 @@ TTagFrameForm::TTagFrameForm(TComponent* AOwner)
     AddLabel(margins, "上下(&T):", 160, 20);
     Marginheight = AddCombo(margins, "Marginheight", "MARGINHEIGHT", csDropDown, 220, 20, 70, kMargins);
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter(AnsiString(tagfilters::Related) + "|" + tagfilters::All);
+    OpenDialog = AddOpenDialog(AnsiString(tagfilters::Related) + "|" + tagfilters::All);
 
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
@@ -180,10 +178,7 @@ TTagIframeForm::TTagIframeForm(TComponent* AOwner)
     Scrolling = AddCheck(g, "Scrolling", "スクロールバーの表示(&S)", "SCROLLING", 170, 166, 200);
     AddStyleSlot(BasePage, 222);
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter(AnsiString(tagfilters::Related) + "|" + tagfilters::Shortcut + "|" + tagfilters::Pictures +
-                          "|" + tagfilters::All);
+    OpenDialog = AddOpenDialog(tagfilters::LinkTargets());
 
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };

@@ -81,6 +81,8 @@ inline constexpr const char* Related =
 inline constexpr const char* Shortcut = "インターネットショートカットファイル(*.url)|*.url";
 inline constexpr const char* Pictures = "画像(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png";
 inline constexpr const char* All = "全てのファイル(*.*)|*.*";
+// What a link may point at: related files, shortcuts, pictures, anything.
+inline AnsiString LinkTargets() { return AnsiString(Related) + "|" + Shortcut + "|" + Pictures + "|" + All; }
 // The dialog's open-file dialog in the file selector's folder on its first filter; a picked file
 // becomes Field, relative to the active document.
 void BrowseInto(TOpenDialog* Dialog, TWinControl* Field);

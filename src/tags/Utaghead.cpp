@@ -125,10 +125,7 @@ TTagMetaReloadForm::TTagMetaReloadForm(TComponent* AOwner)
     AddLabel(g, "読込待機秒数(&S):", 10, 50);
     WaitTime = AddCombo(g, "WaitTime", "CONTENT", csDropDown, 120, 50, 80, {});
     WaitTime->SetText("5");
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter(AnsiString(tagfilters::Related) + "|" + tagfilters::Shortcut + "|" + tagfilters::Pictures +
-                          "|" + tagfilters::All);
+    OpenDialog = AddOpenDialog(tagfilters::LinkTargets());
     OnShow = [this](TObject* s) { FormShow(s); };
     Style->OnClick = [this](TObject* s) { StyleClick(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
@@ -230,10 +227,7 @@ TTagLinkForm::TTagLinkForm(TComponent* AOwner)
     AddLabel(g, "ファイルパス(&P):", 10, 82);
     Href = AddEdit(g, "Href", "HREF", 120, 82, w - 190);
     SpeedButton1 = AddBrowseButton(g, "SpeedButton1", w - 60, 82);
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter(AnsiString(tagfilters::Related) + "|" + tagfilters::Shortcut + "|" + tagfilters::Pictures +
-                          "|" + tagfilters::All);
+    OpenDialog = AddOpenDialog(tagfilters::LinkTargets());
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
@@ -276,9 +270,7 @@ TTagAppletForm::TTagAppletForm(TComponent* AOwner)
     Width = AddEdit(g, "Width", "WIDTH", 120, 56, 70);
     AddLabel(g, "縦幅(&H):", 210, 56);
     Height = AddEdit(g, "Height", "HEIGHT", 270, 56, 70);
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetFilter("クラスファイル(*.class)|*.class");
+    OpenDialog = AddOpenDialog("クラスファイル(*.class)|*.class");
     OnShow = [this](TObject* s) { FormShow(s); };
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };

@@ -71,10 +71,7 @@ TTagImgForm::TTagImgForm(TComponent* AOwner) : TTagDlgForm(AOwner, "TagImgForm",
                       {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     AddStyleSlot(d, 130);
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetTitle("KELVA DORE");
-    OpenDialog->SetFilter("画像ファイル(*.jpg;*.jpeg;*.bmp;*.gif;*.png;)|*.jpg;*.jpeg;*.bmp;*.gif;*.png;|全て(*.*)|*.*");
+    OpenDialog = AddOpenDialog(kPictureFilter, true);
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };

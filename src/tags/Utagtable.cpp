@@ -168,10 +168,7 @@ TTagTablePartForm::TTagTablePartForm(TComponent* AOwner, const char* Name, const
     : TTagDlgForm(AOwner, Name, Caption, Width, Height)
 {
     RowWidth = PageControl1->Width() - 30;
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetTitle("KELVA DORE");
-    OpenDialog->SetFilter("画像ファイル(*.jpg;*.jpeg;*.bmp;*.gif;*.png;)|*.jpg;*.jpeg;*.bmp;*.gif;*.png;|全て(*.*)|*.*");
+    OpenDialog = AddOpenDialog(kPictureFilter, true);
 }
 
 TGroupBox* TTagTablePartForm::AddGroup(TWinControl* Parent, const AnsiString& Caption, int Y, int Height)
