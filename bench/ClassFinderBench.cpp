@@ -18,12 +18,7 @@ const std::string kFolder = "/tmp/kelvadore-bench-classfinder";
 
 TMain* ShowFinderMain()
 {
-    EnsureBenchApplication();
-    MakeBenchProgramFolder(kFolder);
-    SetProgramFolder(kFolder);
-    Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };
-    auto* m = new TMain(nullptr);
-    m->Show();
+    TMain* m = ShowBenchMain(kFolder);
     m->ShowExpansionPage(1);
     Application->ProcessMessages();
     return m;

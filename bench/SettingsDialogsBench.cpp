@@ -22,12 +22,7 @@ const std::string kFolder = "/tmp/kelvadore-bench-settings";
 
 TMain* ShowMain()
 {
-    EnsureBenchApplication();
-    MakeBenchProgramFolder(kFolder);
-    SetProgramFolder(kFolder);
-    Application->MessageBoxHandler = [](const AnsiString&, const AnsiString&, int) { return IDOK; };
-    auto* m = new TMain(nullptr);
-    m->Show();
+    TMain* m = ShowBenchMain(kFolder);
     m->SetBounds(0, 0, 1000, 700);
     Application->ProcessMessages();
     return m;
