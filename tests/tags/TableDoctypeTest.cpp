@@ -369,9 +369,7 @@ TEST_F(TableDoctypeTest, DoctypeOptionsAreKeptOnEveryCloseAndTheStatusPanelOpens
              EXPECT_TRUE(d->TypeNone->Checked());
              d->WithDtd->SetChecked(true);
              d->Return->SetChecked(true);
-             WORD key = VK_ESCAPE;
-             F->OnKeyDown(F, key, 0);
-             return int(mrNone);
+             return tagtesting::PressEscape(F);
          },
          1, 1, "x"},
         {[](TForm* F) {

@@ -171,18 +171,7 @@ TEST_F(TagAreaTest, BuilderModesAreFilledAndReadBack)
 
 TEST_F(TagAreaTest, CancelAndEscapeLeaveTheAreaUnaccepted)
 {
-    const TDrive ways[] = {
-        [](TForm* F) {
-            Press(F, "Button2");
-            return static_cast<int>(mrNone);
-        },
-        [](TForm* F) {
-            WORD key = VK_ESCAPE;
-            F->OnKeyDown(F, key, 0);
-            return static_cast<int>(mrNone);
-        },
-        [](TForm*) { return static_cast<int>(mrCancel); },
-    };
+    const std::vector<TDrive> ways = DismissWays();
     for (int mode : {1, 2})
         for (const TDrive& way : ways) {
             Show(mode, [](TTagAreaForm& a) { a.Accepted = true; }, way);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "app/AppTesting.h"
 #include "html/Thtmlmethod.h"
@@ -65,6 +66,23 @@ inline TDrive Fill(std::function<void(TForm*)> Steps)
         Ok(F);
         return static_cast<int>(mrNone);
     };
+}
+
+// Escape pressed on the shown dialog, as its key handler gets it.
+inline int PressEscape(TForm* F)
+{
+    WORD key = VK_ESCAPE;
+    F->OnKeyDown(F, key, 0);
+    return static_cast<int>(mrNone);
+}
+// The three ways of leaving a dialog without OK: its Cancel button, Escape and the close box.
+inline std::vector<TDrive> DismissWays()
+{
+    return {[](TForm* F) {
+                Press(F, "Button2");
+                return static_cast<int>(mrNone);
+            },
+            PressEscape, [](TForm*) { return static_cast<int>(mrCancel); }};
 }
 
 // The open-file dialog answers File (cancelled when empty) and remembers how it was opened.

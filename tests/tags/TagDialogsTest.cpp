@@ -90,11 +90,7 @@ TEST_F(TagDialogsTest, DismissingLeavesTextSelectionAndLogAlone)
             Named<TButton>(F, "Button2")->Click();
             return mrNone;
         },
-        [](TForm* F) {
-            WORD key = VK_ESCAPE;
-            F->OnKeyDown(F, key, 0);
-            return mrNone;
-        },
+        PressEscape,
         [](TForm*) { return mrCancel; },  // the close box
         // A RUBY without its ruby text refuses OK silently; the dialog stays until closed.
         [](TForm* F) {

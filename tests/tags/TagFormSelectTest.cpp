@@ -199,12 +199,7 @@ TEST_F(TagFormSelectTest, DismissingFormAndSelectDialogsChangesNothing)
     for (const char* item : {"TagForm", "TagInputText", "TagTextarea", "TagInputPassword", "TagInputCheckbox",
                              "TagInputRadio", "TagInputHidden", "TagButton", "TagInputImage", "TagInputButton",
                              "TagInputSubmit", "TagInputReset", "TagSelect", "TagSelectMultiple", "TagOption"}) {
-        EXPECT_EQ(Run(item, [](TForm* F) {
-                      WORD key = VK_ESCAPE;
-                      F->OnKeyDown(F, key, 0);
-                      return static_cast<int>(mrNone);
-                  }),
-                  "[sel]")
+        EXPECT_EQ(Run(item, PressEscape), "[sel]")
             << item;
         EXPECT_EQ(Run(item, [](TForm* F) {
                       Press(F, "Button2");

@@ -285,18 +285,7 @@ TEST_F(TagLinkHeadTest, RequiredFieldsKeepTheDialogOpen)
 
 TEST_F(TagLinkHeadTest, DismissingLeavesTextSelectionAndLogAlone)
 {
-    const TDrive ways[] = {
-        [](TForm* F) {
-            Press(F, "Button2");
-            return static_cast<int>(mrNone);
-        },
-        [](TForm* F) {
-            WORD key = VK_ESCAPE;
-            F->OnKeyDown(F, key, 0);
-            return static_cast<int>(mrNone);
-        },
-        [](TForm*) { return static_cast<int>(mrCancel); },
-    };
+    const std::vector<TDrive> ways = DismissWays();
     const int logged = M->HtmlMethod->InsertTagLog()->Count();
     for (const char* item : {"TagA", "TagArea", "TagFrameset", "TagFrame", "TagIframe", "TagMetaChar", "TagMetaInfo",
                              "TagAutoReload", "TagBase", "TagLink", "TagApplet"})
