@@ -11,8 +11,11 @@
 #include "support/TestSupport.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
 #include "win/SendInput.h"
+#include "win/ShellRun.h"
+#include "win/Sound.h"
 
 // The full paths of the open documents, leftmost tab first.
 inline std::vector<AnsiString> TabPaths(const TMain* M)
@@ -78,8 +81,22 @@ protected:
         Window.reset();
         return closed;
     }
+    // The answers a test gave for the user go first: they may refer to the test's own variables,
+    // and nothing the window does as it closes is to reach them.
     void TearDown() override
     {
+        ShowModalHandler = nullptr;
+        OpenDialogHandler = nullptr;
+        SaveDialogHandler = nullptr;
+        ColorDialogHandler = nullptr;
+        SelectDirectoryHandler = nullptr;
+        PrintDialogHandler = nullptr;
+        PrinterSetupDialogHandler = nullptr;
+        ShellRequestHandler = nullptr;
+        TrashHandler = nullptr;
+        MovePathHandler = nullptr;
+        DragLoopHandler = nullptr;
+        PlaySoundHandler = nullptr;
         Window.reset();
         ProgramFolderTest::TearDown();
     }
@@ -89,7 +106,7 @@ protected:
 };
 
 // The main window started quietly at 900 x 600, for tests that run its commands and answer the
-// windows and file dialogs those show; the answering hooks are cleared after each test.
+// windows and file dialogs those show.
 class CommandWindowTest : public MainWindowTest {
 protected:
     void SetUp() override
@@ -99,12 +116,6 @@ protected:
         M = Start();
         M->SetBounds(100, 80, 900, 600);
         Memo = M->Memo;
-    }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        MainWindowTest::TearDown();
     }
     TMain* M = nullptr;
     TEditor* Memo = nullptr;

@@ -118,12 +118,6 @@ protected:
         Boxes.Boxes.clear();
         M->AppInfo->SetCurrentDir(Site(), true);
     }
-    void TearDown() override
-    {
-        ShellRequestHandler = nullptr;
-        TrashHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     AnsiString Site() const { return Folder + "/site"; }
     std::vector<AnsiString> Names() const
     {

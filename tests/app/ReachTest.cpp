@@ -24,11 +24,6 @@ protected:
         M = Start();
         Info = M->AppInfo;
     }
-    void TearDown() override
-    {
-        ShellRequestHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     static std::vector<AnsiString> Captions(TMenuItem* Menu)
     {
         std::vector<AnsiString> out;

@@ -22,11 +22,6 @@ protected:
         Start();
         ForceDirectory(Folder + "/kvs/user");
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Shows the dialog modally; Drive acts in it as the user does.
     int ShowModal(TScriptEditorForm* Form, const std::function<void(TScriptEditorForm*)>& Drive)
     {

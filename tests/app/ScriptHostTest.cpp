@@ -32,12 +32,6 @@ protected:
         Window->Show();
         Boxes.Boxes.clear();
     }
-    void TearDown() override
-    {
-        ShellRequestHandler = nullptr;
-        PlaySoundHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Runs statements as the main window's onHide body.
     void Run(const AnsiString& Body)
     {

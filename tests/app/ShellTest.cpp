@@ -26,11 +26,6 @@ protected:
         Start();
         Boxes.Boxes.clear();
     }
-    void TearDown() override
-    {
-        ShellRequestHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     void Set(const char* Section, const char* Key, const AnsiString& Value)
     {
         TIniFile(Folder + "/Kelvadore.ini").WriteString(Section, Key, Value);

@@ -25,11 +25,6 @@ protected:
         M = Start();
         Memo = M->Memo;
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Runs the menu item with Drive answering its dialog: Drive gets the shown form and answers
     // the modal result (mrNone: as the dialog itself set it).
     AnsiString Run(const AnsiString& Item, const std::function<int(TForm*)>& Drive, const AnsiString& Text = "[sel]")

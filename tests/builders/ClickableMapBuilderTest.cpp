@@ -36,11 +36,6 @@ protected:
         b.SaveToFile(Folder + "/img/nav.bmp");
         M->AppInfo->Activate(Dir.Write("page.html", ""));
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        EditorWindowTest::TearDown();
-    }
     void SetTagFormat(int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("HTML", "TagFormat", Value); }
     // Shows a builder on the picture; Drive acts on it while the AREA dialogs take Answers in turn.
     void Show(const std::function<void(TBuildClickableMapForm&)>& Drive, const AnsiString& Picture = "img/nav.bmp")

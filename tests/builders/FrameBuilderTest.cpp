@@ -55,11 +55,6 @@ void Enter(TBuildFrameUnitForm& D, const Frame& F)
 
 class FrameBuilderTest : public EditorWindowTest {
 protected:
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        EditorWindowTest::TearDown();
-    }
     void SetTagFormat(int Value) { TIniFile(Folder + "/Kelvadore.ini").WriteInteger("HTML", "TagFormat", Value); }
     // Runs "フレームの作成(&F)": the frames are added, Drive (when given) acts on the builder, then
     // OK or Cancel closes it; the editor's whole text afterwards.

@@ -36,11 +36,6 @@ void Type(TComponent* Form, const char* Name, const AnsiString& Text) { Find<TCo
 
 class StyleSheetBuilderTest : public EditorWindowTest {
 protected:
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        EditorWindowTest::TearDown();
-    }
     // Runs the builder on its own with Fill driving the shown form; its StyleText.
     AnsiString Build(const std::function<void(TBuildStyleSheetForm&)>& Fill, bool Ok = true)
     {

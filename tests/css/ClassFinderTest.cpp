@@ -57,11 +57,6 @@ protected:
         M = Window.get();
         Boxes.Boxes.clear();
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     void Set(const char* Section, const char* Key, const AnsiString& Value)
     {
         TIniFile(Folder + "/Kelvadore.ini").WriteString(Section, Key, Value);

@@ -11,11 +11,6 @@ namespace {
 
 class SelectorEditorTest : public EditorWindowTest {
 protected:
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        EditorWindowTest::TearDown();
-    }
     // Opens the window on Rule and lets Drive act on it while it is shown.
     std::unique_ptr<TSelectorEditorForm> Show(const AnsiString& Rule, const std::function<void(TSelectorEditorForm*)>& Drive)
     {

@@ -68,11 +68,6 @@ protected:
         Site = Folder + "/site";
         M = Start();
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Runs the file search as the user does: the form filled by Fill, "実行", then "閉じる(&C)"
     // unless Close is false (then the window's close button).
     void Run(std::function<void(TFileSearchForm*)> Fill, bool Close = true)

@@ -17,11 +17,6 @@ protected:
         PrepareQuietStart();
         M = Start();
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     void Text(const AnsiString& T, int Caret = 0)
     {
         M->Memo->Lines()->SetTextStr(T);

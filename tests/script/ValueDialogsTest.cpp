@@ -34,11 +34,6 @@ protected:
         PrepareQuietStart();
         M = Start();
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Shows the dialog modally with Drive answering for the user; the dialog stays for reading.
     template <class TDialog>
     void Show(TDialog& D, const std::function<void(TDialog&)>& Drive)

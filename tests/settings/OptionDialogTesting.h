@@ -18,13 +18,6 @@ protected:
         M = Start();
         M->SetBounds(0, 0, 1000, 700);
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        SaveDialogHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Opens the dialog through the menu item named Item; Drive works it while it is shown and
     // answers its modal result. Forms the dialog opens in turn go to Inner.
     void Open(const char* Item, const std::function<int(TDialog*)>& Drive)

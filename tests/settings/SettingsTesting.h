@@ -18,13 +18,6 @@ protected:
         // Wide enough for the whole menu bar: a menu out of its room opens as a pop-up.
         M->SetBounds(0, 0, 1000, 700);
     }
-    void TearDown() override
-    {
-        ShowModalHandler = nullptr;
-        OpenDialogHandler = nullptr;
-        SelectDirectoryHandler = nullptr;
-        MainWindowTest::TearDown();
-    }
     // Opens the dialog from the Option menu; Drive works its controls while it is shown and
     // answers its result (it may also press its buttons).
     void Open(const std::function<int(TEnvironmentOptionForm*)>& Drive)
