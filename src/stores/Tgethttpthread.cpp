@@ -113,6 +113,9 @@ bool TGetHttpThread::Fetch(const AnsiString& AHost, const AnsiString& APath)
     case THttpResult::hrTimeout:
         Report("受信中にエラーが発生しました(応答がありません)");
         break;
+    case THttpResult::hrTooSlow:
+        Report("受信中にエラーが発生しました(時間がかかりすぎています)");
+        break;
     case THttpResult::hrTooLarge:
         Report("受信中にエラーが発生しました(1 MB を超えています)");
         break;
@@ -120,6 +123,6 @@ bool TGetHttpThread::Fetch(const AnsiString& AHost, const AnsiString& APath)
         Report(Format("受信中にエラーが発生しました(%d)", r.Code));
         break;
     }
-    Report("完了。");
+    // The error stays the last word: a "完了。" after it would hide it from the window.
     return false;
 }

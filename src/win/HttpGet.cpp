@@ -1,6 +1,8 @@
 // One HTTP GET over QNetworkAccessManager in a local event loop, with connect and silence timeouts and a size limit.
 #include "win/HttpGet.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,6 +13,9 @@
 #include <QUrl>
 
 namespace {
+
+// The most of a reply the client buffers ahead of us.
+constexpr size_t kReadBufferBytes = 64 * 1024;
 
 // The address as the client takes it: bytes that are not printable ASCII go percent-encoded,
 // the rest as they are.
@@ -50,19 +55,24 @@ THttpResult HttpGet(const AnsiString& Url, const THttpLimits& Limits, AnsiString
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // A compressed body would be inflated by the client before the limit could see it.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
+    // Without a read buffer limit the client's own thread reads as fast as the server sends,
+    // however much that is, before a byte of it reaches the checks below.
+    reply->setReadBufferSize(static_cast<qint64>(std::min<size_t>(Limits.MaxBytes + 1, kReadBufferBytes)));
 
     THttpResult result{THttpResult::hrOk, 0};
     bool decided = false;  // a failure found here, before the client's own end
     bool sent = false;
-    QTimer connectTimer, idleTimer, cancelPoll;
+    QTimer connectTimer, idleTimer, totalTimer, cancelPoll;
     connectTimer.setSingleShot(true);
     idleTimer.setSingleShot(true);
+    totalTimer.setSingleShot(true);
     auto fail = [&](THttpResult::TKind Kind, int Code) {
         if (decided) return;
         decided = true;
         result = {Kind, Code};
-        // The reply goes with the loop's end (deleting it stops it).
         loop.quit();
     };
     auto markSent = [&] {
@@ -72,13 +82,25 @@ THttpResult HttpGet(const AnsiString& Url, const THttpLimits& Limits, AnsiString
         idleTimer.start(Limits.IdleTimeoutMs);
         if (Sent) Sent();
     };
+    // Moves what the client has buffered into Body; false (decided) past the limit.
+    auto take = [&] {
+        const QByteArray chunk = reply->readAll();
+        if (Body.size() + static_cast<size_t>(chunk.size()) > Limits.MaxBytes) {
+            fail(THttpResult::hrTooLarge, 0);
+            return false;
+        }
+        Body.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+        return true;
+    };
     QObject::connect(&connectTimer, &QTimer::timeout, [&] { fail(THttpResult::hrConnectFailed, 0); });
     QObject::connect(&idleTimer, &QTimer::timeout, [&] { fail(THttpResult::hrTimeout, 0); });
+    QObject::connect(&totalTimer, &QTimer::timeout, [&] { fail(THttpResult::hrTooSlow, 0); });
     QObject::connect(&cancelPoll, &QTimer::timeout, [&] {
         if (Cancel && *Cancel) fail(THttpResult::hrCancelled, 0);
     });
     QObject::connect(reply, &QNetworkReply::requestSent, markSent);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
+        if (decided) return;
         markSent();
         idleTimer.start(Limits.IdleTimeoutMs);
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -93,32 +115,28 @@ THttpResult HttpGet(const AnsiString& Url, const THttpLimits& Limits, AnsiString
         if (decided) return;
         markSent();
         idleTimer.start(Limits.IdleTimeoutMs);
-        const QByteArray chunk = reply->readAll();
-        if (Body.size() + static_cast<size_t>(chunk.size()) > Limits.MaxBytes) {
-            fail(THttpResult::hrTooLarge, 0);
-            return;
-        }
-        Body.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+        take();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connectTimer.start(Limits.ConnectTimeoutMs);
+    totalTimer.start(Limits.TotalTimeoutMs);
     if (Cancel) cancelPoll.start(20);
     if (!reply->isFinished()) loop.exec();
     connectTimer.stop();
     idleTimer.stop();
+    totalTimer.stop();
     cancelPoll.stop();
 
-    if (!decided) {
+    if (decided) {
+        // Drops the connection at once: nothing more of the reply is read.
+        if (!reply->isFinished()) reply->abort();
+    } else {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
         if (status.isValid() && status.toInt() != 200) {
             result = {THttpResult::hrStatus, status.toInt()};
         } else if (error == QNetworkReply::NoError) {
-            const QByteArray rest = reply->readAll();
-            if (Body.size() + static_cast<size_t>(rest.size()) > Limits.MaxBytes)
-                result = {THttpResult::hrTooLarge, 0};
-            else
-                Body.append(rest.constData(), static_cast<size_t>(rest.size()));
+            if (!take()) result = {THttpResult::hrTooLarge, 0};
         } else if (error == QNetworkReply::HostNotFoundError) {
             result = {THttpResult::hrHostNotFound, 0};
         } else if (!sent) {

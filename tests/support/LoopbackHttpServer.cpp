@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -33,6 +34,15 @@ void SendAll(int Fd, const std::string& Bytes)
         if (n <= 0) return;
         sent += static_cast<size_t>(n);
     }
+}
+
+// Waits until Fd can take more bytes or the stop pipe is readable; true for Fd.
+bool WaitWritable(int Fd, int Stop)
+{
+    pollfd fds[2] = {{Fd, POLLOUT, 0}, {Stop, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0) {
+    }
+    return !(fds[1].revents & POLLIN) && (fds[0].revents & POLLOUT);
 }
 
 // Loopback address at Port (0: any free one).
@@ -65,6 +75,34 @@ struct TLoopbackHttpServer::Impl {
     std::vector<std::thread> Connections;
     std::vector<std::string> Requests;
     std::atomic<bool> Silent{false};
+    std::string AllAs;  // under Mutex
+    std::atomic<size_t> EndlessSent{0};
+    std::atomic<int> EndlessClosed{0};
+
+    // Sends Head, then Piece again and again (waiting Pause between pieces) until the client
+    // closes the connection or the server stops.
+    void Endless(int Fd, const std::string& Head, const std::string& Piece, int PauseMs)
+    {
+        SendAll(Fd, Head);
+        for (;;) {
+            if (PauseMs > 0) {
+                pollfd stop = {StopPipe[0], POLLIN, 0};
+                if (poll(&stop, 1, PauseMs) > 0) return;
+            }
+            size_t sent = 0;
+            while (sent < Piece.size()) {
+                if (!WaitWritable(Fd, StopPipe[0])) return;
+                const ssize_t n = send(Fd, Piece.data() + sent, Piece.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+                if (n <= 0) {
+                    ++EndlessClosed;
+                    return;
+                }
+                sent += static_cast<size_t>(n);
+                EndlessSent += static_cast<size_t>(n);
+            }
+        }
+    }
 
     void Accept()
     {
@@ -104,7 +142,11 @@ struct TLoopbackHttpServer::Impl {
         }
         const size_t a = request.find(' ');
         const size_t b = request.find(' ', a + 1);
-        const std::string path = a == std::string::npos ? std::string() : request.substr(a + 1, b - a - 1);
+        std::string path = a == std::string::npos ? std::string() : request.substr(a + 1, b - a - 1);
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            if (!AllAs.empty()) path = AllAs;
+        }
         const std::string huge(1024 * 1024 + 1, 'x');
         if (path == "/redirect") {
             SendAll(Fd, "HTTP/1.1 302 Found\r\nLocation: /news.dat\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -123,6 +165,18 @@ struct TLoopbackHttpServer::Impl {
             SendAll(Fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + huge);
         } else if (path == "/close") {
             return;
+        } else if (path == "/garbage") {
+            static const char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR garbage\r\n\r\n";
+            SendAll(Fd, std::string(kGarbage, sizeof kGarbage - 1));
+        } else if (path == "/endless-chunked") {
+            const std::string data(64 * 1024, 'c');
+            Endless(Fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "10000\r\n" + data + "\r\n", 0);
+        } else if (path == "/endless-unannounced") {
+            Endless(Fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(64 * 1024, 'u'), 0);
+        } else if (path == "/endless-lying") {
+            Endless(Fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", std::string(64 * 1024, 'l'), 0);
+        } else if (path == "/trickle") {
+            Endless(Fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", "t", 20);
         } else {
             std::ifstream f(Folder + "/" + path.substr(1), std::ios::binary);
             if (path.size() < 2 || path.find("..") != std::string::npos || !f) {
@@ -176,6 +230,16 @@ std::vector<std::string> TLoopbackHttpServer::Requests() const
 }
 
 void TLoopbackHttpServer::SilenceAll(bool Value) { FImpl->Silent = Value; }
+
+void TLoopbackHttpServer::AnswerAllAs(const std::string& Path)
+{
+    std::lock_guard<std::mutex> lock(FImpl->Mutex);
+    FImpl->AllAs = Path;
+}
+
+size_t TLoopbackHttpServer::EndlessBytesSent() const { return FImpl->EndlessSent; }
+
+int TLoopbackHttpServer::EndlessClosedByClient() const { return FImpl->EndlessClosed; }
 
 int RefusingLoopbackPort()
 {

@@ -15,6 +15,12 @@
 //   /huge            a 200 reply of 1 MiB + 1 bytes, announced by its length
 //   /huge-unannounced the same without a length, ended by closing
 //   /close           closes the connection without a word
+//   /garbage         answers bytes that are no HTTP reply and closes
+//   /endless-chunked a 200 chunked reply whose chunks never end
+//   /endless-unannounced a 200 reply without a length whose body never ends
+//   /endless-lying   a 200 reply announcing 10 bytes whose body never ends
+//   /trickle         a 200 reply without a length that sends one byte every 20 ms, never ending
+// A reply that never ends stops when the client closes the connection or the server goes.
 // Connections left open end when the client closes them or the server goes.
 class TLoopbackHttpServer {
 public:
@@ -30,6 +36,12 @@ public:
     std::vector<std::string> Requests() const;
     // Every request from now on is answered as /silence is.
     void SilenceAll(bool Value);
+    // Every request from now on is answered as the request of Path is (empty: each by its own).
+    void AnswerAllAs(const std::string& Path);
+    // The bytes of body sent so far by the replies that never end.
+    size_t EndlessBytesSent() const;
+    // Replies that never end and have stopped because the client closed the connection.
+    int EndlessClosedByClient() const;
 
 private:
     struct Impl;
