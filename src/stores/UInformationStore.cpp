@@ -12,6 +12,7 @@ namespace {
 
 const char* const kIni = "Kelvadore.ini";
 const char* const kBusy = "ほかの通信が終わってから再接続してください。";
+const char* const kStopped = "中止しました。";
 
 // Whether Line begins with at least Count "#".
 bool HasMarks(const AnsiString& Line, int Count)
@@ -69,10 +70,13 @@ TInformationStoreForm::TInformationStoreForm(TComponent* AOwner)
     };
     Refresh = button("Refresh", "再接続", 96, tbsButton);
     Reload = button("Reload", "再読込", 100, tbsButton);
+    Stop = button("Stop", "中止", 79, tbsButton);
+    Stop->SetEnabled(false);
     ToolButton3 = button("ToolButton3", "", -1, tbsSeparator);
     Detail = button("Detail", "詳細", 17, tbsButton);
     Refresh->OnClick = [this](TObject* s) { RefreshClick(s); };
     Reload->OnClick = [this](TObject* s) { ReloadClick(s); };
+    Stop->OnClick = [this](TObject* s) { StopClick(s); };
     Detail->OnClick = [this](TObject* s) { DetailClick(s); };
 
     StatusBar1 = new TStatusBar(this);
@@ -121,10 +125,7 @@ TInformationStoreForm::TInformationStoreForm(TComponent* AOwner)
 TInformationStoreForm::~TInformationStoreForm()
 {
     // A download that outlives the window reports to no one and stops.
-    if (FThread && FThread == CurrentDownloadThread) {
-        FThread->OnTerminate = nullptr;
-        FThread->Terminate();
-    }
+    AbandonDownload();
     // The tree goes with its nodes after this, reporting nothing to the window any more.
     TreeView1->OnChange = nullptr;
     if (InformationStoreForm == this) InformationStoreForm = nullptr;
@@ -139,28 +140,43 @@ bool TInformationStoreForm::StartDownload()
         StatusBar1->Panels(0)->SetText(kBusy);
         return false;
     }
-    Refresh->SetEnabled(false);
-    Reload->SetEnabled(false);
-    Detail->SetEnabled(false);
+    SetDownloading(true);
     FThread = new TGetHttpThread(true, Handle(), Host, Path);
     FThread->OnTerminate = [this](TObject* s) { DownloadFinished(s); };
     FThread->Resume();
     return true;
 }
 
+void TInformationStoreForm::SetDownloading(bool Value)
+{
+    Refresh->SetEnabled(!Value);
+    Reload->SetEnabled(!Value);
+    Stop->SetEnabled(Value);
+    Detail->SetEnabled(false);
+}
+
 void TInformationStoreForm::DownloadFinished(TObject*)
 {
     FThread = nullptr;
     LoadTree("MAIN");
-    Refresh->SetEnabled(true);
-    Reload->SetEnabled(true);
-    Detail->SetEnabled(false);
+    SetDownloading(false);
     if (Visible()) SetFocus();
+}
+
+void TInformationStoreForm::AbandonDownload()
+{
+    if (!FThread) return;
+    // The thread deletes itself once it has seen the request; it runs no handler of ours.
+    FThread->OnTerminate = nullptr;
+    FThread->Terminate();
+    FThread = nullptr;
 }
 
 void TInformationStoreForm::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_GETHTTPPROGRESS) {
+        // An abandoned download may still say a word on its way out: it is no longer ours.
+        if (!FThread) return;
         const char* text = reinterpret_cast<const char*>(Message.LParam);
         StatusBar1->Panels(0)->SetText(text ? AnsiString(text) : AnsiString());
         StatusBar1->Update();
@@ -347,6 +363,15 @@ void TInformationStoreForm::RefreshClick(TObject*) { StartDownload(); }
 
 void TInformationStoreForm::ReloadClick(TObject*) { LoadTree("MAIN"); }
 
+void TInformationStoreForm::StopClick(TObject*)
+{
+    if (!FThread) return;
+    AbandonDownload();
+    SetDownloading(false);
+    StatusBar1->Panels(0)->SetText(kStopped);
+    LoadTree("MAIN");
+}
+
 void TInformationStoreForm::DetailClick(TObject*)
 {
     if (TTreeNode* node = TreeView1->Selected()) OpenAction(node);
@@ -362,10 +387,13 @@ void TInformationStoreForm::FormShow(TObject*)
     if (!StartDownload()) LoadTree("MAIN");
 }
 
-void TInformationStoreForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Refresh->Enabled(); }
+// Closing is never refused: a window that would not close while a server keeps it waiting
+// would also keep the program from ending with its main window.
+void TInformationStoreForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = true; }
 
 void TInformationStoreForm::FormClose(TObject*, TCloseAction& Action)
 {
+    AbandonDownload();
     CloseTimer->SetEnabled(false);
     TMain::WriteIniInteger(kIni, "Newsbox", "Top", Top());
     TMain::WriteIniInteger(kIni, "Newsbox", "Left", Left());

@@ -12,7 +12,8 @@
 class TGetHttpThread;
 
 // Made by its opener (the Help menu, the script's Newsbox), which sets Host and Path and shows it
-// modelessly. It downloads at once when shown and refuses to close while the download runs.
+// modelessly. It downloads at once when shown. A download can always be abandoned: 中止, Escape
+// and closing the window end it, so that the window never holds the program open.
 class TInformationStoreForm : public TForm {
 public:
     // The data of one tree node: what a double click opens (empty for a group or a heading).
@@ -31,6 +32,7 @@ public:
     TToolBar* ToolBar1 = nullptr;
     TToolButton* Refresh = nullptr;
     TToolButton* Reload = nullptr;
+    TToolButton* Stop = nullptr;  // enabled while this window downloads
     TToolButton* ToolButton3 = nullptr;  // separator
     TToolButton* Detail = nullptr;
     TPanel* BasePanel = nullptr;
@@ -42,6 +44,9 @@ public:
     // runs, and false with a word in the status bar while another download runs.
     bool StartDownload();
     void DownloadFinished(TObject* Sender);
+    // Abandons this window's download, if one runs: the thread stops without reporting to the
+    // window again, and the cache file stays as it was.
+    void AbandonDownload();
     // Fills the tree from the cache file of Path (an empty tree when it has no such section).
     void LoadTree(const AnsiString& Section);
     // The node lines of Section of the information file FileName into Lines; false when the file
@@ -66,6 +71,7 @@ public:
     void CloseTimerTimer(TObject* Sender);
     void RefreshClick(TObject* Sender);
     void ReloadClick(TObject* Sender);
+    void StopClick(TObject* Sender);
     void DetailClick(TObject* Sender);
     void TreeView1Change(TObject* Sender, TTreeNode* Node);
     void TreeView1DblClick(TObject* Sender);
@@ -77,6 +83,7 @@ private:
     // Opens the node's action with the desktop (web and mail addresses only).
     void OpenAction(TTreeNode* Node);
     void ClearTree();
+    void SetDownloading(bool Value);
     TGetHttpThread* FThread = nullptr;  // this window's download while it runs
     TPoint FLastPress;                  // where the mouse last went down on the tree
     std::vector<std::unique_ptr<TNodeActions>> FActions;

@@ -148,7 +148,7 @@ TEST_F(InformationStoreTest, NestingStopsAtSixteenLevelsAndBadFilesLoseNothing)
     EXPECT_EQ(f->TreeView1->Roots(0)->Text(), "ok");
 }
 
-TEST_F(InformationStoreTest, TheWindowDownloadsWhenShownAndRefusesToCloseMeanwhile)
+TEST_F(InformationStoreTest, TheWindowDownloadsWhenShown)
 {
     Serve("[MAIN]\r\n#!START\r\n#ニュース?96,*\r\n##記事,http://example.test/a\r\n#!END\r\n");
     TInformationStoreForm* f = Open();
@@ -156,13 +156,13 @@ TEST_F(InformationStoreTest, TheWindowDownloadsWhenShownAndRefusesToCloseMeanwhi
     EXPECT_FALSE(f->Refresh->Enabled());
     EXPECT_FALSE(f->Reload->Enabled());
     EXPECT_FALSE(f->Detail->Enabled());
-    f->Close();
-    EXPECT_TRUE(f->Visible());
+    EXPECT_TRUE(f->Stop->Enabled());
     ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
     EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"ニュース|96|", "  記事|-1|http://example.test/a"}));
     EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "完了。");
     EXPECT_TRUE(f->Reload->Enabled());
     EXPECT_FALSE(f->Detail->Enabled());
+    EXPECT_FALSE(f->Stop->Enabled());
 
     // Selecting an entry with an action enables 詳細, which opens it; a heading does not.
     TTreeNode* article = f->TreeView1->Roots(0)->Item(0);
@@ -184,19 +184,79 @@ TEST_F(InformationStoreTest, TheWindowDownloadsWhenShownAndRefusesToCloseMeanwhi
     ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
     EXPECT_EQ(Server.Requests().size(), 2u);
 
-    // A failed download keeps the cache: the tree shows what it holds.
-    f->Path = "/silence";
-    Dir.Write("newsbox/_silence.dat", "[MAIN]\r\n#!START\r\n#Old\r\n#!END\r\n");
-    f->RefreshClick(nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
-    EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"Old|-1|"}));
-    EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "完了。");
 
     f->SetBounds(40, 50, 500, 300);
     f->Close();
     EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
     EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "Newsbox", "Left", 0), 40);
     EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "Newsbox", "Height", 0), 300);
+}
+
+TEST_F(InformationStoreTest, AFailedDownloadKeepsTheCacheAndItsErrorStaysVisible)
+{
+    struct Case {
+        const char* Path;
+        const char* Error;  // the status bar's text begins with it
+    };
+    const Case cases[] = {
+        {"/missing.dat", "受信中にエラーが発生しました(HTTP 404)"},
+        {"/redirect", "受信中にエラーが発生しました(HTTP 302)"},
+        {"/silence", "受信中にエラーが発生しました(応答がありません)"},
+        {"/close", "受信中にエラーが発生しました("},
+        {"/garbage", "受信中にエラーが発生しました("},
+    };
+    TInformationStoreForm* f = Open("/nothing-here");
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    for (const Case& c : cases) {
+        f->Path = c.Path;
+        Dir.Write("newsbox/" + TMain::CacheNameOfUrl(c.Path) + ".dat", "[MAIN]\r\n#!START\r\n#Old\r\n#!END\r\n");
+        f->RefreshClick(nullptr);
+        ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000)) << c.Path;
+        EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"Old|-1|"})) << c.Path;
+        EXPECT_EQ(f->StatusBar1->Panels(0)->Text().rfind(c.Error, 0), 0u) << c.Path << ": " << f->StatusBar1->Panels(0)->Text();
+    }
+}
+
+TEST_F(InformationStoreTest, ADownloadCanAlwaysBeAbandoned)
+{
+    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
+    Cache("[MAIN]\r\n#!START\r\n#Cached\r\n#!END\r\n");
+    // 中止: the window stays, with the cached news and the word that it stopped.
+    TInformationStoreForm* f = Open("/trickle");
+    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }, 5000));
+    f->Path = "/news.dat";
+    ASSERT_TRUE(f->Stop->Enabled());
+    f->Stop->Click();
+    EXPECT_TRUE(Idle(f));
+    EXPECT_FALSE(f->Stop->Enabled());
+    EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "中止しました。");
+    EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"Cached|-1|"}));
+    EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }, 5000));
+    EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == 1; }, 5000));
+    // The abandoned download says nothing more to the window.
+    EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "中止しました。");
+    f->Close();
+    ASSERT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
+
+    // Escape and the close box close the window while it downloads; the download ends with it.
+    const std::function<void(TInformationStoreForm*)> closers[] = {
+        [](TInformationStoreForm* F) {
+            WORD key = VK_ESCAPE;
+            F->OnKeyDown(F, key, 0);
+        },
+        [](TInformationStoreForm* F) { F->Close(); },
+    };
+    int requests = 1;
+    for (const auto& close : closers) {
+        f = Open("/trickle");
+        ++requests;
+        ASSERT_TRUE(ProcessUntil([&] { return static_cast<int>(Server.Requests().size()) == requests; }, 5000));
+        EXPECT_FALSE(Idle(f));
+        close(f);
+        EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
+        EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }, 5000));
+        EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == requests; }, 5000));
+    }
 }
 
 TEST_F(InformationStoreTest, OnlyWebAndMailAddressesAreOpened)
