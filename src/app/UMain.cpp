@@ -40,8 +40,6 @@ const char* const kStartupWarning =
     "ケルヴァドールのパフォーマンスをフルに発揮するために必要なファイルが見つかりませんでした。\r\n\r\n"
     "＊コアスクリプトファイル（basic.kvs）\r\n＊スタイルインスペクタ定義ファイル\r\n\r\n"
     "詳しくはホームページの Q&A をご覧ください。";
-const char* const kVersionCheckNotice =
-    "ただいま最新バージョンの問い合わせ中です。正常にネットワークが閉じられるまでしばらくお待ちください。";
 const char* const kWriteError = "%s に書き込めません";
 
 // The folders of the program folder, as the document manager names them.
@@ -687,13 +685,15 @@ void TMain::FormCloseQuery(TObject*, bool& CanClose)
     } catch (const Exception& e) {
         ReportWriteError(e);
     }
-    if (VersionCheckRunning) {
-        Application->MessageBox(kVersionCheckNotice, kTitle, MB_ICONINFORMATION | MB_OK);
+    // The new-version notice is modal and on top: it is closed first.
+    if (VersionCheckRunning && !FVersionCheck) {
         CanClose = false;
         return;
     }
     // Each document may ask whether to save it; the window closes only when none is left open.
     CanClose = AppInfo->CloseAllTabs(false, false) == 0;
+    // A server that keeps the update check waiting never keeps the program open.
+    if (CanClose) AbandonVersionCheck();
 }
 
 void TMain::FormClose(TObject*, TCloseAction&)

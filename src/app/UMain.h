@@ -952,7 +952,8 @@ private:
     void ConnectStoreServices();
     // Starts the update check when [NetWork] VersionCheck asks for it and no download runs.
     void StartVersionCheck();
-    // A window that goes while its update check runs: the check ends without reporting to it.
+    // Closing or deleting the window while its update check downloads: the check ends without
+    // reporting to it.
     void AbandonVersionCheck();
     TThread* FVersionCheck = nullptr;  // the update check's download while it runs
     void WriteClipLogSettings();

@@ -73,13 +73,20 @@ void TMain::WriteClipLogSettings()
 
 AnsiString TMain::CacheNameOfUrl(const AnsiString& Path)
 {
+    // By character: the second byte of a double-byte character (表, ソ) may be 0x5C, and such a
+    // character is part of the name, not a separator.
     AnsiString name;
-    for (char c : Path) {
-        if (c == '/') name += '_';
-        else if (c != '.') name += c;
+    for (size_t i = 0; i < Path.size(); ++i) {
+        const char c = Path[i];
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < Path.size()) {
+            name.append(Path, i, 2);
+            ++i;
+        } else if (c == '/' || c == '\\') {
+            name += '_';
+        } else if (c != '.') {
+            name += c;
+        }
     }
-    for (char& c : name)
-        if (c == '\\') c = '_';
     return name;
 }
 

@@ -77,6 +77,8 @@ TEST_F(DownloadTest, GoodReplyReplacesTheCacheWithItsBodyAndReportsEachStep)
     const std::string request = Server.Requests()[0];
     EXPECT_EQ(request.substr(0, request.find("\r\n")), "GET /news.dat HTTP/1.1");
     EXPECT_NE(request.find("\r\nHost: " + host + "\r\n"), std::string::npos);
+    // Nothing compressed: the size limit applies to the bytes as they come.
+    EXPECT_NE(request.find("\r\nAccept-Encoding: identity\r\n"), std::string::npos);
     EXPECT_FALSE(TGetHttpThread::Busy());
 }
 
@@ -100,15 +102,50 @@ TEST_F(DownloadTest, EveryBadReplyFailsAndKeepsTheOldCache)
         Window.Texts.clear();
         EXPECT_FALSE(Download(Server.Host(), c.Path)) << c.Path;
         EXPECT_EQ(ReadWholeFile(cache), "old") << c.Path;
-        ASSERT_GE(Window.Texts.size(), 2u) << c.Path;
-        EXPECT_EQ(Window.Texts[Window.Texts.size() - 2], c.Error) << c.Path;
-        EXPECT_EQ(Window.Texts.back(), "完了。") << c.Path;
+        // The error is the last word the window gets.
+        ASSERT_FALSE(Window.Texts.empty()) << c.Path;
+        EXPECT_EQ(Window.Texts.back(), c.Error) << c.Path;
     }
     // A connection closed without a reply is a receive error too.
     Window.Texts.clear();
     EXPECT_FALSE(Download(Server.Host(), "/close"));
-    ASSERT_GE(Window.Texts.size(), 2u);
-    EXPECT_EQ(Window.Texts[Window.Texts.size() - 2].rfind("受信中にエラーが発生しました(", 0), 0u);
+    ASSERT_FALSE(Window.Texts.empty());
+    EXPECT_EQ(Window.Texts.back().rfind("受信中にエラーが発生しました(", 0), 0u);
+    // A byte now and then keeps the idle time from ever running out; the total time does not wait.
+    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
+    TGetHttpThread::Limits.TotalTimeoutMs = 300;
+    Window.Texts.clear();
+    EXPECT_FALSE(Download(Server.Host(), "/trickle"));
+    ASSERT_FALSE(Window.Texts.empty());
+    EXPECT_EQ(Window.Texts.back(), "受信中にエラーが発生しました(時間がかかりすぎています)");
+}
+
+TEST_F(DownloadTest, AReplyThatNeverEndsIsCutAtTheLimitWhateverItsFraming)
+{
+    struct Case {
+        const char* Path;
+        bool Ok;
+    };
+    // A lying length is taken at its word: the bytes past it are never read.
+    const Case cases[] = {{"/endless-chunked", false}, {"/endless-unannounced", false}, {"/endless-lying", true}};
+    int closed = 0;
+    size_t before = 0;
+    for (const Case& c : cases) {
+        Window.Texts.clear();
+        EXPECT_EQ(Download(Server.Host(), c.Path), c.Ok) << c.Path;
+        if (!c.Ok) {
+            ASSERT_GE(Window.Texts.size(), 1u);
+            EXPECT_EQ(Window.Texts.back(), "受信中にエラーが発生しました(1 MB を超えています)") << c.Path;
+        }
+        // The client hung up: the server's endless stream stopped.
+        ++closed;
+        EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == closed; }, 10000)) << c.Path;
+        // What the client did not read was never in its memory: the socket buffers of both
+        // ends hold a few MiB, a client reading without bound takes hundreds.
+        EXPECT_LT(Server.EndlessBytesSent() - before, size_t{32} << 20) << c.Path;
+        before = Server.EndlessBytesSent();
+    }
+    EXPECT_EQ(Dir.Read("newsbox/_endless-lying.dat"), "llllllllll");
 }
 
 TEST_F(DownloadTest, RefusedConnectionsAndUnsendablePathsReportBeforeReceiving)
@@ -157,6 +194,12 @@ TEST(CacheName, PathsMapToFileNamesWithoutSeparatorsOrDots)
     EXPECT_EQ(TMain::CacheNameOfUrl("/news/version.dat"), "_news_versiondat");
     EXPECT_EQ(TMain::CacheNameOfUrl("/news/versiondat"), "_news_versiondat");
     EXPECT_EQ(TMain::CacheNameOfUrl("/../../etc\\passwd"), "___etc_passwd");
+    // A double-byte character whose second byte is 0x5C stays whole: different names never share a cache file.
+    EXPECT_EQ(TMain::CacheNameOfUrl("/表.dat"), "_表dat");
+    EXPECT_EQ(TMain::CacheNameOfUrl("/ソ\\ソ/"), "_ソ_ソ_");
+    EXPECT_NE(TMain::CacheNameOfUrl("/表.dat"), TMain::CacheNameOfUrl("/廟.dat"));
+    // A lead byte that ends the path is kept as it is.
+    EXPECT_EQ(TMain::CacheNameOfUrl("/a\x95"), "_a\x95");
     EXPECT_TRUE(IsWebAddress("HTTPS://example.test/"));
     EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
     EXPECT_FALSE(IsWebAddress("mailto:a@b.test"));
@@ -173,6 +216,7 @@ protected:
         MainWindowTest::SetUp();
         PrepareQuietStart();
         ForceDirectory(Folder + "/newsbox");
+        SavedLimits = TGetHttpThread::Limits;
         ShowModalHandler = [this](TForm* Form) {
             auto* notice = dynamic_cast<TNewVersionAvailableForm*>(Form);
             if (!notice) return mrCancel;
@@ -186,6 +230,7 @@ protected:
     void TearDown() override
     {
         ShowModalHandler = nullptr;
+        TGetHttpThread::Limits = SavedLimits;
         VersionCheckHost = makerweb::Host;
         MainWindowTest::TearDown();
     }
@@ -194,6 +239,7 @@ protected:
     };
     std::vector<Notice> Notices;
     bool Skip = false;
+    THttpLimits SavedLimits;
 };
 
 TEST_F(UpdateCheckTest, ANewerVersionIsAnnouncedUnlessSkipped)
@@ -239,7 +285,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsAnnouncedUnlessSkipped)
     EXPECT_TRUE(Finish());
 }
 
-TEST_F(UpdateCheckTest, TheCheckRunsAtTheFirstShowAndHoldsTheWindowOpenMeanwhile)
+TEST_F(UpdateCheckTest, TheCheckRunsAtTheFirstShow)
 {
     TLoopbackHttpServer server(Dir.Path() + "site");
     ForceDirectory(Folder + "/site");
@@ -247,19 +293,43 @@ TEST_F(UpdateCheckTest, TheCheckRunsAtTheFirstShowAndHoldsTheWindowOpenMeanwhile
     Dir.Write("site/news/version.dat", "[STATE]\r\nmajorVersion=500\r\n");
     VersionCheckHost = server.Host();
     TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
-    TMain* m = Start();
+    Start();
     EXPECT_TRUE(VersionCheckRunning);
-    // Closing is refused with a notice while the check runs.
-    m->Close();
-    EXPECT_TRUE(m->Visible());
-    ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text,
-              "ただいま最新バージョンの問い合わせ中です。正常にネットワークが閉じられるまでしばらくお待ちください。");
     ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }, 10000));
     ASSERT_EQ(Notices.size(), 1u);
     EXPECT_EQ(Notices[0].Version, "500 #0");
     EXPECT_EQ(Dir.Read("newsbox/_news_versiondat.dat"), "[STATE]\r\nmajorVersion=500\r\n");
     EXPECT_TRUE(Finish());
+}
+
+TEST_F(UpdateCheckTest, AServerThatTricklesNeverHoldsTheProgramOpen)
+{
+    TLoopbackHttpServer server(Dir.Path() + "site");
+    server.AnswerAllAs("/trickle");
+    VersionCheckHost = server.Host();
+    TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
+    Dir.Write("newsbox/_news_versiondat.dat", "[STATE]\r\nmajorVersion=1\r\n");
+    // The check gives up after its total time, whatever the server still sends.
+    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
+    TGetHttpThread::Limits.TotalTimeoutMs = 300;
+    Start();
+    ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }, 10000));
+    EXPECT_TRUE(Notices.empty());
+    EXPECT_EQ(Dir.Read("newsbox/_news_versiondat.dat"), "[STATE]\r\nmajorVersion=1\r\n");
+    EXPECT_TRUE(Finish());
+
+    // Closing the window meanwhile abandons the check at once, without a word.
+    TGetHttpThread::Limits.TotalTimeoutMs = 60000;
+    TMain* m = Start();
+    ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 2; }, 5000));
+    EXPECT_TRUE(VersionCheckRunning);
+    m->Close();
+    EXPECT_FALSE(m->Visible());
+    EXPECT_FALSE(VersionCheckRunning);
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }, 5000));
+    EXPECT_TRUE(ProcessUntil([&] { return server.EndlessClosedByClient() == 2; }, 5000));
+    EXPECT_TRUE(Notices.empty());
 }
 
 TEST_F(UpdateCheckTest, AWindowThatGoesMeanwhileEndsItsCheck)
@@ -275,7 +345,6 @@ TEST_F(UpdateCheckTest, AWindowThatGoesMeanwhileEndsItsCheck)
     EXPECT_FALSE(VersionCheckRunning);
     TThread::TerminateAll();
     EXPECT_FALSE(TGetHttpThread::Busy());
-    TGetHttpThread::Limits = THttpLimits();
 }
 
 TEST_F(UpdateCheckTest, OffByDefaultAndSkippedWhileAnotherDownloadRuns)
