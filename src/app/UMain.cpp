@@ -40,6 +40,8 @@ const char* const kStartupWarning =
     "ケルヴァドールのパフォーマンスをフルに発揮するために必要なファイルが見つかりませんでした。\r\n\r\n"
     "＊コアスクリプトファイル（basic.kvs）\r\n＊スタイルインスペクタ定義ファイル\r\n\r\n"
     "詳しくはホームページの Q&A をご覧ください。";
+const char* const kVersionCheckNotice =
+    "ただいま最新バージョンの問い合わせ中です。正常にネットワークが閉じられるまでしばらくお待ちください。";
 const char* const kWriteError = "%s に書き込めません";
 
 // The folders of the program folder, as the document manager names them.
@@ -685,8 +687,9 @@ void TMain::FormCloseQuery(TObject*, bool& CanClose)
     } catch (const Exception& e) {
         ReportWriteError(e);
     }
-    // The new-version notice is modal and on top: it is closed first.
+    // Once its download is over the check only waits for the user's answer to its notice.
     if (VersionCheckRunning && !FVersionCheck) {
+        Application->MessageBox(kVersionCheckNotice, kTitle, MB_ICONINFORMATION | MB_OK);
         CanClose = false;
         return;
     }
