@@ -33,7 +33,8 @@ constexpr UINT WM_GETHTTPPROGRESS = WM_USER + 300;
 // Only a 200 reply counts: its body (never its headers) replaces the cache file
 // newsbox/<TMain::CacheNameOfUrl(Path)>.dat of the program folder; any failure keeps the
 // cache file as it was. Each step is reported to NotifyWindow by a synchronous
-// WM_GETHTTPPROGRESS.
+// WM_GETHTTPPROGRESS; "完了。" ends a good download only, so that a failure's text stays the
+// last one shown. An abandoned download (Terminate) reports nothing more once it has seen it.
 class TGetHttpThread : public TThread {
 public:
     TGetHttpThread(bool CreateSuspended, HWND NotifyWindow, const AnsiString& AHost, const AnsiString& APath);

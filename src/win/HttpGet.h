@@ -38,9 +38,9 @@ struct THttpResult {
 // Host header, following no redirect and using no proxy, and keeps the body of a 200 reply in
 // Body (emptied first; left empty on every failure). The body is taken as the server sends it
 // (no compression is asked for), and the client never holds much more of it than MaxBytes,
-// whatever the reply's framing: past the limit the connection is dropped. The calling thread runs an event loop of
-// its own until the download ends, so any thread may call it while the platform application
-// exists. Sent runs once the request has gone out on a connection; Cancel, when given, is
+// whatever the reply's framing: past the limit the connection is dropped. The calling thread
+// runs an event loop of its own until the download ends, so any thread may call it while the
+// platform application exists. Sent runs once the request has gone out on a connection; Cancel, when given, is
 // looked at every few milliseconds.
 THttpResult HttpGet(const AnsiString& Url, const THttpLimits& Limits, AnsiString& Body,
                     const std::function<void()>& Sent, const std::atomic<bool>* Cancel);
