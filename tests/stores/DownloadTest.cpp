@@ -194,9 +194,12 @@ TEST(CacheName, PathsMapToFileNamesWithoutSeparatorsOrDots)
     EXPECT_EQ(TMain::CacheNameOfUrl("/news/version.dat"), "_news_versiondat");
     EXPECT_EQ(TMain::CacheNameOfUrl("/news/versiondat"), "_news_versiondat");
     EXPECT_EQ(TMain::CacheNameOfUrl("/../../etc\\passwd"), "___etc_passwd");
-    // A double-byte character whose second byte is 0x5C stays whole: different names never share a cache file.
-    EXPECT_EQ(TMain::CacheNameOfUrl("/表.dat"), "_表dat");
-    EXPECT_EQ(TMain::CacheNameOfUrl("/ソ\\ソ/"), "_ソ_ソ_");
+    // A double-byte character stays whole whatever its second byte (ソ and 表 end in 0x5C), as a
+    // neutral character does: different names never share a cache file.
+    for (const char* c : {"あ", "ソ", "表", "ポ", "マ", "ゼ", "ボ", "ー", "＠"}) {
+        EXPECT_EQ(TMain::CacheNameOfUrl(AnsiString("/") + c + "\\" + c + "/" + c + ".dat"),
+                  AnsiString("_") + c + "_" + c + "_" + c + "dat") << c;
+    }
     EXPECT_NE(TMain::CacheNameOfUrl("/表.dat"), TMain::CacheNameOfUrl("/廟.dat"));
     // A lead byte that ends the path is kept as it is.
     EXPECT_EQ(TMain::CacheNameOfUrl("/a\x95"), "_a\x95");
