@@ -11,7 +11,9 @@
 #include "files/Urenamefile.h"
 #include "stores/Ufavoriteeditor.h"
 #include "stores/Uregfavorite.h"
+#include "vcl/Alive.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
 
 TPictureBrowserForm* PictureBrowserForm = nullptr;
@@ -465,55 +467,70 @@ void TPictureBrowserForm::OpenPicture(const AnsiString& Path, bool SwitchFolder)
 {
     PicturePath = Path;
     if (SwitchFolder) ChangeFolder(FolderOf(Path));
-    ShowPicture(Path);
+    if (!ShowPicture(Path)) return;
     if (!Active()) {
         TForm::BringToFront();
         SetFocus();
     }
 }
 
-void TPictureBrowserForm::ShowPicture(const AnsiString& Path)
+bool TPictureBrowserForm::ShowPicture(const AnsiString& Path)
 {
     TAnyPicture* pictures = Main ? Main->AnyPicture.get() : nullptr;
     TAnyPicture local;
     if (!pictures) pictures = &local;
-    if (FileExists(Path)) {
-        TBitmap* picture = Image->Picture();
-        if (!WallPaperView->Down()) {
-            Image->Tiled = false;
-            pictures->LoadPicture(Path, picture);
-            Image->SetBounds(0, 8, picture->Width(), picture->Height());
-        } else if (pictures->LoadPicture(Path, picture)) {
-            const int w = picture->Width(), h = picture->Height();
-            const int sw = Screen->Width(), sh = Screen->Height();
-            Image->Tiled = true;
-            Image->TileColumns = (w + sw) / w;
-            Image->TileRows = (h + sh) / h;
-            Image->SetBounds(0, 8, w + sw, h + sh);
-        } else {
-            Image->Tiled = false;
-            Image->SetBounds(0, 8, picture->Width(), picture->Height());
-        }
-        Image->Invalidate();
-        ScrollBox->UpdateScrollRange();
+    if (!FileExists(Path)) {
+        ShowPictureInfo(Path);
+        return true;
     }
-    ShowPictureInfo(Path);
+    // The image host lets messages through while it reads, and this window frees itself when it
+    // is closed: the picture is read aside and the window only touched again if it is still open.
+    TAlive alive(this);
+    TBitmap loaded;
+    const bool read = pictures->LoadPicture(Path, &loaded);
+    if (!alive || !Visible()) return false;
+    TBitmap* picture = Image->Picture();
+    TakeBitmap(picture, &loaded);
+    const int w = picture->Width(), h = picture->Height();
+    if (WallPaperView->Down() && read) {
+        const int sw = Screen->Width(), sh = Screen->Height();
+        Image->Tiled = true;
+        Image->TileColumns = (w + sw) / w;
+        Image->TileRows = (h + sh) / h;
+        Image->SetBounds(0, 8, w + sw, h + sh);
+    } else {
+        Image->Tiled = false;
+        Image->SetBounds(0, 8, w, h);
+    }
+    Image->Invalidate();
+    ScrollBox->UpdateScrollRange();
+    // The size is the one just read (a picture read at its own size); no second read for it.
+    ShowPictureFacts(Path, read ? w : 32, read ? h : 32);
+    return true;
 }
 
-void TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)
+bool TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)
 {
     if (!FileExists(Path)) {
         for (int i = 1; i <= 4; ++i) StatusBar->Panels(i)->SetText("-");
-        return;
+        return true;
     }
     int w = 0, h = 0;
     TAnyPicture pictures;
+    TAlive alive(this);
     if (!pictures.GetPictureSize(Path, w, h)) w = h = 32;
+    if (!alive) return false;
+    ShowPictureFacts(Path, w, h);
+    return true;
+}
+
+void TPictureBrowserForm::ShowPictureFacts(const AnsiString& Path, int Width, int Height)
+{
     AnsiString type, date;
     int64_t size = 0;
     TMain::GetFileDetails(Path, type, date, size);
     StatusBar->Panels(1)->SetText(TMain::FormatFileSize(size));
-    StatusBar->Panels(2)->SetText(IntToStr(w) + " x " + IntToStr(h));
+    StatusBar->Panels(2)->SetText(IntToStr(Width) + " x " + IntToStr(Height));
     StatusBar->Panels(3)->SetText(type);
     StatusBar->Panels(4)->SetText(date);
 }

@@ -85,8 +85,10 @@ public:
     void RefreshList();
     void BuildListIcons();
     void UpdateFolderButtons();
-    void ShowPicture(const AnsiString& Path);
-    void ShowPictureInfo(const AnsiString& Path);
+    // Both read the picture through loaders that may let messages through: false when this
+    // window was closed (and freed) meanwhile, and the caller must not touch it again.
+    bool ShowPicture(const AnsiString& Path);
+    bool ShowPictureInfo(const AnsiString& Path);
     void DrawRuler();
     void BuildFavoriteMenu(TMenuItem* Item, const AnsiString& FavoriteFolder, int FolderImage, int FavoriteImage);
     // The full path of the list entry at Index (folder marker removed); empty for none.
@@ -134,6 +136,7 @@ private:
     void BuildMenus();
     void BuildControls();
     void OpenEntry(int Index);
+    void ShowPictureFacts(const AnsiString& Path, int Width, int Height);
     void WriteSettings();
     bool FSettingsWritten = false;
 };

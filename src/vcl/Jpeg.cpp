@@ -185,6 +185,14 @@ void AssignDibImage(TBitmap* Bitmap, const TDibImage& Image)
     SetImage(Bitmap, std::move(image), pf24bit);
 }
 
+void TakeBitmap(TBitmap* Dest, TBitmap* Source)
+{
+    if (!Dest || !Source || Dest == Source) return;
+    TBitmapImpl* s = ImplOf(Source);
+    SetImage(Dest, std::move(s->Image), s->PixelFormat);
+    s->Image = QImage();
+}
+
 void SmoothStretch(TBitmap* Source, int Width, int Height, TBitmap* Dest)
 {
     if (!Source || !Dest || Width <= 0 || Height <= 0) return;

@@ -45,6 +45,9 @@ bool DecodeJpeg(const uint8_t* Data, size_t Size, int ScaleDenominator, TBitmap*
 
 // Gives Bitmap the decoded picture's size and pixels.
 void AssignDibImage(TBitmap* Bitmap, const TDibImage& Image);
+// Dest takes Source's pixels without copying them (a large picture read aside is handed over);
+// Source is left empty.
+void TakeBitmap(TBitmap* Dest, TBitmap* Source);
 // Dest becomes Source scaled to Width x Height, smoothed (thumbnails and fitted pictures).
 void SmoothStretch(TBitmap* Source, int Width, int Height, TBitmap* Dest);
 // Writes Bitmap as a "JPG" (at Quality 1..100) or "PNG" file: fixtures for the tests and the

@@ -9,6 +9,8 @@
 #include "stores/Uregfavorite.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
+#include "win/ImagePlugins.h"
+#include "win/MainThread.h"
 
 using namespace files_testing;
 
@@ -111,6 +113,29 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     EXPECT_EQ(b->Folder, Pics + "/sub/..");
     b->ShowPictureInfo(Pics + "/gone.jpg");
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(b->StatusBar->Panels(i)->Text(), "-");
+}
+
+TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWindowAlone)
+{
+    // A plug-in that never answers keeps the load waiting, with messages let through, until the
+    // host's time limit; the browser is closed during that wait and frees itself.
+    Dir.Write("hang.spi", ReadWholeFile(TestPluginDir() + "/hang.spi"));
+    Dir.Write("pics/big.png", "read by the plug-ins only");
+    SetImagePluginTimeout(400);
+    TScopeExit timeout([] { SetImagePluginTimeout(10000); });
+    for (const bool wallpaper : {false, true}) {
+        TPictureBrowserForm* b = Open(Pics);
+        b->WallPaperView->SetDown(wallpaper);
+        PostToMainThread([b] { b->Close(); });
+        Window->ShowPictureInBrowser(Pics + "/big.png");
+        EXPECT_EQ(PictureBrowserForm, nullptr) << wallpaper;
+        EXPECT_FALSE(Window->Item("ShowPictureBrowser")->Checked()) << wallpaper;
+    }
+    // A browser left open still shows what the plug-ins could not read as the placeholder.
+    TPictureBrowserForm* b = Open(Pics);
+    b->OpenPicture(Pics + "/big.png", false);
+    EXPECT_EQ(b->Image->Width(), 32);
+    EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "32 x 32");
 }
 
 TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
