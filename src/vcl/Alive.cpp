@@ -1,7 +1,5 @@
-// The weak component handle: a free notification that clears it, and the message wait that reports whether its component survived.
+// The weak component handle: a free notification that clears it.
 #include "vcl/Alive.h"
-
-#include "vcl/Forms.h"
 
 class TAlive::TWatch : public TComponent {
 public:
@@ -28,10 +26,3 @@ TAlive::TAlive(TComponent* Component) : FWatch(std::make_unique<TWatch>(Componen
 TAlive::~TAlive() = default;
 
 TComponent* TAlive::Get() const { return FWatch->FTarget; }
-
-bool ProcessMessagesFor(TComponent* Component)
-{
-    TAlive alive(Component);
-    if (Application && Application->Initialized()) Application->ProcessMessages();
-    return static_cast<bool>(alive);
-}

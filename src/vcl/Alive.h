@@ -28,8 +28,3 @@ private:
     class TWatch;
     std::unique_ptr<TWatch> FWatch;
 };
-
-// Lets the pending messages through (Application->ProcessMessages) on behalf of Component; true
-// when the component still exists afterwards. Every loop that keeps the program responsive
-// while it works for a form uses this, so that it stops instead of touching a freed form.
-bool ProcessMessagesFor(TComponent* Component);
