@@ -153,10 +153,16 @@ bool TAnyPicture::CanDecodeThumbnail(const AnsiString& Path)
     return IsJpegExtension(ext) || ext == ".BMP";
 }
 
+bool TAnyPicture::DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder)
+{
+    if (CanDecodeThumbnail(Path)) return Load(Path, Bitmap, nullptr, nullptr, nullptr);
+    return Bitmap && FileExists(Path) && LoadByPlugins(PluginFolder, Path, Bitmap);
+}
+
 bool TAnyPicture::DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, const AnsiString& PluginFolder)
 {
     if (CanDecodeThumbnail(Path)) return Load(Path, Bitmap, &Fit, nullptr, nullptr);
-    if (!Bitmap || !FileExists(Path) || !LoadByPlugins(PluginFolder, Path, Bitmap)) return false;
+    if (!DecodePicture(Path, Bitmap, PluginFolder)) return false;
     FitBitmap(Bitmap, Fit);
     return true;
 }

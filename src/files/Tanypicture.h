@@ -45,6 +45,9 @@ public:
     // given: nothing here needs the user-interface thread, so worker threads decode with it
     // (other kinds than JPEG and BMP through the thread's own image host).
     bool DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, const AnsiString& PluginFolder);
+    // As LoadPicture, without the placeholder (false instead) and with the plug-in folder given;
+    // any thread, as DecodeThumbnail.
+    bool DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder);
     // JPEG and BMP files, which need no image plug-in.
     static bool CanDecodeThumbnail(const AnsiString& Path);
     bool LoadJpeg(const AnsiString& Path, TBitmap* Bitmap);

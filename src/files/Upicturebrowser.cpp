@@ -15,6 +15,7 @@
 #include "vcl/Clipbrd.h"
 #include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
+#include "win/ImagePlugins.h"
 
 TPictureBrowserForm* PictureBrowserForm = nullptr;
 
@@ -82,7 +83,8 @@ void TPictureImage::Paint()
 // TPictureBrowserForm ---------------------------------------------------------------------------------
 
 TPictureBrowserForm::TPictureBrowserForm(TComponent* AOwner)
-    : TForm(AOwner), IconList(std::make_unique<TImageList>(16, 16)), IconKeys(std::make_unique<TStringList>())
+    : TForm(AOwner), IconList(std::make_unique<TImageList>(16, 16)), IconKeys(std::make_unique<TStringList>()),
+      FLoader(std::make_unique<TWorkPool>(1))
 {
     SetName("PictureBrowserForm");
     SetCaption("ピクチャーブラウザ");
@@ -100,6 +102,8 @@ TPictureBrowserForm::TPictureBrowserForm(TComponent* AOwner)
 
 TPictureBrowserForm::~TPictureBrowserForm()
 {
+    // A plug-in read still running gives up rather than keep the window's end waiting.
+    FStop->store(true);
     // Ended with the program while open: the settings are kept all the same.
     if (!FSettingsWritten) {
         try {
@@ -467,32 +471,47 @@ void TPictureBrowserForm::OpenPicture(const AnsiString& Path, bool SwitchFolder)
 {
     PicturePath = Path;
     if (SwitchFolder) ChangeFolder(FolderOf(Path));
-    if (!ShowPicture(Path)) return;
+    ShowPicture(Path);
     if (!Active()) {
         TForm::BringToFront();
         SetFocus();
     }
 }
 
-bool TPictureBrowserForm::ShowPicture(const AnsiString& Path)
+void TPictureBrowserForm::ShowPicture(const AnsiString& Path)
 {
-    TAnyPicture* pictures = Main ? Main->AnyPicture.get() : nullptr;
-    TAnyPicture local;
-    if (!pictures) pictures = &local;
+    // A newer picture wins: the read still running for an older one gives up.
+    FLoader->Cancel();
+    FStop->store(true);
+    FStop = std::make_shared<std::atomic<bool>>(false);
     if (!FileExists(Path)) {
         ShowPictureInfo(Path);
-        return true;
+        return;
     }
-    // The image host lets messages through while it reads, and this window frees itself when it
-    // is closed: the picture is read aside and the window only touched again if it is still open.
-    TAlive alive(this);
-    TBitmap loaded;
-    const bool read = pictures->LoadPicture(Path, &loaded);
-    if (!alive || !Visible()) return false;
+    // A picture the size of a poster takes seconds to read: it is read on the loader's thread
+    // (with an image host of that thread's own) and handed over here when it is done. The
+    // hand-over dies with this window, so a window closed meanwhile is never touched.
+    auto loaded = std::make_shared<TBitmap>();
+    auto read = std::make_shared<bool>(false);
+    FLoader->Post(
+        [loaded, read, Path, plugins = TAnyPicture::PluginFolder(), stop = FStop]() {
+            SetImagePluginStop(stop.get());
+            TScopeExit clear([] { SetImagePluginStop(nullptr); });
+            *read = TAnyPicture().DecodePicture(Path, loaded.get(), plugins);
+        },
+        [this, loaded, read, Path]() { HandOverPicture(Path, loaded.get(), *read); });
+}
+
+bool TPictureBrowserForm::Loading() const { return FLoader->Pending() > 0; }
+
+void TPictureBrowserForm::HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read)
+{
+    // The placeholder is drawn here, where fonts may be used.
+    if (!Read) TAnyPicture().LoadPicture(AnsiString(), Loaded);
     TBitmap* picture = Image->Picture();
-    TakeBitmap(picture, &loaded);
+    TakeBitmap(picture, Loaded);
     const int w = picture->Width(), h = picture->Height();
-    if (WallPaperView->Down() && read) {
+    if (WallPaperView->Down() && Read) {
         const int sw = Screen->Width(), sh = Screen->Height();
         Image->Tiled = true;
         Image->TileColumns = (w + sw) / w;
@@ -505,8 +524,7 @@ bool TPictureBrowserForm::ShowPicture(const AnsiString& Path)
     Image->Invalidate();
     ScrollBox->UpdateScrollRange();
     // The size is the one just read (a picture read at its own size); no second read for it.
-    ShowPictureFacts(Path, read ? w : 32, read ? h : 32);
-    return true;
+    ShowPictureFacts(Path, Read ? w : 32, Read ? h : 32);
 }
 
 bool TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)

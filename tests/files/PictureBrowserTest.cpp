@@ -47,6 +47,8 @@ protected:
         for (int i = 0; i < B->ListBox->Items()->Count(); ++i) e.push_back(B->ListBox->Items()->Get(i));
         return e;
     }
+    // Lets the picture asked for be read and handed over.
+    static void Read(TPictureBrowserForm* B) { ASSERT_TRUE(ProcessUntil([B] { return !B->Loading(); }, 20000)); }
     int IndexOf(TPictureBrowserForm* B, const AnsiString& Entry)
     {
         return B->ListBox->Items()->IndexOf(Entry);
@@ -89,6 +91,7 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     TMain::WriteIniInteger("Kelvadore.ini", "PICTUREBROWSER", "SingleClick", 1);
     b->ListBoxMouseDown(b->ListBox, mbLeft, ssLeft, 0, 0);
     EXPECT_EQ(b->PicturePath, Pics + "/a.jpg");
+    Read(b);
     EXPECT_EQ(b->Image->Width(), 40);
     EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "40 x 30");
     EXPECT_FALSE(b->StatusBar->Panels(1)->Text().empty());
@@ -117,8 +120,8 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
 
 TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWindowAlone)
 {
-    // A plug-in that never answers keeps the load waiting, with messages let through, until the
-    // host's time limit; the browser is closed during that wait and frees itself.
+    // A plug-in that never answers keeps the read going until the host's time limit; the browser
+    // is closed, and frees itself, while it runs.
     Dir.Write("hang.spi", ReadWholeFile(TestPluginDir() + "/hang.spi"));
     Dir.Write("pics/big.png", "read by the plug-ins only");
     SetImagePluginTimeout(400);
@@ -128,12 +131,13 @@ TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWin
         b->WallPaperView->SetDown(wallpaper);
         PostToMainThread([b] { b->Close(); });
         Window->ShowPictureInBrowser(Pics + "/big.png");
-        EXPECT_EQ(PictureBrowserForm, nullptr) << wallpaper;
+        EXPECT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; })) << wallpaper;
         EXPECT_FALSE(Window->Item("ShowPictureBrowser")->Checked()) << wallpaper;
     }
     // A browser left open still shows what the plug-ins could not read as the placeholder.
     TPictureBrowserForm* b = Open(Pics);
     b->OpenPicture(Pics + "/big.png", false);
+    Read(b);
     EXPECT_EQ(b->Image->Width(), 32);
     EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "32 x 32");
 }
@@ -146,6 +150,7 @@ TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
     TPictureBrowserForm* b = Open(Pics);
     b->WallPaperView->SetDown(true);
     b->OpenPicture(Pics + "/tile.jpg", false);
+    Read(b);
     EXPECT_TRUE(b->Image->Tiled);
     EXPECT_EQ(b->Image->Width(), 1124);
     EXPECT_EQ(b->Image->Height(), 818);
@@ -154,6 +159,7 @@ TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
     // Back to the normal view: the picture once, at its own size.
     b->WallPaperView->SetDown(false);
     b->WallPaperViewClick(nullptr);
+    Read(b);
     EXPECT_FALSE(b->Image->Tiled);
     EXPECT_EQ(b->Image->Width(), 100);
     // The ruler: as wide as the screen, a black tick every hundred pixels.
