@@ -85,17 +85,20 @@ bool StartHost()
     return true;
 }
 
-// Waits for the host's bytes until the deadline; on the user-interface thread window messages
+// Waits for the host's bytes while it keeps sending: a silence of the time limit, or the end of
+// the whole exchange (Deadline), counts as a fault. A large picture takes its time to come, so
+// each piece that arrives restarts the silence. On the user-interface thread window messages
 // are let through meanwhile.
 bool Receive(void* Buffer, size_t Size, uint64_t Deadline)
 {
     auto* p = static_cast<char*>(Buffer);
+    uint64_t heard = GetTickCount64();
     while (Size > 0) {
         const uint64_t now = GetTickCount64();
-        if (now >= Deadline || Host.Stopped()) return false;
-        const uint64_t left = Deadline - now;
+        const uint64_t until = std::min<uint64_t>(Deadline, heard + static_cast<uint64_t>(TimeoutMs.load()));
+        if (now >= until || Host.Stopped()) return false;
         pollfd pf{Host.Fd, POLLIN, 0};
-        const int ready = ::poll(&pf, 1, static_cast<int>(std::min<uint64_t>(left, 30)));
+        const int ready = ::poll(&pf, 1, static_cast<int>(std::min<uint64_t>(until - now, 30)));
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0) {
             const ssize_t n = ::recv(Host.Fd, p, Size, 0);
@@ -103,6 +106,7 @@ bool Receive(void* Buffer, size_t Size, uint64_t Deadline)
             if (n <= 0) return false;  // the host ended: the plug-in crashed it
             p += n;
             Size -= static_cast<size_t>(n);
+            heard = GetTickCount64();
             continue;
         }
         if (IsMainThread() && Application && Application->Initialized()) Application->ProcessMessages();
@@ -163,7 +167,8 @@ TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& Pic
     if (!StartHost()) return Fault();
     const TImageHostRequest req{ImageHostMagic, static_cast<uint32_t>(plugin.size()), static_cast<uint32_t>(path.size())};
     if (!Send(&req, sizeof req) || !Send(plugin.data(), plugin.size()) || !Send(path.data(), path.size())) return Fault();
-    const uint64_t deadline = GetTickCount64() + static_cast<uint64_t>(TimeoutMs);
+    // Silence ends an attempt after the time limit; a picture still coming is given six of them.
+    const uint64_t deadline = GetTickCount64() + 6 * static_cast<uint64_t>(TimeoutMs.load());
     TImageHostReply reply{};
     if (!Receive(&reply, sizeof reply, deadline) || reply.Magic != ImageHostMagic) return Fault();
     if (reply.Outcome < static_cast<int>(TPluginOutcome::NotLibrary) ||

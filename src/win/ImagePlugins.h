@@ -39,7 +39,8 @@ TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& Pic
 // *Stop turns true (a worker whose work was dropped); null: never.
 void SetImagePluginStop(const std::atomic<bool>* Stop);
 
-// How long a plug-in may stay silent before it counts as faulted (10 s); tests shorten it.
+// How long a plug-in may stay silent before it counts as faulted (10 s); a picture still coming
+// in pieces may take six times as long in all. Tests shorten it.
 void SetImagePluginTimeout(int Milliseconds);
 // The calling thread's host's process id, 0 while none runs (tests see that a fault restarted it).
 int ImageHostProcessId();
