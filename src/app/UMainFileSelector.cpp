@@ -322,9 +322,6 @@ void TMain::LoadFileIcons()
     const TCursor was = FileSelector->Cursor();
     FileSelector->SetCursor(crHourGlass);
     TScopeExit restore([this, was] { FileSelector->SetCursor(was); });
-    TBitmap work;
-    work.SetWidth(32);
-    work.SetHeight(32);
     const size_t page = static_cast<size_t>(FileSelector->ClientHeight() / std::max(1, FileSelector->ItemHeight()));
     // Shell icons depend on the kind of entry only, so one icon serves every entry of its kind
     // and extension; thumbnails are each picture's own.
@@ -333,13 +330,9 @@ void TMain::LoadFileIcons()
     for (size_t i = 0; i < FileItems.size(); ++i) {
         TFileItem& item = *FileItems[i];
         const AnsiString path = FileItemPath(&item);
-        if (info.DrawingStyle != 0 && item.Kind == 1 && TAnyPicture::CanDecodeThumbnail(path)) {
+        if (info.DrawingStyle != 0 && item.Kind == 1) {
             item.Icon->Clear();
             decoded.push_back(i);
-        } else if (info.DrawingStyle != 0 && item.Kind == 1) {
-            // Other kinds go through the image plug-ins, which only this thread may drive.
-            AnyPicture->LoadThumbnail(path, &work, TAnyPicture::TFitSize{32, 32, false, true});
-            item.Icon = AnyPicture->BitmapToIcon(&work);
         } else {
             const AnsiString key = IntToStr(item.Kind) + AnsiLowerCase(item.Kind >= 2 ? AnsiString() : item.Ext);
             auto& icon = shared[key];

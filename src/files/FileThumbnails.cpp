@@ -5,6 +5,7 @@
 
 #include "files/Tanypicture.h"
 #include "vcl/Lists.h"
+#include "win/ImagePlugins.h"
 
 namespace {
 
@@ -20,9 +21,14 @@ TFileThumbnails* TFileThumbnails::Of(TMain* Main)
     return new TFileThumbnails(Main);
 }
 
+TFileThumbnails::~TFileThumbnails() { FStop->store(true); }
+
 void TFileThumbnails::Cancel()
 {
+    FStop->store(true);
+    FStop = std::make_shared<std::atomic<bool>>(false);
     FPool.Cancel();
+    FPluginPool.Cancel();
     FRows.clear();
 }
 
@@ -33,15 +39,19 @@ void TFileThumbnails::Start(size_t First)
     const size_t n = rows.size();
     if (n == 0) return;
     const size_t from = static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), First) - rows.begin());
+    const AnsiString plugins = TAnyPicture::PluginFolder();
     for (size_t k = 0; k < n; ++k) {
         const size_t row = rows[(from + k) % n];
         TMain::TFileItem* entry = FMain->FileItems[row].get();
         auto icon = std::make_shared<std::unique_ptr<TIcon>>();
-        FPool.Post(
-            [icon, path = FMain->FileItemPath(entry)]() {
+        const AnsiString path = FMain->FileItemPath(entry);
+        (TAnyPicture::CanDecodeThumbnail(path) ? FPool : FPluginPool).Post(
+            [icon, path, plugins, stop = FStop]() {
+                SetImagePluginStop(stop.get());
+                TScopeExit clear([] { SetImagePluginStop(nullptr); });
                 TAnyPicture picture;
                 TBitmap bitmap;
-                if (picture.DecodeThumbnail(path, &bitmap, TAnyPicture::TFitSize{32, 32, false, true}))
+                if (picture.DecodeThumbnail(path, &bitmap, TAnyPicture::TFitSize{32, 32, false, true}, plugins))
                     *icon = picture.BitmapToIcon(&bitmap);
             },
             [this, entry, row, icon]() { HandOver(entry, row, std::move(*icon)); });

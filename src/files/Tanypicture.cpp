@@ -9,6 +9,7 @@
 #include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
 #include "win/ImagePlugins.h"
+#include "win/MainThread.h"
 
 namespace {
 
@@ -152,9 +153,18 @@ bool TAnyPicture::CanDecodeThumbnail(const AnsiString& Path)
     return IsJpegExtension(ext) || ext == ".BMP";
 }
 
-bool TAnyPicture::DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit)
+bool TAnyPicture::DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder)
 {
-    return CanDecodeThumbnail(Path) && Load(Path, Bitmap, &Fit, nullptr, nullptr);
+    if (CanDecodeThumbnail(Path)) return Load(Path, Bitmap, nullptr, nullptr, nullptr);
+    return Bitmap && FileExists(Path) && LoadByPlugins(PluginFolder, Path, Bitmap);
+}
+
+bool TAnyPicture::DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, const AnsiString& PluginFolder)
+{
+    if (CanDecodeThumbnail(Path)) return Load(Path, Bitmap, &Fit, nullptr, nullptr);
+    if (!DecodePicture(Path, Bitmap, PluginFolder)) return false;
+    FitBitmap(Bitmap, Fit);
+    return true;
 }
 
 bool TAnyPicture::LoadJpeg(const AnsiString& Path, TBitmap* Bitmap)
@@ -179,12 +189,13 @@ bool TAnyPicture::LoadBmp(const AnsiString& Path, TBitmap* Bitmap)
     }
 }
 
-bool TAnyPicture::LoadBySusie(const AnsiString& Path, TBitmap* Bitmap)
+bool TAnyPicture::LoadBySusie(const AnsiString& Path, TBitmap* Bitmap) { return LoadByPlugins(PluginFolder(), Path, Bitmap); }
+
+bool TAnyPicture::LoadByPlugins(const AnsiString& Folder, const AnsiString& Path, TBitmap* Bitmap)
 {
     TStringList names;
-    const AnsiString folder = PluginFolder();
-    TMain::ListFiles(&names, folder, "*.spi;");
-    return SearchPlugins(folder, &names, Path, Bitmap);
+    TMain::ListFiles(&names, Folder, "*.spi;");
+    return SearchPlugins(Folder, &names, Path, Bitmap);
 }
 
 bool TAnyPicture::SearchPlugins(const AnsiString& Folder, TStrings* Names, const AnsiString& Path, TBitmap* Bitmap)
@@ -199,7 +210,7 @@ bool TAnyPicture::SearchPlugins(const AnsiString& Folder, TStrings* Names, const
     };
     bool result = false;
     for (int i = 0; i < Names->Count(); ++i) {
-        if (Application && Application->Initialized()) Application->ProcessMessages();
+        if (IsMainThread() && Application && Application->Initialized()) Application->ProcessMessages();
         TPluginResult r = TryImagePlugin(Folder + PathDelim + Names->Get(i), Path);
         bool next = true;
         switch (r.Outcome) {

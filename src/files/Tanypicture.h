@@ -11,6 +11,11 @@ class TStrings;
 
 // Keeps nothing between calls; the main window holds one, reached through Main. Paths are full
 // paths; a bitmap passed in is the caller's and only changes size and contents.
+//
+// On the user-interface thread the plug-in path (every kind but JPEG and BMP) waits for the
+// image host with messages let through: a bitmap passed in must outlive that wait, so a form
+// that may close meanwhile reads into a bitmap of its own frame and checks that it still exists
+// (TAlive) before it hands the picture over.
 class TAnyPicture {
 public:
     // A fit request: a box side of 0 is not given. Enlarge: pictures smaller than the box are
@@ -36,14 +41,21 @@ public:
     bool LoadThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit);
     // As LoadThumbnail, with the size before fitting (-1, -1 and a 32 x 32 placeholder on failure).
     bool LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, int& Width, int& Height);
-    // As LoadThumbnail for JPEG and BMP files only, without the placeholder: nothing here needs
-    // the user-interface thread, so worker threads decode with it. False for other kinds too.
-    bool DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit);
+    // As LoadThumbnail, without the placeholder (false instead), and with the plug-in folder
+    // given: nothing here needs the user-interface thread, so worker threads decode with it
+    // (other kinds than JPEG and BMP through the thread's own image host).
+    bool DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, const AnsiString& PluginFolder);
+    // As LoadPicture, without the placeholder (false instead) and with the plug-in folder given;
+    // any thread, as DecodeThumbnail.
+    bool DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder);
+    // JPEG and BMP files, which need no image plug-in.
     static bool CanDecodeThumbnail(const AnsiString& Path);
     bool LoadJpeg(const AnsiString& Path, TBitmap* Bitmap);
     bool LoadBmp(const AnsiString& Path, TBitmap* Bitmap);
     // The image plug-ins of the plug-in folder, in the folder's listing order.
     bool LoadBySusie(const AnsiString& Path, TBitmap* Bitmap);
+    // The image plug-ins of Folder, in the folder's listing order.
+    bool LoadByPlugins(const AnsiString& Folder, const AnsiString& Path, TBitmap* Bitmap);
     // The plug-in search over the plug-in files Names of Folder, in their order.
     bool SearchPlugins(const AnsiString& Folder, TStrings* Names, const AnsiString& Path, TBitmap* Bitmap);
     // True with the picture's size; false with -1, -1.

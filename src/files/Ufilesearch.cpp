@@ -351,7 +351,9 @@ void TFileSearchForm::RunSearch()
     FileProcess->SetMax(entries.Count());
     FileProcess->SetPosition(0);
     const bool exact = MatchCase->Checked();
-    FLastTurn = GetTickCount64();
+    // The first file already lets the window take a look, so a stop is heard even in a run
+    // shorter than one turn.
+    FLastTurn = 0;
     for (int n = 0; n < entries.Count(); ++n) {
         const AnsiString entry = entries[n];
         AnsiString path, text;

@@ -11,8 +11,11 @@
 #include "files/Urenamefile.h"
 #include "stores/Ufavoriteeditor.h"
 #include "stores/Uregfavorite.h"
+#include "vcl/Alive.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
+#include "win/ImagePlugins.h"
 
 TPictureBrowserForm* PictureBrowserForm = nullptr;
 
@@ -80,7 +83,8 @@ void TPictureImage::Paint()
 // TPictureBrowserForm ---------------------------------------------------------------------------------
 
 TPictureBrowserForm::TPictureBrowserForm(TComponent* AOwner)
-    : TForm(AOwner), IconList(std::make_unique<TImageList>(16, 16)), IconKeys(std::make_unique<TStringList>())
+    : TForm(AOwner), IconList(std::make_unique<TImageList>(16, 16)), IconKeys(std::make_unique<TStringList>()),
+      FLoader(std::make_unique<TWorkPool>(1))
 {
     SetName("PictureBrowserForm");
     SetCaption("ピクチャーブラウザ");
@@ -98,6 +102,8 @@ TPictureBrowserForm::TPictureBrowserForm(TComponent* AOwner)
 
 TPictureBrowserForm::~TPictureBrowserForm()
 {
+    // A plug-in read still running gives up rather than keep the window's end waiting.
+    FStop->store(true);
     // Ended with the program while open: the settings are kept all the same.
     if (!FSettingsWritten) {
         try {
@@ -474,46 +480,75 @@ void TPictureBrowserForm::OpenPicture(const AnsiString& Path, bool SwitchFolder)
 
 void TPictureBrowserForm::ShowPicture(const AnsiString& Path)
 {
-    TAnyPicture* pictures = Main ? Main->AnyPicture.get() : nullptr;
-    TAnyPicture local;
-    if (!pictures) pictures = &local;
-    if (FileExists(Path)) {
-        TBitmap* picture = Image->Picture();
-        if (!WallPaperView->Down()) {
-            Image->Tiled = false;
-            pictures->LoadPicture(Path, picture);
-            Image->SetBounds(0, 8, picture->Width(), picture->Height());
-        } else if (pictures->LoadPicture(Path, picture)) {
-            const int w = picture->Width(), h = picture->Height();
-            const int sw = Screen->Width(), sh = Screen->Height();
-            Image->Tiled = true;
-            Image->TileColumns = (w + sw) / w;
-            Image->TileRows = (h + sh) / h;
-            Image->SetBounds(0, 8, w + sw, h + sh);
-        } else {
-            Image->Tiled = false;
-            Image->SetBounds(0, 8, picture->Width(), picture->Height());
-        }
-        Image->Invalidate();
-        ScrollBox->UpdateScrollRange();
+    // A newer picture wins: the read still running for an older one gives up.
+    FLoader->Cancel();
+    FStop->store(true);
+    FStop = std::make_shared<std::atomic<bool>>(false);
+    if (!FileExists(Path)) {
+        ShowPictureInfo(Path);
+        return;
     }
-    ShowPictureInfo(Path);
+    // A picture the size of a poster takes seconds to read: it is read on the loader's thread
+    // (with an image host of that thread's own) and handed over here when it is done. The
+    // hand-over dies with this window, so a window closed meanwhile is never touched.
+    auto loaded = std::make_shared<TBitmap>();
+    auto read = std::make_shared<bool>(false);
+    FLoader->Post(
+        [loaded, read, Path, plugins = TAnyPicture::PluginFolder(), stop = FStop]() {
+            SetImagePluginStop(stop.get());
+            TScopeExit clear([] { SetImagePluginStop(nullptr); });
+            *read = TAnyPicture().DecodePicture(Path, loaded.get(), plugins);
+        },
+        [this, loaded, read, Path]() { HandOverPicture(Path, loaded.get(), *read); });
 }
 
-void TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)
+bool TPictureBrowserForm::Loading() const { return FLoader->Pending() > 0; }
+
+void TPictureBrowserForm::HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read)
+{
+    // The placeholder is drawn here, where fonts may be used.
+    if (!Read) TAnyPicture().LoadPicture(AnsiString(), Loaded);
+    TBitmap* picture = Image->Picture();
+    TakeBitmap(picture, Loaded);
+    const int w = picture->Width(), h = picture->Height();
+    if (WallPaperView->Down() && Read) {
+        const int sw = Screen->Width(), sh = Screen->Height();
+        Image->Tiled = true;
+        Image->TileColumns = (w + sw) / w;
+        Image->TileRows = (h + sh) / h;
+        Image->SetBounds(0, 8, w + sw, h + sh);
+    } else {
+        Image->Tiled = false;
+        Image->SetBounds(0, 8, w, h);
+    }
+    Image->Invalidate();
+    ScrollBox->UpdateScrollRange();
+    // The size is the one just read (a picture read at its own size); no second read for it.
+    ShowPictureFacts(Path, Read ? w : 32, Read ? h : 32);
+}
+
+bool TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)
 {
     if (!FileExists(Path)) {
         for (int i = 1; i <= 4; ++i) StatusBar->Panels(i)->SetText("-");
-        return;
+        return true;
     }
     int w = 0, h = 0;
     TAnyPicture pictures;
+    TAlive alive(this);
     if (!pictures.GetPictureSize(Path, w, h)) w = h = 32;
+    if (!alive) return false;
+    ShowPictureFacts(Path, w, h);
+    return true;
+}
+
+void TPictureBrowserForm::ShowPictureFacts(const AnsiString& Path, int Width, int Height)
+{
     AnsiString type, date;
     int64_t size = 0;
     TMain::GetFileDetails(Path, type, date, size);
     StatusBar->Panels(1)->SetText(TMain::FormatFileSize(size));
-    StatusBar->Panels(2)->SetText(IntToStr(w) + " x " + IntToStr(h));
+    StatusBar->Panels(2)->SetText(IntToStr(Width) + " x " + IntToStr(Height));
     StatusBar->Panels(3)->SetText(type);
     StatusBar->Panels(4)->SetText(date);
 }

@@ -1,6 +1,7 @@
 // The picture browser: a modeless window listing a folder's sub-folders and pictures, showing the chosen picture once or tiled, with file commands and the favourite folders.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "vcl/ComCtrls.h"
@@ -10,6 +11,7 @@
 #include "vcl/ImgList.h"
 #include "vcl/Lists.h"
 #include "vcl/Menus.h"
+#include "vcl/WorkPool.h"
 
 // The picture control: the picture at its own size, or (Tiled) TileColumns x TileRows whole
 // tiles of it from the top-left corner over the workspace colour.
@@ -85,8 +87,13 @@ public:
     void RefreshList();
     void BuildListIcons();
     void UpdateFolderButtons();
+    // Starts reading the picture on the loader's thread; it is shown, with its facts, once read.
     void ShowPicture(const AnsiString& Path);
-    void ShowPictureInfo(const AnsiString& Path);
+    // Whether a picture asked for is still being read.
+    bool Loading() const;
+    // Reads the picture's size through loaders that may let messages through: false when this
+    // window was closed (and freed) meanwhile, and the caller must not touch it again.
+    bool ShowPictureInfo(const AnsiString& Path);
     void DrawRuler();
     void BuildFavoriteMenu(TMenuItem* Item, const AnsiString& FavoriteFolder, int FolderImage, int FavoriteImage);
     // The full path of the list entry at Index (folder marker removed); empty for none.
@@ -134,8 +141,13 @@ private:
     void BuildMenus();
     void BuildControls();
     void OpenEntry(int Index);
+    void ShowPictureFacts(const AnsiString& Path, int Width, int Height);
+    void HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read);
     void WriteSettings();
     bool FSettingsWritten = false;
+    // One thread that reads the pictures shown; turned true, FStop makes the read running give up.
+    std::unique_ptr<TWorkPool> FLoader;
+    std::shared_ptr<std::atomic<bool>> FStop = std::make_shared<std::atomic<bool>>(false);
 };
 
 extern TPictureBrowserForm* PictureBrowserForm;

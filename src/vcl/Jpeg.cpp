@@ -23,6 +23,16 @@ struct TErrorManager {
     bool Truncated;
 };
 
+// Every scan of a progressive picture passes over all of its blocks again, so a few bytes that
+// repeat a scan header cost as much as a whole picture each: past MaxJpegScans the picture
+// counts as damaged. libjpeg calls this between the steps of reading its input.
+void CountScans(j_common_ptr Info)
+{
+    if (!Info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number > MaxJpegScans)
+        longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1);
+}
+
 void ErrorExit(j_common_ptr Info) { longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1); }
 
 void EmitMessage(j_common_ptr Info, int Level)
@@ -46,8 +56,11 @@ bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* H
 {
     jpeg_decompress_struct info;
     TErrorManager err;
+    jpeg_progress_mgr progress;
     std::memset(&info, 0, sizeof info);
     std::memset(&err, 0, sizeof err);
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = CountScans;
     info.err = jpeg_std_error(&err.Pub);
     err.Pub.error_exit = ErrorExit;
     err.Pub.emit_message = EmitMessage;
@@ -57,6 +70,7 @@ bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* H
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     if (Source.File)
         jpeg_stdio_src(&info, Source.File);
     else
@@ -183,6 +197,14 @@ void AssignDibImage(TBitmap* Bitmap, const TDibImage& Image)
         for (int x = 0; x < Image.Width; ++x) d[x] = 0xFF000000u | s[x];
     }
     SetImage(Bitmap, std::move(image), pf24bit);
+}
+
+void TakeBitmap(TBitmap* Dest, TBitmap* Source)
+{
+    if (!Dest || !Source || Dest == Source) return;
+    TBitmapImpl* s = ImplOf(Source);
+    SetImage(Dest, std::move(s->Image), s->PixelFormat);
+    s->Image = QImage();
 }
 
 void SmoothStretch(TBitmap* Source, int Width, int Height, TBitmap* Dest)

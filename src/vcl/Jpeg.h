@@ -11,9 +11,14 @@
 // How far the decoder shrinks the picture while decoding (the format's own cheap scaling).
 enum TJPEGScale { jsFullSize, jsHalf, jsQuarter, jsEighth };
 
+// The most scans a picture may have. Encoders write about ten (a few dozen at the very most);
+// each further scan costs a pass over every block of the picture.
+constexpr int MaxJpegScans = 100;
+
 // A JPEG file: LoadFromFile reads and checks the header (its size is known then), AssignTo
 // decodes the picture into a bitmap at Scale. A picture of more than MaxPicturePixels or with a
-// zero side is not readable; so is one whose data ends early.
+// zero side is not readable; so is one whose data ends early or that has more than MaxJpegScans
+// scans.
 class TJPEGImage : public TPersistent {
 public:
     TJPEGImage() = default;
@@ -45,6 +50,9 @@ bool DecodeJpeg(const uint8_t* Data, size_t Size, int ScaleDenominator, TBitmap*
 
 // Gives Bitmap the decoded picture's size and pixels.
 void AssignDibImage(TBitmap* Bitmap, const TDibImage& Image);
+// Dest takes Source's pixels without copying them (a large picture read aside is handed over);
+// Source is left empty.
+void TakeBitmap(TBitmap* Dest, TBitmap* Source);
 // Dest becomes Source scaled to Width x Height, smoothed (thumbnails and fitted pictures).
 void SmoothStretch(TBitmap* Source, int Width, int Height, TBitmap* Dest);
 // Writes Bitmap as a "JPG" (at Quality 1..100) or "PNG" file: fixtures for the tests and the

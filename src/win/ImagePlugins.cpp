@@ -9,24 +9,35 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <string>
 
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/ImageHostProtocol.h"
+#include "win/MainThread.h"
 #include "win/Windows.h"
 
 namespace {
 
 constexpr const char* HostName = "kvimagehost";
 
-int TimeoutMs = 10000;
-pid_t HostPid = 0;
-int HostFd = -1;
-bool Waiting = false;
+std::atomic<int> TimeoutMs{10000};
+
+// One host a thread: the user-interface thread's serves what it shows, and a worker thread that
+// decodes thumbnails has its own, ended with the thread, so neither waits for the other.
+struct THost {
+    pid_t Pid = 0;
+    int Fd = -1;
+    bool Waiting = false;
+    const std::atomic<bool>* Stop = nullptr;
+    bool Stopped() const { return Stop && Stop->load(); }
+    ~THost();
+};
+thread_local THost Host;
 
 // The host lies beside the running executable.
 std::string HostPath()
@@ -40,18 +51,20 @@ std::string HostPath()
 
 void StopHost()
 {
-    if (HostFd >= 0) ::close(HostFd);
-    HostFd = -1;
-    if (HostPid > 0) {
-        ::kill(HostPid, SIGKILL);
-        ::waitpid(HostPid, nullptr, 0);
+    if (Host.Fd >= 0) ::close(Host.Fd);
+    Host.Fd = -1;
+    if (Host.Pid > 0) {
+        ::kill(Host.Pid, SIGKILL);
+        ::waitpid(Host.Pid, nullptr, 0);
     }
-    HostPid = 0;
+    Host.Pid = 0;
 }
+
+THost::~THost() { StopHost(); }
 
 bool StartHost()
 {
-    if (HostPid > 0) return true;
+    if (Host.Pid > 0) return true;
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
     const std::string path = HostPath();
@@ -67,31 +80,36 @@ bool StartHost()
         ::close(sv[0]);
         return false;
     }
-    HostPid = pid;
-    HostFd = sv[0];
+    Host.Pid = pid;
+    Host.Fd = sv[0];
     return true;
 }
 
-// Waits for the host's bytes until the deadline, letting window messages through meanwhile.
+// Waits for the host's bytes while it keeps sending: a silence of the time limit, or the end of
+// the whole exchange (Deadline), counts as a fault. A large picture takes its time to come, so
+// each piece that arrives restarts the silence. On the user-interface thread window messages
+// are let through meanwhile.
 bool Receive(void* Buffer, size_t Size, uint64_t Deadline)
 {
     auto* p = static_cast<char*>(Buffer);
+    uint64_t heard = GetTickCount64();
     while (Size > 0) {
         const uint64_t now = GetTickCount64();
-        if (now >= Deadline) return false;
-        const uint64_t left = Deadline - now;
-        pollfd pf{HostFd, POLLIN, 0};
-        const int ready = ::poll(&pf, 1, static_cast<int>(std::min<uint64_t>(left, 30)));
+        const uint64_t until = std::min<uint64_t>(Deadline, heard + static_cast<uint64_t>(TimeoutMs.load()));
+        if (now >= until || Host.Stopped()) return false;
+        pollfd pf{Host.Fd, POLLIN, 0};
+        const int ready = ::poll(&pf, 1, static_cast<int>(std::min<uint64_t>(until - now, 30)));
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0) {
-            const ssize_t n = ::recv(HostFd, p, Size, 0);
+            const ssize_t n = ::recv(Host.Fd, p, Size, 0);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n <= 0) return false;  // the host ended: the plug-in crashed it
             p += n;
             Size -= static_cast<size_t>(n);
+            heard = GetTickCount64();
             continue;
         }
-        if (Application && Application->Initialized()) Application->ProcessMessages();
+        if (IsMainThread() && Application && Application->Initialized()) Application->ProcessMessages();
     }
     return true;
 }
@@ -100,7 +118,7 @@ bool Send(const void* Buffer, size_t Size)
 {
     const auto* p = static_cast<const char*>(Buffer);
     while (Size > 0) {
-        const ssize_t n = ::send(HostFd, p, Size, MSG_NOSIGNAL);
+        const ssize_t n = ::send(Host.Fd, p, Size, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         p += n;
@@ -126,18 +144,21 @@ constexpr uint64_t MaxBitsBytes = static_cast<uint64_t>(MaxPicturePixels) * 4 + 
 
 void SetImagePluginTimeout(int Milliseconds) { TimeoutMs = Milliseconds > 0 ? Milliseconds : 10000; }
 
-int ImageHostProcessId() { return HostPid; }
+int ImageHostProcessId() { return Host.Pid; }
+
+void SetImagePluginStop(const std::atomic<bool>* Stop) { Host.Stop = Stop; }
 
 TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& PicturePath)
 {
     TPluginResult result;
     // A message handled while we wait may ask for another picture; the host serves one at a time.
-    if (Waiting) {
+    if (Host.Waiting) {
         result.Outcome = TPluginOutcome::Busy;
         return result;
     }
-    Waiting = true;
-    TScopeExit done([] { Waiting = false; });
+    if (Host.Stopped()) return Fault();
+    Host.Waiting = true;
+    TScopeExit done([] { Host.Waiting = false; });
     const std::string plugin = SysPath(PluginPath), path = SysPath(PicturePath);
     if (plugin.size() > ImageHostMaxPath || path.size() > ImageHostMaxPath) {
         result.Outcome = TPluginOutcome::NotSupported;
@@ -146,7 +167,8 @@ TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& Pic
     if (!StartHost()) return Fault();
     const TImageHostRequest req{ImageHostMagic, static_cast<uint32_t>(plugin.size()), static_cast<uint32_t>(path.size())};
     if (!Send(&req, sizeof req) || !Send(plugin.data(), plugin.size()) || !Send(path.data(), path.size())) return Fault();
-    const uint64_t deadline = GetTickCount64() + static_cast<uint64_t>(TimeoutMs);
+    // Silence ends an attempt after the time limit; a picture still coming is given six of them.
+    const uint64_t deadline = GetTickCount64() + 6 * static_cast<uint64_t>(TimeoutMs.load());
     TImageHostReply reply{};
     if (!Receive(&reply, sizeof reply, deadline) || reply.Magic != ImageHostMagic) return Fault();
     if (reply.Outcome < static_cast<int>(TPluginOutcome::NotLibrary) ||

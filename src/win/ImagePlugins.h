@@ -1,6 +1,7 @@
 // Image plug-ins run in an image host process of ours: one plug-in tried on one picture, a fault or a hang in it caught.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +17,7 @@ enum class TPluginOutcome {
     NoGetPicture,
     Failed,          // GetPicture delivered nothing, or what it delivered does not fit its own header
     Faulted,         // the plug-in crashed, or was silent for the time limit
-    Busy,            // another attempt is running (a message handled while waiting started one)
+    Busy,            // another attempt of this thread is running (a message handled while waiting started one)
     Delivered,
 };
 
@@ -27,13 +28,21 @@ struct TPluginResult {
     TDibImage Picture;  // when Delivered
 };
 
-// Tries the plug-in library PluginPath on the picture PicturePath in the image host process,
-// which is started on first need and kept. While it waits, window messages are let through.
+// Tries the plug-in library PluginPath on the picture PicturePath in the calling thread's image
+// host process, which is started on first need and kept (a worker thread's ends with the
+// thread). On the user-interface thread window messages are let through while it waits, so
+// any window may close meanwhile: a caller working for a form checks afterwards that the form
+// still exists (TAlive) before it touches it.
 TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& PicturePath);
 
-// How long a plug-in may stay silent before it counts as faulted (10 s); tests shorten it.
+// Makes the calling thread's attempts give up, as faulted and without a host left running, once
+// *Stop turns true (a worker whose work was dropped); null: never.
+void SetImagePluginStop(const std::atomic<bool>* Stop);
+
+// How long a plug-in may stay silent before it counts as faulted (10 s); a picture still coming
+// in pieces may take six times as long in all. Tests shorten it.
 void SetImagePluginTimeout(int Milliseconds);
-// The host's process id, 0 while none runs (tests see that a fault restarted it).
+// The calling thread's host's process id, 0 while none runs (tests see that a fault restarted it).
 int ImageHostProcessId();
 
 // The host's check of what GetPicture delivered: the header must be a readable DIB header and

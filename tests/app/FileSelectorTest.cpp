@@ -373,6 +373,34 @@ TEST_F(FileSelectorTest, ARefreshWhileThumbnailsLoadLeavesOnlyTheNewListingsPict
     EXPECT_EQ(M->FileItems.front()->Name, "broken.jpg");
 }
 
+// Pictures only the image plug-ins read (a PNG the size of a poster costs seconds) decode on a
+// worker thread of their own: the list shows at once, and each entry gets its own thumbnail
+// afterwards, or the placeholder.
+TEST_F(FileSelectorTest, PluginPicturesGetTheirThumbnailsAfterTheListShows)
+{
+    Dir.Write("kvpng.spi", ReadWholeFile(ExtractFilePath(Application->ExeName()) + "kvpng.spi"));
+    ForceDirectory(Folder + "/png");
+    TBitmap b;
+    b.SetSize(64, 48);
+    b.Canvas()->Brush()->SetColor(clLime);
+    b.Canvas()->FillRect(Rect(0, 0, 64, 48));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(WritePictureFile(&b, Folder + "/png/p" + IntToStr(i) + ".png", "PNG"));
+    Dir.Write("png/broken.png", "not a picture");
+    Set("FSDI", "DrawingStyle", "1");
+    M->AppInfo->SetCurrentDir(Folder + "/png", true);
+    TFileThumbnails* thumbnails = TFileThumbnails::Of(M);
+    EXPECT_GT(thumbnails->Pending(), 0);
+    ASSERT_EQ(M->FileItems.size(), 4u);
+    ASSERT_TRUE(ProcessUntil([&] { return thumbnails->Pending() == 0; }, 30000));
+    for (const auto& item : M->FileItems) {
+        ASSERT_FALSE(item->Icon->Empty()) << item->Name;
+        TBitmap shot;
+        item->Icon->ToBitmap(&shot, clWhite);
+        const uint32_t pixel = shot.ScanLine(8)[8] & 0xFFFFFF;  // 0x00RRGGBB
+        EXPECT_EQ(pixel == 0x00FF00, item->Name != "broken.png") << item->Name;
+    }
+}
+
 // Scrolled fully sideways, the widest name ends at the list's right edge, in both views.
 TEST_F(FileSelectorTest, TheScrollWidthEndsWhereTheWidestNameEnds)
 {

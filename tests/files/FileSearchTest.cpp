@@ -12,6 +12,7 @@
 #include "sensors/Tsensor.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/IniFiles.h"
+#include "win/MainThread.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -188,19 +189,16 @@ TEST_F(FileSearchTest, StopAndEscapeEndTheRun)
     for (int n = 0; n < 300; ++n) Dir.Write("site/p" + IntToStr(1000 + n) + ".htm", "key\r\nkey\r\n");
     for (const bool escape : {false, true}) {
         M->SensorView->ClearItems();
-        TTimer press(nullptr);
-        press.SetInterval(1);
         ShowModalHandler = [&](TForm* Form) -> int {
             auto* f = dynamic_cast<TFileSearchForm*>(Form);
             if (!f) return mrCancel;
             f->SearchWord->SetText("key");
             f->SearchDir->SetText(Site);
             // Pressed once the run lets the first messages through.
-            press.OnTimer = [&, f](TObject*) {
-                press.SetEnabled(false);
+            PostToMainThread([escape, f] {
                 if (escape) SimulateKeyStroke(f->Stop, VK_ESCAPE, 0);
                 else f->Stop->Click();
-            };
+            });
             f->Next->Click();
             Found = f->FoundCount->Caption();
             Files = f->FileCount->Caption();

@@ -88,6 +88,38 @@ inline std::string Gif2x2()
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A grey progressive JPEG of W x H whose only content is its first (DC) scan, written Scans
+// times. The scans carry no entropy bytes: the decoder reads zeros, a flat mid grey, yet still
+// passes over every block of the picture once for each scan.
+inline std::string RepeatedScanJpeg(int W, int H, int Scans)
+{
+    auto marker = [](std::string& S, unsigned char Code, const std::string& Body) {
+        const size_t n = Body.size() + 2;
+        S += '\xFF';
+        S += static_cast<char>(Code);
+        S += static_cast<char>(n >> 8);
+        S += static_cast<char>(n & 0xFF);
+        S += Body;
+    };
+    std::string s = "\xFF\xD8";
+    marker(s, 0xDB, std::string(1, '\0') + std::string(64, '\1'));  // quantisation table 0, all ones
+    std::string frame = "\x08";                                     // 8-bit samples
+    frame += static_cast<char>(H >> 8);
+    frame += static_cast<char>(H & 0xFF);
+    frame += static_cast<char>(W >> 8);
+    frame += static_cast<char>(W & 0xFF);
+    frame += std::string("\x01\x01\x11\x00", 4);  // one component, no subsampling, table 0
+    marker(s, 0xC2, frame);                        // progressive
+    std::string dc(1, '\0');                       // DC table 0: the one-bit code 0 stands for "no change"
+    dc += '\1';
+    dc += std::string(15, '\0');
+    dc += '\0';
+    marker(s, 0xC4, dc);
+    const std::string scan("\x01\x01\x00\x00\x00\x00", 6);  // component 1, DC only, first pass
+    for (int i = 0; i < Scans; ++i) marker(s, 0xDA, scan);
+    return s + "\xFF\xD9";
+}
+
 inline TColor Pixel(TBitmap& B, int X, int Y) { return B.Canvas()->Pixels(X, Y); }
 
 // Where the build put the broken test plug-ins.

@@ -9,6 +9,8 @@
 #include "stores/Uregfavorite.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
+#include "win/ImagePlugins.h"
+#include "win/MainThread.h"
 
 using namespace files_testing;
 
@@ -45,6 +47,8 @@ protected:
         for (int i = 0; i < B->ListBox->Items()->Count(); ++i) e.push_back(B->ListBox->Items()->Get(i));
         return e;
     }
+    // Lets the picture asked for be read and handed over.
+    static void Read(TPictureBrowserForm* B) { ASSERT_TRUE(ProcessUntil([B] { return !B->Loading(); }, 20000)); }
     int IndexOf(TPictureBrowserForm* B, const AnsiString& Entry)
     {
         return B->ListBox->Items()->IndexOf(Entry);
@@ -87,6 +91,7 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     TMain::WriteIniInteger("Kelvadore.ini", "PICTUREBROWSER", "SingleClick", 1);
     b->ListBoxMouseDown(b->ListBox, mbLeft, ssLeft, 0, 0);
     EXPECT_EQ(b->PicturePath, Pics + "/a.jpg");
+    Read(b);
     EXPECT_EQ(b->Image->Width(), 40);
     EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "40 x 30");
     EXPECT_FALSE(b->StatusBar->Panels(1)->Text().empty());
@@ -113,6 +118,30 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(b->StatusBar->Panels(i)->Text(), "-");
 }
 
+TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWindowAlone)
+{
+    // A plug-in that never answers keeps the read going until the host's time limit; the browser
+    // is closed, and frees itself, while it runs.
+    Dir.Write("hang.spi", ReadWholeFile(TestPluginDir() + "/hang.spi"));
+    Dir.Write("pics/big.png", "read by the plug-ins only");
+    SetImagePluginTimeout(400);
+    TScopeExit timeout([] { SetImagePluginTimeout(10000); });
+    for (const bool wallpaper : {false, true}) {
+        TPictureBrowserForm* b = Open(Pics);
+        b->WallPaperView->SetDown(wallpaper);
+        PostToMainThread([b] { b->Close(); });
+        Window->ShowPictureInBrowser(Pics + "/big.png");
+        EXPECT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; })) << wallpaper;
+        EXPECT_FALSE(Window->Item("ShowPictureBrowser")->Checked()) << wallpaper;
+    }
+    // A browser left open still shows what the plug-ins could not read as the placeholder.
+    TPictureBrowserForm* b = Open(Pics);
+    b->OpenPicture(Pics + "/big.png", false);
+    Read(b);
+    EXPECT_EQ(b->Image->Width(), 32);
+    EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "32 x 32");
+}
+
 TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
 {
     Screen->SetSizeForTesting(1024, 768);
@@ -121,6 +150,7 @@ TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
     TPictureBrowserForm* b = Open(Pics);
     b->WallPaperView->SetDown(true);
     b->OpenPicture(Pics + "/tile.jpg", false);
+    Read(b);
     EXPECT_TRUE(b->Image->Tiled);
     EXPECT_EQ(b->Image->Width(), 1124);
     EXPECT_EQ(b->Image->Height(), 818);
@@ -129,6 +159,7 @@ TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
     // Back to the normal view: the picture once, at its own size.
     b->WallPaperView->SetDown(false);
     b->WallPaperViewClick(nullptr);
+    Read(b);
     EXPECT_FALSE(b->Image->Tiled);
     EXPECT_EQ(b->Image->Width(), 100);
     // The ruler: as wide as the screen, a black tick every hundred pixels.
