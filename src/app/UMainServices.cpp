@@ -146,7 +146,7 @@ void TMain::EnumFonts(TStrings* List, int Filter)
 {
     if (!List || Filter < 0 || Filter > 3) return;
     for (const TFontFamilyInfo& f : FontFamilies()) {
-        if (f.Name.find('@') != AnsiString::npos || !f.Scalable) continue;
+        if (AnsiFindChar(f.Name, '@') != AnsiString::npos || !f.Scalable) continue;
         const bool take = Filter == 0   ? f.Japanese && f.FixedPitch
                           : Filter == 1 ? f.Japanese
                           : Filter == 2 ? !f.Japanese

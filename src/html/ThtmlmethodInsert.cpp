@@ -128,6 +128,14 @@ void THtmlMethod::SaveInsertTagLog()
     TIniFile(SettingsFile()).WriteStrings(kLogSection, pairs);
 }
 
+void THtmlMethod::SplitTagLogEntry(const AnsiString& Entry, AnsiString& StartTag, AnsiString& EndTag)
+{
+    size_t bar = AnsiRFindChar(Entry, '|');
+    if (bar == npos) bar = Entry.rfind('|');  // bytes: no "|" of its own, so joined after a lone lead byte
+    StartTag = bar == npos ? Entry : Entry.substr(0, bar);
+    EndTag = bar == npos ? AnsiString() : Entry.substr(bar + 1);
+}
+
 // Insertion ---------------------------------------------------------------------------------------
 
 void THtmlMethod::InsertTagPair(TEditor* Editor, const AnsiString& StartTag, const AnsiString& EndTag,

@@ -93,6 +93,8 @@ size_t AnsiFindLastOf(std::string_view S, std::string_view Chars)
 bool AnsiEndsWith(std::string_view S, std::string_view Suffix)
 {
     if (Suffix.size() > S.size() || S.substr(S.size() - Suffix.size()) != Suffix) return false;
+    // A byte below 0x40 is never the second half of a character: no need to walk the text.
+    if (Suffix.empty() || static_cast<unsigned char>(Suffix[0]) < 0x40) return true;
     const size_t start = S.size() - Suffix.size();
     size_t i = 0;
     while (i < start) i += AnsiCharLen(S, i);
