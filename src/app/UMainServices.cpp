@@ -217,7 +217,7 @@ void TMain::ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString
     const AnsiString masks = AnsiUpperCase(Masks);
     // A whole item: "*.TML;" must not match inside "*.HTML;".
     auto listed = [&masks](const AnsiString& Item) {
-        for (size_t p = masks.find(Item); p != AnsiString::npos; p = masks.find(Item, p + 1))
+        for (size_t p = masks.find(Item); p != AnsiString::npos; p = masks.find(Item, p + 1))  // bytes: items begin with "*"
             if (p == 0 || masks[p - 1] == ';') return true;
         return false;
     };

@@ -309,7 +309,7 @@ void TSmartEdit::ExpandValue(const AnsiString& Word, TStrings* Items)
         const char mark = classes ? '.' : '#';
         for (int i = 0; i < names.Count(); ++i) {
             const AnsiString& name = names.Get(i);
-            const size_t cut = name.find(mark);
+            const size_t cut = name.find(mark);  // bytes: "." or "#", never a trail byte
             Items->Add(cut == AnsiString::npos ? name : name.substr(cut + 1));
         }
         return;

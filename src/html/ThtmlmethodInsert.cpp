@@ -68,7 +68,7 @@ bool FindByte(const TEditorScreenStrings* List, int& R, size_t& I, int& Offset, 
     for (; R < List->GetCount(); ++R) {
         const std::string_view row = List->GetView(R);
         size_t known = I;
-        for (size_t p = I; (p = row.find(C, p)) != npos; ++p) {
+        for (size_t p = I; (p = row.find(C, p)) != npos; ++p) {  // bytes: a hit after a lead byte is checked below
             if (p > 0 && IsLeadByte(static_cast<unsigned char>(row[p - 1]))) {
                 while (known < p) known += CharLen(row, known);
                 if (known != p) continue;

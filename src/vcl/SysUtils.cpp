@@ -266,7 +266,7 @@ AnsiString FormatDateTime(const AnsiString& Format, const struct tm& Time)
         size_t run = 1;
         while (i + run < n && (Format[i + run] | 0x20) == lower && std::isalpha(static_cast<unsigned char>(c))) ++run;
         if (c == '\'' || c == '"') {
-            const size_t close = Format.find(c, i + 1);
+            const size_t close = Format.find(c, i + 1);  // bytes: a quote is never a trail byte
             const size_t end = close == AnsiString::npos ? n : close;
             out.append(Format, i + 1, end - i - 1);
             i = close == AnsiString::npos ? n : close + 1;
