@@ -9,6 +9,7 @@
 #include "sensors/SensorTesting.h"
 #include "sensors/Tsensor.h"
 #include "settings/MenusTesting.h"
+#include "settings/Uscripttoolbaroption.h"
 #include "stores/StoreFiles.h"
 #include "stores/UInformationStore.h"
 #include "tags/Ustyleapply.h"
@@ -185,6 +186,25 @@ TEST_F(TrailBytePathsTest, TemplatesScriptsAndTheTagLogTakeTheirNamesAsWritten)
             b->Click();
         }
         for (const auto& box : Boxes.Boxes) out += box.Text + "\n";
+        return out;
+    });
+    ExpectSameForEveryCharacter("script dialog", [this](TMain* m, const AnsiString& X, int) {
+        for (const TDirEntry& e : ListDirectory(Folder + "/kvs/user")) DeleteFile(Folder + "/kvs/user/" + e.Name);
+        Put("kvs/user/" + X + ".kvs", "//" + X + "\r\n");
+        AnsiString out;
+        ShowModalHandler = [&](TForm* Form) -> int {
+            auto* f = dynamic_cast<TScriptToolBarOptionForm*>(Form);
+            if (!f || f->ScriptList->ItemCount() != 1) return mrCancel;
+            out = f->ScriptList->Items(0)->SubItems()->Strings(1) + "|";
+            f->ScriptList->SetSelected(f->ScriptList->Items(0));
+            Boxes.Answers.push_back(IDYES);
+            f->DeleteScript->Click();
+            return mrCancel;
+        };
+        m->OptionScriptToolBarClick(m);
+        ShowModalHandler = nullptr;
+        out += FileExists(Folder + "/kvs/user/" + X + ".kvs") ? "kept" : "deleted";
+        EXPECT_EQ(out, X + ".kvs|deleted");
         return out;
     });
     ExpectSameForEveryCharacter("tag log", [this](TMain* m, const AnsiString& X, int) {
