@@ -278,7 +278,7 @@ bool ScanLines(std::string_view Text, std::string_view Keyword, bool MatchCase, 
         size_t From(size_t Pos)
         {
             if (!Known || At < Pos) {
-                const void* p = Pos < Size ? std::memchr(Text + Pos, Byte, Size - Pos) : nullptr;
+                const void* p = Pos < Size ? std::memchr(Text + Pos, Byte, Size - Pos) : nullptr;  // bytes: a candidate, taken only at a character start
                 At = p ? static_cast<size_t>(static_cast<const char*>(p) - Text) : Size;
                 Known = true;
             }

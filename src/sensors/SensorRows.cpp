@@ -130,7 +130,7 @@ void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath)
 static bool MayHold(std::string_view Row, std::string_view Name)
 {
     const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
-    return std::search(Row.begin(), Row.end(), Name.begin(), Name.end(),
+    return std::search(Row.begin(), Row.end(), Name.begin(), Name.end(),  // bytes: a quick test, may say yes too often
                        [&fold](char A, char B) { return fold(A) == fold(B); }) != Row.end();
 }
 
