@@ -285,7 +285,7 @@ void TAppInfo::BuildLinkedFilesMenu(TMenuItem* Menu, const AnsiString& Path)
         const AnsiString name = NameOf(value);
         const size_t dot = name.rfind('.');
         const AnsiString ext = AnsiLowerCase(dot == AnsiString::npos ? AnsiString() : name.substr(dot)) + ";";
-        if (AnsiString(kRelatedFileExtensions).find(ext) == AnsiString::npos) continue;
+        if (AnsiString(kRelatedFileExtensions).find(ext) == AnsiString::npos) continue;  // bytes: an extension begins with "."
         const AnsiString file = THtmlMethod::MakeAbsolutePath(value, folder);
         if (!FileExists(file)) continue;
         auto* m = new TMenuItem(FOwner);

@@ -142,7 +142,7 @@ void TAppInfo::ExpandTemplateDate(TStrings* List)
         bool changed = false;
         for (const auto& [key, value] : repl) {
             const size_t n = std::char_traits<char>::length(key);
-            for (size_t p = line.find(key); p != AnsiString::npos; p = line.find(key, p + value.size())) {
+            for (size_t p = line.find(key); p != AnsiString::npos; p = line.find(key, p + value.size())) {  // bytes: keys begin with "<"
                 line.replace(p, n, value);
                 changed = true;
             }

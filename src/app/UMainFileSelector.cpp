@@ -485,7 +485,7 @@ void TMain::FileSelectorDrawItem(TListBox* Control, int Index, const TRect& R, T
         if (!I.Custom_FileExt.empty() && AnsiLowerCase(I.Custom_FileExt).find("*" + ext + ";") == AnsiString::npos)
             return false;
         if (!I.Custom_FileWord.empty() &&
-            AnsiLowerCase(item.Name).find(AnsiLowerCase(I.Custom_FileWord)) == AnsiString::npos)
+            AnsiFind(AnsiLowerCase(item.Name), AnsiLowerCase(I.Custom_FileWord)) == AnsiString::npos)
             return false;
         if (I.Custom_FileKind != 0 && I.Custom_FileKind != (item.Kind == 2 ? 2 : item.Kind == 1 ? 3 : 1)) return false;
         return true;

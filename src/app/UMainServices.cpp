@@ -146,7 +146,7 @@ void TMain::EnumFonts(TStrings* List, int Filter)
 {
     if (!List || Filter < 0 || Filter > 3) return;
     for (const TFontFamilyInfo& f : FontFamilies()) {
-        if (f.Name.find('@') != AnsiString::npos || !f.Scalable) continue;
+        if (AnsiFindChar(f.Name, '@') != AnsiString::npos || !f.Scalable) continue;
         const bool take = Filter == 0   ? f.Japanese && f.FixedPitch
                           : Filter == 1 ? f.Japanese
                           : Filter == 2 ? !f.Japanese
@@ -217,7 +217,7 @@ void TMain::ListFiles(TStrings* List, const AnsiString& Folder, const AnsiString
     const AnsiString masks = AnsiUpperCase(Masks);
     // A whole item: "*.TML;" must not match inside "*.HTML;".
     auto listed = [&masks](const AnsiString& Item) {
-        for (size_t p = masks.find(Item); p != AnsiString::npos; p = masks.find(Item, p + 1))
+        for (size_t p = masks.find(Item); p != AnsiString::npos; p = masks.find(Item, p + 1))  // bytes: items begin with "*"
             if (p == 0 || masks[p - 1] == ';') return true;
         return false;
     };

@@ -149,8 +149,7 @@ void TMain::ShellOpen(TWinControl*, const AnsiString& Path, const AnsiString& Pa
     AnsiString path = Path;
     // The file selector's kind markers stand in its paths as a folder of their own.
     const AnsiString folder = docfile::FolderOf(path);
-    if (folder.size() >= 5 && (folder.compare(folder.size() - 4, 4, "DIR/") == 0 ||
-                               folder.compare(folder.size() - 4, 4, "PIC/") == 0))
+    if (folder.size() >= 5 && (AnsiEndsWith(folder, "DIR/") || AnsiEndsWith(folder, "PIC/")))
         path = folder.substr(0, folder.size() - 5) + PathDelim + ExtractFileName(path);
     // Callers pass "0" (or nothing) for documents, folders and addresses. Only a path that can be
     // run is started as a program, and then with its argument list; a document or folder given

@@ -20,10 +20,7 @@ const char* const kModifiedMark = " （更新）";
 const char* const kDriveList = "My Computer";
 const char* const kSensorNames[] = {"リンク", "カラー", "クラス", "サーチ"};
 
-bool EndsWith(const AnsiString& S, const AnsiString& Tail)
-{
-    return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
-}
+bool EndsWith(const AnsiString& S, const AnsiString& Tail) { return AnsiEndsWith(S, Tail); }
 
 // Shortens a path to Width pixels: the root and the name stay, the leading folders give way to
 // "..." one at a time.

@@ -169,7 +169,7 @@ int TBuildScriptRoleOverForm::FreeRollOverNumber(const AnsiString& Text)
     // Every occurrence marks the numbers its digits begin with ("kv4_ro_12" holds 1 and 12).
     std::vector<char> used;
     const size_t plen = std::char_traits<char>::length(kPrefix);
-    for (size_t at = Text.find(kPrefix); at != AnsiString::npos; at = Text.find(kPrefix, at + plen)) {
+    for (size_t at = AnsiFind(Text, kPrefix); at != AnsiString::npos; at = AnsiFind(Text, kPrefix, at + plen)) {
         size_t p = at + plen;
         long long value = 0;
         for (int digits = 0; p < Text.size() && Text[p] >= '0' && Text[p] <= '9' && digits < 9; ++p, ++digits) {
@@ -212,7 +212,7 @@ void TBuildScriptRoleOverForm::Generate()
     int after = -1, headEnd = -1;
     for (int i = 0; i < lines->Count() && after < 0; ++i) {
         const AnsiString upper = AnsiUpperCase(lines->Get(i));
-        if (upper.find("PRELOADPIC('KV4_RO_") != AnsiString::npos) after = i;
+        if (AnsiFind(upper, "PRELOADPIC('KV4_RO_") != AnsiString::npos) after = i;
         else if (headEnd < 0 && upper.find("</HEAD>") != AnsiString::npos) headEnd = i;
     }
     if (after >= 0) {

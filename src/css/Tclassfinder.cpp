@@ -241,7 +241,7 @@ void TClassFinder::BuildTree(const std::vector<TNameItem>& Items, const AnsiStri
                 continue;
             }
             if (mark != ':') piece = piece.substr(0, piece.find(' '));
-            const size_t at = piece.find(mark);
+            const size_t at = piece.find(mark);  // bytes: ":", "." or "#", never a trail byte
             const AnsiString element = piece.substr(0, at), rest = piece.substr(at + 1);
             if (element.empty()) {
                 categories[category].Rules.push_back({rest, i});

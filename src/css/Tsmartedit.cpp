@@ -77,9 +77,9 @@ std::vector<TSmartEdit::TUniqueTag> TSmartEdit::ParseDefinitions(TStrings* Lines
         if (!inside) {
             if (line[0] != '[') continue;
             TUniqueTag tag;
-            const size_t close = line.find(']');
+            const size_t close = AnsiFindChar(line, ']');
             if (close != AnsiString::npos) tag.Name = line.substr(1, close - 1);
-            tag.Close = line.find("{close}") != AnsiString::npos;
+            tag.Close = AnsiFind(line, "{close}") != AnsiString::npos;
             tags.push_back(std::move(tag));
             inside = true;
             continue;
@@ -309,7 +309,7 @@ void TSmartEdit::ExpandValue(const AnsiString& Word, TStrings* Items)
         const char mark = classes ? '.' : '#';
         for (int i = 0; i < names.Count(); ++i) {
             const AnsiString& name = names.Get(i);
-            const size_t cut = name.find(mark);
+            const size_t cut = name.find(mark);  // bytes: "." or "#", never a trail byte
             Items->Add(cut == AnsiString::npos ? name : name.substr(cut + 1));
         }
         return;

@@ -59,7 +59,7 @@ bool TStyleInspector::DocumentQualifies() const
     const AnsiString ext = AnsiLowerCase(ExtractFileExt(ExtractFileName(path)));
     if (ext.empty()) return false;
     const AnsiString allowed = (Main ? Main->HtmlExtensions : AnsiString("*.htm;*.html;*.shtml;*.shtm;")) + "*.css;";
-    return allowed.find(ext) != AnsiString::npos;
+    return allowed.find(ext) != AnsiString::npos;  // bytes: an extension begins with "."
 }
 
 void TStyleInspector::SwitchPage(int Page)

@@ -96,7 +96,7 @@ AnsiString ReplaceEveryOccurrence(std::string_view Text, std::string_view Find, 
     // Where each of the two bytes occurs next at or after i (size: nowhere), found again only
     // once i has passed it.
     auto find = [&](unsigned char Byte) {
-        const void* p = std::memchr(text + i, Byte, size - i);
+        const void* p = std::memchr(text + i, Byte, size - i);  // bytes: a candidate end, checked by ends()
         return p ? static_cast<size_t>(static_cast<const char*>(p) - text) : size;
     };
     size_t nextLast = find(last), nextLower = find(lastLower);

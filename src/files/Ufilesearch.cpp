@@ -1,6 +1,7 @@
 // The file-search dialog: its pages, the list of documents, the line-by-line search with its counters and progress, stopping, and its histories.
 #include "files/Ufilesearch.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -231,28 +232,29 @@ void TFileSearchForm::KeepResponsive()
     Application->ProcessMessages();
 }
 
-void TFileSearchForm::ListEntries(TStrings* Entries)
+std::vector<TFileSearchForm::TEntry> TFileSearchForm::ListEntries()
 {
-    auto list = std::make_unique<TStringList>();
+    std::vector<TEntry> list;
     if (WithinTabs->Checked()) {
         TAppInfo* info = Main->AppInfo;
         const AnsiString active = info->GetActivePath();
         for (const TAppInfo::TTabItem* tab : info->Tabs) {
             if (TAppInfo::IsNewFileName(tab->FullPath)) continue;
-            if (tab->FullPath == active) list->Add(kCurrent);
+            if (tab->FullPath == active) list.push_back({kCurrent, ""});
             // A document left with unsaved changes is searched in its text as it stands.
-            else if (tab->Modified && FileExists(info->TempPath(tab))) list->Add(tab->FullPath + "|" + info->TempPath(tab));
-            else list->Add(tab->FullPath);
+            else if (tab->Modified && FileExists(info->TempPath(tab))) list.push_back({tab->FullPath, info->TempPath(tab)});
+            else list.push_back({tab->FullPath, ""});
         }
     } else {
         const AnsiString folder = SearchDir->Text();
         TStringList names;
         TMain::ListFiles(&names, folder, "*.*;");
         const AnsiString base = !folder.empty() && folder.back() == PathDelim ? folder : folder + PathDelim;
-        for (int i = 0; i < names.Count(); ++i) list->Add(base + names[i]);
+        for (int i = 0; i < names.Count(); ++i) list.push_back({base + names[i], ""});
     }
-    list->Sort();
-    Entries->Assign(list.get());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TEntry& A, const TEntry& B) { return AnsiCompareText(A.Path, B.Path) < 0; });
+    return list;
 }
 
 bool ScanLines(std::string_view Text, std::string_view Keyword, bool MatchCase, const TLineHit& Hit)
@@ -276,7 +278,7 @@ bool ScanLines(std::string_view Text, std::string_view Keyword, bool MatchCase, 
         size_t From(size_t Pos)
         {
             if (!Known || At < Pos) {
-                const void* p = Pos < Size ? std::memchr(Text + Pos, Byte, Size - Pos) : nullptr;
+                const void* p = Pos < Size ? std::memchr(Text + Pos, Byte, Size - Pos) : nullptr;  // bytes: a candidate, taken only at a character start
                 At = p ? static_cast<size_t>(static_cast<const char*>(p) - Text) : Size;
                 Known = true;
             }
@@ -346,26 +348,23 @@ void TFileSearchForm::RunSearch()
             TSearchSensor::MarkFileLine(TSearchSensor::AddHitRow(view, h.Text, h.Path, keyword, h.Line));
         if (view->ItemCount() == 0) sensorrows::ShowMessage(view, "検出されませんでした。");
     });
-    TStringList entries;
-    ListEntries(&entries);
-    FileProcess->SetMax(entries.Count());
+    const std::vector<TEntry> entries = ListEntries();
+    FileProcess->SetMax(static_cast<int>(entries.size()));
     FileProcess->SetPosition(0);
     const bool exact = MatchCase->Checked();
     // The first file already lets the window take a look, so a stop is heard even in a run
     // shorter than one turn.
     FLastTurn = 0;
-    for (int n = 0; n < entries.Count(); ++n) {
-        const AnsiString entry = entries[n];
+    for (int n = 0; n < static_cast<int>(entries.size()); ++n) {
+        const TEntry& entry = entries[n];
         AnsiString path, text;
-        if (entry == kCurrent) {
+        if (entry.Path == kCurrent) {
             path = main->AppInfo->GetActivePath();
             text = main->Memo->Lines()->Text();
         } else {
-            const size_t bar = entry.find('|');
-            path = entry.substr(0, bar);
+            path = entry.Path;
             // A file gone, unreadable, too large or no regular file at all is skipped.
-            if (!FileExists(path) || !ReadRegularFile(bar == AnsiString::npos ? path : entry.substr(bar + 1),
-                                                      kMaxFileSize, text)) {
+            if (!FileExists(path) || !ReadRegularFile(entry.Source.empty() ? path : entry.Source, kMaxFileSize, text)) {
                 ++FSkipped;
                 continue;
             }

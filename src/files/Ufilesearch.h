@@ -57,10 +57,14 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void RunSearch();
-    // The documents to search, sorted without regard to letter case: the folder's files, or
-    // the open documents: the active one as kCurrent, one with unsaved changes as its path, "|"
-    // and its temporary copy, any other as its path; new documents are left out.
-    void ListEntries(TStrings* Entries);
+    // One document to search: its path (kCurrent for the active document) and the file its text
+    // is read from when that is not the path itself (the temporary copy of unsaved changes).
+    struct TEntry {
+        AnsiString Path, Source;
+    };
+    // The documents to search, sorted by path without regard to letter case: the folder's files,
+    // or the open documents (the active one as kCurrent); new documents are left out.
+    std::vector<TEntry> ListEntries();
     AnsiString ClassName() const override { return "TFileSearchForm"; }
 
 private:

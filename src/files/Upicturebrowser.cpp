@@ -702,7 +702,7 @@ void TPictureBrowserForm::RenameClick(TObject*)
     if (index < 0) return;
     const bool folder = IsFolderEntry(ListBox->Items()->Get(index));
     // A folder that holds (or lies above) the picture shown is not renamed under it.
-    if (folder && FolderOf(PicturePath).find(Folder) != AnsiString::npos && !PicturePath.empty()) {
+    if (folder && FolderOf(PicturePath).find(Folder) != AnsiString::npos && !PicturePath.empty()) {  // bytes: a folder begins with "/"
         Application->MessageBox("フォルダ名の変更を実行できません。\r\nフォルダ名の変更を実行する前に、そのフォルダに存在するファイルが開かれていないか確認してください。",
                                 "KELVA DORE", MB_OK | MB_ICONINFORMATION);
         return;

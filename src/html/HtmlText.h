@@ -27,10 +27,7 @@ inline int Pos(std::string_view Sub, std::string_view S)
 }
 inline bool Contains(std::string_view S, std::string_view Sub) { return Find(S, Sub) != npos; }
 inline bool StartsWith(std::string_view S, std::string_view Prefix) { return S.substr(0, Prefix.size()) == Prefix; }
-inline bool EndsWith(std::string_view S, std::string_view Suffix)
-{
-    return S.size() >= Suffix.size() && S.substr(S.size() - Suffix.size()) == Suffix;
-}
+inline bool EndsWith(std::string_view S, std::string_view Suffix) { return AnsiEndsWith(S, Suffix); }
 
 // Every occurrence of Find in S (at character starts, left to right) replaced by Replacement;
 // the search goes on after the inserted text, so a replacement is never searched again. An
@@ -48,6 +45,9 @@ AnsiString ExtractFileDir(std::string_view Path);
 // closing quote is followed by a blank, ">" or "/>"), or of the blank, ">" or "/>" that ends an
 // unquoted one; false when the value does not end in Text.
 bool AttributeValueEnd(std::string_view Text, std::string_view Name, size_t& End, bool& Quoted);
+// End is the 0-based index of the ";" or "}" that ends the value of the property Property in
+// Text; false when Text holds no "Property:" or the value does not end in Text.
+bool PropertyValueEnd(std::string_view Text, std::string_view Property, size_t& End);
 // Text follows a "<": End is the 0-based index of the ">" that closes the tag; false when Text
 // holds no Element followed by a blank, has no ">", or begins another tag before it.
 bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);

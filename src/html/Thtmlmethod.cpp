@@ -11,25 +11,12 @@
 
 namespace htmltext {
 
-size_t CharLen(std::string_view S, size_t I)
-{
-    return cp932::IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size() ? 2 : 1;
-}
-
+size_t CharLen(std::string_view S, size_t I) { return AnsiCharLen(S, I); }
 
 AnsiString ReplaceAll(std::string_view S, std::string_view FindText, std::string_view Replacement)
 {
-    if (FindText.empty()) return AnsiString(S);
-    AnsiString out;
-    size_t from = 0;
-    for (size_t p; (p = Find(S, FindText, from)) != npos; from = p + FindText.size()) {
-        out.append(S.substr(from, p - from));
-        out.append(Replacement);
-    }
-    out.append(S.substr(from));
-    return out;
+    return AnsiReplace(S, FindText, Replacement);
 }
-
 
 AnsiString ExtractFileDir(std::string_view Path)
 {

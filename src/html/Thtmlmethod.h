@@ -52,6 +52,11 @@ public:
     // numbered list [InsertTagLog] of the settings file between runs; both logs are cut to
     // [HTML] InsertTagLogMax (read at every insertion) when an entry is added.
     TStringList* InsertTagLog() const { return FInsertTagLog.get(); }
+    // The start and end tag of a log entry: the entry is split at its last "|" that stands as a
+    // character of its own, so a tag may hold "|" and double-byte characters whose second byte
+    // is "|". Only a start tag that ends in a lone lead byte swallows the "|" that joined it;
+    // then the last "|" byte is where the two were joined.
+    static void SplitTagLogEntry(const AnsiString& Entry, AnsiString& StartTag, AnsiString& EndTag);
     // Writes the inserted-tag log to [InsertTagLog]; raises EIniFileException when the settings
     // file cannot be written. Entries holding line breaks, backslashes or blanks at their ends
     // are stored escaped so that each stays on one line and reads back as it was.
@@ -198,6 +203,9 @@ public:
     // Appends "value|local path" for each value of Name (upper case) on Line, "value|" for a value
     // that names no local file.
     void CollectLinkTargets(const AnsiString& Line, const AnsiString& Name, TStrings* List);
+    // Calls Each with the value and the local path ("" for none) of each value of Name on Line.
+    void ForEachLinkTarget(const AnsiString& Line, const AnsiString& Name,
+                           const std::function<void(const AnsiString& Value, const AnsiString& Path)>& Each);
     // Rewrites every local link of the lines into a "file://" address of the file (preview copy).
     void AbsolutizeLinks(TStrings* Lines);
 

@@ -68,7 +68,7 @@ bool FindByte(const TEditorScreenStrings* List, int& R, size_t& I, int& Offset, 
     for (; R < List->GetCount(); ++R) {
         const std::string_view row = List->GetView(R);
         size_t known = I;
-        for (size_t p = I; (p = row.find(C, p)) != npos; ++p) {
+        for (size_t p = I; (p = row.find(C, p)) != npos; ++p) {  // bytes: a hit after a lead byte is checked below
             if (p > 0 && IsLeadByte(static_cast<unsigned char>(row[p - 1]))) {
                 while (known < p) known += CharLen(row, known);
                 if (known != p) continue;
@@ -126,6 +126,14 @@ void THtmlMethod::SaveInsertTagLog()
     }
     pairs.insert(pairs.begin(), {"total", IntToStr(static_cast<int>(pairs.size()))});
     TIniFile(SettingsFile()).WriteStrings(kLogSection, pairs);
+}
+
+void THtmlMethod::SplitTagLogEntry(const AnsiString& Entry, AnsiString& StartTag, AnsiString& EndTag)
+{
+    size_t bar = AnsiRFindChar(Entry, '|');
+    if (bar == npos) bar = Entry.rfind('|');  // bytes: no "|" of its own, so joined after a lone lead byte
+    StartTag = bar == npos ? Entry : Entry.substr(0, bar);
+    EndTag = bar == npos ? AnsiString() : Entry.substr(bar + 1);
 }
 
 // Insertion ---------------------------------------------------------------------------------------

@@ -139,6 +139,12 @@ bool THtmlMethod::CollectTagAttributeValues(const AnsiString& FileName, const An
 
 void THtmlMethod::CollectLinkTargets(const AnsiString& Line, const AnsiString& Name, TStrings* List)
 {
+    ForEachLinkTarget(Line, Name, [List](const AnsiString& Value, const AnsiString& Path) { List->Add(Value + "|" + Path); });
+}
+
+void THtmlMethod::ForEachLinkTarget(const AnsiString& Line, const AnsiString& Name,
+                                    const std::function<void(const AnsiString&, const AnsiString&)>& Each)
+{
     const AnsiString folder = ExtractFileDir(ActivePath());
     ScanLine(Line, Name, [&](std::string_view raw) {
         const AnsiString value = CleanLink(raw);
@@ -153,27 +159,25 @@ void THtmlMethod::CollectLinkTargets(const AnsiString& Line, const AnsiString& N
         } else if (HasScheme(value) || StartsWith(value, "#") || folder.empty() || folder[0] != '/') {
             // Other schemes, anchors of the page itself, and links of a document that has no
             // folder yet are left as they are.
-        } else if (const size_t hash = value.rfind('#'); hash != npos) {
+        } else if (const size_t hash = value.rfind('#'); hash != npos) {  // '#' is never a trail byte
             path = MakeAbsolutePath(value.substr(0, hash + 1), folder) + value.substr(hash + 1);
         } else {
             path = MakeAbsolutePath(value, folder);
         }
-        List->Add(value + "|" + path);
+        Each(value, path);
     });
 }
 
 void THtmlMethod::AbsolutizeLinks(TStrings* Lines)
 {
-    TStringList entries;
+    // The pairs are kept apart: a link and a path may both hold "|".
+    std::vector<std::pair<AnsiString, AnsiString>> targets;
     for (int i = 0; i < Lines->Count(); ++i)
         for (const char* name : {"HREF=", "SRC=", "BACKGROUND=", "DYNSRC=", "ACTION="})
-            CollectLinkTargets(Lines->Get(i), name, &entries);
+            ForEachLinkTarget(Lines->Get(i), name,
+                              [&targets](const AnsiString& Value, const AnsiString& Path) { targets.emplace_back(Value, Path); });
     std::set<AnsiString> done;
-    for (int i = 0; i < entries.Count(); ++i) {
-        const AnsiString entry = entries[i];
-        const size_t bar = entry.find('|');
-        const AnsiString value = entry.substr(0, bar);
-        const AnsiString path = entry.substr(bar + 1);
+    for (const auto& [value, path] : targets) {
         if (path.empty() || !done.insert(value).second) continue;
         ReplaceInLines(Lines, value, "file://" + path);
     }

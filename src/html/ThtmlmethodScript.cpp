@@ -68,7 +68,7 @@ AnsiString EntryName(const AnsiString& Entry) { return Trim(Entry.substr(0, Entr
 bool DeclaresFunction(std::string_view Text, const AnsiString& Name)
 {
     if (Name.empty()) return false;
-    for (size_t at = Text.find(Name); at != npos; at = Text.find(Name, at)) {
+    for (size_t at = AnsiFind(Text, Name); at != npos; at = AnsiFind(Text, Name, at)) {
         size_t begin = Text.find_last_of("\r\n", at);
         begin = begin == npos ? 0 : begin + 1;
         size_t end = Text.find_first_of("\r\n", at);

@@ -285,11 +285,19 @@ AnsiString THtmlMethod::GetRulePropertyValue(TEditor* Editor, const AnsiString& 
     return value;
 }
 
+bool htmltext::PropertyValueEnd(std::string_view Text, std::string_view Property, size_t& End)
+{
+    if (!Contains(Text, AnsiString(Property) + ":")) return false;
+    const size_t end = AnsiFindFirstOf(Text, ";}");
+    if (end == npos) return false;
+    End = end;
+    return true;
+}
+
 bool THtmlMethod::FindPropertyValueEnd(const AnsiString& Text, const AnsiString& Property, int& End)
 {
-    if (!Contains(Text, Property + ":")) return false;
-    const size_t end = std::min(Find(Text, ";"), Find(Text, "}"));
-    if (end == npos) return false;
+    size_t end;
+    if (!PropertyValueEnd(Text, Property, end)) return false;
     End = static_cast<int>(end) + 1;
     return true;
 }

@@ -112,8 +112,8 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
         const size_t len = CharLen(ext, i);
         if (i >= skip && len == 1) {
             const int pos = static_cast<int>(i - skip) + 1;
-            if (Open.find(ext[i]) != AnsiString::npos) w.O = pos;
-            if (Close.find(ext[i]) != AnsiString::npos) w.K = pos;
+            if (AnsiFindChar(Open, ext[i]) != AnsiString::npos) w.O = pos;
+            if (AnsiFindChar(Close, ext[i]) != AnsiString::npos) w.K = pos;
         }
         i += len;
     }

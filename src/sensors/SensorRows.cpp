@@ -24,20 +24,6 @@ AnsiString TabsToBlanks(std::string_view S)
     return out;
 }
 
-AnsiString RemoveAll(AnsiString S, std::string_view What)
-{
-    size_t to = 0;
-    for (size_t from = 0; from < S.size();) {
-        if (S.compare(from, What.size(), What) == 0) {
-            from += What.size();
-        } else {
-            S[to++] = S[from++];
-        }
-    }
-    S.resize(to);
-    return S;
-}
-
 }  // namespace
 
 void SetupView(TListView* View, TPopupMenu* Menu, std::initializer_list<const char*> Captions, const char* Section)
@@ -144,7 +130,7 @@ void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath)
 static bool MayHold(std::string_view Row, std::string_view Name)
 {
     const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
-    return std::search(Row.begin(), Row.end(), Name.begin(), Name.end(),
+    return std::search(Row.begin(), Row.end(), Name.begin(), Name.end(),  // bytes: a quick test, may say yes too often
                        [&fold](char A, char B) { return fold(A) == fold(B); }) != Row.end();
 }
 
@@ -190,9 +176,8 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
             from = at;
             continue;
         }
-        if (rest.find(nameColon) == npos) return;
-        const size_t end = std::min(rest.find(';'), rest.find('}'));
-        if (end == npos) return;
+        size_t end;
+        if (!htmltext::PropertyValueEnd(rest, name, end)) return;
         const size_t skip = name.size() + 1;
         Hits.push_back({at, end > skip ? Trim(std::string_view(row).substr(at + skip, end - skip)) : AnsiString()});
         from = at;
@@ -202,9 +187,9 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
 AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote)
 {
     if (Value.find_first_of("\"'") == npos) return Value;
-    if (ClearEscape) Value = RemoveAll(std::move(Value), "\\\"");
-    if (ClearSingleQuote) Value = RemoveAll(std::move(Value), "'");
-    return RemoveAll(std::move(Value), "\"");
+    if (ClearEscape) Value = AnsiReplace(Value, "\\\"", "");
+    if (ClearSingleQuote) Value = AnsiReplace(Value, "'", "");
+    return AnsiReplace(Value, "\"", "");
 }
 
 }  // namespace sensorrows

@@ -32,7 +32,7 @@ const char* const kGone =
 constexpr auto npos = AnsiString::npos;
 
 bool StartsWith(const AnsiString& S, std::string_view Prefix) { return S.compare(0, Prefix.size(), Prefix) == 0; }
-bool Contains(const AnsiString& S, std::string_view Sub) { return S.find(Sub) != npos; }
+bool Contains(const AnsiString& S, std::string_view Sub) { return AnsiFind(S, Sub) != npos; }
 
 AnsiString TabsToBlanks(AnsiString S)
 {

@@ -151,9 +151,9 @@ bool TSearchSensor::SelectItem()
         if (SubItem(above, 2) == SubItem(item, 2) && SubItem(above, 0) == name && SubItem(above, 3) == folder) ++nth;
     }
     size_t at = AnsiString::npos;
-    if (start >= 0 && !key.empty() && text.find(AnsiUpperCase(item->Caption())) != AnsiString::npos) {
-        at = text.find(key);
-        for (int k = 0; k < nth && at != AnsiString::npos; ++k) at = text.find(key, at + key.size());
+    if (start >= 0 && !key.empty() && AnsiFind(text, AnsiUpperCase(item->Caption())) != AnsiString::npos) {
+        at = AnsiFind(text, key);
+        for (int k = 0; k < nth && at != AnsiString::npos; ++k) at = AnsiFind(text, key, at + key.size());
     }
     if (at == AnsiString::npos) {
         Application->MessageBox(kKeywordGone, kTitle, MB_ICONINFORMATION | MB_OK);

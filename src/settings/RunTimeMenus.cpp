@@ -175,11 +175,10 @@ void TMain::BuildTagLogMenu(TMenuItem* Item)
     const int count = log ? log->Count() : 0;
     for (int i = 0; i < count; ++i) {
         const AnsiString entry = (*log)[i];
-        AnsiString caption = entry;
-        for (size_t p = caption.find('|'); p != AnsiString::npos; p = caption.find('|', p + 2))
-            caption.replace(p, 1, "\r\n");
+        AnsiString open, close;
+        THtmlMethod::SplitTagLogEntry(entry, open, close);
         auto* m = new TMenuItem(Item);
-        m->SetCaption(caption);
+        m->SetCaption(open + "\r\n" + close);
         m->SetHint(kTagLogStyle);
         m->SetImageIndex(-1);
         if (Script) {
@@ -187,10 +186,7 @@ void TMain::BuildTagLogMenu(TMenuItem* Item)
             m->OnDrawItem = [this](TObject* s, TCanvas* c, const TRect& r, bool sel) { Script->MenuDrawItem(s, c, r, sel); };
         }
         // The entry itself says where the opening tag ends: its line breaks and "|" stay its own.
-        m->OnClick = [this, entry](TObject*) {
-            const size_t bar = entry.rfind('|');
-            const AnsiString open = bar == AnsiString::npos ? entry : entry.substr(0, bar);
-            const AnsiString close = bar == AnsiString::npos ? AnsiString() : entry.substr(bar + 1);
+        m->OnClick = [this, open, close](TObject*) {
             if (!close.empty()) HtmlMethod->InsertTagPair(Memo, open, close, Memo->SelText(), false);
             else HtmlMethod->InsertTag(Memo, open, false);
         };

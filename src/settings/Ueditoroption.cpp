@@ -873,9 +873,9 @@ void TEditorOptionForm::ColorListClick(TObject*)
     } else {
         bool part = false, mark = false;
         for (const char* n : {"行番号", "ルーラー", "選択範囲"})
-            if (caption.find(n) != AnsiString::npos) part = true;
+            if (AnsiFind(caption, n) != AnsiString::npos) part = true;
         for (const char* n : {"改行記号", "終端記号", "アンダーライン", "全角スペース", "半角スペース", "タブ文字"})
-            if (caption.find(n) != AnsiString::npos) part = mark = true;
+            if (AnsiFind(caption, n) != AnsiString::npos) part = mark = true;
         if (part) {
             FontTransparent->SetEnabled(true);
             styles(false);

@@ -91,7 +91,7 @@ void ListSorted(const AnsiString& Folder, const AnsiString& Ext, std::vector<Ans
 
 bool IsPlainFileName(const AnsiString& Name, const AnsiString& Ext)
 {
-    return !Name.empty() && Name.find(PathDelim) == AnsiString::npos && Name.find('\\') == AnsiString::npos &&
+    return !Name.empty() && Name.find(PathDelim) == AnsiString::npos && AnsiFindChar(Name, '\\') == AnsiString::npos &&
            Name != "." && Name != ".." && AnsiUpperCase(ExtractFileExt(Name)) == AnsiUpperCase(Ext);
 }
 

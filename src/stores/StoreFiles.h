@@ -45,7 +45,8 @@ void ListSorted(const AnsiString& Folder, const AnsiString& Ext, std::vector<Ans
                 std::vector<AnsiString>& Folders);
 
 // A plain name of a file with the extension Ext (letter case ignored): not empty, no folder
-// part ("/" or "\\"), not "." or "..".
+// part ("/"), no backslash that stands as a character of its own (a second byte of a
+// double-byte character may be 0x5C), not "." or "..".
 bool IsPlainFileName(const AnsiString& Name, const AnsiString& Ext);
 
 // An order list (one file name a line) against the files a folder holds. Names: the entries that

@@ -241,7 +241,7 @@ void TInformationStoreForm::SplitFields(const AnsiString& Line, char Separator, 
 {
     Fields->Clear();
     AnsiString rest = Line;
-    for (size_t sep; (sep = rest.find(Separator)) != AnsiString::npos;) {
+    for (size_t sep; (sep = AnsiFindChar(rest, Separator)) != AnsiString::npos;) {
         const size_t open = rest.find('(');
         const size_t close = rest.find(')');
         if (open != AnsiString::npos && close != AnsiString::npos) {
@@ -254,7 +254,7 @@ void TInformationStoreForm::SplitFields(const AnsiString& Line, char Separator, 
                 // A separator inside the parentheses (or ")" first): the field runs past ")".
                 AnsiString field = rest.substr(0, close + 1);
                 rest.erase(0, close + 1);
-                const size_t next = rest.find(Separator);
+                const size_t next = AnsiFindChar(rest, Separator);
                 if (next != AnsiString::npos) {
                     field += rest.substr(0, next);
                     rest.erase(0, next + 1);

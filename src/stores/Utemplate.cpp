@@ -564,7 +564,7 @@ void TTemplateForm::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)
 
 void TTemplateForm::MemoChange(TObject*)
 {
-    if (Memo->Modified() && Caption().find(kModified) == AnsiString::npos) SetCaption(Caption() + kModified);
+    if (Memo->Modified() && AnsiFind(Caption(), kModified) == AnsiString::npos) SetCaption(Caption() + kModified);
 }
 
 void TTemplateForm::MemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -4,6 +4,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "html/Thtmlmethod.h"
+#include "vcl/SysUtils.h"
 
 TStyleApplyForm* StyleApplyForm = nullptr;
 
@@ -83,7 +84,7 @@ void TStyleApplyForm::CutAfter(TStrings* List, char Mark)
     TUpdateLock lock(List);
     for (int i = 0; i < List->Count(); ++i) {
         const AnsiString entry = List->Get(i);
-        const size_t at = entry.find(Mark);
+        const size_t at = AnsiFindChar(entry, Mark);
         if (at != AnsiString::npos) List->Put(i, entry.substr(at + 1));
     }
 }

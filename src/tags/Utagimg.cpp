@@ -206,7 +206,7 @@ void TTagImgForm::WMDropFiles(TMessage& Message)
     // The whole extension must be one item, in its own letter case: ".JPG" is not taken, nor
     // ".jp", nor a folder.
     const AnsiString item = "*" + ExtractFileExt(path) + ";";
-    if (ExtractFileExt(path).empty() || AnsiString(DropExtensions).find(item) == AnsiString::npos) return;
+    if (ExtractFileExt(path).empty() || AnsiString(DropExtensions).find(item) == AnsiString::npos) return;  // bytes: "*" first
     if (!FileExists(path)) return;
     Src->SetText(RelativeToDocument(path));
     ShowPreview(path);

@@ -46,6 +46,85 @@ size_t AnsiFind(std::string_view S, std::string_view Sub, size_t From)
     }
 }
 
+size_t AnsiCharLen(std::string_view S, size_t I)
+{
+    return I + 1 < S.size() && cp932::IsLeadByte(static_cast<unsigned char>(S[I])) ? 2 : 1;
+}
+
+size_t AnsiFindChar(std::string_view S, char C, size_t From)
+{
+    for (size_t i = From; i < S.size(); i += AnsiCharLen(S, i))
+        if (S[i] == C) return i;
+    return std::string_view::npos;
+}
+
+size_t AnsiFindFirstOf(std::string_view S, std::string_view Chars, size_t From)
+{
+    for (size_t i = From; i < S.size(); i += AnsiCharLen(S, i))
+        if (Chars.find(S[i]) != std::string_view::npos && AnsiCharLen(S, i) == 1) return i;
+    return std::string_view::npos;
+}
+
+size_t AnsiRFind(std::string_view S, std::string_view Sub, size_t Before)
+{
+    constexpr size_t npos = std::string_view::npos;
+    size_t last = npos;
+    for (size_t p = AnsiFind(S, Sub); p != npos && p <= Before; p = AnsiFind(S, Sub, p + AnsiCharLen(S, p)))
+        last = p;
+    return last;
+}
+
+size_t AnsiRFindChar(std::string_view S, char C, size_t Before)
+{
+    size_t last = std::string_view::npos;
+    for (size_t i = 0; i < S.size() && i <= Before; i += AnsiCharLen(S, i))
+        if (S[i] == C) last = i;
+    return last;
+}
+
+size_t AnsiFindLastOf(std::string_view S, std::string_view Chars)
+{
+    size_t last = std::string_view::npos;
+    for (size_t i = 0; i < S.size(); i += AnsiCharLen(S, i))
+        if (AnsiCharLen(S, i) == 1 && Chars.find(S[i]) != std::string_view::npos) last = i;
+    return last;
+}
+
+bool AnsiEndsWith(std::string_view S, std::string_view Suffix)
+{
+    if (Suffix.size() > S.size() || S.substr(S.size() - Suffix.size()) != Suffix) return false;
+    // A byte below 0x40 is never the second half of a character: no need to walk the text.
+    if (Suffix.empty() || static_cast<unsigned char>(Suffix[0]) < 0x40) return true;
+    const size_t start = S.size() - Suffix.size();
+    size_t i = 0;
+    while (i < start) i += AnsiCharLen(S, i);
+    return i == start;
+}
+
+std::vector<AnsiString> AnsiSplit(std::string_view S, char Sep)
+{
+    std::vector<AnsiString> out;
+    size_t from = 0;
+    for (size_t p = AnsiFindChar(S, Sep); p != std::string_view::npos; p = AnsiFindChar(S, Sep, from)) {
+        out.emplace_back(S.substr(from, p - from));
+        from = p + 1;
+    }
+    out.emplace_back(S.substr(from));
+    return out;
+}
+
+AnsiString AnsiReplace(std::string_view S, std::string_view Find, std::string_view Replacement)
+{
+    AnsiString out;
+    size_t from = 0;
+    for (size_t p = AnsiFind(S, Find); p != std::string_view::npos; p = AnsiFind(S, Find, from)) {
+        out.append(S.substr(from, p - from)).append(Replacement);
+        from = p + Find.size();
+    }
+    out.append(S.substr(from));
+    return out;
+}
+
 std::string SysPath(const AnsiString& path) { return cp932::ToUtf8(path); }
 AnsiString FromSystemPath(const std::string& path) { return cp932::NameFromUtf8(path); }
 
@@ -187,7 +266,7 @@ AnsiString FormatDateTime(const AnsiString& Format, const struct tm& Time)
         size_t run = 1;
         while (i + run < n && (Format[i + run] | 0x20) == lower && std::isalpha(static_cast<unsigned char>(c))) ++run;
         if (c == '\'' || c == '"') {
-            const size_t close = Format.find(c, i + 1);
+            const size_t close = Format.find(c, i + 1);  // bytes: a quote is never a trail byte
             const size_t end = close == AnsiString::npos ? n : close;
             out.append(Format, i + 1, end - i - 1);
             i = close == AnsiString::npos ? n : close + 1;

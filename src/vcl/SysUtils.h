@@ -24,6 +24,32 @@ AnsiString Trim(std::string_view S);
 // found.
 size_t AnsiFind(std::string_view S, std::string_view Sub, size_t From = 0);
 
+// Character-aware searching. A trail byte of code page 932 may equal any byte from 0x40 to 0x7E
+// ('@', letters, '[', '\\', ']', '^', '_', '`', '{', '|', '}', '~'), so every search for such a
+// character or a text steps by character. S is taken to begin on a character start; a From or
+// Before given must be a character start too. Results are 0-based byte offsets or npos.
+//
+// The byte length of the character that starts at I of S: 2 for a lead byte followed by another
+// byte, else 1.
+size_t AnsiCharLen(std::string_view S, size_t I);
+// The first single-byte character C at or after From.
+size_t AnsiFindChar(std::string_view S, char C, size_t From = 0);
+// The first single-byte character at or after From that is one of Chars (single-byte characters).
+size_t AnsiFindFirstOf(std::string_view S, std::string_view Chars, size_t From = 0);
+// The last occurrence of Sub (of C) that begins at or before Before; an empty Sub is never found.
+size_t AnsiRFind(std::string_view S, std::string_view Sub, size_t Before = std::string_view::npos);
+size_t AnsiRFindChar(std::string_view S, char C, size_t Before = std::string_view::npos);
+// The last single-byte character that is one of Chars.
+size_t AnsiFindLastOf(std::string_view S, std::string_view Chars);
+// True when S ends with Suffix and the suffix begins on a character start.
+bool AnsiEndsWith(std::string_view S, std::string_view Suffix);
+// The pieces of S between the separators Sep: n separators give n + 1 pieces (an empty S gives
+// one empty piece).
+std::vector<AnsiString> AnsiSplit(std::string_view S, char Sep);
+// Every occurrence of Find in S, left to right, replaced by Replacement; the search goes on after
+// the inserted text, so a replacement is never searched again. An empty Find changes nothing.
+AnsiString AnsiReplace(std::string_view S, std::string_view Find, std::string_view Replacement);
+
 // Paths are code page 932 byte strings with '/' as the separator.
 constexpr char PathDelim = '/';
 bool FileExists(const AnsiString& path);
