@@ -290,13 +290,18 @@ void TKvsScript::HandleAbort(const EKvsAbort& E, bool Outer)
 
 void TKvsScript::Abort(const AnsiString& Reason) { throw EKvsAbort(Reason); }
 
+AnsiString TKvsScript::TooLargeText()
+{
+    return "文字列が " + IntToText(static_cast<long long>(MaxTextSize >> 20)) + " MB を超えたため、スクリプトを中止しました。";
+}
+
 void TKvsScript::CheckBudget() const
 {
     if (FRuns == 0) return;
     if (FAborting) throw EKvsAbort(AnsiString());
     if (FTooLarge) {
         FTooLarge = false;
-        Abort("文字列が " + IntToText(static_cast<long long>(MaxTextSize >> 20)) + " MB を超えたため、スクリプトを中止しました。");
+        Abort(TooLargeText());
     }
     const auto now = static_cast<int64_t>(GetTickCount64());
     if (now > FDeadline)
@@ -353,27 +358,60 @@ void TKvsScript::RunStatements(const std::vector<AnsiString>& Lines)
             CheckBudget();
             block.clear();
             stmt = Lines[i];
-            const size_t semi = stmt.find(';');
-            if (semi != AnsiString::npos && semi + 1 == stmt.size()) ReportError("NULL", ekKvsLine, stmt);
+            WarnTrailingSemicolon(stmt);
             bool runIt = false;
             if (RunBlock(Lines, i, block, runIt)) {
                 if (runIt) RunStatements(block);
                 continue;
             }
-            DispatchCall(stmt);
-            if (PosOutsideBrackets(stmt, '=') != 0) AssignVariable(stmt);
+            TScriptText text = Expand(stmt);
+            RunStatement(text);
         }
     } catch (const EKvsAbort&) {
         throw;
     } catch (...) {
-        // The list ends here; the block, function or event that ran it goes on. A loop whose
-        // body keeps failing shows the box once, and its time keeps counting.
-        ReportError("NULL", ekSysFatalError, stmt);
-        if (!FFatalShown && Application) {
-            FFatalShown = true;
-            Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
-            RestartClock();  // the time the box waited for the user
-        }
+        StatementFailed(stmt);
+    }
+}
+
+void TKvsScript::RunSubstituted(const std::vector<TScriptText>& Statements)
+{
+    RunGuarded(
+        [&] {
+            kvs::TNestingGuard guard(FDepth);
+            AnsiString stmt;
+            try {
+                for (const TScriptText& s : Statements) {
+                    CheckBudget();
+                    stmt = s.Text();
+                    WarnTrailingSemicolon(stmt);
+                    TScriptText text = s;
+                    RunStatement(text);
+                }
+            } catch (const EKvsAbort&) {
+                throw;
+            } catch (...) {
+                StatementFailed(stmt);
+            }
+        },
+        AnsiString());
+}
+
+void TKvsScript::WarnTrailingSemicolon(const AnsiString& Statement)
+{
+    const size_t semi = Statement.find(';');  // ';' is below 0x40
+    if (semi != AnsiString::npos && semi + 1 == Statement.size()) ReportError("NULL", ekKvsLine, Statement);
+}
+
+void TKvsScript::StatementFailed(const AnsiString& Statement)
+{
+    // The list ends here; the block, function or event that ran it goes on. A loop whose body
+    // keeps failing shows the box once, and its time keeps counting.
+    ReportError("NULL", ekSysFatalError, Statement);
+    if (!FFatalShown && Application) {
+        FFatalShown = true;
+        Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
+        RestartClock();  // the time the box waited for the user
     }
 }
 
@@ -417,7 +455,7 @@ bool TKvsScript::RunBlock(const std::vector<AnsiString>& Lines, size_t& Index, s
 
 bool TKvsScript::RunSwitch(std::vector<AnsiString>& Block)
 {
-    const AnsiString value = ExpandVariables(TextInBrackets(Block.front(), "(", ")"));
+    const AnsiString value = Expand(TextInBrackets(Block.front(), "(", ")"), true).Text();
     const AnsiString caseLine = "case \"" + value + "\":";
     auto c = std::find_if(Block.begin(), Block.end(), [&](const AnsiString& l) { return kvs::SameTextDbcs(l, caseLine); });
     if (c == Block.end()) return false;
@@ -487,7 +525,7 @@ void TKvsScript::RunWhile(std::vector<AnsiString>& Block)
     std::vector<AnsiString> body(Block.begin() + 1, Block.end() - 1);
     Block.clear();
     int iterations = 0;
-    while (EvaluateCondition(ExpandVariables(cond), true)) {
+    while (EvaluateCondition(cond, true)) {
         if (++iterations > MaxLoopIterations)
             Abort(headLine + " : 繰り返しが " + IntToText(MaxLoopIterations) + " 回を超えたため、スクリプトを中止しました。");
         CheckBudget();

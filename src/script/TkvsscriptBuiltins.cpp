@@ -140,7 +140,11 @@ bool TKvsScript::CallBuiltin(AnsiString& CallText, const AnsiString& Name, const
     }();
     auto it = index.find(Name);
     if (it == index.end()) {
-        RunUserFunction(Name + "(" + JoinMenuFields(Args, ',', true) + ")");
+        // The arguments reach the parameters as they stand, never split or substituted again.
+        // Empty brackets (one empty argument) call the function written without parameters.
+        const bool none = Args.empty() || (Args.size() == 1 && Args[0].empty());
+        if (!RunUserFunctionWith(Name, none ? std::vector<AnsiString>() : Args, true))
+            ReportError("NULL", ekMthdNotFound, Name + "(" + JoinMenuFields(Args, ',', true) + ")");
         PutResult(CallText, Name, ReturnValue);
         return true;
     }

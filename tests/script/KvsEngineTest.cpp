@@ -496,16 +496,16 @@ TEST_F(KvsTest, LongStatementsLookAtEscapeWhileTheyRun)
     EXPECT_EQ(Var("$after"), "");
 }
 
-TEST_F(KvsTest, SubstitutionIsOnePassInTheOrderOfTheTable)
+TEST_F(KvsTest, SubstitutionIsOnePassAndValuesGoInAsTheyStand)
 {
     Kvs->SetVariable("$p", "P$q");
     Kvs->SetVariable("$q", "Q$p");
     Kvs->SetVariable("$self", "<$self>");
     Kvs->SetVariable("$o", "O");
     Kvs->SetVariable("$ox", "never");
-    // Later variables are put into a value, earlier ones and the value's own name are not; a
-    // name that begins with an older one takes the older one's value.
-    EXPECT_EQ(Kvs->ExpandVariables("$p $q $self $ox"), "PQ$p Q$p <$self> Ox");
+    // A value goes in as it stands, names in it included; a name that begins with an older
+    // one takes the older one's value.
+    EXPECT_EQ(Kvs->ExpandVariables("$p $q $self $ox"), "P$q Q$p <$self> Ox");
     EXPECT_EQ(Kvs->ExpandVariables("$z = $q  "), "$z = Q$p");
 }
 

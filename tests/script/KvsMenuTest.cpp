@@ -342,10 +342,9 @@ TEST_F(KvsMenuTest, TextOfTheDocumentNeverRunsAsACall)
     EXPECT_EQ(Target->Items(0)->Caption(), "Item " + nasty);
     Kvs->SetVariable("$note.calls", "");
     Click(Target->Items(0));
-    // The one call finds no function of two arguments: an error entry, and nothing else ran.
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(Var("$note.calls"), "");
-    EXPECT_NE(Log().find("Mthd_NotFound"), AnsiString::npos);
+    EXPECT_EQ(Var("$note.calls"), "|" + nasty);
+    EXPECT_EQ(Log(), "");
 
     // Lists built from stores and documents pass their texts as values.
     THtmlMethod html;
