@@ -76,6 +76,8 @@ const TErrorText ErrorTable[TKvsScript::ekCount] = {
 
 const AnsiString LogSeparator(64, '-');
 
+const char* const BoxStopText = "メッセージのキャンセルでスクリプトを中止しました。";
+
 AnsiString NowText()
 {
     std::time_t t = std::time(nullptr);
@@ -260,6 +262,7 @@ bool TKvsScript::BeginRun()
     if (outer) {
         FAborting = false;
         FFatalShown = false;
+        FRunBoxes = 0;
         FTooLarge = false;
         RestartClock();
     }
@@ -272,6 +275,40 @@ void TKvsScript::EndRun(bool Outer)
     if (Outer) FAborting = false;
     // The variable page shows the table as the run left it.
     if (Outer && FAssistForm && AssistShowing()) FAssistForm->FlushVariables();
+}
+
+int64_t TKvsScript::BeginUserWait() const { return static_cast<int64_t>(GetTickCount64()); }
+
+void TKvsScript::EndUserWait(int64_t Start)
+{
+    const auto now = static_cast<int64_t>(GetTickCount64());
+    FDeadline += std::max<int64_t>(0, now - Start);
+    FNextPoll = now + PollIntervalMs;
+}
+
+int TKvsScript::ScriptBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
+{
+    if (!Application) return IDCANCEL;
+    const bool offerStop = FRuns > 0 && ++FRunBoxes >= 2 && (Flags & 0x0F) == MB_OK;
+    const int64_t start = BeginUserWait();
+    const int answer = offerStop ? Application->MessageBox(Text + "\r\n\r\n（キャンセルでスクリプトを中止します）", Caption,
+                                                           (Flags & ~0x0F) | MB_OKCANCEL)
+                                 : Application->MessageBox(Text, Caption, Flags);
+    if (offerStop) {
+        EndUserWait(start);
+        if (answer == IDCANCEL) Abort(BoxStopText);
+        return IDOK;
+    }
+    // Boxes whose buttons are the script's own answers: every fifth of a run asks whether to go
+    // on (No, as Escape, stops it).
+    if (FRuns > 0 && FRunBoxes % 5 == 0 &&
+        Application->MessageBox("このスクリプトはメッセージを続けて表示しています。スクリプトを続けますか？", Caption,
+                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        EndUserWait(start);
+        Abort(BoxStopText);
+    }
+    EndUserWait(start);
+    return answer;
 }
 
 void TKvsScript::RestartClock()
@@ -410,8 +447,9 @@ void TKvsScript::StatementFailed(const AnsiString& Statement)
     ReportError("NULL", ekSysFatalError, Statement);
     if (!FFatalShown && Application) {
         FFatalShown = true;
+        const int64_t start = BeginUserWait();
         Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
-        RestartClock();  // the time the box waited for the user
+        EndUserWait(start);
     }
 }
 

@@ -23,8 +23,9 @@ class TScriptAssistForm;
 //
 // The engine runs on the user-interface thread only. A run (an event or a menu command) ends
 // within bounded time: a while loop has an iteration budget, the run a time budget that starts
-// again only after a built-in that waits for the user (statements that fail do not start it
-// again), Escape stops it, and blocks, user functions and events nest at most MaxNesting deep.
+// on when a built-in has waited for the user (the wait does not count; statements that fail do
+// not start it again), Escape stops it, and so does Cancel on its message boxes from its second
+// box on, and blocks, user functions and events nest at most MaxNesting deep.
 // Each of these ends the whole run with a logged fatal error. The budget and Escape are looked
 // at between statements and inside the long parts of one (substitution, argument lists). A run
 // shows the fatal-error box at most once, however many statements fail.
@@ -441,6 +442,15 @@ private:
     void EndRun(bool Outer);
     void HandleAbort(const EKvsAbort& E, bool Outer);
     void RestartClock();
+    // The time the user takes over a box or dialog of a run is not the run's: the run's budget
+    // goes on from where it was when the wait began (Start, from BeginUserWait).
+    int64_t BeginUserWait() const;
+    void EndUserWait(int64_t Start);
+    // A message box of the script. From the second box of one run on, a box with the OK button
+    // alone also offers Cancel, which (as Escape does) stops the run, so that a script that
+    // keeps showing boxes can always be stopped; its script still sees OK. Boxes with other
+    // buttons ask at every fifth box of a run whether to go on. The script's answer.
+    int ScriptBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
 
     bool RunBuiltin(int Index, AnsiString& CallText, const std::vector<AnsiString>& Args);
     // The methods of the editor object "Memo" on the resolved component.
@@ -488,6 +498,7 @@ private:
     int FRuns = 0;
     bool FAborting = false;
     bool FFatalShown = false;  // the fatal-error box has been shown in this run
+    int FRunBoxes = 0;         // script boxes shown in this run
     mutable bool FTooLarge = false;  // a text would have passed MaxTextSize
     int64_t FDeadline = 0;  // monotonic milliseconds
     mutable int64_t FNextPoll = 0;

@@ -370,14 +370,11 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         static const char* const Buttons[] = {"MB_OK", "MB_OKCANCEL", "MB_ABORTRETRYIGNORE", "MB_YESNOCANCEL", "MB_YESNO", "MB_RETRYCANCEL"};
         for (int i = 0; i < 6; ++i)
             if (buttons == Buttons[i]) flags |= i;
-        const int answer = Application ? Application->MessageBox(MessageLines(arg(0)), arg(1), flags) : IDCANCEL;
-        RestartClock();
-        put(IntToText(answer));
+        put(IntToText(ScriptBox(MessageLines(arg(0)), arg(1), flags)));
         break;
     }
     case biShowMessage:
-        if (Application) Application->MessageBox(arg(0), Application->Title(), MB_OK);
-        RestartClock();
+        if (Application) ScriptBox(arg(0), Application->Title(), MB_OK);
         break;
     case biNewsbox:
         if (Services.Newsbox) Services.Newsbox(arg(0), arg(1));
@@ -385,9 +382,10 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         break;
     case biCreateMenu: {
         TComponent* target = FindComponentByPath(arg(0));
+        const int64_t start = BeginUserWait();
         if (!target) ReportError(arg(0), ekNoObject, CallText);
         else CreateMenu(target, arg(1), arg(2));
-        RestartClock();
+        EndUserWait(start);
         break;
     }
     case biShowClrDlg: {
@@ -396,8 +394,9 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
             break;
         }
         AnsiString result;
+        const int64_t start = BeginUserWait();
         const bool ok = Services.PickColor(arg(0), result);
-        RestartClock();
+        EndUserWait(start);
         put(ok ? result : AnsiString());
         break;
     }
@@ -412,8 +411,9 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
             ReportUnwired(name, CallText, true);
             break;
         }
+        const int64_t start = BeginUserWait();
         const AnsiString result = Services.ValueDialog(name, anchor, arg(1), arg(2), arg(3), Caret);
-        RestartClock();
+        EndUserWait(start);
         put(result);
         break;
     }

@@ -1,6 +1,8 @@
 // Golden scripts: events, statements, variables, calls, user functions and the exact error log they leave.
 #include "script/KvsTesting.h"
 
+#include <thread>
+
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -352,8 +354,9 @@ TEST_F(KvsTest, MessageBoxesAndServicesThatAreNotThere)
     EXPECT_EQ(Boxes[0].Text, "one\r\ntwo\r\n\r\n");
     EXPECT_EQ(Boxes[0].Caption, "Title");
     EXPECT_EQ(Boxes[0].Flags, MB_YESNO | MB_ICONWARNING);
-    EXPECT_EQ(Boxes[1].Flags, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(Boxes[2].Text, "hello");
+    // From the run's second box on, a box with OK alone also offers to stop the script.
+    EXPECT_EQ(Boxes[1].Flags, MB_OKCANCEL | MB_ICONINFORMATION);
+    EXPECT_EQ(Boxes[2].Text, "hello\r\n\r\n（キャンセルでスクリプトを中止します）");
     EXPECT_EQ(Var("$a"), "7");
     EXPECT_EQ(Var("$s"), "NULL");
     EXPECT_EQ(Var("$z"), "NULL");
@@ -468,6 +471,45 @@ TEST_F(KvsTest, ALoopThatKeepsFailingShowsOneBoxAndItsTimeKeepsCounting)
     Run(body);
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Log().rfind(Entry("SYS_FatalError", "スクリプトの実行時間が 300 ミリ秒を超えたため、スクリプトを中止しました。", "NULL", FatalMsg), 0), 0u);
+}
+
+TEST_F(KvsTest, AScriptThatKeepsShowingBoxesCanBeStoppedAndItsWaitsDoNotCount)
+{
+    const AnsiString stopped = Entry("SYS_FatalError", "メッセージのキャンセルでスクリプトを中止しました。", "NULL", FatalMsg);
+    Kvs->MaxLoopIterations = 100;
+    Kvs->TimeBudgetMs = 1000;
+    // The user reads each box for longer than the whole budget would allow, then cancels the
+    // eleventh: the waits did not use the budget up, and Cancel ends the run.
+    Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return Boxes.size() == 11 ? IDCANCEL : IDOK;
+    };
+    Run("while(1 == 1){\nShowMessage(box)\n}while;\n$after = 1\n");
+    ASSERT_EQ(Boxes.size(), 11u);
+    EXPECT_EQ(Boxes[0].Flags, MB_OK);
+    EXPECT_EQ(Boxes[10].Flags, MB_OKCANCEL);
+    EXPECT_EQ(Var("$after"), "");
+    EXPECT_EQ(Log(), stopped);
+
+    // Boxes whose buttons answer the script ask at every fifth box whether to go on.
+    std::filesystem::remove(Dir.Path() + "kvs/ErrorLog.txt");
+    Boxes.clear();
+    Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        return Flags == (MB_YESNO | MB_ICONQUESTION) ? (Boxes.size() < 10 ? IDYES : IDNO) : IDYES;
+    };
+    Run("$n = 0\nwhile(1 == 1){\n$r = MessageBox(q, t, MB_INFO, MB_YESNO)\n$n = Plus($n, 1)\n}while;\n");
+    ASSERT_EQ(Boxes.size(), 12u);  // ten of the script's, two questions
+    EXPECT_EQ(Boxes[5].Text, "このスクリプトはメッセージを続けて表示しています。スクリプトを続けますか？");
+    EXPECT_EQ(Var("$n"), "9");
+    EXPECT_EQ(Log(), stopped);
+
+    // A later run starts with boxes of its own.
+    Boxes.clear();
+    Run("ShowMessage(one)\n");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Flags, MB_OK);
 }
 
 TEST_F(KvsTest, LongStatementsLookAtEscapeWhileTheyRun)

@@ -627,8 +627,9 @@ TEST_F(KvsMenuTest, TheMessageBuiltInsAnswerWithTheButtonPressed)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Text, "a\r\nb\r\nc\r\n");  // three lines
     EXPECT_EQ(Boxes[0].Caption, "Title");
-    EXPECT_EQ(Boxes[1].Text, "plain \\r\\n text");
-    EXPECT_EQ(Boxes[1].Flags, MB_OK);
+    // The run's second box also offers to stop the script.
+    EXPECT_EQ(Boxes[1].Text, "plain \\r\\n text\r\n\r\n（キャンセルでスクリプトを中止します）");
+    EXPECT_EQ(Boxes[1].Flags, MB_OKCANCEL);
 }
 
 }  // namespace
