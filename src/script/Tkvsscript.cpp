@@ -600,7 +600,7 @@ void TKvsScript::WriteLogEntry(const AnsiString& Entry)
         if (text.size() > ErrorLogLimit) {
             // Keep whole entries only, the newest always.
             const AnsiString sep = "\r\n" + LogSeparator + "\r\n";
-            size_t cut = text.rfind(sep, ErrorLogLimit - std::min(ErrorLogLimit, sep.size()));
+            size_t cut = text.rfind(sep, ErrorLogLimit - std::min(ErrorLogLimit, sep.size()));  // begins with CR LF: bytes are right
             cut = cut == AnsiString::npos ? Entry.size() : std::max(cut + sep.size(), Entry.size());
             text.resize(cut);
         }

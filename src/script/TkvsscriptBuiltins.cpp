@@ -34,13 +34,14 @@ constexpr int OneOrTwo = -2;
 
 bool IsAbsolutePath(const AnsiString& Path) { return StartsWith(Path, "/"); }
 
-// A message text with "\r\n" written as four characters: one line per piece, each trimmed.
+// A message text with "\r\n" written as four characters: one line per piece, each trimmed. The
+// backslash is looked for by character: it can be the second byte of one (ソ, 表).
 AnsiString MessageLines(const AnsiString& Text)
 {
     AnsiString out;
     size_t from = 0;
     for (;;) {
-        const size_t p = Text.find("\\r\\n", from);
+        const size_t p = AnsiFind(Text, "\\r\\n", from);
         out += Trim(std::string_view(Text).substr(from, p == AnsiString::npos ? AnsiString::npos : p - from)) + "\r\n";
         if (p == AnsiString::npos) break;
         from = p + 4;

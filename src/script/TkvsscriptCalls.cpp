@@ -190,8 +190,8 @@ void TKvsScript::RefuseCall(AnsiString& CallText, const AnsiString& Object, int 
 void TKvsScript::PutResult(AnsiString& CallText, const AnsiString& Name, const AnsiString& Result)
 {
     const AnsiString quoted = "\"" + Result + "\"";
-    const size_t p = CallText.find(Name);
-    const size_t q = CallText.rfind(')');
+    const size_t p = Name.empty() ? 0 : AnsiFind(CallText, Name);
+    const size_t q = CallText.rfind(')');  // ')' is below 0x40
     if (p == AnsiString::npos || q == AnsiString::npos || q < p) {
         CallText.insert(0, quoted);
         return;

@@ -129,16 +129,19 @@ void TKvsScript::TScriptText::Append(const TScriptText& T)
 
 size_t TKvsScript::TScriptText::Find(char C, size_t From) const
 {
-    // C is below 0x40, so a byte equal to it always stands for that character.
-    for (size_t p = FText.find(C, From); p != npos; p = FText.find(C, p + 1))
+    for (size_t p = kvs::FindChar(FText, C, From); p != npos; p = kvs::FindChar(FText, C, p + 1))
         if (!FValue[p]) return p;
     return npos;
 }
 
 size_t TKvsScript::TScriptText::RFind(char C, size_t Before) const
 {
-    // C is below 0x40, as in Find.
-    for (size_t p = FText.rfind(C, Before); p != npos; p = p == 0 ? npos : FText.rfind(C, p - 1))
+    if (static_cast<unsigned char>(C) >= 0x40) {
+        size_t last = npos;
+        for (size_t p = Find(C); p != npos && (Before == npos || p <= Before); p = Find(C, p + 1)) last = p;
+        return last;
+    }
+    for (size_t p = FText.rfind(C, Before); p != npos; p = p == 0 ? npos : FText.rfind(C, p - 1))  // C below 0x40: bytes are right
         if (!FValue[p]) return p;
     return npos;
 }
@@ -240,8 +243,8 @@ AnsiString TKvsScript::StripQuotes(const AnsiString& Text)
 
 AnsiString TKvsScript::TextInBrackets(const AnsiString& Text, const AnsiString& Open, const AnsiString& Close)
 {
-    size_t o = Text.find(Open);
-    size_t c = Text.find(Close);
+    size_t o = AnsiFind(Text, Open);
+    size_t c = AnsiFind(Text, Close);
     if (o == AnsiString::npos || c == AnsiString::npos) return Text;
     size_t b = o + Open.size();
     return c > b ? Text.substr(b, c - b) : AnsiString();
@@ -281,7 +284,7 @@ int PosOutside(size_t n, F Next, char Target, char Open, char Close)
 
 int TKvsScript::PosOutsideBrackets(const AnsiString& Text, char Target, char Open, char Close)
 {
-    return PosOutside(Text.size(), [&](char c, size_t from) { return Text.find(c, from); }, Target, Open, Close);
+    return PosOutside(Text.size(), [&](char c, size_t from) { return kvs::FindChar(Text, c, from); }, Target, Open, Close);
 }
 
 int TKvsScript::PosOutsideBrackets(const TScriptText& Text, char Target, char Open, char Close)
