@@ -349,36 +349,41 @@ void TKvsScript::CheckBudget() const
     }
 }
 
+void TKvsScript::SetContextVariable(const AnsiString& Name, const AnsiString& Value)
+{
+    SetVariable(Name, StripQuotes(Trim(Value)));
+}
+
 void TKvsScript::SetContextVariables(TObject* Sender)
 {
     const EventInfo& e = LastEvent;
-    SetVariable("$evt.x", IntToText(e.X));
-    SetVariable("$evt.y", IntToText(e.Y));
-    SetVariable("$evt.key", IntToText(e.Key == 0 ? -1 : e.Key));
-    SetVariable("$evt.btn", e.Button == mbLeft ? "mbLeft" : e.Button == mbRight ? "mbRight" : e.Button == mbMiddle ? "mbMiddle" : "mbNone");
-    SetVariable("$evt.ssShift", (e.Shift & ssShift) ? "1" : "0");
-    SetVariable("$evt.ssCtrl", (e.Shift & ssCtrl) ? "1" : "0");
-    SetVariable("$evt.ssAlt", (e.Shift & ssAlt) ? "1" : "0");
-    SetVariable("$evt.ssDouble", (e.Shift & ssDouble) ? "1" : "0");
-    SetVariable("$evt.ssLeft", (e.Shift & ssLeft) ? "1" : "0");
-    SetVariable("$evt.ssMiddle", (e.Shift & ssMiddle) ? "1" : "0");
-    SetVariable("$evt.ssRight", (e.Shift & ssRight) ? "1" : "0");
-    SetVariable("$evt.path", e.Path);
-    SetVariable("$evt.default", "1");
-    SetVariable("$this", ComponentPath(Sender));
-    SetVariable("$dir.app", FProgramFolder);
-    SetVariable("$dir.kvs", FScriptFolder);
-    SetVariable("$file.name", ExtractFileName(ScriptPath));
+    SetContextVariable("$evt.x", IntToText(e.X));
+    SetContextVariable("$evt.y", IntToText(e.Y));
+    SetContextVariable("$evt.key", IntToText(e.Key == 0 ? -1 : e.Key));
+    SetContextVariable("$evt.btn", e.Button == mbLeft ? "mbLeft" : e.Button == mbRight ? "mbRight" : e.Button == mbMiddle ? "mbMiddle" : "mbNone");
+    SetContextVariable("$evt.ssShift", (e.Shift & ssShift) ? "1" : "0");
+    SetContextVariable("$evt.ssCtrl", (e.Shift & ssCtrl) ? "1" : "0");
+    SetContextVariable("$evt.ssAlt", (e.Shift & ssAlt) ? "1" : "0");
+    SetContextVariable("$evt.ssDouble", (e.Shift & ssDouble) ? "1" : "0");
+    SetContextVariable("$evt.ssLeft", (e.Shift & ssLeft) ? "1" : "0");
+    SetContextVariable("$evt.ssMiddle", (e.Shift & ssMiddle) ? "1" : "0");
+    SetContextVariable("$evt.ssRight", (e.Shift & ssRight) ? "1" : "0");
+    SetContextVariable("$evt.path", e.Path);
+    SetContextVariable("$evt.default", "1");
+    SetContextVariable("$this", ComponentPath(Sender));
+    SetContextVariable("$dir.app", FProgramFolder);
+    SetContextVariable("$dir.kvs", FScriptFolder);
+    SetContextVariable("$file.name", ExtractFileName(ScriptPath));
     AnsiString dir = ExtractFilePath(ScriptPath);
     if (dir.size() > 1 && dir.back() == PathDelim) dir.pop_back();
-    SetVariable("$file.dir", dir);
-    SetVariable("$file.path", ScriptPath);
-    SetVariable("$app.major_ver", IntToText(MajorVersion));
-    SetVariable("$app.minor_ver", IntToText(MinorVersion));
-    SetVariable("$app.ver", Version);
-    SetVariable("$app.extra_ver", ExtraVersion);
-    SetVariable("$app.name", "Kelvadore 4");
-    SetVariable("$app.dir", FProgramFolder);
+    SetContextVariable("$file.dir", dir);
+    SetContextVariable("$file.path", ScriptPath);
+    SetContextVariable("$app.major_ver", IntToText(MajorVersion));
+    SetContextVariable("$app.minor_ver", IntToText(MinorVersion));
+    SetContextVariable("$app.ver", Version);
+    SetContextVariable("$app.extra_ver", ExtraVersion);
+    SetContextVariable("$app.name", "Kelvadore 4");
+    SetContextVariable("$app.dir", FProgramFolder);
 }
 
 // The statement executor --------------------------------------------------------------------------

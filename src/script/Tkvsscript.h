@@ -329,6 +329,9 @@ public:
     // Sets a variable to a value as it stands (no trimming, unquoting or substitution).
     void SetVariable(const AnsiString& Name, const AnsiString& Value);
     void SetContextVariables(TObject* Sender);
+    // A variable the engine sets itself: the value trimmed and without one enclosing pair of
+    // double quotes, as an assignment takes it, but never substituted (it is data).
+    void SetContextVariable(const AnsiString& Name, const AnsiString& Value);
 
     // The caret context of an editor: computed, and published as the $caret. variables.
     void RenewCaretInfo(TEditor* Editor);

@@ -174,7 +174,7 @@ TEST_F(KvsTest, EventsFindTheirBlockAndAnswerTheDefaultFlag)
     EXPECT_TRUE(Fire(Main, 0));  // a missing script lets the default run
 }
 
-TEST_F(KvsTest, ContextVariablesComeFirstAndAreStoredLiterally)
+TEST_F(KvsTest, ContextVariablesComeFirstTrimmedAndUnquotedButNeverSubstituted)
 {
     WriteScript("event Main.Memo.onMouseDown()\n{\n};\n");
     TKvsScript::EventInfo e;
@@ -183,7 +183,7 @@ TEST_F(KvsTest, ContextVariablesComeFirstAndAreStoredLiterally)
     e.Key = 0;
     e.Button = mbMiddle;
     e.Shift = ssShift | ssDouble;
-    e.Path = "\"C:/$evt.x =(a).htm\"";
+    e.Path = " \"C:/$evt.x =(a).htm\" ";
     Fire(Memo, 3, e);
     const AnsiString f = Folder();
     AnsiString table;
@@ -191,7 +191,7 @@ TEST_F(KvsTest, ContextVariablesComeFirstAndAreStoredLiterally)
     EXPECT_EQ(table,
               "$evt.x = 10\n$evt.y = 20\n$evt.key = -1\n$evt.btn = mbMiddle\n$evt.ssShift = 1\n$evt.ssCtrl = 0\n"
               "$evt.ssAlt = 0\n$evt.ssDouble = 1\n$evt.ssLeft = 0\n$evt.ssMiddle = 0\n$evt.ssRight = 0\n"
-              "$evt.path = \"C:/$evt.x =(a).htm\"\n$evt.default = 1\n$this = Main.Memo\n$dir.app = " + f +
+              "$evt.path = C:/$evt.x =(a).htm\n$evt.default = 1\n$this = Main.Memo\n$dir.app = " + f +
               "\n$dir.kvs = " + f + "/kvs\n$file.name = basic.kvs\n$file.dir = " + f + "/kvs\n$file.path = " + f +
               "/kvs/basic.kvs\n$app.major_ver = 414\n$app.minor_ver = 0\n$app.ver = 4.14\n$app.extra_ver = \n"
               "$app.name = Kelvadore 4\n$app.dir = " + f + "\n");
@@ -536,6 +536,31 @@ TEST_F(KvsTest, LongStatementsLookAtEscapeWhileTheyRun)
     Fire(Main, 0);
     EXPECT_EQ(Var("$var2999"), "");
     EXPECT_EQ(Var("$after"), "");
+}
+
+TEST_F(KvsTest, LargeValuesAreRefusedBeforeTheStatementIsBuiltAndTheirCopyingLooksAtEscape)
+{
+    // Two hundred arguments of an 8 MB value: the statement would pass the text limit, so it is
+    // refused while it is being substituted, before any call or assignment.
+    AnsiString args;
+    for (int i = 0; i < 200; ++i) args += (i ? ",$big" : "$big");
+    WriteScript("event Main.onShow()\n{\nF(" + args + ")\n$after = 1\n};\n");
+    Kvs->SetVariable("$big", AnsiString(8u << 20, 'x'));
+    Fire(Main, 0);
+    EXPECT_EQ(Var("$var0"), "");
+    EXPECT_EQ(Var("$after"), "");
+    EXPECT_EQ(Log(), Entry("SYS_FatalError", "文字列が 16 MB を超えたため、スクリプトを中止しました。", "NULL", FatalMsg));
+
+    // Copying large values in looks at the stop key as it goes.
+    std::filesystem::remove(Dir.Path() + "kvs/ErrorLog.txt");
+    Kvs->SetVariable("$big", AnsiString(3u << 20, 'x'));
+    Kvs->PollIntervalMs = 0;
+    int polls = 0;
+    Kvs->AbortRequested = [&] { return ++polls >= 2; };
+    WriteScript("event Main.onShow()\n{\n$x = $big$big$big$big\n$after = 1\n};\n");
+    Fire(Main, 0);
+    EXPECT_EQ(Var("$x"), "");
+    EXPECT_EQ(Log(), Entry("SYS_FatalError", "Esc キーでスクリプトを中止しました。", "NULL", FatalMsg));
 }
 
 TEST_F(KvsTest, SubstitutionIsOnePassAndValuesGoInAsTheyStand)
