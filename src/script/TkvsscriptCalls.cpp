@@ -146,9 +146,11 @@ bool TKvsScript::DispatchCall(TScriptText& Statement)
     const size_t callOpen = call.Find('(');
     AnsiString callText = call.Text();
     TScriptText name;
+    bool refused = false;
     if (!host) {
         name = call.Sub(0, callOpen);
-        if (name.HasValue()) RefuseCall(callText, "NULL", ekMthdNotFound);
+        refused = name.HasValue();
+        if (refused) RefuseCall(callText, "NULL", ekMthdNotFound);
         else CallBuiltin(callText, name.Text(), args);
     } else {
         const int d = LastDotBeforeBracket(call);
@@ -156,7 +158,8 @@ bool TKvsScript::DispatchCall(TScriptText& Statement)
         const AnsiString path = d > 0 ? call.Sub(0, static_cast<size_t>(d - 1)).Text() : AnsiString();
         name = d > 0 && callOpen != AnsiString::npos ? call.Sub(static_cast<size_t>(d), callOpen - static_cast<size_t>(d))
                                                      : call.Sub(0, callOpen);
-        if (name.HasValue()) RefuseCall(callText, path, ekMthdMNotFound);
+        refused = name.HasValue();
+        if (refused) RefuseCall(callText, path, ekMthdMNotFound);
         else CallHostMethod(callText, path, name.Text(), args);
     }
     // The result is data; only the quotes around it are syntax.
@@ -177,7 +180,7 @@ bool TKvsScript::DispatchCall(TScriptText& Statement)
     } else {
         Statement = std::move(result);
     }
-    LogCall("function", name.Text(), argText.Text());
+    if (!refused) LogCall("function", name.Text(), argText.Text());
     return true;
 }
 

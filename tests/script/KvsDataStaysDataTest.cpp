@@ -92,6 +92,23 @@ TEST_F(KvsDataTest, ValuesInStatementsStayDataWhereverTheyStand)
     EXPECT_TRUE(Memo->Lines()->GetTextStr().empty());
 }
 
+TEST_F(KvsDataTest, ACallWhoseNameAValueMadeIsRefused)
+{
+    Kvs->SetVariable("$fn", "OpenFile");
+    Kvs->SetVariable("$obj", "Main.Memo");
+    Kvs->SetVariable("$method", "Insert");
+    Kvs->RunCommand({"$r = $fn(/tmp/PWNED)", "Show$fn(x)", "$obj.$method(x)", "$r2 = $obj.GetSelText()"});
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_TRUE(Memo->Lines()->GetTextStr().empty());
+    EXPECT_EQ(Var("$r"), "");
+    EXPECT_TRUE(Reached == std::vector<AnsiString>{"GetSelText"}) << Reached.size();
+    // Refused and reported; the object's path may come from a value, as $this does.
+    const AnsiString log = Log();
+    EXPECT_NE(log.find("Mthd_NotFound"), AnsiString::npos);
+    EXPECT_NE(log.find("Mthd_MNotFound"), AnsiString::npos);
+    EXPECT_EQ(log.find("GetSelText"), AnsiString::npos);
+}
+
 TEST_F(KvsDataTest, ConditionsCompareValuesAndNeverTakeTheirOperators)
 {
     struct Case {
