@@ -240,9 +240,12 @@ public:
     // Builds Lines from Index at Depth into Parent; the index of the last line it consumed.
     int BuildMenuLevel(const AnsiString& File, const AnsiString& Section, TMenuItem* Parent,
                        const std::vector<AnsiString>& Lines, int Index, int Depth);
+    // Fields as written: the function and its arguments are read from them; targets and list
+    // names are substituted as values, conditions as they are evaluated.
     int RunMenuFunction(const AnsiString& File, TMenuItem* Parent, const std::vector<AnsiString>& Fields, int Depth);
     int RunReservedWord(TMenuItem* Parent, const std::vector<AnsiString>& Fields, int Depth);
-    // Applies and removes the option fields; the rest is the command.
+    // Applies and removes the option fields (as written; their arguments are substituted as
+    // values); the rest is the command.
     void ApplyMenuOptions(TMenuItem* Item, const AnsiString& File, std::vector<AnsiString>& Fields);
     static void ParseMenuTarget(const AnsiString& Text, const AnsiString& CurrentFile, AnsiString& File, AnsiString& Section);
     // The lines of structure NAME of kind KIND in the file, each "key=value"; 1 or an error code.

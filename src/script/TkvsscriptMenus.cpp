@@ -452,12 +452,12 @@ int TKvsScript::RunMenuFunction(const AnsiString& File, TMenuItem* Parent, const
     const size_t at = static_cast<size_t>(Depth - 1);
     auto named = [&](const char* Name) { return head.compare(at, std::char_traits<char>::length(Name), Name) == 0; };
     auto build = [&](const AnsiString& Written) {
-        const AnsiString Target = Expand(Written, true).Text();
+        const AnsiString target = Expand(Written, true).Text();
         // What such a target should add is not said; it adds nothing.
-        if (StartsWith(Target, "#")) return 1;
+        if (StartsWith(target, "#")) return 1;
         if (FMenuNesting >= MaxMenuNesting) return -33;
         AnsiString file, section;
-        ParseMenuTarget(Target, File, file, section);
+        ParseMenuTarget(target, File, file, section);
         BuildMenuSection(Parent, file, section, 0, 1);
         return 1;
     };
