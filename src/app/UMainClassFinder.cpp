@@ -1,4 +1,6 @@
 // The main window's class finder: its page with tool bar, preview and splitter, its pop-up menu and tool buttons, its refreshes and its script object.
+#include <algorithm>
+
 #include "app/UMain.h"
 #include "css/Tclassfinder.h"
 #include "files/Tsearch.h"
@@ -133,8 +135,15 @@ void TMain::CreateClassFinder()
     // The script object: the commands on the selected rule, whether one is selected, the refresh.
     Script->RegisterHostObject("ClassFinder", [this](TComponent*, const AnsiString& Method,
                                                      const std::vector<AnsiString>&, AnsiString& Value) {
+        static const char* const Methods[] = {"Show", "SetFocus", "Edit", "Rename", "GetSelector", "Jump", "Refresh", "IsSelected"};
+        if (std::none_of(std::begin(Methods), std::end(Methods), [&](const char* m) { return Method == m; }))
+            return TKvsScript::hrNoMethod;
         if (!ClassFinder) return TKvsScript::hrDone;
-        if (Method == "Edit") {
+        if (Method == "Show") {
+            ShowExpansionPage(1);
+        } else if (Method == "SetFocus") {
+            if (ClassFinder->Tree && ClassFinder->Tree->CanFocus()) ClassFinder->Tree->SetFocus();
+        } else if (Method == "Edit") {
             ClassFinder->EditRule();
             Script->NoteUserWait();
         } else if (Method == "Rename") {
@@ -149,8 +158,6 @@ void TMain::CreateClassFinder()
         } else if (Method == "IsSelected") {
             Value = ClassFinder->IsRuleSelected() ? "1" : "0";
             return TKvsScript::hrValue;
-        } else {
-            return TKvsScript::hrNoMethod;
         }
         return TKvsScript::hrDone;
     });

@@ -38,16 +38,16 @@ void TMain::CreateStyleInspector()
         return favorites ? favorites->DrawStyle : 0;
     };
     Script->RegisterHostObject("StyleInspector", [this](TComponent*, const AnsiString& Method,
-                                                        const std::vector<AnsiString>& Args, AnsiString&) {
-        // The methods take no arguments; "()" reads as one empty one.
-        if (Args.size() > 1 || (Args.size() == 1 && !Args[0].empty())) return TKvsScript::hrBadCount;
+                                                        const std::vector<AnsiString>&, AnsiString&) {
+        // Every method takes any number of arguments and needs none; the method is known first.
+        if (Method != "Show" && Method != "SetFocus" && Method != "ClearAllAttr" && Method != "ClearSelAttr")
+            return TKvsScript::hrNoMethod;
         if (!Inspector) return TKvsScript::hrDone;
         if (Method == "Show") ShowExpansionPage(0);
         else if (Method == "SetFocus") {
             if (Inspector->Grid->CanFocus()) Inspector->Grid->SetFocus();
         } else if (Method == "ClearAllAttr") Inspector->ClearAllProperties();
-        else if (Method == "ClearSelAttr") Inspector->ClearProperty(Inspector->CurrentName());
-        else return TKvsScript::hrNoMethod;
+        else Inspector->ClearProperty(Inspector->CurrentName());
         return TKvsScript::hrDone;
     });
 }

@@ -76,6 +76,8 @@ const TErrorText ErrorTable[TKvsScript::ekCount] = {
 
 const AnsiString LogSeparator(64, '-');
 
+const char* const BoxStopText = "メッセージのキャンセルでスクリプトを中止しました。";
+
 AnsiString NowText()
 {
     std::time_t t = std::time(nullptr);
@@ -260,6 +262,7 @@ bool TKvsScript::BeginRun()
     if (outer) {
         FAborting = false;
         FFatalShown = false;
+        FRunBoxes = 0;
         FTooLarge = false;
         RestartClock();
     }
@@ -272,6 +275,40 @@ void TKvsScript::EndRun(bool Outer)
     if (Outer) FAborting = false;
     // The variable page shows the table as the run left it.
     if (Outer && FAssistForm && AssistShowing()) FAssistForm->FlushVariables();
+}
+
+int64_t TKvsScript::BeginUserWait() const { return static_cast<int64_t>(GetTickCount64()); }
+
+void TKvsScript::EndUserWait(int64_t Start)
+{
+    const auto now = static_cast<int64_t>(GetTickCount64());
+    FDeadline += std::max<int64_t>(0, now - Start);
+    FNextPoll = now + PollIntervalMs;
+}
+
+int TKvsScript::ScriptBox(const AnsiString& Text, const AnsiString& Caption, int Flags)
+{
+    if (!Application) return IDCANCEL;
+    const bool offerStop = FRuns > 0 && ++FRunBoxes >= 2 && (Flags & 0x0F) == MB_OK;
+    const int64_t start = BeginUserWait();
+    const int answer = offerStop ? Application->MessageBox(Text + "\r\n\r\n（キャンセルでスクリプトを中止します）", Caption,
+                                                           (Flags & ~0x0F) | MB_OKCANCEL)
+                                 : Application->MessageBox(Text, Caption, Flags);
+    if (offerStop) {
+        EndUserWait(start);
+        if (answer == IDCANCEL) Abort(BoxStopText);
+        return IDOK;
+    }
+    // Boxes whose buttons are the script's own answers: every fifth of a run asks whether to go
+    // on (No, as Escape, stops it).
+    if (FRuns > 0 && FRunBoxes % 5 == 0 &&
+        Application->MessageBox("このスクリプトはメッセージを続けて表示しています。スクリプトを続けますか？", Caption,
+                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        EndUserWait(start);
+        Abort(BoxStopText);
+    }
+    EndUserWait(start);
+    return answer;
 }
 
 void TKvsScript::RestartClock()
@@ -290,13 +327,18 @@ void TKvsScript::HandleAbort(const EKvsAbort& E, bool Outer)
 
 void TKvsScript::Abort(const AnsiString& Reason) { throw EKvsAbort(Reason); }
 
+AnsiString TKvsScript::TooLargeText()
+{
+    return "文字列が " + IntToText(static_cast<long long>(MaxTextSize >> 20)) + " MB を超えたため、スクリプトを中止しました。";
+}
+
 void TKvsScript::CheckBudget() const
 {
     if (FRuns == 0) return;
     if (FAborting) throw EKvsAbort(AnsiString());
     if (FTooLarge) {
         FTooLarge = false;
-        Abort("文字列が " + IntToText(static_cast<long long>(MaxTextSize >> 20)) + " MB を超えたため、スクリプトを中止しました。");
+        Abort(TooLargeText());
     }
     const auto now = static_cast<int64_t>(GetTickCount64());
     if (now > FDeadline)
@@ -307,36 +349,41 @@ void TKvsScript::CheckBudget() const
     }
 }
 
+void TKvsScript::SetContextVariable(const AnsiString& Name, const AnsiString& Value)
+{
+    SetVariable(Name, StripQuotes(Trim(Value)));
+}
+
 void TKvsScript::SetContextVariables(TObject* Sender)
 {
     const EventInfo& e = LastEvent;
-    SetVariable("$evt.x", IntToText(e.X));
-    SetVariable("$evt.y", IntToText(e.Y));
-    SetVariable("$evt.key", IntToText(e.Key == 0 ? -1 : e.Key));
-    SetVariable("$evt.btn", e.Button == mbLeft ? "mbLeft" : e.Button == mbRight ? "mbRight" : e.Button == mbMiddle ? "mbMiddle" : "mbNone");
-    SetVariable("$evt.ssShift", (e.Shift & ssShift) ? "1" : "0");
-    SetVariable("$evt.ssCtrl", (e.Shift & ssCtrl) ? "1" : "0");
-    SetVariable("$evt.ssAlt", (e.Shift & ssAlt) ? "1" : "0");
-    SetVariable("$evt.ssDouble", (e.Shift & ssDouble) ? "1" : "0");
-    SetVariable("$evt.ssLeft", (e.Shift & ssLeft) ? "1" : "0");
-    SetVariable("$evt.ssMiddle", (e.Shift & ssMiddle) ? "1" : "0");
-    SetVariable("$evt.ssRight", (e.Shift & ssRight) ? "1" : "0");
-    SetVariable("$evt.path", e.Path);
-    SetVariable("$evt.default", "1");
-    SetVariable("$this", ComponentPath(Sender));
-    SetVariable("$dir.app", FProgramFolder);
-    SetVariable("$dir.kvs", FScriptFolder);
-    SetVariable("$file.name", ExtractFileName(ScriptPath));
+    SetContextVariable("$evt.x", IntToText(e.X));
+    SetContextVariable("$evt.y", IntToText(e.Y));
+    SetContextVariable("$evt.key", IntToText(e.Key == 0 ? -1 : e.Key));
+    SetContextVariable("$evt.btn", e.Button == mbLeft ? "mbLeft" : e.Button == mbRight ? "mbRight" : e.Button == mbMiddle ? "mbMiddle" : "mbNone");
+    SetContextVariable("$evt.ssShift", (e.Shift & ssShift) ? "1" : "0");
+    SetContextVariable("$evt.ssCtrl", (e.Shift & ssCtrl) ? "1" : "0");
+    SetContextVariable("$evt.ssAlt", (e.Shift & ssAlt) ? "1" : "0");
+    SetContextVariable("$evt.ssDouble", (e.Shift & ssDouble) ? "1" : "0");
+    SetContextVariable("$evt.ssLeft", (e.Shift & ssLeft) ? "1" : "0");
+    SetContextVariable("$evt.ssMiddle", (e.Shift & ssMiddle) ? "1" : "0");
+    SetContextVariable("$evt.ssRight", (e.Shift & ssRight) ? "1" : "0");
+    SetContextVariable("$evt.path", e.Path);
+    SetContextVariable("$evt.default", "1");
+    SetContextVariable("$this", ComponentPath(Sender));
+    SetContextVariable("$dir.app", FProgramFolder);
+    SetContextVariable("$dir.kvs", FScriptFolder);
+    SetContextVariable("$file.name", ExtractFileName(ScriptPath));
     AnsiString dir = ExtractFilePath(ScriptPath);
     if (dir.size() > 1 && dir.back() == PathDelim) dir.pop_back();
-    SetVariable("$file.dir", dir);
-    SetVariable("$file.path", ScriptPath);
-    SetVariable("$app.major_ver", IntToText(MajorVersion));
-    SetVariable("$app.minor_ver", IntToText(MinorVersion));
-    SetVariable("$app.ver", Version);
-    SetVariable("$app.extra_ver", ExtraVersion);
-    SetVariable("$app.name", "Kelvadore 4");
-    SetVariable("$app.dir", FProgramFolder);
+    SetContextVariable("$file.dir", dir);
+    SetContextVariable("$file.path", ScriptPath);
+    SetContextVariable("$app.major_ver", IntToText(MajorVersion));
+    SetContextVariable("$app.minor_ver", IntToText(MinorVersion));
+    SetContextVariable("$app.ver", Version);
+    SetContextVariable("$app.extra_ver", ExtraVersion);
+    SetContextVariable("$app.name", "Kelvadore 4");
+    SetContextVariable("$app.dir", FProgramFolder);
 }
 
 // The statement executor --------------------------------------------------------------------------
@@ -353,27 +400,61 @@ void TKvsScript::RunStatements(const std::vector<AnsiString>& Lines)
             CheckBudget();
             block.clear();
             stmt = Lines[i];
-            const size_t semi = stmt.find(';');
-            if (semi != AnsiString::npos && semi + 1 == stmt.size()) ReportError("NULL", ekKvsLine, stmt);
+            WarnTrailingSemicolon(stmt);
             bool runIt = false;
             if (RunBlock(Lines, i, block, runIt)) {
                 if (runIt) RunStatements(block);
                 continue;
             }
-            DispatchCall(stmt);
-            if (PosOutsideBrackets(stmt, '=') != 0) AssignVariable(stmt);
+            TScriptText text = Expand(stmt);
+            RunStatement(text);
         }
     } catch (const EKvsAbort&) {
         throw;
     } catch (...) {
-        // The list ends here; the block, function or event that ran it goes on. A loop whose
-        // body keeps failing shows the box once, and its time keeps counting.
-        ReportError("NULL", ekSysFatalError, stmt);
-        if (!FFatalShown && Application) {
-            FFatalShown = true;
-            Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
-            RestartClock();  // the time the box waited for the user
-        }
+        StatementFailed(stmt);
+    }
+}
+
+void TKvsScript::RunSubstituted(const std::vector<TScriptText>& Statements)
+{
+    RunGuarded(
+        [&] {
+            kvs::TNestingGuard guard(FDepth);
+            AnsiString stmt;
+            try {
+                for (const TScriptText& s : Statements) {
+                    CheckBudget();
+                    stmt = s.Text();
+                    WarnTrailingSemicolon(stmt);
+                    TScriptText text = s;
+                    RunStatement(text);
+                }
+            } catch (const EKvsAbort&) {
+                throw;
+            } catch (...) {
+                StatementFailed(stmt);
+            }
+        },
+        AnsiString());
+}
+
+void TKvsScript::WarnTrailingSemicolon(const AnsiString& Statement)
+{
+    const size_t semi = Statement.find(';');  // ';' is below 0x40
+    if (semi != AnsiString::npos && semi + 1 == Statement.size()) ReportError("NULL", ekKvsLine, Statement);
+}
+
+void TKvsScript::StatementFailed(const AnsiString& Statement)
+{
+    // The list ends here; the block, function or event that ran it goes on. A loop whose body
+    // keeps failing shows the box once, and its time keeps counting.
+    ReportError("NULL", ekSysFatalError, Statement);
+    if (!FFatalShown && Application) {
+        FFatalShown = true;
+        const int64_t start = BeginUserWait();
+        Application->MessageBox(FatalBoxText, "KELVA DORE", MB_OK | MB_ICONSTOP);
+        EndUserWait(start);
     }
 }
 
@@ -417,7 +498,7 @@ bool TKvsScript::RunBlock(const std::vector<AnsiString>& Lines, size_t& Index, s
 
 bool TKvsScript::RunSwitch(std::vector<AnsiString>& Block)
 {
-    const AnsiString value = ExpandVariables(TextInBrackets(Block.front(), "(", ")"));
+    const AnsiString value = Expand(TextInBrackets(Block.front(), "(", ")"), true).Text();
     const AnsiString caseLine = "case \"" + value + "\":";
     auto c = std::find_if(Block.begin(), Block.end(), [&](const AnsiString& l) { return kvs::SameTextDbcs(l, caseLine); });
     if (c == Block.end()) return false;
@@ -487,7 +568,7 @@ void TKvsScript::RunWhile(std::vector<AnsiString>& Block)
     std::vector<AnsiString> body(Block.begin() + 1, Block.end() - 1);
     Block.clear();
     int iterations = 0;
-    while (EvaluateCondition(ExpandVariables(cond), true)) {
+    while (EvaluateCondition(cond, true)) {
         if (++iterations > MaxLoopIterations)
             Abort(headLine + " : 繰り返しが " + IntToText(MaxLoopIterations) + " 回を超えたため、スクリプトを中止しました。");
         CheckBudget();
@@ -524,7 +605,7 @@ void TKvsScript::WriteLogEntry(const AnsiString& Entry)
         if (text.size() > ErrorLogLimit) {
             // Keep whole entries only, the newest always.
             const AnsiString sep = "\r\n" + LogSeparator + "\r\n";
-            size_t cut = text.rfind(sep, ErrorLogLimit - std::min(ErrorLogLimit, sep.size()));
+            size_t cut = text.rfind(sep, ErrorLogLimit - std::min(ErrorLogLimit, sep.size()));  // begins with CR LF: bytes are right
             cut = cut == AnsiString::npos ? Entry.size() : std::max(cut + sep.size(), Entry.size());
             text.resize(cut);
         }

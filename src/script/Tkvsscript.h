@@ -23,8 +23,9 @@ class TScriptAssistForm;
 //
 // The engine runs on the user-interface thread only. A run (an event or a menu command) ends
 // within bounded time: a while loop has an iteration budget, the run a time budget that starts
-// again only after a built-in that waits for the user (statements that fail do not start it
-// again), Escape stops it, and blocks, user functions and events nest at most MaxNesting deep.
+// on when a built-in has waited for the user (the wait does not count; statements that fail do
+// not start it again), Escape stops it, and so does Cancel on its message boxes from its second
+// box on, and blocks, user functions and events nest at most MaxNesting deep.
 // Each of these ends the whole run with a logged fatal error. The budget and Escape are looked
 // at between statements and inside the long parts of one (substitution, argument lists). A run
 // shows the fatal-error box at most once, however many statements fail.
@@ -108,6 +109,43 @@ public:
         std::function<void(const AnsiString& Text)> AddClip;
     };
 
+    // A statement after substitution, knowing which of its bytes a value put in. Only the bytes
+    // written in the script are syntax: brackets, quotes, separators, operators, call names and
+    // menu structure are looked for among them alone. A value (a document's text, a context
+    // variable, a menu argument taken from a document) therefore stays data: it never becomes a
+    // call, a call's name, another argument, an operator or an assignment. The characters looked
+    // for by byte here are all below 0x40, which is never the second byte of a character.
+    class TScriptText {
+    public:
+        static constexpr size_t npos = AnsiString::npos;
+        TScriptText() = default;
+        // A text as written: every byte is syntax.
+        explicit TScriptText(std::string_view Written) { AppendWritten(Written); }
+        const AnsiString& Text() const { return FText; }
+        size_t size() const { return FText.size(); }
+        bool empty() const { return FText.empty(); }
+        bool IsValue(size_t I) const { return FValue[I]; }
+        // Whether a byte of [Pos, Pos + Count) came from a value.
+        bool HasValue(size_t Pos = 0, size_t Count = npos) const;
+        void AppendWritten(std::string_view S);
+        void AppendValue(std::string_view S);
+        void Append(const TScriptText& T);
+        // The first written C at or after From, the last written C; npos when none.
+        size_t Find(char C, size_t From = 0) const;
+        size_t RFind(char C, size_t Before = npos) const;
+        // The first written occurrence of S at or after From that begins on a character start.
+        size_t Find(std::string_view S, size_t From = 0) const;
+        TScriptText Sub(size_t Pos, size_t Count = npos) const;
+        // Without the written blanks and control characters at both ends.
+        TScriptText Trimmed() const;
+        // Without one enclosing pair of written double quotes.
+        TScriptText Unquoted() const;
+
+    private:
+        AnsiString FText;
+        std::vector<bool> FValue;  // per byte: put in by a value
+    };
+
     // A host-object method call. A handler answers how the call went; Value is written into
     // the call text for hrValue.
     enum THostResult { hrDone, hrValue, hrNoMethod, hrBadCount };
@@ -138,6 +176,7 @@ public:
     bool FireEvent(TObject* Sender, uint8_t Kind, EventInfo Info);
     // Runs a list of statements as a run of its own (script menu commands).
     void RunCommand(const std::vector<AnsiString>& Lines);
+    void RunSubstituted(const std::vector<TScriptText>& Statements);
     // FireEvent on the script file at ScriptFile (a path in the script folder) in place of the
     // main script named by [KVS] FileName, which is neither read nor changed (the tool-bar
     // script buttons).
@@ -165,14 +204,16 @@ public:
     struct TMenuInfo {
         bool MenuInitFull = false;  // [KVS] MenuInitFull: submenus built at once, not as they open
     };
-    // What an item runs. Command items: Statements, each one call (they were split once, from the
-    // definition, so no value substituted into them is split again). Items of the built-in lists
-    // whose arguments come from documents or stores: Function with Args, called with the
-    // arguments as they stand. Submenus filled as they open: the section to build. Text is the
+    // What an item runs. Command items: Statements, each one call, substituted when the menu was
+    // built and kept with the knowledge of which bytes came from values, so that running them
+    // parses only what the definition wrote. Items of the built-in lists whose arguments come
+    // from documents or stores: Function with Args, called with the arguments as they stand.
+    // The program's own command items: Lines, statements as written, substituted when they run. Submenus filled as they open: the section to build. Text is the
     // command as written ("TagAttr(ALIGN,center)"; "file,section,index,depth" for a submenu).
     struct TMenuCommand {
         AnsiString Text;
-        std::vector<AnsiString> Statements;
+        std::vector<TScriptText> Statements;
+        std::vector<AnsiString> Lines;
         AnsiString Function;
         std::vector<AnsiString> Args;
         AnsiString File, Section;
@@ -199,9 +240,12 @@ public:
     // Builds Lines from Index at Depth into Parent; the index of the last line it consumed.
     int BuildMenuLevel(const AnsiString& File, const AnsiString& Section, TMenuItem* Parent,
                        const std::vector<AnsiString>& Lines, int Index, int Depth);
+    // Fields as written: the function and its arguments are read from them; targets and list
+    // names are substituted as values, conditions as they are evaluated.
     int RunMenuFunction(const AnsiString& File, TMenuItem* Parent, const std::vector<AnsiString>& Fields, int Depth);
     int RunReservedWord(TMenuItem* Parent, const std::vector<AnsiString>& Fields, int Depth);
-    // Applies and removes the option fields; the rest is the command.
+    // Applies and removes the option fields (as written; their arguments are substituted as
+    // values); the rest is the command.
     void ApplyMenuOptions(TMenuItem* Item, const AnsiString& File, std::vector<AnsiString>& Fields);
     static void ParseMenuTarget(const AnsiString& Text, const AnsiString& CurrentFile, AnsiString& File, AnsiString& Section);
     // The lines of structure NAME of kind KIND in the file, each "key=value"; 1 or an error code.
@@ -213,7 +257,7 @@ public:
     // Joined with Separator; with Quote every field holding the separator is put in quotes.
     static AnsiString JoinMenuFields(const std::vector<AnsiString>& Fields, char Separator, bool Quote);
     TMenuItem* AddMenuSeparator(TMenuItem* Parent);
-    // An item that runs Command (statements separated by ",") when chosen.
+    // An item that runs Command (statements written by the program, separated by ",") when chosen.
     TMenuItem* AddCommandItem(TMenuItem* Parent, const AnsiString& Caption, const AnsiString& Command, int ImageIndex,
                               bool Enabled);
     // An item that calls Function with Args as they stand when chosen; Text is what it shows in
@@ -253,9 +297,26 @@ public:
 
     // Statements, calls, variables --------------------------------------------------------
     void RunStatements(const std::vector<AnsiString>& Lines);
-    AnsiString ExpandVariables(const AnsiString& Text) const;
+    // Substitutes every variable name written in Text by its value, which goes in as it stands
+    // and is not searched for names again. In an assignment (a "=" outside brackets, no "==" or
+    // "#=") only the text after the "=" is substituted, unless Whole.
+    TScriptText Expand(const AnsiString& Text, bool Whole = false) const;
+    AnsiString ExpandVariables(const AnsiString& Text) const { return Expand(Text).Text(); }
+    // A written statement: substituted, then run as an assignment.
     void AssignVariable(const AnsiString& Statement);
+    // A written statement: substituted, then run as a call when it is one; Statement becomes the
+    // substituted text with the call replaced by its quoted result.
     bool DispatchCall(AnsiString& Statement);
+    // The same on a statement already substituted.
+    bool DispatchCall(TScriptText& Statement);
+    void AssignVariable(const TScriptText& Statement);
+    // Runs a substituted statement: its call, then its assignment.
+    void RunStatement(TScriptText& Statement);
+    // Splits at each written separator outside written double quotes; pieces trimmed and
+    // unquoted once (written blanks and quotes only).
+    static void SplitArguments(const TScriptText& Text, std::string_view Separator, std::vector<AnsiString>& Out);
+    static int PosOutsideBrackets(const TScriptText& Text, char Target, char Open = '(', char Close = ')');
+    static int LastDotBeforeBracket(const TScriptText& Text);
     bool CallBuiltin(AnsiString& CallText, const AnsiString& Name, const std::vector<AnsiString>& Args);
     bool CallHostMethod(AnsiString& CallText, const AnsiString& Path, const AnsiString& Method, const std::vector<AnsiString>& Args);
     void RunUserFunction(const AnsiString& CallText);
@@ -271,6 +332,9 @@ public:
     // Sets a variable to a value as it stands (no trimming, unquoting or substitution).
     void SetVariable(const AnsiString& Name, const AnsiString& Value);
     void SetContextVariables(TObject* Sender);
+    // A variable the engine sets itself: the value trimmed and without one enclosing pair of
+    // double quotes, as an assignment takes it, but never substituted (it is data).
+    void SetContextVariable(const AnsiString& Name, const AnsiString& Value);
 
     // The caret context of an editor: computed, and published as the $caret. variables.
     void RenewCaretInfo(TEditor* Editor);
@@ -368,6 +432,12 @@ private:
     // called inside long statements; outside a run it does nothing.
     void CheckBudget() const;
     [[noreturn]] static void Abort(const AnsiString& Reason);
+    static AnsiString TooLargeText();
+    void WarnTrailingSemicolon(const AnsiString& Statement);
+    // A statement threw: its list ends, logged, with the fatal-error box once per run.
+    void StatementFailed(const AnsiString& Statement);
+    // A call whose name came from a value: reported, never run; it yields an empty value.
+    void RefuseCall(AnsiString& CallText, const AnsiString& Object, int Kind);
     // The earliest variable at or after table index Min whose name stands at byte P of S.
     const TVarInfo* VariableAt(std::string_view S, size_t P, size_t Min) const;
     // Starts a run when none is going on; false for a nested one.
@@ -378,6 +448,15 @@ private:
     void EndRun(bool Outer);
     void HandleAbort(const EKvsAbort& E, bool Outer);
     void RestartClock();
+    // The time the user takes over a box or dialog of a run is not the run's: the run's budget
+    // goes on from where it was when the wait began (Start, from BeginUserWait).
+    int64_t BeginUserWait() const;
+    void EndUserWait(int64_t Start);
+    // A message box of the script. From the second box of one run on, a box with the OK button
+    // alone also offers Cancel, which (as Escape does) stops the run, so that a script that
+    // keeps showing boxes can always be stopped; its script still sees OK. Boxes with other
+    // buttons ask at every fifth box of a run whether to go on. The script's answer.
+    int ScriptBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
 
     bool RunBuiltin(int Index, AnsiString& CallText, const std::vector<AnsiString>& Args);
     // The methods of the editor object "Memo" on the resolved component.
@@ -408,6 +487,8 @@ private:
     // Script menus.
     TMenuItem* NewMenuItem(TMenuItem* Parent, const AnsiString& Caption, int ImageIndex);
     int StoreMenuCommand(TMenuCommand Command);
+    // The statements joined with ",", as the command store shows them.
+    static AnsiString CommandText(const std::vector<TScriptText>& Statements);
     void ShowMenuAt(TComponent* Component);
     void AppendDefaultList(TMenuItem* Parent, const AnsiString& Name, int& Code);
     void StartMenuBuild();
@@ -423,6 +504,7 @@ private:
     int FRuns = 0;
     bool FAborting = false;
     bool FFatalShown = false;  // the fatal-error box has been shown in this run
+    int FRunBoxes = 0;         // script boxes shown in this run
     mutable bool FTooLarge = false;  // a text would have passed MaxTextSize
     int64_t FDeadline = 0;  // monotonic milliseconds
     mutable int64_t FNextPoll = 0;

@@ -34,13 +34,14 @@ constexpr int OneOrTwo = -2;
 
 bool IsAbsolutePath(const AnsiString& Path) { return StartsWith(Path, "/"); }
 
-// A message text with "\r\n" written as four characters: one line per piece, each trimmed.
+// A message text with "\r\n" written as four characters: one line per piece, each trimmed. The
+// backslash is looked for by character: it can be the second byte of one (ソ, 表).
 AnsiString MessageLines(const AnsiString& Text)
 {
     AnsiString out;
     size_t from = 0;
     for (;;) {
-        const size_t p = Text.find("\\r\\n", from);
+        const size_t p = AnsiFind(Text, "\\r\\n", from);
         out += Trim(std::string_view(Text).substr(from, p == AnsiString::npos ? AnsiString::npos : p - from)) + "\r\n";
         if (p == AnsiString::npos) break;
         from = p + 4;
@@ -140,7 +141,11 @@ bool TKvsScript::CallBuiltin(AnsiString& CallText, const AnsiString& Name, const
     }();
     auto it = index.find(Name);
     if (it == index.end()) {
-        RunUserFunction(Name + "(" + JoinMenuFields(Args, ',', true) + ")");
+        // The arguments reach the parameters as they stand, never split or substituted again.
+        // Empty brackets (one empty argument) call the function written without parameters.
+        const bool none = Args.empty() || (Args.size() == 1 && Args[0].empty());
+        if (!RunUserFunctionWith(Name, none ? std::vector<AnsiString>() : Args, true))
+            ReportError("NULL", ekMthdNotFound, Name + "(" + JoinMenuFields(Args, ',', true) + ")");
         PutResult(CallText, Name, ReturnValue);
         return true;
     }
@@ -366,14 +371,11 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         static const char* const Buttons[] = {"MB_OK", "MB_OKCANCEL", "MB_ABORTRETRYIGNORE", "MB_YESNOCANCEL", "MB_YESNO", "MB_RETRYCANCEL"};
         for (int i = 0; i < 6; ++i)
             if (buttons == Buttons[i]) flags |= i;
-        const int answer = Application ? Application->MessageBox(MessageLines(arg(0)), arg(1), flags) : IDCANCEL;
-        RestartClock();
-        put(IntToText(answer));
+        put(IntToText(ScriptBox(MessageLines(arg(0)), arg(1), flags)));
         break;
     }
     case biShowMessage:
-        if (Application) Application->MessageBox(arg(0), Application->Title(), MB_OK);
-        RestartClock();
+        if (Application) ScriptBox(arg(0), Application->Title(), MB_OK);
         break;
     case biNewsbox:
         if (Services.Newsbox) Services.Newsbox(arg(0), arg(1));
@@ -381,9 +383,10 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
         break;
     case biCreateMenu: {
         TComponent* target = FindComponentByPath(arg(0));
+        const int64_t start = BeginUserWait();
         if (!target) ReportError(arg(0), ekNoObject, CallText);
         else CreateMenu(target, arg(1), arg(2));
-        RestartClock();
+        EndUserWait(start);
         break;
     }
     case biShowClrDlg: {
@@ -392,8 +395,9 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
             break;
         }
         AnsiString result;
+        const int64_t start = BeginUserWait();
         const bool ok = Services.PickColor(arg(0), result);
-        RestartClock();
+        EndUserWait(start);
         put(ok ? result : AnsiString());
         break;
     }
@@ -408,8 +412,9 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
             ReportUnwired(name, CallText, true);
             break;
         }
+        const int64_t start = BeginUserWait();
         const AnsiString result = Services.ValueDialog(name, anchor, arg(1), arg(2), arg(3), Caret);
-        RestartClock();
+        EndUserWait(start);
         put(result);
         break;
     }

@@ -51,110 +51,150 @@ const TKvsScript::TVarInfo* TKvsScript::VariableAt(std::string_view S, size_t P,
 }
 
 // One pass over the text. Where names of several variables begin at one place, the one created
-// first is taken (so an older name that begins a newer one takes its beginning), and a value
-// put in is searched again only for variables created after its own, as if each variable had
-// been substituted over the whole text in the order of the table. A value that holds its own
-// name therefore never recurs.
-AnsiString TKvsScript::ExpandVariables(const AnsiString& Text) const
+// first is taken (so an older name that begins a newer one takes its beginning). A value goes
+// in as it stands: it is data, never searched for names again, so a value that holds a name
+// (its own or another's) keeps it as text.
+TKvsScript::TScriptText TKvsScript::Expand(const AnsiString& Text, bool Whole) const
 {
-    if (FVariables.empty()) return Text;
-    const int eq = PosOutsideBrackets(Text, '=');
+    if (FVariables.empty()) return TScriptText(Text);
+    const int eq = Whole ? 0 : PosOutsideBrackets(Text, '=');
     const bool assignment = eq != 0 && !Contains(Text, "==") && !Contains(Text, "#=");
     const AnsiString region = assignment ? Trim(std::string_view(Text).substr(static_cast<size_t>(eq))) : Text;
-    // The texts being walked: the region, and the values put into it that may hold names.
-    struct TPiece {
-        std::string_view Text;
-        size_t Pos;
-        size_t Min;  // variables before this table index are done with it
-    };
-    std::vector<TPiece> pieces{{region, 0, 0}};
-    AnsiString out;
-    out.reserve(region.size());
+    TScriptText out;
+    if (assignment) out.AppendWritten(Text.substr(0, static_cast<size_t>(eq)) + " ");
+    const std::string_view r = region;
+    size_t pos = 0, checked = 0;
     unsigned steps = 0;
-    while (!pieces.empty()) {
-        if ((++steps & 1023) == 0) CheckBudget();
-        TPiece& piece = pieces.back();
-        const size_t p = piece.Text.find('$', piece.Pos);
+    for (;;) {
+        if ((++steps & 1023) == 0 || out.size() - checked > (1u << 20)) {
+            CheckBudget();
+            checked = out.size();
+        }
+        const size_t p = r.find('$', pos);  // '$' is below 0x40: never a trail byte
         if (p == std::string_view::npos) {
-            out.append(piece.Text.substr(piece.Pos));
-            pieces.pop_back();
-            continue;
+            out.AppendWritten(r.substr(pos));
+            break;
         }
-        const TVarInfo* v = VariableAt(piece.Text, p, piece.Min);
+        const TVarInfo* v = VariableAt(r, p, 0);
         if (!v) {
-            out.append(piece.Text.substr(piece.Pos, p + 1 - piece.Pos));
-            piece.Pos = p + 1;
+            out.AppendWritten(r.substr(pos, p + 1 - pos));
+            pos = p + 1;
             continue;
         }
-        out.append(piece.Text.substr(piece.Pos, p - piece.Pos));
-        piece.Pos = p + v->Name.size();
-        const size_t next = static_cast<size_t>(v - FVariables.data()) + 1;
-        if (next < FVariables.size() && v->Value.find('$') != AnsiString::npos) pieces.push_back({v->Value, 0, next});
-        else out += v->Value;
-        if (out.size() > MaxTextSize) {
-            FTooLarge = true;  // the run ends at its next statement
-            return Text;
+        out.AppendWritten(r.substr(pos, p - pos));
+        pos = p + v->Name.size();
+        // Refused before it is built: a statement that would pass the limit never runs.
+        if (out.size() + v->Value.size() > MaxTextSize) {
+            if (FRuns > 0) Abort(TooLargeText());
+            FTooLarge = true;
+            return TScriptText(Text);
         }
+        out.AppendValue(v->Value);
     }
-    return assignment ? Text.substr(0, static_cast<size_t>(eq)) + " " + out : out;
+    return out;
 }
 
 void TKvsScript::AssignVariable(const AnsiString& Statement)
 {
-    if (Statement.find('$') == AnsiString::npos) return;
+    if (Statement.find('$') == AnsiString::npos) return;  // '$' is below 0x40
+    AssignVariable(Expand(Statement));
+}
+
+void TKvsScript::AssignVariable(const TScriptText& Statement)
+{
     const int eq = PosOutsideBrackets(Statement, '=');
     if (eq == 0) return;
-    const AnsiString name = Trim(std::string_view(Statement).substr(0, static_cast<size_t>(eq - 1)));
-    AnsiString value = StripQuotes(Trim(std::string_view(Statement).substr(static_cast<size_t>(eq))));
-    if (value.find('$') != AnsiString::npos) value = ExpandVariables(value);
-    if (!StartsWith(name, "$")) return;
-    SetVariable(name, value);
+    const TScriptText name = Statement.Sub(0, static_cast<size_t>(eq - 1)).Trimmed();
+    // The left side is never substituted; a name that a value made is no name.
+    if (!StartsWith(name.Text(), "$") || name.HasValue()) return;
+    SetVariable(name.Text(), Statement.Sub(static_cast<size_t>(eq)).Trimmed().Unquoted().Text());
+}
+
+void TKvsScript::RunStatement(TScriptText& Statement)
+{
+    DispatchCall(Statement);
+    if (PosOutsideBrackets(Statement, '=') != 0) AssignVariable(Statement);
 }
 
 bool TKvsScript::DispatchCall(AnsiString& Statement)
 {
-    // Only a dot in front of the call itself makes it a host-object call; a dotted variable on
-    // the left of an assignment does not.
-    {
-        const int eq = PosOutsideBrackets(Statement, '=');
-        const AnsiString callPart = eq != 0 ? Statement.substr(static_cast<size_t>(eq)) : Statement;
-        Statement = ExpandVariables(Statement);
-        const bool host = PosOutsideBrackets(callPart, '.') != 0;
-        const size_t open = Statement.find('(');
-        if (open == AnsiString::npos || Statement.back() != ')') return false;  // not empty: it holds "("
-        const size_t close = Statement.rfind(')');
-        const AnsiString argText = Statement.substr(open + 1, close - open - 1);
-        std::vector<AnsiString> args;
-        SplitArguments(argText, ",", args);
+    TScriptText s = Expand(Statement);
+    const bool call = DispatchCall(s);
+    Statement = s.Text();
+    return call;
+}
 
-        AnsiString left, call = Statement;
-        const int ceq = PosOutsideBrackets(Statement, '=');
-        if (ceq != 0) {
-            left = Trim(std::string_view(Statement).substr(0, static_cast<size_t>(ceq)));
-            call = Trim(std::string_view(Statement).substr(static_cast<size_t>(ceq)));
-        }
-        AnsiString name;
-        const size_t callOpen = call.find('(');
-        if (!host) {
-            name = call.substr(0, callOpen);
-            CallBuiltin(call, name, args);
-        } else {
-            const int d = LastDotBeforeBracket(call);
-            const AnsiString path = d > 0 ? call.substr(0, static_cast<size_t>(d - 1)) : AnsiString();
-            name = d > 0 && callOpen != AnsiString::npos ? call.substr(static_cast<size_t>(d), callOpen - static_cast<size_t>(d)) : call.substr(0, callOpen);
-            CallHostMethod(call, path, name, args);
-        }
-        Statement = ceq != 0 ? left + " " + call : call;
-        LogCall("function", name, argText);
+bool TKvsScript::DispatchCall(TScriptText& Statement)
+{
+    // Only the written text is looked at: brackets, the "=" and a host-object dot that a value
+    // brought in do not count, so a value never becomes a call or more arguments.
+    const TScriptText& s = Statement;
+    const size_t open = s.Find('(');
+    if (open == AnsiString::npos || s.IsValue(s.size() - 1) || s.Text().back() != ')') return false;  // not empty: it holds "("
+    const size_t close = s.size() - 1;
+    const TScriptText argText = s.Sub(open + 1, close - open - 1);
+    std::vector<AnsiString> args;
+    SplitArguments(argText, ",", args);
+
+    TScriptText left, call = s;
+    const int eq = PosOutsideBrackets(s, '=');
+    if (eq != 0) {
+        left = s.Sub(0, static_cast<size_t>(eq)).Trimmed();
+        call = s.Sub(static_cast<size_t>(eq)).Trimmed();
     }
+    const bool host = PosOutsideBrackets(call, '.') != 0;
+    const size_t callOpen = call.Find('(');
+    AnsiString callText = call.Text();
+    TScriptText name;
+    bool refused = false;
+    if (!host) {
+        name = call.Sub(0, callOpen);
+        refused = name.HasValue();
+        if (refused) RefuseCall(callText, "NULL", ekMthdNotFound);
+        else CallBuiltin(callText, name.Text(), args);
+    } else {
+        const int d = LastDotBeforeBracket(call);
+        // The object's path may come from a value ($this): it only names a component.
+        const AnsiString path = d > 0 ? call.Sub(0, static_cast<size_t>(d - 1)).Text() : AnsiString();
+        name = d > 0 && callOpen != AnsiString::npos ? call.Sub(static_cast<size_t>(d), callOpen - static_cast<size_t>(d))
+                                                     : call.Sub(0, callOpen);
+        refused = name.HasValue();
+        if (refused) RefuseCall(callText, path, ekMthdMNotFound);
+        else CallHostMethod(callText, path, name.Text(), args);
+    }
+    // The result is data; only the quotes around it are syntax.
+    TScriptText result;
+    if (callText == call.Text()) {
+        result = call;
+    } else if (callText.size() >= 2 && callText.front() == '"' && callText.back() == '"') {
+        result.AppendWritten("\"");
+        result.AppendValue(std::string_view(callText).substr(1, callText.size() - 2));
+        result.AppendWritten("\"");
+    } else {
+        result.AppendValue(callText);
+    }
+    if (eq != 0) {
+        left.AppendWritten(" ");
+        left.Append(result);
+        Statement = std::move(left);
+    } else {
+        Statement = std::move(result);
+    }
+    if (!refused) LogCall("function", name.Text(), argText.Text());
     return true;
+}
+
+void TKvsScript::RefuseCall(AnsiString& CallText, const AnsiString& Object, int Kind)
+{
+    ReportError(Object, Kind, CallText);
+    CallText = "\"\"";
 }
 
 void TKvsScript::PutResult(AnsiString& CallText, const AnsiString& Name, const AnsiString& Result)
 {
     const AnsiString quoted = "\"" + Result + "\"";
-    const size_t p = CallText.find(Name);
-    const size_t q = CallText.rfind(')');
+    const size_t p = Name.empty() ? 0 : AnsiFind(CallText, Name);
+    const size_t q = CallText.rfind(')');  // ')' is below 0x40
     if (p == AnsiString::npos || q == AnsiString::npos || q < p) {
         CallText.insert(0, quoted);
         return;
@@ -190,14 +230,14 @@ bool TKvsScript::CallHostMethod(AnsiString& CallText, const AnsiString& Path, co
 
 void TKvsScript::RunUserFunction(const AnsiString& CallText)
 {
-    const size_t open = CallText.find('(');
+    const size_t open = CallText.find('(');   // '(' and ')' are below 0x40
     const size_t close = CallText.rfind(')');
     const AnsiString name = CallText.substr(0, open);
     const AnsiString argText = open != AnsiString::npos && close != AnsiString::npos && close > open
                                    ? CallText.substr(open + 1, close - open - 1) : AnsiString();
     std::vector<AnsiString> args;
     if (!argText.empty()) SplitArguments(argText, ",", args);
-    if (!RunUserFunctionWith(name, args, false)) ReportError("NULL", ekMthdNotFound, CallText);
+    if (!RunUserFunctionWith(name, args, true)) ReportError("NULL", ekMthdNotFound, CallText);
 }
 
 bool TKvsScript::RunUserFunctionWith(const AnsiString& Name, const std::vector<AnsiString>& Args, bool AsValues)
@@ -225,15 +265,17 @@ bool TKvsScript::RunUserFunctionWith(const AnsiString& Name, const std::vector<A
 
 bool TKvsScript::EvaluateCondition(const AnsiString& Condition, bool AsWritten)
 {
+    // Conditions are split and their operators found in the text as written; only the operands
+    // are substituted, so a value can hold "&&", "==" or "inc" without changing the condition.
     if (Trim(Condition).empty()) return true;
     std::vector<AnsiString> pieces;
-    if (Contains(Condition, "&&")) {
+    if (AnsiFind(Condition, "&&") != AnsiString::npos) {
         SplitArguments(Condition, "&&", pieces);
         for (const AnsiString& p : pieces)
             if (!EvaluatePiece(p, AsWritten)) return false;
         return true;
     }
-    if (Contains(Condition, "||")) {
+    if (AnsiFind(Condition, "||") != AnsiString::npos) {
         SplitArguments(Condition, "||", pieces);
         for (const AnsiString& p : pieces)
             if (EvaluatePiece(p, AsWritten)) return true;
@@ -248,7 +290,7 @@ bool TKvsScript::EvaluatePiece(AnsiString Piece, bool AsWritten)
     const char* op = nullptr;
     size_t at = AnsiString::npos;
     for (const char* o : Operators) {
-        at = Piece.find(o);
+        at = AnsiFind(Piece, o);
         if (at != AnsiString::npos) {
             op = o;
             break;
@@ -257,13 +299,14 @@ bool TKvsScript::EvaluatePiece(AnsiString Piece, bool AsWritten)
     if (!op) {
         Piece += " == 1";
         op = "==";
-        at = Piece.find(op);
+        at = AnsiFind(Piece, op);
     }
     AnsiString oper = op;
     if (oper == "inc" && Piece.compare(at, 7, "include") == 0) oper = "include";
     if (oper == "exc" && Piece.compare(at, 7, "exclude") == 0) oper = "exclude";
-    AnsiString left = StripQuotes(ExpandVariables(Trim(std::string_view(Piece).substr(0, at))));
-    AnsiString right = StripQuotes(ExpandVariables(Trim(std::string_view(Piece).substr(at + oper.size()))));
+    auto operand = [&](std::string_view Written) { return Expand(Trim(Written), true).Unquoted().Text(); };
+    AnsiString left = operand(std::string_view(Piece).substr(0, at));
+    AnsiString right = operand(std::string_view(Piece).substr(at + oper.size()));
     if (!AsWritten) {
         left = AnsiUpperCase(left);
         right = AnsiUpperCase(right);

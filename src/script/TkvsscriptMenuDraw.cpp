@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "script/Tkvsscript.h"
+#include "script/KvsText.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
 #include "vcl/Menus.h"
@@ -116,8 +117,8 @@ void TKvsScript::MenuMeasureItem(TObject* Sender, TCanvas*, int& Width, int& Hei
     // Measuring takes the keys in these letters only.
     for (const AnsiString& pair : StylePairs(Sender)) {
         int n = 0;
-        if (pair.rfind("width=", 0) == 0 && WholeNumber(pair.substr(6), n)) Width = n;
-        else if (pair.rfind("height=", 0) == 0 && WholeNumber(pair.substr(7), n)) Height = n;
+        if (pair.rfind("width=", 0) == 0 && WholeNumber(pair.substr(6), n)) Width = n;  // a prefix: offset 0 starts a character
+        else if (pair.rfind("height=", 0) == 0 && WholeNumber(pair.substr(7), n)) Height = n;  // a prefix, as above
     }
 }
 
@@ -144,10 +145,10 @@ void TKvsScript::MenuDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rec
             Canvas->Font()->SetCharset(DEFAULT_CHARSET);
         } else if (KeyValue(pair, "fontstyle=", v)) {
             TFontStyles style = 0;
-            if (v.find("fsBold") != AnsiString::npos) style |= fsBold;
-            if (v.find("fsItalic") != AnsiString::npos) style |= fsItalic;
-            if (v.find("fsUnderline") != AnsiString::npos) style |= fsUnderline;
-            if (v.find("fsStrike") != AnsiString::npos) style |= fsStrikeOut;
+            if (AnsiFind(v, "fsBold") != AnsiString::npos) style |= fsBold;
+            if (AnsiFind(v, "fsItalic") != AnsiString::npos) style |= fsItalic;
+            if (AnsiFind(v, "fsUnderline") != AnsiString::npos) style |= fsUnderline;
+            if (AnsiFind(v, "fsStrike") != AnsiString::npos) style |= fsStrikeOut;
             Canvas->Font()->SetStyle(style);
         }
         // An offset that is no whole number counts as none.
@@ -171,9 +172,7 @@ void TKvsScript::MenuDrawItem(TObject* Sender, TCanvas* Canvas, const TRect& Rec
                          item->ImageIndex());
         textLeft += 18;
     }
-    AnsiString caption = item->Caption();
-    for (size_t p = caption.find("\\r\\n"); p != AnsiString::npos; p = caption.find("\\r\\n", p + 2))
-        caption.replace(p, 4, "\r\n");
+    const AnsiString caption = kvs::WrittenLineBreaks(item->Caption());
     TRect box = ::Rect(textLeft + left + 4, Rect.Top + top + 4, Rect.Right, Rect.Bottom);
     Canvas->DrawText(caption, box, DT_EDITCONTROL | DT_WORDBREAK);
 }

@@ -77,17 +77,20 @@ int ErrorKindOf(int Code)
 
 void TKvsScript::SplitMenuFields(const AnsiString& Text, char Separator, std::vector<AnsiString>& Out)
 {
+    // The separator ("," or "|") is looked for by character: "|" can be the second byte of a
+    // character (ポ, －). The brackets are below 0x40 and never such a byte.
     Out.clear();
+    const std::string_view sep(&Separator, 1);
     std::string_view rest = Text;
     for (;;) {
-        const size_t p = rest.find(Separator);
+        const size_t p = AnsiFind(rest, sep);
         if (p == std::string_view::npos) break;
         const size_t l = rest.find('('), r = rest.find(')');
         size_t end = p, next = p + 1;
         // A separator inside the first pair of parentheses (or behind a ")" that comes before
         // any "(") does not end the field: it runs through that ")" to the next separator.
         if (l != std::string_view::npos && r != std::string_view::npos && ((l < p && p < r) || r < l)) {
-            end = rest.find(Separator, r + 1);
+            end = AnsiFind(rest, sep, r + 1);
             next = end == std::string_view::npos ? rest.size() : end + 1;
         }
         Out.push_back(Trim(rest.substr(0, end)));
@@ -104,7 +107,7 @@ AnsiString TKvsScript::JoinMenuFields(const std::vector<AnsiString>& Fields, cha
     for (size_t i = 0; i < Fields.size(); ++i) {
         if (i) out += Separator;
         const AnsiString& f = Fields[i];
-        if (Quote && !f.empty() && f.find(Separator) != AnsiString::npos) out += "\"" + f + "\"";
+        if (Quote && !f.empty() && AnsiFind(f, std::string_view(&Separator, 1)) != AnsiString::npos) out += "\"" + f + "\"";
         else out += f;
     }
     return out;
@@ -151,7 +154,7 @@ int TKvsScript::LoadMenuSection(std::vector<AnsiString>& Lines, const AnsiString
     lines.erase(lines.begin(), at + 1);
     // The first block whose condition holds, or that has none.
     while (!lines.empty() && StartsWith(lines.front(), "#&")) {
-        if (EvaluateCondition(ExpandVariables(lines.front().substr(2)), false)) {
+        if (EvaluateCondition(lines.front().substr(2), false)) {
             lines.erase(lines.begin());
             break;
         }
@@ -230,6 +233,13 @@ TMenuItem* TKvsScript::NewMenuItem(TMenuItem* Parent, const AnsiString& Caption,
     return item;
 }
 
+AnsiString TKvsScript::CommandText(const std::vector<TScriptText>& Statements)
+{
+    AnsiString out;
+    for (size_t i = 0; i < Statements.size(); ++i) out += (i ? "," : "") + Statements[i].Text();
+    return out;
+}
+
 int TKvsScript::StoreMenuCommand(TMenuCommand Command)
 {
     MenuCommands.push_back(std::move(Command));
@@ -245,7 +255,7 @@ TMenuItem* TKvsScript::AddCommandItem(TMenuItem* Parent, const AnsiString& Capti
     item->SetEnabled(Enabled);
     TMenuCommand c;
     c.Text = Command;
-    SplitMenuFields(Command, ',', c.Statements);
+    SplitMenuFields(Command, ',', c.Lines);
     item->Tag = -StoreMenuCommand(std::move(c));
     item->OnClick = [this](TObject* Sender) { MenuCommandClick(Sender); };
     return item;
@@ -345,7 +355,7 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
                                const std::vector<AnsiString>& Lines, int Index, int Depth)
 {
     const int count = static_cast<int>(Lines.size());
-    std::vector<AnsiString> fields;
+    std::vector<AnsiString> fields, shown;
     for (int i = std::max(Index, 0); i < count; ++i) {
         const AnsiString& raw = Lines[static_cast<size_t>(i)];
         if (MenuBuildStopped(Parent, raw)) return count - 1;
@@ -353,12 +363,14 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
             ReportMenuError(Parent, -20, File, raw);
             continue;
         }
-        // The line is cut into fields before the variables go in, so that a value (a text of
-        // the document, say) stays inside its field and is never read as more calls.
+        // The line is cut into fields, and its structure (levels, separators, control functions,
+        // options, the caption's picture) read, from the text as written. Values go in after
+        // that, as data: a caption's text, an option's argument, a command's arguments.
         SplitMenuFields(raw, ',', fields);
-        for (AnsiString& f : fields) f = ExpandVariables(f);
-        const AnsiString line = JoinMenuFields(fields, ',', false);
-        if (std::all_of(fields.begin(), fields.end(), [](const AnsiString& f) { return f.empty(); })) {
+        shown.clear();
+        for (const AnsiString& f : fields) shown.push_back(Expand(f, true).Text());
+        const AnsiString line = JoinMenuFields(shown, ',', false);
+        if (std::all_of(shown.begin(), shown.end(), [](const AnsiString& f) { return f.empty(); })) {
             ReportMenuError(Parent, -21, File, line);
             continue;
         }
@@ -375,14 +387,14 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
             continue;
         }
         // An item: caption after the head's last "#" up to its "?", the picture after the last "?".
-        const size_t hash = head.rfind('#');
-        AnsiString caption = head.substr(hash + 1);
+        const TScriptText headText = Expand(head, true);
+        TScriptText caption = headText.Sub(headText.RFind('#') + 1);
         int image = -1;
-        if (const size_t q = caption.find('?'); q != AnsiString::npos) {
-            image = StrToIntDef(caption.substr(caption.rfind('?') + 1, 3), -1);
-            caption.resize(q);
+        if (const size_t q = caption.Find('?'); q != AnsiString::npos) {
+            image = StrToIntDef(caption.Sub(caption.RFind('?') + 1, 3).Text(), -1);
+            caption = caption.Sub(0, q);
         }
-        TMenuItem* item = NewMenuItem(Parent, caption, image);
+        TMenuItem* item = NewMenuItem(Parent, caption.Text(), image);
         std::vector<AnsiString> rest(fields.begin() + 1, fields.end());
         if (rest.empty()) continue;
         if (rest.front() == "*") {
@@ -412,8 +424,8 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
         }
         ApplyMenuOptions(item, File, rest);
         TMenuCommand c;
-        c.Text = JoinMenuFields(rest, ',', false);
-        c.Statements = std::move(rest);
+        for (const AnsiString& f : rest) c.Statements.push_back(Expand(f));
+        c.Text = CommandText(c.Statements);
         item->Tag = -StoreMenuCommand(std::move(c));
         item->OnClick = [this](TObject* Sender) { MenuCommandClick(Sender); };
     }
@@ -433,23 +445,26 @@ int TKvsScript::RunMenuFunction(const AnsiString& File, TMenuItem* Parent, const
     const AnsiString& head = Fields.front();
     const size_t open = head.find('('), close = head.rfind(')');
     if (open == AnsiString::npos || close == AnsiString::npos) return -30;
+    // The function and its arguments are read as written; a target or list name goes in as a
+    // value, a condition is substituted as it is evaluated.
     std::vector<AnsiString> args;
     if (close > open) SplitMenuFields(head.substr(open + 1, close - open - 1), '|', args);
     const size_t at = static_cast<size_t>(Depth - 1);
     auto named = [&](const char* Name) { return head.compare(at, std::char_traits<char>::length(Name), Name) == 0; };
-    auto build = [&](const AnsiString& Target) {
+    auto build = [&](const AnsiString& Written) {
+        const AnsiString target = Expand(Written, true).Text();
         // What such a target should add is not said; it adds nothing.
-        if (StartsWith(Target, "#")) return 1;
+        if (StartsWith(target, "#")) return 1;
         if (FMenuNesting >= MaxMenuNesting) return -33;
         AnsiString file, section;
-        ParseMenuTarget(Target, File, file, section);
+        ParseMenuTarget(target, File, file, section);
         BuildMenuSection(Parent, file, section, 0, 1);
         return 1;
     };
     if (named("#=DefaultMenu")) {
         if (args.empty()) return -33;
         int code = 1;
-        AppendDefaultList(Parent, args.front(), code);
+        AppendDefaultList(Parent, Expand(args.front(), true).Text(), code);
         return code;
     }
     if (named("#=AddMenuIf")) {
@@ -479,11 +494,14 @@ void TKvsScript::AppendDefaultList(TMenuItem* Parent, const AnsiString& Name, in
 
 void TKvsScript::ApplyMenuOptions(TMenuItem* Item, const AnsiString& File, std::vector<AnsiString>& Fields)
 {
-    auto argument = [](const AnsiString& Field, bool Unquote) {
+    // Option names and the shape of their arguments are read as written; the arguments' values
+    // go in afterwards, as they stand.
+    auto written = [](const AnsiString& Field, bool Unquote) {
         AnsiString a = TextInBrackets(Field, "(", ")");
-        if (Unquote) a.erase(std::remove(a.begin(), a.end(), '"'), a.end());
+        if (Unquote) a.erase(std::remove(a.begin(), a.end(), '"'), a.end());  // '"' is below 0x40
         return a;
     };
+    auto argument = [&](const AnsiString& Field, bool Unquote) { return Expand(written(Field, Unquote), true).Text(); };
     std::vector<AnsiString> rest;
     for (const AnsiString& f : Fields) {
         if (StartsWith(f, "MenuOwnerDraw")) {
@@ -504,12 +522,12 @@ void TKvsScript::ApplyMenuOptions(TMenuItem* Item, const AnsiString& File, std::
         } else if (StartsWith(f, "MenuBarBreak")) {
             Item->SetBreak(mbBarBreak);
         } else if (StartsWith(f, "MenuColorList")) {
-            const AnsiString a = argument(f, true);
-            const size_t comma = a.find(',');
+            const AnsiString a = written(f, true);
+            const size_t comma = a.find(',');  // ',' is below 0x40
             const bool css = comma != AnsiString::npos && a.substr(0, comma) == "CSS";
-            BuildColorList(Item, css, Trim(comma == AnsiString::npos ? a : a.substr(comma + 1)));
+            BuildColorList(Item, css, Expand(Trim(comma == AnsiString::npos ? a : a.substr(comma + 1)), true).Text());
         } else if (StartsWith(f, "MenuTargetList")) {
-            BuildTargetList(Item, Trim(argument(f, true)));
+            BuildTargetList(Item, Expand(Trim(written(f, true)), true).Text());
         } else {
             rest.push_back(f);
         }
@@ -525,7 +543,8 @@ void TKvsScript::MenuCommandClick(TObject* Sender)
     if (!item || item->Tag > 0 || static_cast<size_t>(-item->Tag) >= MenuCommands.size()) return;
     const TMenuCommand command = MenuCommands[static_cast<size_t>(-item->Tag)];  // running may add more
     if (!command.Function.empty()) RunCall(command.Function, command.Args);
-    else if (!command.Statements.empty()) RunCommand(command.Statements);
+    else if (!command.Statements.empty()) RunSubstituted(command.Statements);
+    else if (!command.Lines.empty()) RunCommand(command.Lines);
 }
 
 void TKvsScript::SubMenuClick(TObject* Sender)

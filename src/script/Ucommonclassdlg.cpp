@@ -88,7 +88,7 @@ void TCommonSelectorDlgForm::BuildTree(const AnsiString& Path)
     AnsiString previous;
     for (int i = 0; i < entries.Count(); ++i) {
         const AnsiString entry = entries.Get(i);
-        const size_t cut = entry.find(FSeparator);
+        const size_t cut = entry.find(FSeparator);  // "." or "#": below 0x40, never a second byte
         const AnsiString element = entry.substr(0, cut), name = entry.substr(cut + 1);
         TTreeNode* parent = root;
         if (!element.empty()) {

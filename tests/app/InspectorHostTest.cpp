@@ -113,6 +113,35 @@ TEST_F(InspectorHostTest, ScriptObjectClearsTheRule)
     EXPECT_TRUE(Finish());
 }
 
+TEST_F(InspectorHostTest, ScriptObjectsTakeAnyArgumentsAndReportUnknownMethods)
+{
+    Window.reset(new TMain(Application));
+    Window->Show();
+    TMain* m = Window.get();
+    auto run = [&](const AnsiString& Statement) {
+        Dir.Write("kvs/basic.kvs", "event Main.onClick()\r\n{\r\n" + Statement + "\r\n};\r\n");
+        m->Script->FireEvent(m, 2, TKvsScript::EventInfo());
+    };
+    m->ShowExpansionPage(1);
+    run("Main.StyleInspector.Show(1)");
+    EXPECT_EQ(m->ExpansionPage(), 0);
+    run("Main.ClassFinder.Show(1, 2)");
+    EXPECT_EQ(m->ExpansionPage(), 1);
+    run("Main.StyleInspector.Show()");
+    EXPECT_EQ(m->ExpansionPage(), 0);
+    run("Main.ClassFinder.SetFocus()");
+    run("Main.StyleInspector.SetFocus(x)");
+    EXPECT_FALSE(FileExists(Dir.Path() + "kvs/ErrorLog.txt"));
+    run("Main.StyleInspector.Nothing(1)");
+    run("Main.ClassFinder.Nothing()");
+    const AnsiString log = Dir.Read("kvs/ErrorLog.txt");
+    EXPECT_NE(log.find("Main.StyleInspector.Nothing(1)"), AnsiString::npos);
+    EXPECT_NE(log.find("Main.ClassFinder.Nothing()"), AnsiString::npos);
+    EXPECT_EQ(log.find("Mthd_Var"), AnsiString::npos);
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
 TEST_F(InspectorHostTest, ValueTokensAskThroughTheValueDialogsAndThePicker)
 {
     Dir.Write("Inspector/IE6.si",

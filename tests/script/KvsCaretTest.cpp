@@ -71,6 +71,17 @@ TEST_F(KvsTest, RenewCaretInfoPublishesTheCaretVariables)
               "$caret.CssRange.x1 = -1\n$caret.CssRange.x2 = -1\n$caret.OnMail = 0\n$caret.OnUrl = 1\n"
               "$caret.UnderStr = http://example.com/\n");
     EXPECT_TRUE(Kvs->Caret.OnUrl);
+
+    // The variables hold the texts trimmed and unquoted once, as an assignment would; the record
+    // keeps them as found.
+    Memo->Lines()->SetTextStr("<!-- abc -->x<!-- \"$caret.InTag\" -->");
+    const std::pair<int, const char*> comments[] = {{5, "abc"}, {15, "$caret.InTag"}};
+    for (const auto& [caret, name] : comments) {
+        Memo->SetSelection(caret, 0);
+        Kvs->RenewCaretInfo(Memo);
+        EXPECT_EQ(Var("$caret.TagName"), name);
+    }
+    EXPECT_EQ(Kvs->Caret.TagName, " \"$caret.InTag\"");
 }
 
 }  // namespace

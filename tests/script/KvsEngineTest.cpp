@@ -1,6 +1,8 @@
 // Golden scripts: events, statements, variables, calls, user functions and the exact error log they leave.
 #include "script/KvsTesting.h"
 
+#include <thread>
+
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -172,7 +174,7 @@ TEST_F(KvsTest, EventsFindTheirBlockAndAnswerTheDefaultFlag)
     EXPECT_TRUE(Fire(Main, 0));  // a missing script lets the default run
 }
 
-TEST_F(KvsTest, ContextVariablesComeFirstAndAreStoredLiterally)
+TEST_F(KvsTest, ContextVariablesComeFirstTrimmedAndUnquotedButNeverSubstituted)
 {
     WriteScript("event Main.Memo.onMouseDown()\n{\n};\n");
     TKvsScript::EventInfo e;
@@ -181,7 +183,7 @@ TEST_F(KvsTest, ContextVariablesComeFirstAndAreStoredLiterally)
     e.Key = 0;
     e.Button = mbMiddle;
     e.Shift = ssShift | ssDouble;
-    e.Path = "\"C:/$evt.x =(a).htm\"";
+    e.Path = " \"C:/$evt.x =(a).htm\" ";
     Fire(Memo, 3, e);
     const AnsiString f = Folder();
     AnsiString table;
@@ -189,7 +191,7 @@ TEST_F(KvsTest, ContextVariablesComeFirstAndAreStoredLiterally)
     EXPECT_EQ(table,
               "$evt.x = 10\n$evt.y = 20\n$evt.key = -1\n$evt.btn = mbMiddle\n$evt.ssShift = 1\n$evt.ssCtrl = 0\n"
               "$evt.ssAlt = 0\n$evt.ssDouble = 1\n$evt.ssLeft = 0\n$evt.ssMiddle = 0\n$evt.ssRight = 0\n"
-              "$evt.path = \"C:/$evt.x =(a).htm\"\n$evt.default = 1\n$this = Main.Memo\n$dir.app = " + f +
+              "$evt.path = C:/$evt.x =(a).htm\n$evt.default = 1\n$this = Main.Memo\n$dir.app = " + f +
               "\n$dir.kvs = " + f + "/kvs\n$file.name = basic.kvs\n$file.dir = " + f + "/kvs\n$file.path = " + f +
               "/kvs/basic.kvs\n$app.major_ver = 414\n$app.minor_ver = 0\n$app.ver = 4.14\n$app.extra_ver = \n"
               "$app.name = Kelvadore 4\n$app.dir = " + f + "\n");
@@ -352,8 +354,9 @@ TEST_F(KvsTest, MessageBoxesAndServicesThatAreNotThere)
     EXPECT_EQ(Boxes[0].Text, "one\r\ntwo\r\n\r\n");
     EXPECT_EQ(Boxes[0].Caption, "Title");
     EXPECT_EQ(Boxes[0].Flags, MB_YESNO | MB_ICONWARNING);
-    EXPECT_EQ(Boxes[1].Flags, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(Boxes[2].Text, "hello");
+    // From the run's second box on, a box with OK alone also offers to stop the script.
+    EXPECT_EQ(Boxes[1].Flags, MB_OKCANCEL | MB_ICONINFORMATION);
+    EXPECT_EQ(Boxes[2].Text, "hello\r\n\r\n（キャンセルでスクリプトを中止します）");
     EXPECT_EQ(Var("$a"), "7");
     EXPECT_EQ(Var("$s"), "NULL");
     EXPECT_EQ(Var("$z"), "NULL");
@@ -470,6 +473,45 @@ TEST_F(KvsTest, ALoopThatKeepsFailingShowsOneBoxAndItsTimeKeepsCounting)
     EXPECT_EQ(Log().rfind(Entry("SYS_FatalError", "スクリプトの実行時間が 300 ミリ秒を超えたため、スクリプトを中止しました。", "NULL", FatalMsg), 0), 0u);
 }
 
+TEST_F(KvsTest, AScriptThatKeepsShowingBoxesCanBeStoppedAndItsWaitsDoNotCount)
+{
+    const AnsiString stopped = Entry("SYS_FatalError", "メッセージのキャンセルでスクリプトを中止しました。", "NULL", FatalMsg);
+    Kvs->MaxLoopIterations = 100;
+    Kvs->TimeBudgetMs = 1000;
+    // The user reads each box for longer than the whole budget would allow, then cancels the
+    // eleventh: the waits did not use the budget up, and Cancel ends the run.
+    Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return Boxes.size() == 11 ? IDCANCEL : IDOK;
+    };
+    Run("while(1 == 1){\nShowMessage(box)\n}while;\n$after = 1\n");
+    ASSERT_EQ(Boxes.size(), 11u);
+    EXPECT_EQ(Boxes[0].Flags, MB_OK);
+    EXPECT_EQ(Boxes[10].Flags, MB_OKCANCEL);
+    EXPECT_EQ(Var("$after"), "");
+    EXPECT_EQ(Log(), stopped);
+
+    // Boxes whose buttons answer the script ask at every fifth box whether to go on.
+    std::filesystem::remove(Dir.Path() + "kvs/ErrorLog.txt");
+    Boxes.clear();
+    Application->MessageBoxHandler = [this](const AnsiString& Text, const AnsiString& Caption, int Flags) {
+        Boxes.push_back({Text, Caption, Flags});
+        return Flags == (MB_YESNO | MB_ICONQUESTION) ? (Boxes.size() < 10 ? IDYES : IDNO) : IDYES;
+    };
+    Run("$n = 0\nwhile(1 == 1){\n$r = MessageBox(q, t, MB_INFO, MB_YESNO)\n$n = Plus($n, 1)\n}while;\n");
+    ASSERT_EQ(Boxes.size(), 12u);  // ten of the script's, two questions
+    EXPECT_EQ(Boxes[5].Text, "このスクリプトはメッセージを続けて表示しています。スクリプトを続けますか？");
+    EXPECT_EQ(Var("$n"), "9");
+    EXPECT_EQ(Log(), stopped);
+
+    // A later run starts with boxes of its own.
+    Boxes.clear();
+    Run("ShowMessage(one)\n");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Flags, MB_OK);
+}
+
 TEST_F(KvsTest, LongStatementsLookAtEscapeWhileTheyRun)
 {
     // Each poll after the first asks to stop: only a statement that looks inside itself stops
@@ -496,16 +538,41 @@ TEST_F(KvsTest, LongStatementsLookAtEscapeWhileTheyRun)
     EXPECT_EQ(Var("$after"), "");
 }
 
-TEST_F(KvsTest, SubstitutionIsOnePassInTheOrderOfTheTable)
+TEST_F(KvsTest, LargeValuesAreRefusedBeforeTheStatementIsBuiltAndTheirCopyingLooksAtEscape)
+{
+    // Two hundred arguments of an 8 MB value: the statement would pass the text limit, so it is
+    // refused while it is being substituted, before any call or assignment.
+    AnsiString args;
+    for (int i = 0; i < 200; ++i) args += (i ? ",$big" : "$big");
+    WriteScript("event Main.onShow()\n{\nF(" + args + ")\n$after = 1\n};\n");
+    Kvs->SetVariable("$big", AnsiString(8u << 20, 'x'));
+    Fire(Main, 0);
+    EXPECT_EQ(Var("$var0"), "");
+    EXPECT_EQ(Var("$after"), "");
+    EXPECT_EQ(Log(), Entry("SYS_FatalError", "文字列が 16 MB を超えたため、スクリプトを中止しました。", "NULL", FatalMsg));
+
+    // Copying large values in looks at the stop key as it goes.
+    std::filesystem::remove(Dir.Path() + "kvs/ErrorLog.txt");
+    Kvs->SetVariable("$big", AnsiString(3u << 20, 'x'));
+    Kvs->PollIntervalMs = 0;
+    int polls = 0;
+    Kvs->AbortRequested = [&] { return ++polls >= 2; };
+    WriteScript("event Main.onShow()\n{\n$x = $big$big$big$big\n$after = 1\n};\n");
+    Fire(Main, 0);
+    EXPECT_EQ(Var("$x"), "");
+    EXPECT_EQ(Log(), Entry("SYS_FatalError", "Esc キーでスクリプトを中止しました。", "NULL", FatalMsg));
+}
+
+TEST_F(KvsTest, SubstitutionIsOnePassAndValuesGoInAsTheyStand)
 {
     Kvs->SetVariable("$p", "P$q");
     Kvs->SetVariable("$q", "Q$p");
     Kvs->SetVariable("$self", "<$self>");
     Kvs->SetVariable("$o", "O");
     Kvs->SetVariable("$ox", "never");
-    // Later variables are put into a value, earlier ones and the value's own name are not; a
-    // name that begins with an older one takes the older one's value.
-    EXPECT_EQ(Kvs->ExpandVariables("$p $q $self $ox"), "PQ$p Q$p <$self> Ox");
+    // A value goes in as it stands, names in it included; a name that begins with an older
+    // one takes the older one's value.
+    EXPECT_EQ(Kvs->ExpandVariables("$p $q $self $ox"), "P$q Q$p <$self> Ox");
     EXPECT_EQ(Kvs->ExpandVariables("$z = $q  "), "$z = Q$p");
 }
 

@@ -342,10 +342,9 @@ TEST_F(KvsMenuTest, TextOfTheDocumentNeverRunsAsACall)
     EXPECT_EQ(Target->Items(0)->Caption(), "Item " + nasty);
     Kvs->SetVariable("$note.calls", "");
     Click(Target->Items(0));
-    // The one call finds no function of two arguments: an error entry, and nothing else ran.
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(Var("$note.calls"), "");
-    EXPECT_NE(Log().find("Mthd_NotFound"), AnsiString::npos);
+    EXPECT_EQ(Var("$note.calls"), "|" + nasty);
+    EXPECT_EQ(Log(), "");
 
     // Lists built from stores and documents pass their texts as values.
     THtmlMethod html;
@@ -628,8 +627,9 @@ TEST_F(KvsMenuTest, TheMessageBuiltInsAnswerWithTheButtonPressed)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Text, "a\r\nb\r\nc\r\n");  // three lines
     EXPECT_EQ(Boxes[0].Caption, "Title");
-    EXPECT_EQ(Boxes[1].Text, "plain \\r\\n text");
-    EXPECT_EQ(Boxes[1].Flags, MB_OK);
+    // The run's second box also offers to stop the script.
+    EXPECT_EQ(Boxes[1].Text, "plain \\r\\n text\r\n\r\n（キャンセルでスクリプトを中止します）");
+    EXPECT_EQ(Boxes[1].Flags, MB_OKCANCEL);
 }
 
 }  // namespace
