@@ -265,6 +265,63 @@ TEST_F(SaveCloseTest, FailedWritesKeepTheDocument)
     EXPECT_EQ(Info->Ready, 1);
 }
 
+// A document its owner made read-only is refused as a locked one, and stays as it was.
+TEST_F(SaveCloseTest, AReadOnlyDocumentIsNotReplaced)
+{
+    Info->Activate(A);
+    Type("x");
+    ASSERT_EQ(::chmod(A.c_str(), 0444), 0);
+    Info->Save(Active());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, AnsiString("a.htm") + kLocked + kUnchanged);
+    EXPECT_EQ(Dir.Read("site/a.htm"), "aaa\r\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(A.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_TRUE(M->Memo->Modified());
+    ::chmod(A.c_str(), 0644);
+}
+
+// The program folder's disk is full, the document's is not: the document is saved, and the
+// copy that could not be written is reported and never shown in place of the file.
+TEST_F(SaveCloseTest, AFullProgramFolderDoesNotKeepADocumentFromItsDisk)
+{
+    Info->Activate(A);
+    Type("x");
+    Info->Activate(B);  // a's text now lives in its copy
+    Type("y");
+    const AnsiString temp = Folder + "/Temp/";
+    FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+        if (FdPath(Fd).rfind(temp, 0) == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(Fd, Buf, Count));
+    };
+    const AnsiString copyB = Info->TempPath(Active());
+    Info->Save(Active());
+    Info->Save(Item(A));
+    FileWriteHook = nullptr;
+    EXPECT_EQ(Dir.Read("site/b.htm"), "ybbb\r\n");
+    EXPECT_EQ(Dir.Read("site/a.htm"), "xaaa\r\n");
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "b.htm は保存しましたが、一時ファイル " + copyB +
+                                       " に書き込めませんでした。\r\n"
+                                       "プログラムのフォルダがあるディスクの空き容量を確認してください。");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    EXPECT_FALSE(M->Memo->Modified());
+    EXPECT_EQ(M->Caption(), "KELVA DORE - b.htm");
+    EXPECT_EQ(Item(A)->Modified, 0);
+
+    // Each tab shows what its file now holds.
+    Type("z");
+    const AnsiString edited = Text();
+    Info->Activate(A);
+    EXPECT_EQ(Text(), "xaaa\r\n");
+    Info->Activate(B);
+    EXPECT_EQ(Text(), edited);
+}
+
 // A folder that takes no new file: the document is written in place.
 TEST_F(SaveCloseTest, AKillDuringAnInPlaceSaveLeavesTheTextToRestore)
 {

@@ -158,6 +158,28 @@ TEST(IniFile, UnwritableFileRaisesWithItsName)
     }
 }
 
+// A settings file its owner made read-only stays as it is; the write says so and reads go on.
+TEST(IniFile, ReadOnlyFileIsLeftAsItIs)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("Kelvadore.ini", "[S]\r\nkeep=1\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    TIniFile ini(file);
+    try {
+        ini.WriteString("S", "keep", "2");
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), file + " に書き込めません");
+    }
+    EXPECT_THROW(ini.WriteStrings("L", {{"total", "0"}}), EIniFileException);
+    EXPECT_EQ(ini.ReadString("S", "keep", ""), "1");
+    EXPECT_EQ(dir.Read("Kelvadore.ini"), "[S]\r\nkeep=1\r\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ::chmod(file.c_str(), 0644);
+}
+
 TEST(IniFile, FileThatCannotBeReadIsNotOverwritten)
 {
     TFilePermissionsEnforced asUser;
