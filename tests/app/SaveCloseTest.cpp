@@ -560,6 +560,41 @@ TEST_F(SaveCloseTest, ExitClosesEveryDocumentAndWritesTheTabList)
     EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A, B}));
 }
 
+// A name that a settings value cannot carry (a line feed) is left out of the tab list and the
+// closed-file list; each list's total still counts what follows it, and the next start gets
+// every other document back.
+TEST_F(SaveCloseTest, NamesAListCannotHoldAreLeftOutOfIt)
+{
+    Set("BOOT", "RestoreTabs", "1");
+    const AnsiString open = Dir.Write("site/open\nfeed.htm", "o");
+    const AnsiString closed = Dir.Write("site/closed\nfeed.htm", "c");
+    const AnsiString c = Dir.Write("site/c.htm", "c");
+    for (const AnsiString& path : {A, open, B, c, closed}) Info->Activate(path);
+    ASSERT_TRUE(Info->CloseTab(Info->ActiveId, false, true));  // closed
+    Info->Activate(c);
+    ASSERT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    const std::vector<AnsiString> restored = TabPaths(M);
+    EXPECT_TRUE(Finish());
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    // Each list holds exactly what its total says, and every name but the two.
+    auto list = [](const AnsiString& File, const char* Section) {
+        TStringList items;
+        const int total = TIniFile(File).ReadNumberedList(Section, &items);
+        EXPECT_EQ(items.Count(), total) << Section;
+        std::set<AnsiString> names;
+        for (int i = 0; i < items.Count(); ++i) names.insert(items[i]);
+        return names;
+    };
+    EXPECT_EQ(list(Folder + "/tabs.dat", "ORDER"), (std::set<AnsiString>{A, B}));
+    EXPECT_EQ(list(Folder + "/Kelvadore.ini", "ClosedFileList"), (std::set<AnsiString>{A, B, c}));
+
+    M = Start();
+    std::vector<AnsiString> expected;
+    for (const AnsiString& path : restored)
+        if (path != open) expected.push_back(path);
+    EXPECT_EQ(TabPaths(M), expected);
+}
+
 // After each way of closing or saving, a crash at once leaves nothing that the restore wizard
 // would offer except the documents still open with changes. The backup timer writes every
 // document's copy as modified before the step, as it does in a long session.
