@@ -14,6 +14,7 @@
 #include "BenchDoc.h"
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
+#include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
 
 namespace {
@@ -73,6 +74,32 @@ void BM_StartupWithSettings(benchmark::State& state)
     state.counters["settings_kB"] = static_cast<double>(settings.size()) / 1024.0;
 }
 BENCHMARK(BM_StartupWithSettings)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A settings list of range(0) items (a history grown by hand or by another program) read as
+// the search box reads it and written back as the close writes it, and the same list written
+// whole: each is one pass over the file.
+void BM_SettingsListAtClose(benchmark::State& state)
+{
+    const std::string folder = "/tmp/kelvadore-bench-lists";
+    std::filesystem::create_directories(folder);
+    SetProgramFolder(folder);
+    std::string text = "[SEARCHBOXLOG]\r\ntotal=" + std::to_string(state.range(0)) + "\r\n";
+    for (int64_t i = 0; i < state.range(0); ++i) text += std::to_string(i) + "=keyword" + std::to_string(i) + "\r\n";
+    TStringList all;
+    for (int64_t i = 0; i < state.range(0); ++i) all.Add("word" + std::to_string(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteFile(folder + "/Kelvadore.ini", text);
+        state.ResumeTiming();
+        TStringList kept;
+        TMain::ReadIniList("Kelvadore.ini", "SEARCHBOXLOG", &kept, 30);
+        TMain::WriteIniList("Kelvadore.ini", "SEARCHBOXLOG", &kept, kept.Count());
+        TMain::WriteIniList("Kelvadore.ini", "WHOLE", &all, all.Count());
+    }
+    SetProgramFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SettingsListAtClose)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The save's own write: the 100 MB document's bytes through the safe replacement (temporary
 // file beside the target, flushed, renamed over it).

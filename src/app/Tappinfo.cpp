@@ -111,7 +111,7 @@ TAppInfo::TAppInfo(TMain* AOwner) : FOwner(AOwner)
     SetColorsFolder(ProgramFolder + "/Colors");
     SetTemplateFolder(ProgramFolder + "/Template");
     // A total that is not a number reads as an empty list rather than stopping the start.
-    ini.ReadNumberedList("ClosedFileList", ClosedFiles.get());
+    ini.ReadNumberedList("ClosedFileList", ClosedFiles.get(), false, ClosedFilesKept);
 }
 
 TAppInfo::~TAppInfo()

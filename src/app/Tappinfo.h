@@ -72,7 +72,8 @@ public:
     AnsiString ColorsFolder;
     AnsiString CurrentFolder = " ";  // one blank: the first real folder always counts as a change
     std::unique_ptr<TStringList> FolderHistory = std::make_unique<TStringList>();  // newest first
-    std::unique_ptr<TStringList> ClosedFiles = std::make_unique<TStringList>();    // newest first, at most 10
+    static constexpr int ClosedFilesKept = 10;
+    std::unique_ptr<TStringList> ClosedFiles = std::make_unique<TStringList>();    // newest first, at most ClosedFilesKept
     std::vector<TTabItem*> Tabs;  // owned; file-bar order, index 0 at the left end
     TPopupMenu* BackMenu = nullptr;     // owned by the main window
     TPopupMenu* ForwardMenu = nullptr;

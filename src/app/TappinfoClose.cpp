@@ -31,7 +31,7 @@ bool TAppInfo::CloseTab(const AnsiString& Id, bool Force, bool Refresh)
         FireFileBarEvent(7, path);
         closed = true;
     }
-    THtmlMethod::PushRecent(ClosedFiles.get(), path, 10);
+    THtmlMethod::PushRecent(ClosedFiles.get(), path, ClosedFilesKept);
     FOwner->FileBar->Invalidate();
     return closed;
 }

@@ -26,6 +26,9 @@ const char* const kNoCopy =
     "%s の一時ファイルが見つからないため、内容を保存できません。\r\nタブを閉じることはできます。";
 const char* const kNoCopyClose =
     "%s の一時ファイルが見つからないため、内容を保存できません。\r\nこのまま閉じますか？";
+const char* const kCopyFailed =
+    "%s は保存しましたが、一時ファイル %s に書き込めませんでした。\r\n"
+    "プログラムのフォルダがあるディスクの空き容量を確認してください。";
 const char* const kQuerySave = "%s は更新されています。保存しますか？";
 const char* const kOverwriteOpen =
     "%s は既に存在しています。またこのファイルは現在ファイルバーにて開かれています。\r\n"
@@ -110,14 +113,29 @@ void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiStri
 {
     Reached = false;
     const AnsiString bytes = docfile::DocumentBytes(Text, false);
-    WriteFileReplacing(TempPath(Tab), bytes);
+    const AnsiString copy = TempPath(Tab);
+    // The copy serves only a crash during the write; a program folder that cannot take it (a
+    // full disk) must not keep the document from its own disk.
+    bool parked = true;
     try {
-        WriteRestoreRecord(Tab, true);
+        WriteFileReplacing(copy, bytes);
     } catch (const Exception&) {
-        // Without its record the copy is still there; the save goes on.
+        parked = false;
+    }
+    if (parked) {
+        try {
+            WriteRestoreRecord(Tab, true);
+        } catch (const Exception&) {
+            // Without its record the copy is still there; the save goes on.
+        }
     }
     Reached = true;
     WriteFileReplacing(Target, bytes);
+    if (!parked) {
+        // An older copy would be shown in place of the file the next time the tab is shown.
+        DeleteFile(copy);
+        Warn(Format(kCopyFailed, NameOf(Target).c_str(), copy.c_str()));
+    }
     // The copy now matches the file: nothing of it is to be offered back after a crash.
     try {
         WriteRestoreRecord(Tab, false);

@@ -637,7 +637,9 @@ void TMain::WriteTabList()
     if (ReadIniInteger(kIni, "BOOT", "RestoreTabs", 0) == 0) return;
     if (ReadIniInteger(kIni, "BOOT", "RestoreLastTab", 0) != 0) {
         const AnsiString active = ActivePath();
-        WriteIniString(kTabs, "LAST", "LastTab", TAppInfo::IsNewFileName(active) ? "" : active);
+        // A name with a line break cannot be a value: no last tab rather than no list at all.
+        const bool storable = !TAppInfo::IsNewFileName(active) && active.find_first_of("\r\n") == AnsiString::npos;
+        WriteIniString(kTabs, "LAST", "LastTab", storable ? active : AnsiString());
         return;
     }
     TStringList order;

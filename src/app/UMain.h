@@ -1,6 +1,7 @@
 // The main window: its controls, its life from creation to destruction, its settings and its window messages, and the services every window of the program reaches through Main.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,10 +175,12 @@ public:
                                const AnsiString& Value);
     static void WriteIniInteger(const AnsiString& FileName, const AnsiString& Section, const AnsiString& Key,
                                 int Value);
-    // Appends the numbered list of Section to List; true when its total is not 0. A total that
-    // is not a decimal integer raises EConvertError.
-    static bool ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List);
-    // Cuts List to MaxCount items (the caller's list too), then writes total and the items.
+    // Appends the numbered list of Section to List, at most MaxCount items; true when its total
+    // is not 0. A total that is not a decimal integer raises EConvertError.
+    static bool ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List,
+                            int MaxCount = INT_MAX);
+    // Cuts List to MaxCount items (the caller's list too), then writes total and the items in
+    // one write; an item the file cannot carry (a line break) is left out of the file.
     static void WriteIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List, int MaxCount);
     // Replaces List by the parts of Text between the delimiters (double-byte aware).
     static void SplitText(const AnsiString& Text, const AnsiString& Delimiter, TStrings* List);
@@ -937,6 +940,10 @@ public:
     void AddColorToFavoriteColorClick(TObject* Sender);
     void StyleInspectorTitlePanelClick(TObject* Sender);
 
+    // Reports the first failed settings write of a close; the rest of the close goes on, and
+    // the windows that close with this one report through it too.
+    void ReportWriteError(const Exception& E);
+
 protected:
     // Forgets the command of a recorded tool button that goes.
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -973,8 +980,6 @@ private:
     // Runs one step of start-up; an error is shown and start-up goes on.
     template <class F>
     void StartupStep(F&& Step);
-    // Reports the first failed settings write of a close; the rest of the close goes on.
-    void ReportWriteError(const Exception& E);
     void BuildCommandMenus();
     void BuildClassFinderPage();
     void CreateClassFinder();

@@ -10,6 +10,7 @@
 #include "html/Thtmlmethod.h"
 #include "settings/UEnvironmentOption.h"
 #include "settings/Ueditoroption.h"
+#include "sensors/Tsearchsensor.h"
 #include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
@@ -468,7 +469,7 @@ void TMain::ExecuteSearchSensorClick(TObject*)
     if (!Item("ShowSearchSensor")->Checked()) ShowSearchSensorClick(this);
     else if (Sensor->Mode == 3) Sensor->Check(true);
     else Sensor->SetMode(3, true);
-    THtmlMethod::PushRecent(SearchBox->Items(), text, 30);
+    THtmlMethod::PushRecent(SearchBox->Items(), text, TSearchSensor::KeywordsKept);
     SearchBox->SetText(text);
     UpdateToolButtons();
 }

@@ -36,19 +36,20 @@ void TMain::WriteIniInteger(const AnsiString& FileName, const AnsiString& Sectio
     ini.WriteInteger(Section, Key, Value);
 }
 
-bool TMain::ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List)
+bool TMain::ReadIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List, int MaxCount)
 {
     TIniFile ini(ResolveIniFile(FileName));
-    return ini.ReadNumberedList(Section, List, true) != 0;
+    return ini.ReadNumberedList(Section, List, true, MaxCount) != 0;
 }
 
 void TMain::WriteIniList(const AnsiString& FileName, const AnsiString& Section, TStrings* List, int MaxCount)
 {
     MaxCount = std::max(0, MaxCount);
     while (List->Count() > MaxCount) List->Delete(MaxCount);
+    // One write for the whole list: key by key, a long list would rewrite the file once per item,
+    // and a failure half-way would leave a total that the items do not match.
     TIniFile ini(ResolveIniFile(FileName));
-    ini.WriteInteger(Section, "total", List->Count());
-    for (int i = 0; i < List->Count(); ++i) ini.WriteString(Section, IntToStr(i), List->Strings(i));
+    ini.WriteNumberedList(Section, List);
 }
 
 void TMain::SplitText(const AnsiString& Text, const AnsiString& Delimiter, TStrings* List)

@@ -40,7 +40,7 @@ TPanel* Counter(TForm* Form, TWinControl* Parent, const char* Name, const char* 
 void ReadHistory(const char* Section, TStrings* Items)
 {
     try {
-        TMain::ReadIniList(kIni, Section, Items);
+        TMain::ReadIniList(kIni, Section, Items, kHistory);
     } catch (const Exception&) {
         Items->Clear();
     }

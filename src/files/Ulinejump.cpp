@@ -52,7 +52,7 @@ void TLineJumpForm::FormShow(TObject*)
     if (auto* owner = dynamic_cast<TControl*>(Owner())) TMain::PlaceUnderCaret(this, owner);
     if (LineNum->CanFocus()) LineNum->SetFocus();
     try {
-        TMain::ReadIniList(kIni, "LineJumpLog", LineNum->Items());
+        TMain::ReadIniList(kIni, "LineJumpLog", LineNum->Items(), 30);
     } catch (const Exception&) {
         LineNum->Items()->Clear();
     }

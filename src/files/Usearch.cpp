@@ -49,7 +49,7 @@ TRadioGroup* StartPos(TForm* Form, TWinControl* Parent, const char* Name, int To
 void ReadHistory(const char* Section, TStrings* Items)
 {
     try {
-        TMain::ReadIniList(kIni, Section, Items);
+        TMain::ReadIniList(kIni, Section, Items, kHistory);
     } catch (const Exception&) {
         Items->Clear();
     }

@@ -32,7 +32,7 @@ char g_fileLine;
 TSearchSensor::TSearchSensor(TEditorEx* AEditor, TListView* AListView) : Editor(AEditor), ListView(AListView)
 {
     try {
-        TMain::ReadIniList(kIni, "SEARCHBOXLOG", Main->SearchBox->Items());
+        TMain::ReadIniList(kIni, "SEARCHBOXLOG", Main->SearchBox->Items(), KeywordsKept);
     } catch (const Exception&) {
         // A broken list gives an empty history.
         Main->SearchBox->Items()->Clear();

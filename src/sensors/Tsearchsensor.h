@@ -9,7 +9,9 @@ class TListView;
 
 class TSearchSensor {
 public:
-    // Appends the keyword history SEARCHBOXLOG to the search box's items.
+    // The keywords the search box keeps, newest first.
+    static constexpr int KeywordsKept = 30;
+    // Appends the keyword history SEARCHBOXLOG to the search box's items, at most KeywordsKept.
     TSearchSensor(TEditorEx* AEditor, TListView* AListView);
     // Writes the search box's items back as SEARCHBOXLOG.
     ~TSearchSensor();

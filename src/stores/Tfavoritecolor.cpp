@@ -195,7 +195,10 @@ TFavoriteColor::~TFavoriteColor()
         TMain::WriteIniString(kIni, "FAVORITECOLOR", "ClrName", ClrName);
         TMain::WriteIniInteger(kIni, "FAVORITECOLOR", "DrawStyle", DrawStyle);
     } catch (const Exception& e) {
-        if (Application) Application->ShowException(e);
+        // At the end of the program the main window has usually reported the same settings file
+        // already: one warning is enough.
+        if (Main) Main->ReportWriteError(e);
+        else if (Application) Application->ShowException(e);
     }
 }
 

@@ -33,13 +33,22 @@ std::string_view TrimView(std::string_view s, size_t from = 0, size_t to = std::
     return s.substr(from, to - from);
 }
 
-// "[name]" with optional blanks; the name is trimmed.
+// "[name]" with optional blanks; the name is trimmed. Names are folder paths and file names,
+// which may hold "]" as a character and as the second byte of a double-byte one (ゼ is 83 5D):
+// the name runs to the "]" that ends the line, else to the first "]" character.
 bool SectionName(std::string_view line, std::string_view& name)
 {
     size_t p = 0;
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p >= line.size() || line[p] != '[') return false;
-    const size_t close = line.find(']', p + 1);
+    size_t first = std::string_view::npos, last = std::string_view::npos;
+    for (size_t i = p + 1; i < line.size(); i += cp932::IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1) {
+        if (line[i] != ']') continue;
+        if (first == std::string_view::npos) first = i;
+        last = i;
+    }
+    const bool closesLine = last != std::string_view::npos && TrimView(line, last + 1).empty();
+    const size_t close = closesLine ? last : first;
     name = TrimView(line, p + 1, close == std::string_view::npos ? line.size() : close);
     return true;
 }
@@ -83,6 +92,17 @@ AnsiString ProfileValue(std::string_view value)
 }
 
 bool HasLineBreak(const AnsiString& s) { return s.find_first_of("\r\n") != AnsiString::npos; }
+
+// An item as a value that reads back as the item: one pair of quotes more where reading would
+// trim blanks from it or take a pair of quotes off it.
+AnsiString ListValue(const AnsiString& Item)
+{
+    if (Item.empty()) return Item;
+    const char first = Item.front(), last = Item.back();
+    const bool quoted = Item.size() >= 2 && (first == '"' || first == '\'') && last == first;
+    if (!quoted && !IsBlank(first) && !IsBlank(last)) return Item;
+    return "\"" + Item + "\"";
+}
 
 // Section names match without regard to ASCII letter case (a trail byte as it stands); the hash
 // folds every ASCII letter, which only makes some names share a bucket.
@@ -625,7 +645,7 @@ void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
     d.Save();
 }
 
-int TIniFile::ReadNumberedList(const AnsiString& Section, TStrings* List, bool Strict)
+int TIniFile::ReadNumberedList(const AnsiString& Section, TStrings* List, bool Strict, int MaxCount)
 {
     std::unordered_map<long long, AnsiString> items;
     int total = 0;
@@ -649,7 +669,7 @@ int TIniFile::ReadNumberedList(const AnsiString& Section, TStrings* List, bool S
         for (int i = sec + 1; sec >= 0 && i < end; ++i) {
             if (!KeyValue(d.Lines[static_cast<size_t>(i)], &key, &value)) continue;
             const long long n = ItemNumber(key);
-            if (n >= 0 && n < total) items.emplace(n, ProfileValue(value));
+            if (n >= 0 && n < total && n < MaxCount) items.emplace(n, ProfileValue(value));
         }
     }
     TUpdateLock ulock(List);
@@ -658,5 +678,21 @@ int TIniFile::ReadNumberedList(const AnsiString& Section, TStrings* List, bool S
         if (it == items.end()) break;
         List->Add(it->second);
     }
+    return total;
+}
+
+int TIniFile::WriteNumberedList(const AnsiString& Section, const TStrings* List)
+{
+    TKeyValues pairs;
+    pairs.reserve(static_cast<size_t>(List->Count()) + 1);
+    pairs.emplace_back("total", AnsiString());
+    for (int i = 0; i < List->Count(); ++i) {
+        AnsiString value = ListValue(List->Get(i));
+        if (HasLineBreak(value) || value.size() > MaxValueLength) continue;
+        pairs.emplace_back(IntToStr(static_cast<int>(pairs.size()) - 1), std::move(value));
+    }
+    const int total = static_cast<int>(pairs.size()) - 1;
+    pairs[0].second = IntToStr(total);
+    WriteStrings(Section, pairs);
     return total;
 }

@@ -1,6 +1,7 @@
 // The class library's INI file: sections of keys and values in a text file of CP932 bytes.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -61,11 +62,17 @@ public:
     void EraseSection(const AnsiString& Section);
     void DeleteKey(const AnsiString& Section, const AnsiString& Ident);
     // A numbered list: Section's key "total" and the items under the keys "0", "1", ... below
-    // it. Appends the items to List and answers the total as written. The list stops at the
-    // first of those keys that the section does not hold, so a total far above them (a file
-    // written by hand or damaged) costs nothing. A total that is not a decimal integer raises
-    // EConvertError when Strict, and otherwise reads as 0.
-    int ReadNumberedList(const AnsiString& Section, TStrings* List, bool Strict = false);
+    // it. Appends the items to List, at most MaxCount of them (what the caller keeps), and
+    // answers the total as written. The list stops at the first of those keys that the section
+    // does not hold, so a total far above them (a file written by hand or damaged) costs
+    // nothing. A total that is not a decimal integer raises EConvertError when Strict, and
+    // otherwise reads as 0.
+    int ReadNumberedList(const AnsiString& Section, TStrings* List, bool Strict = false, int MaxCount = INT_MAX);
+    // Writes the items of List as Section's numbered list, with one write of the file. An item
+    // that a value cannot carry (a line break, more than MaxValueLength bytes) is left out, so
+    // that "total" always counts the items below it; blanks or quotes around an item come back
+    // as written. Keys of an earlier, longer list stay above the new total. Answers the total.
+    int WriteNumberedList(const AnsiString& Section, const TStrings* List);
     // Writes are never held back; kept for callers that flush after a batch.
     void UpdateFile() {}
 

@@ -168,6 +168,11 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flu
     struct stat old{};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) CreateFailed(Path);
+    // A rename would replace a file that its owner made read-only: such a file is refused like
+    // one that cannot be opened. No write bit at all counts for every user, the superuser too,
+    // who could otherwise write anything.
+    if (exists && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        CreateFailed(Path);
     // A rename would leave the other names of the file with the old text.
     if (exists && old.st_nlink > 1) return WriteInPlace(Path, target, Bytes);
 

@@ -26,6 +26,8 @@ bool OldFileKept(const Exception& E);
 // links, it is written in place: the new size is reserved first (a file system without the
 // room refuses before anything is touched), the old bytes are kept in memory, and the new ones
 // are written, flushed and read back; on any failure the old bytes are put back.
+// A file that is read-only (no write permission for anyone, or none for this process) is
+// refused, never replaced.
 // Raises EFCreateError when the file cannot be created or opened (nothing changed), and
 // EFileReplaceError when a write, the flush or the replacement fails.
 void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush = true);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "app/DocumentFile.h"
 #include "support/FileSystemTesting.h"
@@ -184,6 +185,47 @@ TEST(FileReplacing, WrittenInPlaceWhereNoFileCanBeMadeBesideIt)
         }
     }
     ::chmod(folder.c_str(), 0755);
+}
+
+// A rename would put a new file in the place of one that may not be written: such a file is
+// refused whole, whoever asks, and nothing is left beside it.
+TEST(FileReplacing, ReadOnlyFilesAreRefused)
+{
+    TempDir dir;
+    const AnsiString source = dir.Write("source", "x");
+    struct Case {
+        const char* Name;
+        mode_t Mode;
+        bool OtherOwner;  // owned by another user, as seen by an ordinary user
+        bool SecondName;  // written in place rather than replaced
+    } const cases[] = {
+        {"mine.htm", 0444, false, false},
+        {"linked.htm", 0444, false, true},
+        {"theirs.htm", 0644, true, false},
+    };
+    for (const Case& c : cases) {
+        const AnsiString file = dir.Write(c.Name, "old");
+        if (c.SecondName) ASSERT_EQ(::link(file.c_str(), (file + ".link").c_str()), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
+        if (c.OtherOwner && ::chown(file.c_str(), 65534, 65534) != 0) continue;  // not root: no other owner to give
+        const int entries = EntryCount(dir.Path());
+        {
+            std::unique_ptr<TFilePermissionsEnforced> asUser;
+            if (c.OtherOwner) asUser = std::make_unique<TFilePermissionsEnforced>();
+            EXPECT_THROW(WriteDocument(file, "new"), EFCreateError) << c.Name;
+            EXPECT_THROW(CopyFileBytes(source, file), EFCreateError) << c.Name;
+        }
+        EXPECT_EQ(dir.Read(c.Name), "old") << c.Name;
+        EXPECT_EQ(EntryCount(dir.Path()), entries) << c.Name;
+        struct stat st{};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.Mode) << c.Name;
+    }
+    // The same files are written once their owner allows it.
+    const AnsiString mine = dir.File("mine.htm");
+    ASSERT_EQ(::chmod(mine.c_str(), 0644), 0);
+    WriteDocument(mine, "new");
+    EXPECT_EQ(dir.Read("mine.htm"), "new\r\n");
 }
 
 TEST(FileReplacing, SecondNamesOfAFileKeepItsOldBytesWhenAWriteFails)

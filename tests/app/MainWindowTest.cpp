@@ -5,6 +5,7 @@
 #include "AppTesting.h"
 #include "editor/EditorEx.h"
 #include "editor/HTMLLexer.h"
+#include "stores/Ufavoritecolor.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -197,6 +198,28 @@ TEST_F(MainWindowTest, UnwritableProgramFolderGivesOneMessageAtStartAndOneAtClos
     EXPECT_EQ(Boxes.Boxes[2].Text, Folder + "/Kelvadore.ini に書き込めません");
 }
 
+// The favourite-colour window goes with the program after the main window has closed: a
+// settings file that takes no write is reported once for both.
+TEST_F(MainWindowTest, ASettingsFileThatTakesNoWriteIsReportedOnceAtTheEnd)
+{
+    PrepareQuietStart();
+    Start();
+    auto favourites = std::make_unique<TFavoriteColorForm>(nullptr);
+    favourites->FavoriteColor->SetDrawStyle(1);
+    Window->SetWidth(Window->Width() + 10);
+    const AnsiString ini = Folder + "/Kelvadore.ini";
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    const size_t before = Boxes.Boxes.size();
+    Window->Close();
+    ASSERT_FALSE(Window->Visible());
+    favourites.reset();
+    Window.reset();
+    ::chmod(ini.c_str(), 0644);
+    ASSERT_EQ(Boxes.Boxes.size(), before + 1);
+    EXPECT_EQ(Boxes.Boxes.back().Text, ini + " に書き込めません");
+    EXPECT_EQ(TIniFile(ini).ReadString("FAVORITECOLOR", "DrawStyle", "none"), "none");
+}
+
 TEST_F(MainWindowTest, TabListRestoresTheLastActiveDocument)
 {
     const AnsiString page = Dir.Write("page.htm", "<p>\r\n");
@@ -208,6 +231,12 @@ TEST_F(MainWindowTest, TabListRestoresTheLastActiveDocument)
     m = Start();
     EXPECT_EQ(m->Memo->Lines()->Text(), "<p>\r\n");
     EXPECT_EQ(m->Caption(), "KELVA DORE - page.htm");
+
+    // A name that no value can hold is not stored, and the close says nothing of it.
+    m->AppInfo->Activate(Dir.Write("line\nfeed.htm", ""));
+    Finish();
+    EXPECT_EQ(TMain::ReadIniString("tabs.dat", "LAST", "LastTab", "none"), "");
+    for (const auto& box : Boxes.Boxes) EXPECT_EQ(box.Text.find("tabs.dat"), AnsiString::npos) << box.Text;
 }
 
 TEST_F(MainWindowTest, TabOrderIsWrittenAtCloseAndABrokenListStartsEmpty)

@@ -265,6 +265,63 @@ TEST_F(SaveCloseTest, FailedWritesKeepTheDocument)
     EXPECT_EQ(Info->Ready, 1);
 }
 
+// A document its owner made read-only is refused as a locked one, and stays as it was.
+TEST_F(SaveCloseTest, AReadOnlyDocumentIsNotReplaced)
+{
+    Info->Activate(A);
+    Type("x");
+    ASSERT_EQ(::chmod(A.c_str(), 0444), 0);
+    Info->Save(Active());
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, AnsiString("a.htm") + kLocked + kUnchanged);
+    EXPECT_EQ(Dir.Read("site/a.htm"), "aaa\r\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(A.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_TRUE(M->Memo->Modified());
+    ::chmod(A.c_str(), 0644);
+}
+
+// The program folder's disk is full, the document's is not: the document is saved, and the
+// copy that could not be written is reported and never shown in place of the file.
+TEST_F(SaveCloseTest, AFullProgramFolderDoesNotKeepADocumentFromItsDisk)
+{
+    Info->Activate(A);
+    Type("x");
+    Info->Activate(B);  // a's text now lives in its copy
+    Type("y");
+    const AnsiString temp = Folder + "/Temp/";
+    FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+        if (FdPath(Fd).rfind(temp, 0) == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(Fd, Buf, Count));
+    };
+    const AnsiString copyB = Info->TempPath(Active());
+    Info->Save(Active());
+    Info->Save(Item(A));
+    FileWriteHook = nullptr;
+    EXPECT_EQ(Dir.Read("site/b.htm"), "ybbb\r\n");
+    EXPECT_EQ(Dir.Read("site/a.htm"), "xaaa\r\n");
+    ASSERT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "b.htm は保存しましたが、一時ファイル " + copyB +
+                                       " に書き込めませんでした。\r\n"
+                                       "プログラムのフォルダがあるディスクの空き容量を確認してください。");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    EXPECT_FALSE(M->Memo->Modified());
+    EXPECT_EQ(M->Caption(), "KELVA DORE - b.htm");
+    EXPECT_EQ(Item(A)->Modified, 0);
+
+    // Each tab shows what its file now holds.
+    Type("z");
+    const AnsiString edited = Text();
+    Info->Activate(A);
+    EXPECT_EQ(Text(), "xaaa\r\n");
+    Info->Activate(B);
+    EXPECT_EQ(Text(), edited);
+}
+
 // A folder that takes no new file: the document is written in place.
 TEST_F(SaveCloseTest, AKillDuringAnInPlaceSaveLeavesTheTextToRestore)
 {
@@ -501,6 +558,41 @@ TEST_F(SaveCloseTest, ExitClosesEveryDocumentAndWritesTheTabList)
 
     M = Start();
     EXPECT_EQ(TabPaths(M), (std::vector<AnsiString>{A, B}));
+}
+
+// A name that a settings value cannot carry (a line feed) is left out of the tab list and the
+// closed-file list; each list's total still counts what follows it, and the next start gets
+// every other document back.
+TEST_F(SaveCloseTest, NamesAListCannotHoldAreLeftOutOfIt)
+{
+    Set("BOOT", "RestoreTabs", "1");
+    const AnsiString open = Dir.Write("site/open\nfeed.htm", "o");
+    const AnsiString closed = Dir.Write("site/closed\nfeed.htm", "c");
+    const AnsiString c = Dir.Write("site/c.htm", "c");
+    for (const AnsiString& path : {A, open, B, c, closed}) Info->Activate(path);
+    ASSERT_TRUE(Info->CloseTab(Info->ActiveId, false, true));  // closed
+    Info->Activate(c);
+    ASSERT_TRUE(Info->CloseTab(Info->ActiveId, false, true));
+    const std::vector<AnsiString> restored = TabPaths(M);
+    EXPECT_TRUE(Finish());
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    // Each list holds exactly what its total says, and every name but the two.
+    auto list = [](const AnsiString& File, const char* Section) {
+        TStringList items;
+        const int total = TIniFile(File).ReadNumberedList(Section, &items);
+        EXPECT_EQ(items.Count(), total) << Section;
+        std::set<AnsiString> names;
+        for (int i = 0; i < items.Count(); ++i) names.insert(items[i]);
+        return names;
+    };
+    EXPECT_EQ(list(Folder + "/tabs.dat", "ORDER"), (std::set<AnsiString>{A, B}));
+    EXPECT_EQ(list(Folder + "/Kelvadore.ini", "ClosedFileList"), (std::set<AnsiString>{A, B, c}));
+
+    M = Start();
+    std::vector<AnsiString> expected;
+    for (const AnsiString& path : restored)
+        if (path != open) expected.push_back(path);
+    EXPECT_EQ(TabPaths(M), expected);
 }
 
 // After each way of closing or saving, a crash at once leaves nothing that the restore wizard

@@ -1,7 +1,9 @@
 // Browser preview and shell services: what reaches the desktop for each preview style and browser choice, argument lists, trash, moving and the file properties window.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "AppTesting.h"
 #include "app/Tappinfo.h"
@@ -10,6 +12,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
 #include "win/ShellRun.h"
 
 namespace {
@@ -164,6 +167,72 @@ TEST_F(ShellTest, OpeningWithTheDesktop)
     lines.Add("aba");
     TMain::ReplaceInLines(&lines, "a", "aa");
     EXPECT_EQ(lines[0], "aabaa");
+}
+
+// The trash is the user's own, made where it is missing; an item counts as moved only once it
+// is there, and nothing is ever written into the folder the program was started from.
+TEST_F(ShellTest, TheTrashIsTheUsersOwnAndNeverTheWorkingFolder)
+{
+    const AnsiString work = Dir.Path() + "work";
+    ForceDirectory(work);
+    const std::string before = std::filesystem::current_path().string();
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    struct Restore {
+        std::string Cwd, Home;
+        ~Restore()
+        {
+            [[maybe_unused]] const int back = ::chdir(Cwd.c_str());
+            setenv("HOME", Home.c_str(), 1);
+            unsetenv("XDG_DATA_HOME");
+        }
+    } restore{before, savedHome};
+
+    // Names in the program's own encoding, as the file selector hands them over.
+    auto Put = [this](const char* Name, const char* Text) { WriteFileReplacing(Dir.File(Name), Text); };
+
+    // A home without ~/.local/share: the trash is made below it, private to the user.
+    const AnsiString fresh = Dir.Path() + "home";
+    ForceDirectory(fresh);
+    setenv("HOME", fresh.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    ForceDirectory(Dir.File("site"));
+    ForceDirectory(Dir.File("site/ゼ folder"));
+    Put("site/ゼ folder/page.htm", "p");
+    Put("site/ゼ folder.htm", "f");
+    EXPECT_TRUE(MoveToTrash(Dir.File("site/ゼ folder")));
+    EXPECT_TRUE(MoveToTrash(Dir.File("site/ゼ folder.htm")));
+    Put("site/ゼ folder.htm", "again");
+    EXPECT_TRUE(MoveToTrash(Dir.File("site/ゼ folder.htm")));  // the same name a second time
+    const AnsiString trash = fresh + "/.local/share/Trash";
+    EXPECT_EQ(ReadWholeFile(trash + "/files/ゼ folder/page.htm"), "p");
+    EXPECT_EQ(ReadWholeFile(trash + "/files/ゼ folder.htm"), "f");
+    EXPECT_EQ(ReadWholeFile(trash + "/files/ゼ folder.2.htm"), "again");
+    const AnsiString info = ReadWholeFile(trash + "/info/ゼ folder.trashinfo");
+    const std::string site = SysPath(Dir.File("site"));
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + site + "/%E3%82%BC%20folder\nDeletionDate=", 0), 0u) << info;
+    EXPECT_TRUE(FileExists(trash + "/info/ゼ folder.2.htm.trashinfo"));
+    struct stat st{};
+    ASSERT_EQ(::stat((trash + "/files").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(DirectoryExists(Dir.File("site/ゼ folder")));
+
+    // A relative data folder is not the user's: the home one serves.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    Put("site/r.htm", "r");
+    EXPECT_TRUE(MoveToTrash(Dir.File("site/r.htm")));
+    EXPECT_TRUE(FileExists(trash + "/files/r.htm"));
+
+    // A trash that cannot be made: the move fails and the item stays where it was.
+    const AnsiString blocked = Dir.Write("blocked", "a file where a folder would go");
+    setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+    Put("site/kept.htm", "k");
+    EXPECT_FALSE(MoveToTrash(Dir.File("site/kept.htm")));
+    EXPECT_EQ(ReadWholeFile(Dir.File("site/kept.htm")), "k");
+    EXPECT_FALSE(MoveToTrash(Dir.File("site/none.htm")));
+
+    EXPECT_TRUE(ListDirectory(work).empty());
 }
 
 TEST_F(ShellTest, TrashMovingAndProperties)

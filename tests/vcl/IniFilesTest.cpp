@@ -10,6 +10,7 @@
 #include "support/FileSystemTesting.h"
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
+#include "win/FileWrite.h"
 
 namespace {
 
@@ -140,6 +141,69 @@ TEST(IniFile, NumberedListsStopAtTheKeysThatExist)
     EXPECT_THROW(ini.ReadNumberedList("Junk", &list, true), EConvertError);
 }
 
+// A list goes out in one write; what a value cannot carry is left out, so the total always
+// counts the items below it, and everything else comes back as it was written.
+TEST(IniFile, NumberedListsAreWrittenWholeAndReadBackAsWritten)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("l.ini", "[List]\r\ntotal=9\r\n8=stale\r\n[Other]\r\nx=1\r\n");
+    TIniFile ini(file);
+    TStringList items;
+    for (const char* item : {"a", "line\nfeed", "  blanks\t", "\"q\"", "'s'", "\"", "", "ゾ]"}) items.Add(item);
+    items.Add(AnsiString(TIniFile::MaxValueLength + 1, 'x'));
+    items.Add("b");
+    int writes = 0;
+    FileWriteHook = [&](int Fd, const void* Buffer, unsigned long Count) -> long {
+        ++writes;
+        return static_cast<long>(::write(Fd, Buffer, Count));
+    };
+    EXPECT_EQ(ini.WriteNumberedList("List", &items), 8);
+    FileWriteHook = nullptr;
+    EXPECT_EQ(writes, 1);
+    TStringList back;
+    EXPECT_EQ(ini.ReadNumberedList("List", &back), 8);
+    EXPECT_EQ(back.Count(), 8);
+    const char* const expected[] = {"a", "  blanks\t", "\"q\"", "'s'", "\"", "", "ゾ]", "b"};
+    for (int i = 0; i < back.Count() && i < 8; ++i) EXPECT_EQ(back[i], expected[i]) << i;
+    EXPECT_EQ(ini.ReadString("List", "8", ""), "stale");  // above the total, as before
+    EXPECT_EQ(ini.ReadString("Other", "x", ""), "1");
+
+    // A reader takes no more than it keeps.
+    TStringList kept;
+    EXPECT_EQ(ini.ReadNumberedList("List", &kept, false, 3), 8);
+    EXPECT_EQ(kept.Count(), 3);
+    EXPECT_EQ(kept[2], "\"q\"");
+}
+
+// Sections named after folders: a "]" or "[" as the second byte of a character (ゾ 83 5D,
+// ゼ 83 5B) or as a character of its own is part of the name, as a neutral character is.
+TEST(IniFile, SectionNamesKeepEveryCharacter)
+{
+    for (const char* folder : {"/site/ア", "/site/ゾ", "/site/ゾ/sub", "/site/ゼ", "/site/a]b", "/site/[x]"}) {
+        TempDir dir;
+        const AnsiString file = dir.File("Kelvadore.ini");
+        TIniFile ini(file);
+        ini.WriteString(folder, "IgnoreTemplate", "1");
+        ini.WriteString("/site", "IgnoreTemplate", "2");
+        ini.WriteString(folder, "Sort", "3");
+        EXPECT_EQ(ini.ReadString(folder, "IgnoreTemplate", ""), "1") << folder;
+        EXPECT_EQ(ini.ReadString("/site", "IgnoreTemplate", ""), "2") << folder;
+        TStringList sections;
+        ini.ReadSections(&sections);
+        EXPECT_EQ(sections.Count(), 2) << folder;
+        if (sections.Count() == 2) EXPECT_EQ(sections[0], folder);
+        // A fresh parse of the file reads the same.
+        TStringList keys;
+        TIniFile(dir.Write("copy.ini", dir.Read("Kelvadore.ini"))).ReadSection(folder, &keys);
+        EXPECT_EQ(keys.CommaText(), "IgnoreTemplate,Sort") << folder;
+    }
+    // A header with text after its "]" still ends at the first one.
+    TempDir dir;
+    TIniFile ini(dir.Write("c.ini", "[S] ; note\r\na=1\r\n[ゾ\r\nb=2\r\n"));
+    EXPECT_EQ(ini.ReadString("S", "a", ""), "1");
+    EXPECT_EQ(ini.ReadString("ゾ", "b", ""), "2");
+}
+
 TEST(IniFile, UnwritableFileRaisesWithItsName)
 {
     TempDir dir;
@@ -156,6 +220,28 @@ TEST(IniFile, UnwritableFileRaisesWithItsName)
         }
         EXPECT_EQ(ini.ReadString("S", "a", "none"), "none");
     }
+}
+
+// A settings file its owner made read-only stays as it is; the write says so and reads go on.
+TEST(IniFile, ReadOnlyFileIsLeftAsItIs)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("Kelvadore.ini", "[S]\r\nkeep=1\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    TIniFile ini(file);
+    try {
+        ini.WriteString("S", "keep", "2");
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), file + " に書き込めません");
+    }
+    EXPECT_THROW(ini.WriteStrings("L", {{"total", "0"}}), EIniFileException);
+    EXPECT_EQ(ini.ReadString("S", "keep", ""), "1");
+    EXPECT_EQ(dir.Read("Kelvadore.ini"), "[S]\r\nkeep=1\r\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    ::chmod(file.c_str(), 0644);
 }
 
 TEST(IniFile, FileThatCannotBeReadIsNotOverwritten)
