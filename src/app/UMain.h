@@ -20,6 +20,7 @@
 #include "vcl/Timers.h"
 
 class THTMLLexer;
+class TImage;
 class TImageList;
 class TPrintDialog;
 class TThread;
@@ -258,6 +259,8 @@ public:
     // take by index (UMainIcons.cpp); made when the window is created, or on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
+    // Picture Index of SmallIconList, centred in Image over the image's parent's colour.
+    void ShowSmallIcon(TImage* Image, int Index);
     void ShowPictureBrowserClick(TObject* Sender);
     void OpenLinkByPictureBrowserClick(TObject* Sender);
     // Opens the picture browser when it is closed and shows Path there, switching to its folder.
@@ -457,7 +460,7 @@ public:
     // click. A menu item's Tag is its picture in HtmlButtonList.
     TMenuItem* MakeMenu = nullptr;
     TImageList* HtmlButtonList = nullptr;
-    // A 16 by 16 picture of a short label on a rounded plate of Color, appended to List.
+    // A picture of a short label on a rounded plate of Color, at the size of List, appended to it.
     static void AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color);
     void TagStyleCssClick(TObject* Sender);
     void TagScriptClick(TObject* Sender);
