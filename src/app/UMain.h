@@ -206,6 +206,9 @@ public:
     static bool IsValidFileName(const AnsiString& Name);
     // Size: bytes (-1 for a folder or a missing path); DateText: the last write, local time.
     static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size);
+    // The Japanese name of a file's kind: the program's own for the kinds of the web, else the
+    // system's when it has a Japanese one, else the extension's letters and "ファイル".
+    static AnsiString FileTypeText(const AnsiString& Path);
     static AnsiString FormatFileSize(int64_t Size);
     // The listings leave out entries whose names have no code page 932 form: no command may
     // reach another file through a damaged name. ListFiles takes a file whose "*" + extension

@@ -114,7 +114,7 @@ const TIconDef kSmallIcons[] = {
     {{"folder-documents"}, kNone, "D", kFolder},
     {{"folder-pictures"}, kNone, "P", kFolder},
     {{"view-refresh"}, kNone, "更", kGrey},
-    {{"appointment-new"}, kNone, "DT", kGrey},                                                      // 95 the status bar's DOCTYPE panel
+    {{"text-html", "appointment-new"}, kNone, "DT", kGrey},                                                      // 95 the status bar's DOCTYPE panel
     {{"computer"}, kNone, "PC", kGrey},                                                             // 96 the computer
     {{"window-close"}, kNone, "閉", kGrey},
     {{"list-remove-all"}, kRed, "全", kRed},

@@ -9,6 +9,7 @@
 #include "stores/Ufavoriteeditor.h"
 #include "stores/Uregfavorite.h"
 #include "stores/Utemplate.h"
+#include "tags/Utagform.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Icons.h"
@@ -114,7 +115,9 @@ TEST_F(PicturesTest, ViewsThatNameIconsHoldTheMainList)
     TFavoriteEditForm edit(&organiser);
     // The dialogs' pictures, the colour picker's buttons and the wizard's header are not blank.
     auto* wizard = new TBuildScriptWindowOpenForm(m);
-    for (TImage* image : {reg.Icon, edit.Icon, wizard->HeaderImage}) {
+    TTagInputImageForm imageButton(m);
+    for (TImage* image : {reg.Icon, edit.Icon, wizard->HeaderImage, dynamic_cast<TImage*>(imageButton.FindComponent("Image1"))}) {
+        ASSERT_NE(image, nullptr);
         ASSERT_FALSE(image->Picture()->Empty()) << image->Name();
         EXPECT_GE(Inked(*image->Picture(), image->Picture()->Canvas()->Pixels(0, 0)), 20) << image->Name();
     }

@@ -335,4 +335,26 @@ TEST_F(TEnvironmentOptionFormTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheD
     ::rmdir((Folder + "/Kelvadore.ini").c_str());
 }
 
+TEST_F(TEnvironmentOptionFormTest, EveryTreeEntryShowsWhole)
+{
+    Open([](TEnvironmentOptionForm* F) {
+        Application->ProcessMessages();
+        TTreeView* tree = F->OptionTree;
+        TBitmap measure;
+        measure.Canvas()->SetFont(tree->Font());
+        int checked = 0;
+        for (int r = 0; r < tree->RootCount(); ++r)
+            for (int c = -1; c < tree->Roots(r)->Count(); ++c) {
+                TTreeNode* node = c < 0 ? tree->Roots(r) : tree->Roots(r)->Item(c);
+                const TRect at = node->DisplayRect();
+                EXPECT_LE(at.Left + measure.Canvas()->TextWidth(node->Text()), tree->ClientWidth()) << node->Text();
+                ++checked;
+            }
+        EXPECT_GT(checked, 10);
+        // The pages still stand right of the tree.
+        EXPECT_GE(F->OptionPages->Left(), tree->Left() + tree->Width());
+        return int(mrCancel);
+    });
+}
+
 }  // namespace
