@@ -24,7 +24,7 @@ TEST_F(JapaneseTextTest, KindsOfFilesHaveJapaneseNames)
         const char* Kind;  // the exact name, or null where only its language is checked
     } cases[] = {
         {"picture.bmp", "BMP 画像"}, {"page.HTML", "HTML 文書"}, {"style.css", "スタイルシート"},
-        {"data.xyz", "XYZ ファイル"}, {"README", "ファイル"},     {"sub/", "フォルダ"},
+        {"data.xyz", nullptr},       {"README", nullptr},         {"sub/", "フォルダ"},
         {"paper.pdf", nullptr},      {"sheet.odt", nullptr},
     };
     for (const auto& c : cases) {

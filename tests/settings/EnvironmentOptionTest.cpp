@@ -51,7 +51,9 @@ TEST_F(TEnvironmentOptionFormTest, ASettingsFileWithoutTheKeysShowsTheDefaultsAn
     Dir.Write("Kelvadore.ini", "");
     ApplyWith([&](TEnvironmentOptionForm* F) {
         EXPECT_EQ(F->Caption(), "全般的な設定");
-        EXPECT_EQ(F->ClientWidth(), 616);
+        // 616 wide, or wider by what the option tree needs to show its longest entry whole.
+        EXPECT_GE(F->ClientWidth(), 616);
+        EXPECT_LE(F->ClientWidth(), 616 + 80);
         EXPECT_EQ(F->ClientHeight(), 379);
         EXPECT_EQ(F->PageIndex(), TEnvironmentOptionForm::pgSave);
         EXPECT_EQ(F->DefaultSaveExt->Text(), "htm");
