@@ -45,7 +45,7 @@ TLabel* PageLabel(TForm* Form, TWinControl* Page, const char* Caption, int Y)
 
 namespace {
 
-// The header's picture: a page with a green arrow turning back, all inside 48 by 48 with a margin,
+// The header's picture: a page with a green seal, all inside 48 by 48 with a margin,
 // so that nothing of it is cut at the image's edges.
 void DrawHeaderPicture(TBitmap* Picture)
 {
@@ -58,20 +58,17 @@ void DrawHeaderPicture(TBitmap* Picture)
     c->Polyline({TPoint(30, 4), TPoint(30, 12), TPoint(38, 12)});
     c->Pen()->SetColor(clSilver);
     for (int y = 16; y <= 38; y += 4) c->Polyline({TPoint(13, y), TPoint(34, y)});
+    // A green seal that says the files come back.
     const TColor green = 0x00A000;
     c->Pen()->SetColor(green);
     c->Brush()->SetColor(green);
-    c->Ellipse(20, 22, 44, 46);
-    c->Brush()->SetColor(clWhite);
-    c->Pen()->SetColor(clWhite);
-    c->Ellipse(25, 27, 39, 41);
-    // The arrow's head over the gap at the circle's top left.
-    c->Brush()->SetColor(clWhite);
-    c->FillRect(Rect(20, 22, 32, 34));
-    c->Brush()->SetColor(green);
-    c->Pen()->SetColor(green);
-    for (int i = 0; i < 6; ++i) c->Polyline({TPoint(26 - i, 22 + i), TPoint(32, 22 + i)});
-    for (int i = 0; i < 6; ++i) c->Polyline({TPoint(20 - 0, 28 + i), TPoint(26, 28 + i)});
+    c->Ellipse(20, 20, 44, 44);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetName("IPAGothic");
+    c->Font()->SetStyle(fsBold);
+    c->Font()->SetHeight(16);
+    c->Font()->SetColor(clWhite);
+    c->TextOut(32 - c->TextWidth("復") / 2, 32 - c->TextHeight("復") / 2, "復");
 }
 
 }  // namespace
