@@ -38,10 +38,12 @@ TAboutForm::TAboutForm(TComponent* AOwner) : TForm(AOwner)
     Image2->SetParent(this);
     Image2->SetBounds(28, 250, 12, 12);
     Image2->SetColor(static_cast<TColor>(0xC08040));
-    Credit1 = label("Credit1", "Editor component Ver", 44, 252);
-    TeVersion = label("TeVersion", "", 170, 252);
-    Credit2 = label("Credit2", "The editor control and its tokenizers.", 44, 268);
-    for (TLabel* l : {Credit1, TeVersion, Credit2}) l->Font()->SetColor(clGray);
+    Credit1 = label("Credit1", "エディタコンポーネント Ver", 44, 252);
+    Credit2 = label("Credit2", "エディタ部品と字句解析器", 44, 268);
+    for (TLabel* l : {Credit1, Credit2}) l->Font()->SetColor(clGray);
+    // The version follows the credit's own width, whatever the font makes of it.
+    TeVersion = label("TeVersion", "", Credit1->Left() + Credit1->Width() + 4, 252);
+    TeVersion->Font()->SetColor(clGray);
     OnShow = [this](TObject* s) { FormShow(s); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnDeactivate = [this](TObject* s) { FormDeactivate(s); };

@@ -54,7 +54,7 @@ void TFilePropertyForm::ShowFile(const AnsiString& Path)
         KindValue->SetCaption("このファイルは存在しません");
         return;
     }
-    AnsiString kind = d.Directory ? AnsiString("フォルダ") : FileTypeName(Path);
+    AnsiString kind = d.Directory ? AnsiString("フォルダ") : TMain::FileTypeText(Path);
     if (d.Link) kind += "（シンボリックリンク）";
     KindValue->SetCaption(kind);
     SizeValue->SetCaption(d.Directory ? AnsiString() : FormatBytes(d.Size));

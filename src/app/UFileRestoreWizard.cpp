@@ -43,6 +43,36 @@ TLabel* PageLabel(TForm* Form, TWinControl* Page, const char* Caption, int Y)
 
 }  // namespace
 
+namespace {
+
+// The header's picture: a page with a green seal, all inside 48 by 48 with a margin,
+// so that nothing of it is cut at the image's edges.
+void DrawHeaderPicture(TBitmap* Picture)
+{
+    Picture->SetSize(48, 48);
+    TCanvas* c = Picture->Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, 48, 48));
+    c->Pen()->SetColor(clGray);
+    c->Polyline({TPoint(8, 4), TPoint(30, 4), TPoint(38, 12), TPoint(38, 44), TPoint(8, 44), TPoint(8, 4)});
+    c->Polyline({TPoint(30, 4), TPoint(30, 12), TPoint(38, 12)});
+    c->Pen()->SetColor(clSilver);
+    for (int y = 16; y <= 38; y += 4) c->Polyline({TPoint(13, y), TPoint(34, y)});
+    // A green seal that says the files come back.
+    const TColor green = 0x00A000;
+    c->Pen()->SetColor(green);
+    c->Brush()->SetColor(green);
+    c->Ellipse(20, 20, 44, 44);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetName("IPAGothic");
+    c->Font()->SetStyle(fsBold);
+    c->Font()->SetHeight(16);
+    c->Font()->SetColor(clWhite);
+    c->TextOut(32 - c->TextWidth("復") / 2, 32 - c->TextHeight("復") / 2, "復");
+}
+
+}  // namespace
+
 TFileRestoreWizardForm::TFileRestoreWizardForm(TComponent* AOwner, const AnsiString& TempFolder)
     : TForm(AOwner), Files(std::make_unique<TStringList>()), FTempFolder(TempFolder)
 {
@@ -63,7 +93,7 @@ TFileRestoreWizardForm::TFileRestoreWizardForm(TComponent* AOwner, const AnsiStr
     HeaderImage->SetName("HeaderImage");
     HeaderImage->SetParent(HeaderPanel);
     HeaderImage->SetBounds(8, 6, 48, 48);
-    DrawDefaultPicture(HeaderImage->Picture(), 48, 48, "");
+    DrawHeaderPicture(HeaderImage->Picture());
     HeaderLabel = new TLabel(this);
     HeaderLabel->SetName("HeaderLabel");
     HeaderLabel->SetCaption("ファイル復元ウィザード");

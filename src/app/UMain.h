@@ -21,6 +21,7 @@
 #include "vcl/Timers.h"
 
 class THTMLLexer;
+class TImage;
 class TImageList;
 class TPrintDialog;
 class TThread;
@@ -208,6 +209,9 @@ public:
     static bool IsValidFileName(const AnsiString& Name);
     // Size: bytes (-1 for a folder or a missing path); DateText: the last write, local time.
     static void GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiString& DateText, int64_t& Size);
+    // The Japanese name of a file's kind: the program's own for the kinds of the web, else the
+    // system's when it has a Japanese one, else the extension's letters and "ファイル".
+    static AnsiString FileTypeText(const AnsiString& Path);
     static AnsiString FormatFileSize(int64_t Size);
     // The listings leave out entries whose names have no code page 932 form: no command may
     // reach another file through a damaged name. ListFiles takes a file whose "*" + extension
@@ -261,6 +265,8 @@ public:
     // take by index (UMainIcons.cpp); made when the window is created, or on first use.
     TImageList* SmallIconList = nullptr;
     TImageList* SmallIcons();
+    // Picture Index of SmallIconList, centred in Image over the image's parent's colour.
+    void ShowSmallIcon(TImage* Image, int Index);
     void ShowPictureBrowserClick(TObject* Sender);
     void OpenLinkByPictureBrowserClick(TObject* Sender);
     // Opens the picture browser when it is closed and shows Path there, switching to its folder.
@@ -460,7 +466,7 @@ public:
     // click. A menu item's Tag is its picture in HtmlButtonList.
     TMenuItem* MakeMenu = nullptr;
     TImageList* HtmlButtonList = nullptr;
-    // A 16 by 16 picture of a short label on a rounded plate of Color, appended to List.
+    // A picture of a short label on a rounded plate of Color, at the size of List, appended to it.
     static void AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color);
     void TagStyleCssClick(TObject* Sender);
     void TagScriptClick(TObject* Sender);

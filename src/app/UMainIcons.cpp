@@ -1,5 +1,6 @@
 // The main window's image lists: the small icons that menus, lists, tool bars and scripts name by number, and the mini icons of the small tool bars.
 #include "app/UMain.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
 
 namespace {
@@ -7,88 +8,139 @@ namespace {
 struct TIconDef {
     std::initializer_list<const char*> Names;  // in the desktop's icon theme, the first it has
     TColor Tint;
+    // Drawn instead when the theme has none of Names: a short label on a plate of this colour.
+    const char* Label;
+    TColor Plate;
 };
 
 constexpr TColor kRed = 0x0000D0, kOrange = 0x0080F0, kGreen = 0x00A000, kBlue = 0xC06000, kNone = clNone;
+constexpr TColor kFolder = 0x2090D0, kGrey = 0x606060, kPurple = 0x802080;
 
-// Indexes are fixed: the Parts and the users' scripts and tool-bar settings name them.
+// Indexes are fixed: the Parts and the users' scripts and tool-bar settings name them. The
+// sensors' result pictures (14 to 40) must differ from each other, as they tell results apart.
 const TIconDef kSmallIcons[] = {
-    {{"starred", "emblem-favorite", "user-bookmarks"}, kOrange},                   // 0 favourite
-    {{"system-run", "application-x-executable", "document-open"}, kNone},          // 1 open with its program
-    {{"folder"}, kNone},                                                           // 2 folder
-    {{"go-up"}, kNone},                                                            // 3 up
-    {{"go-down"}, kNone},                                                          // 4 down
-    {{"document-print"}, kNone},
-    {{"format-justify-left"}, kBlue},                                              // 6 element group
-    {{"user-bookmarks", "bookmark-new", "starred"}, kNone},                        // 7 favourites
-    {{"dialog-warning"}, kOrange},                                                 // 8 warning
-    {{"dialog-information"}, kBlue},
-    {{"edit-find"}, kNone},                {{"edit-find-replace"}, kNone},
-    {{"dialog-error"}, kRed},                                                      // 12 error, missing folder
-    {{"go-top", "window-new", "view-restore"}, kNone},                             // 13 stay on top
-    {{"emblem-ok"}, kGreen},               {{"dialog-error"}, kRed},               // 14.. sensor results
-    {{"dialog-warning"}, kOrange},         {{"dialog-question"}, kBlue},
-    {{"insert-link"}, kGreen},             {{"edit-redo"}, kNone},                 // 19 redo
-    {{"edit-undo"}, kNone},                {{"mail-unread"}, kBlue},               // 20 undo
-    {{"web-browser"}, kBlue},              {{"image-x-generic"}, kNone},
-    {{"text-html"}, kNone},                {{"folder-remote"}, kNone},
-    {{"color-select"}, kNone},             {{"format-text-bold"}, kNone},
-    {{"format-text-italic"}, kNone},       {{"format-text-underline"}, kNone},
-    {{"format-text-strikethrough"}, kNone}, {{"format-justify-center"}, kNone},
-    {{"edit-paste"}, kNone},               {{"format-indent-more"}, kNone},        // 32 paste
-    {{"format-indent-less"}, kNone},       {{"list-add"}, kGreen},
-    {{"list-remove"}, kRed},               {{"go-jump"}, kNone},
-    {{"emblem-important"}, kRed},          {{"bookmark-new"}, kNone},
-    {{"edit-clear"}, kNone},               {{"font-select"}, kNone},
-    {{"format-text-plaintext"}, kBlue},                                            // 42 class or ID name
-    {{"insert-image"}, kNone},             {{"insert-text"}, kNone},
-    {{"insert-object"}, kNone},            {{"x-office-document"}, kNone},
-    {{"x-office-spreadsheet"}, kNone},     {{"x-office-drawing"}, kNone},
-    {{"format-justify-right"}, kNone},     {{"format-justify-fill"}, kNone},
-    {{"go-home"}, kNone},                  {{"go-first"}, kNone},
-    {{"go-last"}, kNone},
-    {{"preferences-desktop-wallpaper", "image-x-generic"}, kNone},                 // 54 wallpaper
-    {{"document-properties"}, kNone},      {{"accessories-text-editor", "document-edit"}, kNone},  // 56 edit
-    {{"text-x-script"}, kNone},                                                    // 57 script
-    {{"document-new"}, kNone},             {{"folder-new"}, kNone},
-    {{"mail-message-new"}, kNone},         {{"preferences-system"}, kNone},
-    {{"text-x-generic-template"}, kNone},                                          // 62 file node
-    {{"edit-find", "system-search"}, kNone},                                       // 63 search hit
-    {{"emblem-favorite"}, kOrange},
-    {{"folder-open"}, kNone},              {{"document-open-recent"}, kNone},
-    {{"go-down"}, kNone},                  {{"go-up"}, kNone},                     // 67 down, 68 up
-    {{"edit-cut"}, kNone},                 {{"edit-copy"}, kNone},                 // 69 cut, 70 copy
-    {{"help-browser"}, kBlue},             {{"help-about"}, kBlue},
-    {{"edit-delete"}, kRed},                                                       // 73 delete
-    {{"go-previous"}, kNone},              {{"go-next"}, kNone},
-    {{"document-save"}, kNone},            {{"document-save-as"}, kNone},
-    {{"media-playback-start"}, kGreen},    {{"media-playback-stop"}, kRed},
-    {{"zoom-in"}, kNone},                  {{"zoom-out"}, kNone},
-    {{"view-list"}, kNone},                {{"view-grid"}, kNone},
-    {{"view-more"}, kNone},                {{"emblem-documents"}, kNone},
-    {{"emblem-system"}, kNone},            {{"system-search"}, kNone},
-    {{"edit-clear-all"}, kNone},           {{"drive-harddisk"}, kNone},
-    {{"media-removable"}, kNone},          {{"network-server"}, kNone},
-    {{"folder-documents"}, kNone},         {{"folder-pictures"}, kNone},
-    {{"view-refresh"}, kNone},             {{"appointment-new"}, kNone},
-    {{"computer"}, kNone},                 {{"window-close"}, kNone},                // 96 the computer
-    {{"list-remove-all"}, kRed},           {{"mail-attachment"}, kNone},
-    {{"document-print-preview"}, kNone},   {{"document-page-setup"}, kNone},
-    {{"accessories-character-map"}, kNone}, {{"text-x-generic"}, kNone},
-    {{"document-open"}, kNone},            {{"edit-select-all"}, kNone},
+    {{"starred", "emblem-favorite", "user-bookmarks"}, kOrange, "★", kOrange},                      // 0 favourite
+    {{"folder-open", "document-open"}, kNone, "開", kFolder},                                        // 1 an opened folder; open with its program
+    {{"folder"}, kNone, "F", kFolder},                                                              // 2 folder
+    {{"go-up"}, kNone, "↑", kGrey},                                                                 // 3 up
+    {{"go-down"}, kNone, "↓", kGrey},                                                               // 4 down
+    {{"document-print"}, kNone, "印", kGrey},
+    {{"format-justify-left"}, kBlue, "≡", kBlue},                                                   // 6 element group
+    {{"user-bookmarks", "bookmark-new", "starred"}, kNone, "☆", kOrange},                           // 7 favourites
+    {{"dialog-warning"}, kOrange, "！", kOrange},                                                    // 8 warning
+    {{"dialog-information"}, kBlue, "i", kBlue},
+    {{"edit-find"}, kNone, "検", kGrey},
+    {{"edit-find-replace"}, kNone, "置", kGrey},
+    {{"dialog-error"}, kRed, "×", kRed},                                                            // 12 error, missing folder
+    {{"go-top", "window-new", "view-restore"}, kNone, "前", kGrey},                                  // 13 stay on top
+    {{"emblem-ok"}, kGreen, "○", kGreen},                                                           // 14.. sensor results: 14 normal
+    {{"dialog-error"}, kRed, "×", kRed},                                                            // 15 missing
+    {{"dialog-warning"}, kOrange, "@", kOrange},                                                    // 16 mail
+    {{"dialog-question"}, kBlue, "W", kBlue},                                                       // 17 web site
+    {{"insert-link"}, kGreen, "#", kRed},                                                           // 18 no anchor
+    {{"edit-redo"}, kNone, "再", kGrey},                                                             // 19 redo
+    {{"edit-undo"}, kNone, "元", kGrey},                                                             // 20 undo
+    {{"mail-unread"}, kBlue, "JS", kBlue},                                                          // 21
+    {{"web-browser"}, kBlue, "？", kBlue},                                                           // 22
+    {{"image-x-generic"}, kNone, "△", kOrange},                                                     // 23
+    {{"text-html"}, kNone, "H", kGrey},
+    {{"folder-remote"}, kNone, "N", kFolder},
+    {{"color-select"}, kNone, "色", kPurple},                                                        // 26 colour
+    {{"format-text-bold"}, kNone, "B", kGrey},
+    {{"format-text-italic"}, kNone, "I", kGrey},
+    {{"format-text-underline"}, kNone, "U", kGrey},
+    {{"format-text-strikethrough"}, kNone, "S", kGrey},
+    {{"format-justify-center"}, kNone, "中", kGrey},
+    {{"edit-paste"}, kNone, "貼", kGrey},                                                            // 32 paste
+    {{"format-indent-more"}, kNone, "→", kGrey},
+    {{"format-indent-less"}, kNone, "起", kGreen},                                                   // 34 a start-up template
+    {{"list-add"}, kGreen, "＋", kGreen},
+    {{"list-remove"}, kRed, "－", kRed},
+    {{"go-jump"}, kNone, "跳", kGrey},
+    {{"emblem-important"}, kRed, "！", kRed},
+    {{"bookmark-new"}, kNone, "栞", kGrey},
+    {{"edit-clear"}, kNone, "空", kGrey},                                                            // 40 empty
+    {{"font-select"}, kNone, "字", kGrey},
+    {{"format-text-plaintext"}, kBlue, ".c", kBlue},                                                // 42 class or ID name
+    {{"insert-image"}, kNone, "絵", kGrey},
+    {{"insert-text"}, kNone, "文", kGrey},
+    {{"insert-object"}, kNone, "物", kGrey},
+    {{"x-office-document"}, kNone, "書", kGrey},
+    {{"x-office-spreadsheet"}, kNone, "表", kGrey},
+    {{"x-office-drawing"}, kNone, "図", kGrey},
+    {{"format-justify-right"}, kNone, "右", kGrey},
+    {{"format-justify-fill"}, kNone, "両", kGrey},
+    {{"go-home"}, kNone, "家", kGrey},
+    {{"go-first"}, kNone, "|<", kGrey},
+    {{"go-last"}, kNone, ">|", kGrey},
+    {{"preferences-desktop-wallpaper", "image-x-generic"}, kNone, "壁", kGrey},                      // 54 wallpaper
+    {{"document-properties"}, kNone, "属", kGrey},
+    {{"accessories-text-editor", "document-edit"}, kNone, "編", kGrey},                              // 56 edit
+    {{"text-x-script"}, kNone, "S", kPurple},                                                       // 57 script
+    {{"document-new"}, kNone, "新", kGrey},
+    {{"folder-new"}, kNone, "F+", kFolder},
+    {{"mail-message-new"}, kNone, "〒", kGrey},
+    {{"preferences-system"}, kNone, "T", kPurple},                                                  // 61 user tag
+    {{"text-x-generic-template"}, kNone, "■", kGrey},                                               // 62 file node
+    {{"edit-find", "system-search"}, kNone, "探", kGrey},                                            // 63 search hit
+    {{"emblem-favorite"}, kOrange, "♪", kOrange},
+    {{"folder-open"}, kNone, "定", kFolder},                                                         // 65 a template
+    {{"document-open-recent"}, kNone, "歴", kGrey},
+    {{"go-down"}, kNone, "▼", kGrey},                                                               // 67 down
+    {{"go-up"}, kNone, "▲", kGrey},                                                                 // 68 up
+    {{"edit-cut"}, kNone, "切", kGrey},                                                              // 69 cut
+    {{"edit-copy"}, kNone, "写", kGrey},                                                             // 70 copy
+    {{"help-browser"}, kBlue, "？", kBlue},
+    {{"help-about"}, kBlue, "i", kBlue},
+    {{"edit-delete"}, kRed, "削", kRed},                                                             // 73 delete
+    {{"go-previous"}, kNone, "←", kGrey},
+    {{"go-next"}, kNone, "→", kGrey},
+    {{"document-save"}, kNone, "保", kGrey},
+    {{"document-save-as"}, kNone, "名", kGrey},
+    {{"media-playback-start"}, kGreen, "始", kGreen},
+    {{"media-playback-stop"}, kRed, "■", kRed},
+    {{"zoom-in"}, kNone, "拡", kGrey},
+    {{"zoom-out"}, kNone, "縮", kGrey},
+    {{"view-list"}, kNone, "詳", kGrey},                                                             // 82 details
+    {{"view-grid"}, kNone, "並", kGrey},
+    {{"view-more"}, kNone, "…", kGrey},
+    {{"emblem-documents"}, kNone, "書", kFolder},
+    {{"emblem-system"}, kNone, "設", kGrey},
+    {{"system-search"}, kNone, "索", kGrey},
+    {{"edit-clear-all"}, kNone, "消", kGrey},
+    {{"drive-harddisk"}, kNone, "HD", kGrey},
+    {{"media-removable"}, kNone, "FD", kGrey},
+    {{"network-server"}, kNone, "鯖", kGrey},
+    {{"folder-documents"}, kNone, "D", kFolder},
+    {{"folder-pictures"}, kNone, "P", kFolder},
+    {{"view-refresh"}, kNone, "更", kGrey},
+    {{"text-html", "appointment-new"}, kNone, "DT", kGrey},                                                      // 95 the status bar's DOCTYPE panel
+    {{"computer"}, kNone, "PC", kGrey},                                                             // 96 the computer
+    {{"window-close"}, kNone, "閉", kGrey},
+    {{"list-remove-all"}, kRed, "全", kRed},
+    {{"mail-attachment"}, kNone, "添", kGrey},
+    {{"document-print-preview"}, kNone, "プ", kGrey},
+    {{"document-page-setup"}, kNone, "頁", kGrey},
+    {{"accessories-character-map"}, kNone, "特", kGrey},
+    {{"text-x-generic"}, kNone, "文", kGrey},
+    {{"document-open"}, kNone, "開", kGrey},
+    {{"edit-select-all"}, kNone, "全", kGrey},
 };
 
 const TIconDef kMiniIcons[] = {
-    // 1 is a drop-down mark: the style inspector's drop button and the clip log's clips show it.
-    {{"window-close"}, kNone}, {{"pan-down", "go-down"}, kNone}, {{"text-x-generic"}, kNone}, {{"document-open"}, kNone},
-    {{"emblem-default", "emblem-ok", "starred"}, kGreen},  // 4 the default browser
-    {{"document-edit", "edit-rename"}, kNone},              // 5 an attribute that takes a value
-    {{"view-list", "format-justify-left"}, kBlue},          // 6 an attribute with values to choose
+    {{"window-close"}, kNone, "x", kGrey},
+    {{"pan-down", "go-down"}, kNone, "v", kGrey},                   // 1 a drop-down mark: the style inspector's drop button, the clip log's clips
+    {{"text-x-generic"}, kNone, "=", kGrey},
+    {{"document-open"}, kNone, "o", kFolder},
+    {{"emblem-default", "emblem-ok", "starred"}, kGreen, "*", kGreen},  // 4 the default browser
+    {{"document-edit", "edit-rename"}, kNone, "=", kBlue},              // 5 an attribute that takes a value
+    {{"view-list", "format-justify-left"}, kBlue, "v", kBlue},          // 6 an attribute with values to choose
 };
 
 void Fill(TImageList* List, const TIconDef* Defs, size_t Count)
 {
-    for (size_t i = 0; i < Count; ++i) List->AddThemeIcon(Defs[i].Names, Defs[i].Tint);
+    for (size_t i = 0; i < Count; ++i)
+        if (List->AddThemeIcon(Defs[i].Names, Defs[i].Tint) < 0) TMain::AddLabelPicture(List, Defs[i].Label, Defs[i].Plate);
 }
 
 }  // namespace
@@ -104,4 +156,17 @@ void TMain::BuildIconLists()
     MiniIconList->SetWidth(12);
     MiniIconList->SetHeight(12);
     Fill(MiniIconList, kMiniIcons, std::size(kMiniIcons));
+}
+
+void TMain::ShowSmallIcon(TImage* Image, int Index)
+{
+    TImageList* list = SmallIcons();
+    TBitmap* picture = Image->Picture();
+    picture->SetSize(list->Width(), list->Height());
+    const TWinControl* parent = Image->Parent();
+    picture->Canvas()->Brush()->SetColor(parent ? parent->Color() : clBtnFace);
+    picture->Canvas()->FillRect(Rect(0, 0, list->Width(), list->Height()));
+    list->Draw(picture->Canvas(), 0, 0, Index);
+    Image->SetCenter(true);
+    Image->PictureChanged();
 }

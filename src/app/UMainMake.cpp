@@ -1,4 +1,5 @@
 // The main window's Make menu: its submenus and commands with their pictures, and the commands that insert fixed and option-driven tags, the STYLE and SCRIPT elements, lists and history buttons.
+#include <algorithm>
 #include <map>
 
 #include "app/UMain.h"
@@ -269,21 +270,23 @@ void TMain::BuildMakeMenu()
 
 void TMain::AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color)
 {
+    const int w = List->Width(), h = List->Height();
     TBitmap picture;
-    picture.SetSize(16, 16);
+    picture.SetSize(w, h);
     TCanvas* canvas = picture.Canvas();
     canvas->Brush()->SetColor(clFuchsia);
-    canvas->FillRect(TRect(0, 0, 16, 16));
+    canvas->FillRect(TRect(0, 0, w, h));
     canvas->Brush()->SetColor(Color);
     canvas->Pen()->SetColor(Color);
-    canvas->RoundRect(0, 1, 16, 15, 5, 5);
+    canvas->RoundRect(0, h / 16, w, h - h / 16, w / 3, h / 3);
     canvas->Font()->SetName("IPAGothic");
     canvas->Font()->SetColor(clWhite);
     canvas->Font()->SetStyle(fsBold);
     // Label sizes by their bytes: one double-byte character is as wide as two letters.
-    canvas->Font()->SetHeight(Label.size() <= 1 ? 12 : Label.size() == 2 ? 10 : 8);
+    const int full = Label.size() <= 1 ? 12 : Label.size() == 2 ? 10 : 8;
+    canvas->Font()->SetHeight(std::max(6, full * h / 16));
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut((16 - canvas->TextWidth(Label)) / 2, (16 - canvas->TextHeight(Label)) / 2, Label);
+    canvas->TextOut((w - canvas->TextWidth(Label)) / 2, (h - canvas->TextHeight(Label)) / 2, Label);
     List->AddMasked(&picture, clFuchsia);
 }
 

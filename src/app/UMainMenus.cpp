@@ -184,22 +184,30 @@ const TItemDef kLinkSensorItems[] = {
     {"ModifyItem", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
     {"ReplaceModifyItem", "連続修正(&A)", kNone, &TMain::ReplaceModifyItemClick},
 };
+// The colour and class sensors' menus group their fixes under "修正(&M)": the head goes before
+// that submenu, the tail after it.
 const TItemDef kColorSensorItems[] = {
-    {"CopyColorCode", "コピー(&C)", kNone, &TMain::CopyColorCodeClick},
     {"AddColorToFavoriteColor", "お気に入りに追加(&F)", kNone, &TMain::AddColorToFavoriteColorClick},
-    {"ConvertColorCode", "カラーコード矯正(&F)", kNone, &TMain::ConvertColorCodeClick},
-    {"", "-", kNone, nullptr},
-    {"SelectItem2", "選択(&S)", kNone, &TMain::SelectItemClick},
+};
+const TItemDef kColorSensorFixes[] = {
     {"ModifyItem2", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
     {"ReplaceModifyItem2", "連続修正(&A)", kNone, &TMain::ReplaceModifyItemClick},
+    {"ConvertColorCode", "カラーコード矯正(&F)", kNone, &TMain::ConvertColorCodeClick},
+};
+const TItemDef kColorSensorTail[] = {
+    {"CopyColorCode", "コピー(&C)", kNone, &TMain::CopyColorCodeClick},
+    {"SelectItem2", "選択(&S)", kNone, &TMain::SelectItemClick},
 };
 const TItemDef kClassSensorItems[] = {
     {"OpenSelectorFile", "定義先を開く(&O)", Ctrl('O'), &TMain::OpenSelectorFileClick},
-    {"CopySelectorName", "コピー(&C)", kNone, &TMain::CopySelectorNameClick},
-    {"", "-", kNone, nullptr},
-    {"SelectItem3", "選択(&S)", kNone, &TMain::SelectItemClick},
+};
+const TItemDef kClassSensorFixes[] = {
     {"ClassSensorModify", "項目修正(&M)", kNone, &TMain::ModifyItemClick},
     {"ReplaceModifyItem3", "連続修正(&A)", kNone, &TMain::ReplaceModifyItemClick},
+};
+const TItemDef kClassSensorTail[] = {
+    {"CopySelectorName", "コピー(&C)", kNone, &TMain::CopySelectorNameClick},
+    {"SelectItem3", "選択(&S)", kNone, &TMain::SelectItemClick},
 };
 const TItemDef kSearchSensorItems[] = {
     {"SearchSensorCopy", "コピー(&C)", kNone, &TMain::SearchSensorCopyClick},
@@ -287,12 +295,14 @@ void TMain::BuildCommandMenus()
     FavoriteMenuItem = add(bar, {"FavoriteMenu", "お気に入り(&F)", kNone, nullptr}, at++);
     fill(FavoriteMenuItem, kFavoriteItems);
     bar->Insert(at++, BrowseMenu);
+    // The templates come first; the value commands go in before the conversions later.
     ToolMenu = add(bar, {"ToolMenu", "ツール(&T)", kNone, nullptr}, at++);
+    TemplateMenu = add(ToolMenu, {"TemplateMenu", "定型文(&T)", kNone, nullptr});
+    fill(TemplateMenu, kTemplateItems);
+    add(ToolMenu, {"", "-", kNone, nullptr});
     ConvertionMenu = add(ToolMenu, {"ConvertionMenu", "変換(&E)", kNone, nullptr});
     fill(ConvertionMenu, kConvertItems);
     add(ToolMenu, {"", "-", kNone, nullptr});
-    TemplateMenu = add(ToolMenu, {"TemplateMenu", "定型文(&T)", kNone, nullptr});
-    fill(TemplateMenu, kTemplateItems);
     fill(ToolMenu, kToolItems);
     ShowMenu = add(bar, {"ShowMenu", "表示(&V)", kNone, nullptr}, at++);
     fill(ShowMenu, kShowItems);
@@ -351,9 +361,44 @@ void TMain::BuildCommandMenus()
     for (size_t k = 0; k < 4; ++k) {
         const TSensorMenu& sm = sensorMenus[k];
         TPopupMenu* menu = *sm.Menu = popup(sm.Name);
+        const AnsiString suffix = sm.Suffix;
+        const THandler options[] = {&TMain::O3Click, &TMain::OptionColorSensorClick, &TMain::OptionClassSensorClick,
+                                    &TMain::OptionSearchSensorClick};
+        const AnsiString renewName = "RenewSensor" + suffix, settingName = "SensorOption" + suffix;
+        const TItemDef renew = {renewName.c_str(), "最新の情報に更新(&R)", k < 3 ? TShortCut(VK_F1 + 4) : kNone,
+                                &TMain::RenewSensorClick};
+        const TItemDef setting = {settingName.c_str(), "設定(&O)", kNone, options[k]};
+        const AnsiString detail = AnsiString(sm.Section) + "Detail", simple = AnsiString(sm.Section) + "Simple";
+        if (k == 1 || k == 2) {
+            add(menu->Items(), renew);
+            add(menu->Items(), {"", "-", kNone, nullptr});
+            for (size_t i = 0; i < headCounts[k]; ++i) add(menu->Items(), heads[k][i]);
+            TMenuItem* fixes = add(menu->Items(), {(AnsiString(sm.Section) + "FixMenu").c_str(), "修正(&M)", kNone, nullptr});
+            if (k == 1) {
+                fill(fixes, kColorSensorFixes);
+                fill(menu->Items(), kColorSensorTail);
+            } else {
+                fill(fixes, kClassSensorFixes);
+                fill(menu->Items(), kClassSensorTail);
+            }
+            add(menu->Items(), {"", "-", kNone, nullptr});
+            TMenuItem* modes = add(menu->Items(), {"", "センサーモード(&M)", kNone, nullptr});
+            const char* modeCaptions[] = {"リンクセンサ(&L)", "カラーセンサ(&C)", "クラスセンサ(&S)", "サーチセンサ(&F)"};
+            const char* modeNames[] = {"ModeLinkSensor", "ModeColorSensor", "ModeClassSensor", "ModeSearchSensor"};
+            for (int mode = 0; mode < 4; ++mode) {
+                const AnsiString name = AnsiString(modeNames[mode]) + suffix;
+                add(modes, {name.c_str(), modeCaptions[mode], kNone, &TMain::ModeLinkSensorClick})->Tag = mode;
+            }
+            TMenuItem* view = add(menu->Items(), {(AnsiString(sm.Section) + "ViewMenu").c_str(), "表示(&S)", kNone, nullptr});
+            add(view, {detail.c_str(), "詳細(&D)", kNone, sm.Detail});
+            add(view, {simple.c_str(), "簡易(&S)", kNone, sm.Simple});
+            add(menu->Items(), {"", "-", kNone, nullptr});
+            add(menu->Items(), setting);
+            menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
+            continue;
+        }
         for (size_t i = 0; i < headCounts[k]; ++i) add(menu->Items(), heads[k][i]);
         add(menu->Items(), {"", "-", kNone, nullptr});
-        const AnsiString suffix = sm.Suffix;
         TMenuItem* modes = new TMenuItem(this);
         modes->SetCaption("センサーモード(&M)");
         menu->Items()->Add(modes);
@@ -364,14 +409,11 @@ void TMain::BuildCommandMenus()
             TMenuItem* m = add(modes, {name.c_str(), modeCaptions[mode], kNone, &TMain::ModeLinkSensorClick});
             m->Tag = mode;
         }
-        add(menu->Items(), {(AnsiString(sm.Section) + "Detail").c_str(), "詳細(&D)", kNone, sm.Detail});
-        add(menu->Items(), {(AnsiString(sm.Section) + "Simple").c_str(), "簡易(&S)", kNone, sm.Simple});
+        add(menu->Items(), {detail.c_str(), "詳細(&D)", kNone, sm.Detail});
+        add(menu->Items(), {simple.c_str(), "簡易(&S)", kNone, sm.Simple});
         add(menu->Items(), {"", "-", kNone, nullptr});
-        add(menu->Items(), {("RenewSensor" + suffix).c_str(), "最新の情報に更新(&R)", k < 3 ? TShortCut(VK_F1 + 4) : kNone,
-                            &TMain::RenewSensorClick});
-        const THandler options[] = {&TMain::O3Click, &TMain::OptionColorSensorClick, &TMain::OptionClassSensorClick,
-                                    &TMain::OptionSearchSensorClick};
-        add(menu->Items(), {("SensorOption" + suffix).c_str(), "設定(&O)", kNone, options[k]});
+        add(menu->Items(), renew);
+        add(menu->Items(), setting);
         menu->OnPopup = [this, h = sm.Popup](TObject* s) { (this->*h)(s); };
     }
     // A command without effect, shown disabled.

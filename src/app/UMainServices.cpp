@@ -183,7 +183,32 @@ void TMain::GetFileDetails(const AnsiString& Path, AnsiString& TypeName, AnsiStr
     std::tm tm{};
     localtime_r(&t, &tm);
     DateText = Format("%d/%d/%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    TypeName = FileTypeName(Path);
+    TypeName = e.Directory ? AnsiString("フォルダ") : FileTypeText(Path);
+}
+
+AnsiString TMain::FileTypeText(const AnsiString& Path)
+{
+    // The kinds a web author meets most, named alike everywhere in the program.
+    static const struct {
+        const char* Ext;
+        const char* Name;
+    } kKinds[] = {
+        {".htm", "HTML 文書"},         {".html", "HTML 文書"},       {".shtml", "HTML 文書"},
+        {".css", "スタイルシート"},    {".js", "JavaScript ファイル"}, {".txt", "テキスト文書"},
+        {".bmp", "BMP 画像"},          {".gif", "GIF 画像"},         {".jpg", "JPEG 画像"},
+        {".jpeg", "JPEG 画像"},        {".png", "PNG 画像"},         {".ico", "アイコン"},
+        {".php", "PHP スクリプト"},    {".cgi", "CGI スクリプト"},   {".pl", "Perl スクリプト"},
+        {".xml", "XML 文書"},          {".kvs", "スクリプト"},       {".tpl", "定型文"},
+        {".wav", "WAV サウンド"},      {".mid", "MIDI サウンド"},    {".zip", "ZIP 圧縮ファイル"},
+    };
+    const AnsiString ext = AnsiLowerCase(ExtractFileExt(Path));
+    for (const auto& k : kKinds)
+        if (ext == k.Ext) return k.Name;
+    // The system's catalogue, when it has a Japanese name for the kind.
+    const AnsiString system = FileTypeName(Path);
+    for (unsigned char ch : system)
+        if (ch >= 0x80) return system;
+    return ext.size() > 1 ? AnsiUpperCase(ext.substr(1)) + " ファイル" : AnsiString("ファイル");
 }
 
 AnsiString TMain::FormatFileSize(int64_t Size)

@@ -270,11 +270,8 @@ void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect
         break;
     }
     case 8:
-        // The DOCTYPE button: a small page.
-        c->Pen()->SetColor(clGray);
-        c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(clWhite);
-        c->Rectangle(Rect.Left + 4, Rect.Top + 1, Rect.Left + 16, Rect.Top + 15);
+        // The DOCTYPE button.
+        SmallIcons()->Draw(c, Rect.Left + 1, Rect.Top, 95);
         break;
     default: break;
     }

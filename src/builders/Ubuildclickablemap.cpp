@@ -192,13 +192,16 @@ TBuildClickableMapForm::TBuildClickableMapForm(TComponent* AOwner) : TBuilderFor
     ToolCircle = button("ToolCircle", "正円", "circle", 25);
     ToolPoly = button("ToolPoly", "多角", "poly", 49);
     ToolDefault = button("ToolDefault", "デフォルト", "default", 54);
+    // Each as wide as its caption under its picture.
+    for (TToolButton* b : {InsertTag, OpenPicture, ToolSquare, ToolCircle, ToolPoly, ToolDefault}) b->SetAutoSize(true);
     for (TToolButton* b : {ToolSquare, ToolCircle, ToolPoly}) {
         b->SetStyle(tbsCheck);
         b->SetGrouped(true);
     }
     ToolSquare->SetDown(true);
     TCoolBand* tools = CoolBar1->AddBand(ToolBar1);
-    tools->SetMinHeight(38);
+    // The buttons' 35 pixels and the bar's margins round them.
+    tools->SetMinHeight(ToolBar1->ButtonHeight() + 8);
     tools->SetWidth(430);
     MapNamePanel = new TPanel(this);
     MapNamePanel->SetName("MapNamePanel");

@@ -260,6 +260,8 @@ TBuildDocumentForm::TBuildDocumentForm(TComponent* AOwner) : TBuilderForm(AOwner
     StyleType->SetParent(PageMain);
     StyleType->SetCaption("STYLE属性で設定されています。");
     StyleType->SetBounds(10, 282, 360, 18);
+    StyleType->SetHint("現在の属性");
+    StyleType->SetShowHint(true);
 
     // Page "基本設定".
     Title = AddEdit(PageBase, "Title", "タイトル(&T):", 10, 300);

@@ -1,6 +1,8 @@
 // The frame builder: its frame list, the per-frame dialog for adding and editing, and the frame-set lines.
 #include "builders/Ubuildframe.h"
 
+#include <algorithm>
+
 #include "app/UMain.h"
 #include "builders/BuilderControls.h"
 #include "builders/Ubuildframeunit.h"
@@ -75,9 +77,11 @@ TBuildFrameForm::TBuildFrameForm(TComponent* AOwner) : TBuilderForm(AOwner)
     if (Main) FrameList->SetSmallImages(Main->SmallIcons());
     FrameList->AddColumn("幅", 80);
     FrameList->AddColumn("HREF", 100);
-    FrameList->AddColumn("NAME", 70);
-    FrameList->AddColumn("FRAMEBORDER", 90);
-    FrameList->AddColumn("NORESIZE", 70);
+    // These columns are as wide as their headings, with the header's margins, so none is cut.
+    TBitmap measure;
+    measure.Canvas()->SetFont(FrameList->Font());
+    for (const char* heading : {"NAME", "FRAMEBORDER", "NORESIZE"})
+        FrameList->AddColumn(heading, std::max(70, measure.Canvas()->TextWidth(heading) + 24));
     FrameList->AddColumn("ATTR", 60);
     FrameList->AddColumn("VALUE", 150);
 

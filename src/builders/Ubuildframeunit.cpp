@@ -63,6 +63,8 @@ TBuildFrameUnitForm::TBuildFrameUnitForm(TComponent* AOwner) : TBuilderForm(AOwn
     StyleType->SetParent(sheet);
     StyleType->SetCaption("STYLE属性で設定されています。");
     StyleType->SetBounds(12, 52, 300, 18);
+    StyleType->SetHint("現在の属性");
+    StyleType->SetShowHint(true);
     StyleType->Font()->SetStyle(fsUnderline);
 
     Button1 = Button(this, this, "Button1", "OK", 256, 290);

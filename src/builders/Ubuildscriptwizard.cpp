@@ -27,6 +27,11 @@ TBuildScriptWizardForm::TBuildScriptWizardForm(TComponent* AOwner, const char* N
     auto* title = AddText(HeaderPanel, "JavaScript Wizard", 16, 12);
     title->Font()->SetSize(14);
     title->Font()->SetStyle(fsBold);
+    HeaderImage = new TImage(this);
+    HeaderImage->SetName("HeaderImage");
+    HeaderImage->SetParent(HeaderPanel);
+    HeaderImage->SetBounds(432, 8, 32, 32);
+    if (Main) Main->ShowSmallIcon(HeaderImage, 57);
     PageControl1 = new TPageControl(this);
     PageControl1->SetName("PageControl1");
     PageControl1->SetParent(this);

@@ -19,6 +19,7 @@ class TEditor;
 class TBuildScriptWizardForm : public TBuilderForm {
 public:
     TPanel* HeaderPanel = nullptr;
+    TImage* HeaderImage = nullptr;  // the script picture at the header's right
     TPageControl* PageControl1 = nullptr;
     TTabSheet* Page01 = nullptr;
     TTabSheet* Page02 = nullptr;

@@ -111,6 +111,8 @@ void TStyleSheetTypeForm::Button1Click(TObject*)
     try {
         AnsiString style;
         {
+            // The builder takes this dialog's place; the dialog closes after it anyway.
+            Hide();
             TBuildStyleSheetForm builder(this);
             builder.ShowModal();
             style = builder.StyleText;

@@ -38,6 +38,8 @@ TSelectorEditorForm::TSelectorEditorForm(TComponent* AOwner)
     ToolBar1->SetParent(this);
     ToolBar1->SetAlign(alTop);
     ToolBar1->SetShowCaptions(true);
+    // Buttons of one size, so that the whole row fits the window's width.
+    ToolBar1->SetButtonHeight(35);
     if (Main) ToolBar1->SetImages(Main->SmallIcons());
     auto button = [this](const char* Name, const char* Caption, const char* Hint, int Image,
                          void (TSelectorEditorForm::*Handler)(TObject*)) {
@@ -48,6 +50,7 @@ TSelectorEditorForm::TSelectorEditorForm(TComponent* AOwner)
         b->SetImageIndex(Image);
         b->OnClick = [this, Handler](TObject* s) { (this->*Handler)(s); };
         b->SetParent(ToolBar1);
+        b->SetBounds(0, 0, 54, 35);
         return b;
     };
     auto separator = [this] {

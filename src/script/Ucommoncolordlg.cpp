@@ -223,7 +223,7 @@ TCommonColorDlgForm::TCommonColorDlgForm(TComponent* AOwner) : TCommonDlgForm(AO
 
     // Below the pages: the swatch, its buttons and labels, OK and Cancel.
     CurrentColor = NewSwatch(this, this, "CurrentColor", 8, 350, 64, 44);
-    auto tool = [this](const char* Name, const char* Caption, const char* Hint, int X) {
+    auto tool = [this](const char* Name, const char* Caption, const char* Hint, int X, int Picture) {
         auto* b = new TSpeedButton(this);
         b->SetName(Name);
         b->SetParent(this);
@@ -232,11 +232,22 @@ TCommonColorDlgForm::TCommonColorDlgForm(TComponent* AOwner) : TCommonDlgForm(AO
         b->SetHint(Hint);
         b->SetShowHint(true);
         b->SetBounds(X, 350, 72, 22);
+        if (Main) {
+            TImageList* icons = Main->SmallIcons();
+            TBitmap glyph;
+            glyph.SetSize(icons->Width(), icons->Height());
+            glyph.Canvas()->Brush()->SetColor(clFuchsia);
+            glyph.Canvas()->FillRect(Rect(0, 0, icons->Width(), icons->Height()));
+            icons->Draw(glyph.Canvas(), 0, 0, Picture);
+            glyph.SetTransparentColor(clFuchsia);
+            glyph.SetTransparent(true);
+            b->SetGlyph(&glyph);
+        }
         return b;
     };
-    SystemDialog = tool("SystemDialog", "標準取得", "標準ダイアログでカラーを取得", 80);
-    Copy = tool("Copy", "コピー", "カラーコードをクリップボードにコピー", 154);
-    DivideClip = tool("DivideClip", "貼り付け", "クリップボードのカラーコードを貼り付け", 228);
+    SystemDialog = tool("SystemDialog", "標準取得", "標準ダイアログでカラーを取得", 80, 26);
+    Copy = tool("Copy", "コピー", "カラーコードをクリップボードにコピー", 154, 70);
+    DivideClip = tool("DivideClip", "貼り付け", "クリップボードのカラーコードを貼り付け", 228, 32);
     Rlabel = NewLabel(this, this, "Rlabel", "R: ", 84, 378);
     Glabel = NewLabel(this, this, "Glabel", "G: ", 134, 378);
     Blabel = NewLabel(this, this, "Blabel", "B: ", 184, 378);

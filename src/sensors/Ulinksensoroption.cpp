@@ -30,6 +30,8 @@ const TListDef kResults[] = {{"正常／正常(Anchor)／正常(Meaningless Anch
                              {"メール", "VisibleMail", 1},
                              {"ジャバスクリプト", "VisibleJavaScript", 1},
                              {"空白／空リンク", "VisibleEmpty", 1}};
+// The result picture before each of kResults, as the sensor's rows show it.
+const int kResultPictures[] = {14, 15, 18, 22, 17, 16, 21, 40};
 
 // The single boxes, in the order they are read and written, with the dialog's defaults.
 struct TBoxDef {
@@ -90,8 +92,10 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
     note->SetParent(TargetPage);
     note->SetBounds(12, 250, 400, 18);
     TGroupBox* results = group(VisiblePage, "表示する結果", 8, 230);
-    for (size_t i = 0; i < std::size(kResults); ++i)
+    for (size_t i = 0; i < std::size(kResults); ++i) {
         ResultList.push_back(box(results, kResults[i].Key, kResults[i].Caption, "", 14, 22 + static_cast<int>(i) * 25));
+        if (Main) ResultList.back()->SetPicture(Main->SmallIcons(), kResultPictures[i]);
+    }
 
     TGroupBox* miss = group(CheckPage, "誤記述検査", 8, 72);
     MissPath = box(miss, "MissPath", "誤記述検査機能を有効(&A)", "パスの大文字小文字の誤記述を検査します。", 14, 20);
@@ -129,6 +133,7 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
     VisibleType->SetCaption("表示項目");
     VisibleType->SetParent(editor);
     VisibleType->SetBounds(14, 44, 380, 54);
+    VisibleType->SetColumns(3);
     for (const char* item : {"エラー(&E)", "正常とエラー(&L)", "全てのリンク(&A)"}) VisibleType->Items()->Add(item);
     VisibleType->SetHint("行番号に表示する検査結果");
     VisibleType->SetShowHint(true);

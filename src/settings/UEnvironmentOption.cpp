@@ -1,6 +1,8 @@
 // The general settings dialog: showing the settings, the option tree, the enabling rules, Apply and closing.
 #include "settings/UEnvironmentOption.h"
 
+#include <algorithm>
+
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "vcl/IniFiles.h"
@@ -177,6 +179,10 @@ const struct {
     {"", "特殊文字", TEnvironmentOptionForm::pgSpecialWords},
 };
 
+// A tree level's indentation and the room a row keeps beside its text (focus frame, scroll bar).
+constexpr int kTreeIndent = 20;
+constexpr int kTreeMargin = 28;
+
 }  // namespace
 
 // Life -------------------------------------------------------------------------------------------
@@ -192,6 +198,24 @@ TEnvironmentOptionForm::TEnvironmentOptionForm(TComponent* AOwner) : TForm(AOwne
             for (int i = 0; i < OptionTree->RootCount() && !parent; ++i)
                 if (OptionTree->Roots(i)->Text() == t.Parent) parent = OptionTree->Roots(i);
         OptionTree->AddChild(parent, t.Node);
+    }
+    // The tree is as wide as its longest entry needs, with its indentation; what stands right of
+    // it moves over by as much, so no entry is cut.
+    TBitmap measure;
+    measure.Canvas()->SetFont(OptionTree->Font());
+    int need = 0;
+    for (int r = 0; r < OptionTree->RootCount(); ++r) {
+        TTreeNode* root = OptionTree->Roots(r);
+        need = std::max(need, kTreeIndent + measure.Canvas()->TextWidth(root->Text()));
+        for (int c = 0; c < root->Count(); ++c)
+            need = std::max(need, 2 * kTreeIndent + measure.Canvas()->TextWidth(root->Item(c)->Text()));
+    }
+    const int delta = std::max(0, need + kTreeMargin - OptionTree->Width());
+    if (delta > 0) {
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Controls(i) != OptionTree) Controls(i)->SetLeft(Controls(i)->Left() + delta);
+        OptionTree->SetWidth(OptionTree->Width() + delta);
+        SetWidth(Width() + delta);
     }
     OptionTree->OnChange = [this](TObject* s, TTreeNode* n) { OptionTreeChange(s, n); };
     Apply->OnClick = [this](TObject* s) { ApplyClick(s); };

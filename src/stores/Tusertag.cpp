@@ -65,6 +65,7 @@ TUserTag::TUserTag(TWinControl* Parent) : FParent(Parent)
     Tree->SetShowHint(true);
     Tree->Font()->SetName("ＭＳ ゴシック");
     if (Main) Tree->SetPopupMenu(Main->UserTagMenu);
+    if (Main) Tree->SetImages(Main->SmallIcons());
     Tree->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { TreeMouseDown(s, b, sh, x, y); };
     Tree->OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) {
         if (Key == VK_F1 + 4 && Shift == 0 && !Tree->IsEditing()) {

@@ -48,6 +48,7 @@ TConfirmTemplateForm::TConfirmTemplateForm(TComponent* AOwner) : TForm(AOwner)
     TemplateList->AddColumn("参照数", 80);
     TemplateList->AddColumn("ファイル名", 0);
     TemplateList->SetColumnWidth(2, 0);
+    if (Main) TemplateList->SetSmallImages(Main->SmallIcons());
     TemplateList->OnDblClick = [this](TObject* s) {
         if (TemplateList->Selected()) OkButtonClick(s);
     };

@@ -20,6 +20,7 @@ TFavoriteEditForm::TFavoriteEditForm(TFavoriteEditorForm* AOwner) : TForm(AOwner
     Icon->SetName("Icon");
     Icon->SetParent(this);
     Icon->SetBounds(10, 10, 32, 32);
+    if (Main) Main->ShowSmallIcon(Icon, favorites::kIconRoot);
     InfoLabel = new TLabel(this);
     InfoLabel->SetName("InfoLabel");
     InfoLabel->SetParent(this);

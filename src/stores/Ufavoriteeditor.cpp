@@ -68,6 +68,7 @@ TFavoriteEditorForm::TFavoriteEditorForm(TComponent* AOwner) : TForm(AOwner)
     DirTree->SetParent(LeftPanel);
     DirTree->SetAlign(alClient);
     DirTree->SetReadOnly(false);
+    if (Main) DirTree->SetImages(Main->SmallIcons());
     DirTree->OnChange = [this](TObject* s, TTreeNode* n) { DirTreeChange(s, n); };
     DirTree->OnEdited = [this](TObject* s, TTreeNode* n, AnsiString& t) { DirTreeEdited(s, n, t); };
     DirTree->OnDeletion = [this](TObject* s, TTreeNode* n) { DirTreeDeletion(s, n); };
@@ -89,6 +90,7 @@ TFavoriteEditorForm::TFavoriteEditorForm(TComponent* AOwner) : TForm(AOwner)
     DataList->SetViewStyle(vsReport);
     DataList->SetReadOnly(false);
     DataList->SetColumnClick(false);
+    if (Main) DataList->SetSmallImages(Main->SmallIcons());
     DataList->AddColumn("名称", 120);
     DataList->AddColumn("種類", 100);
     DataList->AddColumn("参照数", 60);

@@ -78,6 +78,7 @@ TRegFavoriteForm::TRegFavoriteForm(TComponent* AOwner) : TForm(AOwner)
     Icon->SetName("Icon");
     Icon->SetParent(this);
     Icon->SetBounds(10, 10, 32, 32);
+    if (Main) Main->ShowSmallIcon(Icon, favorites::kIconRoot);
     InfoLabel = AddLabel("InfoLabel", "このフォルダをお気に入りに登録します。", 52, 12);
     NameLabel = AddLabel("NameLabel", "名前(&N):", 52, 44);
     Name = new TEdit(this);
@@ -90,6 +91,7 @@ TRegFavoriteForm::TRegFavoriteForm(TComponent* AOwner) : TForm(AOwner)
     DirTree->SetParent(this);
     DirTree->SetBounds(10, 148, 290, 135);
     DirTree->SetShowRoot(false);
+    if (Main) DirTree->SetImages(Main->SmallIcons());
     DirTree->OnChange = [this](TObject* s, TTreeNode* n) { DirTreeChange(s, n); };
     auto button = [this](const char* N, const char* Caption, int X, int Y) {
         auto* b = new TButton(this);

@@ -130,6 +130,7 @@ TTemplateForm::TTemplateForm(TComponent* AOwner) : TForm(AOwner)
     TemplateList->SetColumnClick(false);
     TemplateList->AddColumn("名称", 150);
     TemplateList->AddColumn("参照", 50);
+    if (Main) TemplateList->SetSmallImages(Main->SmallIcons());
     TemplateList->OnChange = on(&TTemplateForm::TemplateListChange);
     TemplateList->OnDblClick = on(&TTemplateForm::TemplateListDblClick);
     TemplateList->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { TemplateListKeyDown(s, k, sh); };

@@ -26,7 +26,7 @@ TStyleApplyForm::TStyleApplyForm(TComponent* AOwner) : TForm(AOwner)
 {
     StyleApplyForm = this;
     SetName("StyleApplyForm");
-    SetCaption("スタイルシートの適用");
+    SetCaption("スタイルの適用方法");
     SetBorderStyle(bsDialog);
     SetKeyPreview(true);
     SetBounds(0, 0, 420, 200);

@@ -150,6 +150,8 @@ void TTagDlgForm::AddStyleSlot(TWinControl* Parent, int Y)
     StyleType->SetCaption(AttrName + "属性で設定されています。");
     StyleType->SetLeft(120);
     StyleType->SetTop(Y + 26);
+    StyleType->SetHint("現在の属性");
+    StyleType->SetShowHint(true);
     Style->OnChange = [this](TObject* s) { StyleChange(s); };
 }
 

@@ -333,7 +333,12 @@ TTagInputImageForm::TTagInputImageForm(TComponent* AOwner)
     panel->SetBounds(10, 6, w, 34);
     panel->SetBevelOuter(bvLowered);
     panel->SetColor(clWindow);
-    AddLabel(panel, "このボタンは送信ボタンになります。", 12, 4);
+    auto* picture = new TImage(this);
+    picture->SetName("Image1");
+    picture->SetParent(panel);
+    picture->SetBounds(4, 1, 32, 32);
+    if (Main) Main->ShowSmallIcon(picture, 43);
+    AddLabel(panel, "このボタンは送信ボタンになります。", 42, 10);
     auto* g = new TGroupBox(this);
     g->SetName("GroupBox1");
     g->SetParent(BasePage);

@@ -36,7 +36,16 @@ void TSpeedButton::SetFlat(bool Value) { ButtonOf(this)->setAutoRaise(Value); }
 void TSpeedButton::SetGroupIndex(int Value)
 {
     FGroupIndex = Value;
-    ButtonOf(this)->setCheckable(Value != 0);
+    QToolButton* b = ButtonOf(this);
+    b->setCheckable(Value != 0);
+    // A button that stays down must look so at a glance: the platform's own checked look is a
+    // shade too faint to tell a toggle's two states apart.
+    b->setStyleSheet(Value == 0 ? QString()
+                                : QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 2px;"
+                                                 " background: palette(button); }"
+                                                 "QToolButton:hover { border-color: palette(highlight); }"
+                                                 "QToolButton:checked { background: palette(mid);"
+                                                 " border-color: palette(shadow); padding-top: 1px; padding-left: 1px; }"));
 }
 
 bool TSpeedButton::Down() const { return FGroupIndex != 0 ? ButtonOf(this)->isChecked() : ButtonOf(this)->isDown(); }

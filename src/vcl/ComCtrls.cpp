@@ -170,6 +170,8 @@ namespace {
 
 TToolBar* BarOf(TToolButton* Button) { return Button ? dynamic_cast<TToolBar*>(Button->Parent()) : nullptr; }
 
+constexpr int kCaptionUnderHeight = 32;
+
 }  // namespace
 
 QSize TBarButton::sizeHint() const
@@ -177,6 +179,7 @@ QSize TBarButton::sizeHint() const
     TToolBar* bar = BarOf(Owner);
     if (bar && bar->ButtonHeight() > 0 && !Owner->AutoSize())
         return QSize(Owner->RequestedWidth(), bar->ButtonHeight());
+    if (bar && bar->ButtonHeight() > 0) return QSize(QToolButton::sizeHint().width(), bar->ButtonHeight());
     if (!bar || !bar->OnCustomDrawButton || !Owner->AutoSize()) return QToolButton::sizeHint();
     // The owner draws an icon before the caption: room for both.
     return QSize(fontMetrics().horizontalAdvance(text()) + 32, 22);
@@ -340,9 +343,11 @@ void TToolButton::UpdateButton()
     TImageList* images = bar ? bar->Images() : nullptr;
     const QIcon icon = ImageListIcon(images, FImageIndex);
     b->setIcon(icon);
-    b->setToolButtonStyle(icon.isNull()          ? Qt::ToolButtonTextOnly
-                          : bar && bar->ShowCaptions() ? Qt::ToolButtonTextBesideIcon
-                                                 : Qt::ToolButtonIconOnly);
+    // Buttons tall enough for a picture and a line of text show the caption under the picture.
+    const bool under = bar && bar->ButtonHeight() >= kCaptionUnderHeight;
+    b->setToolButtonStyle(icon.isNull()                  ? Qt::ToolButtonTextOnly
+                          : bar && bar->ShowCaptions() ? (under ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon)
+                                                       : Qt::ToolButtonIconOnly);
     if (FStyle == tbsDropDown && FDropdownMenu) {
         b->setMenu(static_cast<QMenu*>(FDropdownMenu->Items()->Impl()->Root));
         b->setPopupMode(QToolButton::MenuButtonPopup);
@@ -464,7 +469,10 @@ void TToolBar::SetShowCaptions(bool Value)
 void TToolBar::SetButtonHeight(int Value)
 {
     FButtonHeight = Value;
-    for (int i = 0; i < ButtonCount(); ++i) ButtonImpl(Buttons(i))->Button()->updateGeometry();
+    for (int i = 0; i < ButtonCount(); ++i) {
+        Buttons(i)->UpdateButton();
+        ButtonImpl(Buttons(i))->Button()->updateGeometry();
+    }
 }
 
 void TToolBar::SetVertical(bool Value)

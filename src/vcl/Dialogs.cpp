@@ -2,11 +2,52 @@
 #include "vcl/Dialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include "vcl/Forms.h"
 #include "win/qtstr.h"
+
+namespace {
+
+// The file dialog names kinds of entries that the platform's Japanese catalogue leaves in English.
+class TFileKindNames : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* Context, const char* Source, const char*, int) const override
+    {
+        if (qstrcmp(Context, "QAbstractFileIconProvider") != 0) return QString();
+        if (qstrcmp(Source, "Folder") == 0) return QString::fromUtf16(u"フォルダ");
+        if (qstrcmp(Source, "Drive") == 0) return QString::fromUtf16(u"ドライブ");
+        if (qstrcmp(Source, "Alias") == 0 || qstrcmp(Source, "Shortcut") == 0) return QString::fromUtf16(u"ショートカット");
+        if (qstrcmp(Source, "Unknown") == 0) return QString::fromUtf16(u"不明");
+        return QString();
+    }
+};
+
+// The kinds of files take their Japanese names from the system's type catalogue, which follows
+// the default locale, in the file dialogs as in the program's own type names.
+TFileKindNames* g_kindNames = nullptr;
+const bool g_registered = TApplication::RegisterUnit(
+    [] {
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        if (!g_kindNames) {
+            g_kindNames = new TFileKindNames;
+            QCoreApplication::installTranslator(g_kindNames);
+        }
+    },
+    [] {
+        if (!g_kindNames) return;
+        if (QCoreApplication::instance()) QCoreApplication::removeTranslator(g_kindNames);
+        delete g_kindNames;
+        g_kindNames = nullptr;
+    });
+
+}  // namespace
 
 std::function<bool(const AnsiString&, const AnsiString&, AnsiString&)> SelectDirectoryHandler;
 

@@ -68,6 +68,8 @@ void TIcon::Assign(TPersistent* Source)
 
 namespace {
 
+bool themeUsed = true;
+
 // The theme that a bare session (no desktop settings) would not name.
 void ChooseTheme()
 {
@@ -86,6 +88,7 @@ void ChooseTheme()
 
 QImage ThemeImage(const QStringList& Names, int Size)
 {
+    if (!themeUsed) return QImage();
     for (const QString& n : Names) {
         const QIcon icon = QIcon::fromTheme(n);
         if (icon.isNull()) continue;
@@ -100,10 +103,13 @@ QImage ThemeImage(const QStringList& Names, int Size)
 
 }  // namespace
 
+void UseIconTheme(bool Use) { themeUsed = Use; }
+
 bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon)
 {
     if (!Icon) return false;
     Icon->Clear();
+    if (!themeUsed) return false;
     TDirEntry e;
     if (!FileStatus(Path, e)) return false;
     const int size = Small ? 16 : 32;

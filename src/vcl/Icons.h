@@ -43,3 +43,6 @@ bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon);
 // The desktop icon theme's icon of that name (the first of Names that it has) at Size pixels;
 // false when the theme has none of them.
 bool GetThemeIcon(std::initializer_list<const char*> Names, int Size, TIcon* Icon);
+// With false, every theme look-up above finds nothing, as on a desktop without an icon theme;
+// the program's own pictures must then serve (tests check that they do).
+void UseIconTheme(bool Use);

@@ -143,18 +143,16 @@ void TImageList::GetIcon(int Index, TIcon* Icon) const
 int TImageList::AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint)
 {
     TIcon icon;
-    QImage image(FWidth, FHeight, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image;
     bool found = false;
     for (const char* name : Names) {
         const AnsiString symbolic = AnsiString(name) + "-symbolic";
         found = found || GetThemeIcon({name, symbolic.c_str()}, FWidth, &icon);
     }
-    if (found) {
-        image = ImplOf(&icon)->Image;
-        if (image.width() != FWidth || image.height() != FHeight)
-            image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    if (!found) return -1;
+    image = ImplOf(&icon)->Image;
+    if (image.width() != FWidth || image.height() != FHeight)
+        image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (Tint != clNone) {
         const QRgb tint = ToQColor(Tint).rgb();
         for (int y = 0; y < image.height(); ++y)

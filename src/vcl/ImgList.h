@@ -42,8 +42,8 @@ public:
     // Image Index with its transparency; Icon is left empty for a bad index.
     void GetIcon(int Index, TIcon* Icon) const;
     // Adds the desktop icon theme's picture of the first of Names it has (each also in its
-    // symbolic form) at the list's size, drawn in Tint unless that is clNone; a transparent
-    // picture when the theme has none. Answers its index.
+    // symbolic form) at the list's size, drawn in Tint unless that is clNone. Answers its index,
+    // or -1 with nothing added when the theme has none of them.
     int AddThemeIcon(std::initializer_list<const char*> Names, TColor Tint = clNone);
     AnsiString ClassName() const override { return "TImageList"; }
 

@@ -112,7 +112,10 @@ bool TPrintDialog::Execute()
 bool TPrinterSetupDialog::Execute()
 {
     if (PrinterSetupDialogHandler) return PrinterSetupDialogHandler(this);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) throw EPrinter(SNoDefaultPrinter);
-    QPageSetupDialog dialog(&ImplOf(Printer())->Device);
+    QPrinter& device = ImplOf(Printer())->Device;
+    // Without a printer of the system the pages are set up for PDF output, which is always there.
+    if (device.outputFormat() == QPrinter::NativeFormat && (device.printerName().isEmpty() || !device.isValid()))
+        device.setOutputFormat(QPrinter::PdfFormat);
+    QPageSetupDialog dialog(&device);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -69,7 +69,8 @@ extern std::function<bool(TPrintDialog* Dialog)> PrintDialogHandler;
 class TPrinterSetupDialog : public TComponent {
 public:
     explicit TPrinterSetupDialog(TComponent* AOwner) : TComponent(AOwner) {}
-    // Raises EPrinter when there is no printer to set up. Tests answer it through
+    // The platform's page set-up (paper, orientation, margins) for the printer in use, or for PDF
+    // output when the system has no printer; false when cancelled. Tests answer it through
     // PrinterSetupDialogHandler.
     bool Execute();
     AnsiString ClassName() const override { return "TPrinterSetupDialog"; }

@@ -3,6 +3,8 @@
 
 #include "vcl/Controls.h"
 
+class TImageList;
+
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // A caption drawn over its parent (no window of its own); it sizes itself to its text while
@@ -93,8 +95,14 @@ public:
     explicit TCheckBox(TComponent* AOwner);
     bool Checked() const;
     void SetChecked(bool Value);
+    // Picture Index of List shown between the box and its caption; -1 (or no list) for none.
+    void SetPicture(const TImageList* List, int Index);
+    int PictureIndex() const { return FPictureIndex; }
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TCheckBox"; }
+
+private:
+    int FPictureIndex = -1;
 };
 
 // A radio button: checking one unchecks the others on the same parent. It runs OnClick when it

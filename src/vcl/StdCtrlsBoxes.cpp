@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/IconsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "win/qtstr.h"
@@ -29,6 +30,14 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
 bool TCheckBox::Checked() const { return CheckOf(this)->isChecked(); }
 
 void TCheckBox::SetChecked(bool Value) { CheckOf(this)->setChecked(Value); }
+
+void TCheckBox::SetPicture(const TImageList* List, int Index)
+{
+    const QIcon icon = ImageListIcon(List, Index);
+    FPictureIndex = icon.isNull() ? -1 : Index;
+    CheckOf(this)->setIcon(icon);
+    if (List) CheckOf(this)->setIconSize(QSize(List->Width(), List->Height()));
+}
 
 void TCheckBox::Dispatch(TMessage& Message)
 {

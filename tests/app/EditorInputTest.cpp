@@ -152,7 +152,8 @@ TEST_F(EditorInputTest, TheCaretPanelHoldsLargeRowNumbers)
             return false;
         };
         int last = -1;
-        for (int x = left; x < right + 40 && x < shot.Width(); ++x)
+        // Up to where the next panel's own picture (the DOCTYPE button) starts.
+        for (int x = left; x < right + 2 && x < shot.Width(); ++x)
             if (inked(x)) last = x;
         EXPECT_LT(last, right - 1);  // the column number ends inside the panel
         // The blank after the row number stays blank: the column does not run into it.

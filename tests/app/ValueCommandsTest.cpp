@@ -1,4 +1,6 @@
 // The insert-value commands of the Tool menu, the Make menu and the file selector, driven through their dialogs: what each inserts, and that a dismissed dialog inserts nothing.
+#include <algorithm>
+
 #include "AppTesting.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
@@ -141,3 +143,22 @@ TEST_F(ValueCommandsTest, TheColourCodeComesFromThePickerByTheNameAndCaseSetting
 }
 
 }  // namespace
+
+TEST_F(ValueCommandsTest, TheToolMenuOpensWithTheTemplatesThenTheValuesThenTheConversions)
+{
+    TMenuItem* tool = M->ToolMenu;
+    std::vector<AnsiString> names;
+    for (int i = 0; i < tool->Count(); ++i)
+        if (tool->Items(i)->Caption() != "-") names.push_back(tool->Items(i)->Name());
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "TemplateMenu");
+    EXPECT_EQ(names[1], "InsertDate");
+    const auto conversions = std::find(names.begin(), names.end(), "ConvertionMenu");
+    ASSERT_NE(conversions, names.end());
+    EXPECT_NE(std::find(names.begin(), conversions, "GetUrl"), conversions);
+    // Separators stand between the groups, never two together or at an end.
+    for (int i = 0; i + 1 < tool->Count(); ++i)
+        EXPECT_FALSE(tool->Items(i)->Caption() == "-" && tool->Items(i + 1)->Caption() == "-") << i;
+    EXPECT_NE(tool->Items(0)->Caption(), "-");
+    EXPECT_NE(tool->Items(tool->Count() - 1)->Caption(), "-");
+}

@@ -135,6 +135,24 @@ TEST_F(ClickableMapTest, TheGeneratedLinesFollowTheLetterCaseRule)
     }
 }
 
+TEST_F(ClickableMapTest, ToolButtonsShowTheirCaptionsUnderTheirPictures)
+{
+    Show([&](TBuildClickableMapForm& b) {
+        Application->ProcessMessages();
+        TBitmap measure;
+        measure.Canvas()->SetFont(b.ToolBar1->Font());
+        const char* captions[] = {"挿入", "開く", "四角", "正円", "多角", "デフォルト"};
+        ASSERT_EQ(b.ToolBar1->ButtonCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            TToolButton* button = b.ToolBar1->Buttons(i);
+            EXPECT_EQ(button->Caption(), captions[i]);
+            EXPECT_EQ(button->Height(), 35) << captions[i];
+            // The whole caption fits across the button.
+            EXPECT_GE(button->Width(), measure.Canvas()->TextWidth(captions[i])) << captions[i];
+        }
+    });
+}
+
 TEST_F(ClickableMapTest, ShapesGiveTheirCoordinatesAndEveryOutlineCanBeErased)
 {
     Show([&](TBuildClickableMapForm& b) {

@@ -156,6 +156,10 @@ TEST_F(FrameBuilderTest, EditingShowsTheRowsSizeAndStoresTheChangesDeletingRemov
         EXPECT_FALSE(b.EditSelectedFrame->Enabled());
         ASSERT_EQ(b.FrameList->ItemCount(), 3);
         EXPECT_EQ(b.FrameList->Items(0)->ImageIndex(), 71);
+        // The longest heading shows whole, with room for the header's margins.
+        TBitmap measure;
+        measure.Canvas()->SetFont(b.FrameList->Font());
+        EXPECT_GE(b.FrameList->ColumnWidth(3), measure.Canvas()->TextWidth("FRAMEBORDER") + 16);
         // 30%: 30 with "%" chosen, editable; then changed to 40 px.
         b.FrameList->SetSelected(b.FrameList->Items(0));
         EXPECT_TRUE(b.EditSelectedFrame->Enabled());

@@ -243,9 +243,12 @@ TEST_F(SelectorTypeTest, TheRuleReplacesTheSelectionAsItsTypeSays)
         M->Memo->Undo();
         EXPECT_EQ(Text(), "x[old]y") << c.Name << ": one undo step";
     }
-    // Nothing built, nothing inserted.
+    // Nothing built, nothing inserted; the selector dialog gives way to the builder while it shows.
     Select("keep", 0, 4);
-    Run([](TStyleSheetTypeForm& t) { t.ClassName_->SetText(".a"); }, [](TBuildStyleSheetForm&) {});
+    bool typeShown = true;
+    Run([](TStyleSheetTypeForm& t) { t.ClassName_->SetText(".a"); },
+        [&](TBuildStyleSheetForm& b) { typeShown = dynamic_cast<TForm*>(b.Owner())->Visible(); });
+    EXPECT_FALSE(typeShown);
     EXPECT_EQ(Text(), "keep");
     EXPECT_EQ(M->Memo->SelLength(), 4);
 }

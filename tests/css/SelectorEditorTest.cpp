@@ -130,3 +130,19 @@ TEST_F(SelectorEditorTest, ItsOwnInspectorRewritesTheRuleInTheWindowOnly)
 }
 
 }  // namespace
+
+TEST_F(SelectorEditorTest, EveryButtonFitsTheWindowsWidthWithItsCaption)
+{
+    Show("p { }\r", [](TSelectorEditorForm* F) {
+        Application->ProcessMessages();
+        ASSERT_EQ(F->Width(), 679);
+        TToolBar* bar = F->ToolBar1;
+        for (int i = 0; i < bar->ButtonCount(); ++i) {
+            TToolButton* b = bar->Buttons(i);
+            if (b->Style() == tbsSeparator) continue;
+            EXPECT_GT(b->Width(), 0) << b->Caption();
+            EXPECT_LE(b->Left() + b->Width(), bar->ClientWidth()) << b->Caption();
+        }
+        EXPECT_EQ(F->Paste->Caption(), "貼り付け");
+    });
+}

@@ -17,7 +17,9 @@ protected:
         Item->SetName("ShowScriptAssist");
         Kvs->AssistMenuItem = Item;
         Icons = new TImageList(Main);
-        for (int i = 0; i < 60; ++i) Icons->AddThemeIcon({"folder"});
+        TBitmap picture;
+        picture.SetSize(16 * 60, 16);
+        Icons->AddMasked(&picture, clFuchsia);
         Kvs->SmallImages = Icons;
     }
     void TearDown() override

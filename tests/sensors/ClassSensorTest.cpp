@@ -362,4 +362,34 @@ TEST(ClassSensorLookUp, AgreesWithAWalkOverEverySelector)
     }
 }
 
+TEST_F(ClassSensorTest, TheColourAndClassMenusRefreshFirstAndGroupFixesAndViews)
+{
+    TMain* m = Start();
+    // Captions of a menu level, separators as "-", a submenu as its caption and its items in brackets.
+    std::function<AnsiString(TMenuItem*)> shape = [&](TMenuItem* Menu) {
+        AnsiString out;
+        for (int i = 0; i < Menu->Count(); ++i) {
+            TMenuItem* item = Menu->Items(i);
+            if (!out.empty()) out += " ";
+            out += item->Caption();
+            if (item->Count() && item->Caption() != "センサーモード(&M)") out += "[" + shape(item) + "]";
+        }
+        return out;
+    };
+    const struct {
+        TPopupMenu* Menu;
+        const char* Shape;
+    } cases[] = {
+        {m->ColorSensorMenu, "最新の情報に更新(&R) - お気に入りに追加(&F) 修正(&M)[項目修正(&M) 連続修正(&A) "
+                             "カラーコード矯正(&F)] コピー(&C) 選択(&S) - センサーモード(&M) 表示(&S)[詳細(&D) 簡易(&S)] - 設定(&O)"},
+        {m->ClassSensorMenu, "最新の情報に更新(&R) - 定義先を開く(&O) 修正(&M)[項目修正(&M) 連続修正(&A)] コピー(&C) "
+                             "選択(&S) - センサーモード(&M) 表示(&S)[詳細(&D) 簡易(&S)] - 設定(&O)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shape(c.Menu->Items()), c.Shape) << c.Menu->Name();
+    // The refresh keeps its key, and the view marks still follow the list's style.
+    EXPECT_EQ(m->Item("RenewSensor2")->ShortCut(), TShortCut(VK_F1 + 4));
+    m->ClassSensorMenu->OnPopup(m->ClassSensorMenu);
+    EXPECT_NE(m->Item("ClassSensorDetail")->Checked(), m->Item("ClassSensorSimple")->Checked());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "script/Ucommondlg.h"
 #include "sensors/SensorTesting.h"
 #include "sensors/Tsensor.h"
+#include "sensors/Uclasssensoroption.h"
 #include "sensors/Ulinksensoroption.h"
 #include "vcl/IniFiles.h"
 #include "win/Sound.h"
@@ -272,3 +273,39 @@ TEST_F(LinkSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
 }
 
 }  // namespace
+
+namespace {
+
+// The three choices of where marks show stand side by side, none over another.
+void ExpectChoicesApart(TForm* Dialog, TPageControl* Pages, TTabSheet* Page, TRadioGroup* Choices)
+{
+    Dialog->Show();
+    Pages->SetActivePageIndex(Page->PageIndex());
+    Application->ProcessMessages();
+    ASSERT_EQ(Choices->Items()->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const TRect a = Choices->ButtonRect(i);
+        EXPECT_GT(a.Width(), 0) << i;
+        EXPECT_LE(a.Bottom, Choices->ClientHeight()) << i;
+        for (int j = i + 1; j < 3; ++j) {
+            const TRect b = Choices->ButtonRect(j);
+            const bool apart = a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top;
+            EXPECT_TRUE(apart) << i << " " << j;
+        }
+    }
+    Dialog->Hide();
+}
+
+}  // namespace
+
+TEST_F(LinkSensorTest, SettingsShowTheResultPicturesAndTheMarkChoicesApart)
+{
+    TMain* m = Start();
+    TLinkSensorOptionForm link(m);
+    const int pictures[] = {14, 15, 18, 22, 17, 16, 21, 40};
+    ASSERT_EQ(link.ResultList.size(), std::size(pictures));
+    for (size_t i = 0; i < link.ResultList.size(); ++i) EXPECT_EQ(link.ResultList[i]->PictureIndex(), pictures[i]) << i;
+    ExpectChoicesApart(&link, link.PageControl, link.ActionPage, link.VisibleType);
+    TClassSensorOptionForm cls(m);
+    ExpectChoicesApart(&cls, cls.PageControl, cls.ActionPage, cls.VisibleType);
+}

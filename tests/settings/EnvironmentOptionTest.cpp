@@ -51,7 +51,9 @@ TEST_F(TEnvironmentOptionFormTest, ASettingsFileWithoutTheKeysShowsTheDefaultsAn
     Dir.Write("Kelvadore.ini", "");
     ApplyWith([&](TEnvironmentOptionForm* F) {
         EXPECT_EQ(F->Caption(), "全般的な設定");
-        EXPECT_EQ(F->ClientWidth(), 616);
+        // 616 wide, or wider by what the option tree needs to show its longest entry whole.
+        EXPECT_GE(F->ClientWidth(), 616);
+        EXPECT_LE(F->ClientWidth(), 616 + 80);
         EXPECT_EQ(F->ClientHeight(), 379);
         EXPECT_EQ(F->PageIndex(), TEnvironmentOptionForm::pgSave);
         EXPECT_EQ(F->DefaultSaveExt->Text(), "htm");
@@ -333,6 +335,28 @@ TEST_F(TEnvironmentOptionFormTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheD
     // The standard exception box, which ends the message with a full stop.
     for (const auto& b : Boxes.Boxes) EXPECT_EQ(b.Text, Folder + "/Kelvadore.ini に書き込めません.");
     ::rmdir((Folder + "/Kelvadore.ini").c_str());
+}
+
+TEST_F(TEnvironmentOptionFormTest, EveryTreeEntryShowsWhole)
+{
+    Open([](TEnvironmentOptionForm* F) {
+        Application->ProcessMessages();
+        TTreeView* tree = F->OptionTree;
+        TBitmap measure;
+        measure.Canvas()->SetFont(tree->Font());
+        int checked = 0;
+        for (int r = 0; r < tree->RootCount(); ++r)
+            for (int c = -1; c < tree->Roots(r)->Count(); ++c) {
+                TTreeNode* node = c < 0 ? tree->Roots(r) : tree->Roots(r)->Item(c);
+                const TRect at = node->DisplayRect();
+                EXPECT_LE(at.Left + measure.Canvas()->TextWidth(node->Text()), tree->ClientWidth()) << node->Text();
+                ++checked;
+            }
+        EXPECT_GT(checked, 10);
+        // The pages still stand right of the tree.
+        EXPECT_GE(F->OptionPages->Left(), tree->Left() + tree->Width());
+        return int(mrCancel);
+    });
 }
 
 }  // namespace

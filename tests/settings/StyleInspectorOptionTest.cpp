@@ -61,6 +61,38 @@ TEST_F(StyleInspectorOptionTest, ShowsTheSettingsWithTheInspectorsDefaults)
     EXPECT_EQ(Ini(), "") << "Cancel writes nothing";
 }
 
+TEST_F(StyleInspectorOptionTest, ABoldOrItalicToggleThatIsDownLooksPressed)
+{
+    // The mean brightness of a control's face as it paints itself.
+    auto brightness = [](TWinControl* C) {
+        TBitmap shot;
+        shot.SetSize(C->Width(), C->Height());
+        C->PaintTo(shot.Canvas(), 0, 0);
+        long sum = 0;
+        for (int y = 0; y < C->Height(); ++y)
+            for (int x = 0; x < C->Width(); ++x) {
+                const TColor p = shot.Canvas()->Pixels(x, y);
+                sum += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+            }
+        return sum / std::max(1, 3 * C->Width() * C->Height());
+    };
+    Run([&](TStyleInspectorOptionForm* f) {
+        f->PageControl->SetActivePageIndex(f->DesignPage->PageIndex());
+        Application->ProcessMessages();
+        EXPECT_TRUE(f->BoldPriority->Down());
+        EXPECT_FALSE(f->BoldNormal->Down());
+        EXPECT_GE(brightness(f->BoldNormal) - brightness(f->BoldPriority), 20);
+        // A click puts a toggle down, and it looks so; another puts it up again.
+        SimulateClick(f->ItalicNormal, 8, 8);
+        Application->ProcessMessages();
+        EXPECT_TRUE(f->ItalicNormal->Down());
+        EXPECT_GE(brightness(f->ItalicPriority) - brightness(f->ItalicNormal), 20);
+        SimulateClick(f->ItalicNormal, 8, 8);
+        EXPECT_FALSE(f->ItalicNormal->Down());
+        return mrCancel;
+    });
+}
+
 TEST_F(StyleInspectorOptionTest, OkWritesTheSeventeenKeysAndNeverTheSplit)
 {
     Dir.Write("Kelvadore.ini", "[STYLEINSPECTOR]\r\nSplitWidth=77\r\nInspectorFile=gone\r\nFace=NoSuchFace\r\n");

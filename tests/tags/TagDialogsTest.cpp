@@ -121,6 +121,7 @@ TEST_F(TagDialogsTest, StyleSlotTakesClassIdStyleAndDiscard)
     auto choose = [&](const char* Radio, const char* Box, const AnsiString& Value) {
         return [=, &offered, &ids, &element](TForm* F) {
             auto* s = dynamic_cast<TStyleApplyForm*>(F);
+            EXPECT_EQ(s->Caption(), "スタイルの適用方法");
             element = s->ElementName;
             offered.Assign(s->Class->Items());
             ids.Assign(s->Id->Items());
@@ -151,6 +152,7 @@ TEST_F(TagDialogsTest, StyleSlotTakesClassIdStyleAndDiscard)
                       Pick(F, "Size", 2);
                       pressStyle(F);
                       EXPECT_EQ(Named<TLabel>(F, "StyleType")->Caption(), "ID属性で設定されています。");
+                      EXPECT_EQ(Named<TLabel>(F, "StyleType")->Hint(), "現在の属性");
                       Type(F, "Style", "main2");
                   }),
                   choose("TypeId", "Id", "main")),
