@@ -559,7 +559,7 @@ void TCommonColorDlgForm::HexValueChange(TObject*)
     const AnsiString text = HexValue->Text();
     if (Updating || text.size() != 6) return;
     // Six characters that are not all hexadecimal digits are no colour.
-    if (text.find_first_not_of("0123456789abcdefABCDEF") != AnsiString::npos) return;
+    if (text.find_first_not_of("0123456789abcdefABCDEF") != AnsiString::npos) return;  // bytes: a lead byte is never a hex digit
     SetCurrentColor(THtmlMethod::HexToColor(text));
 }
 
