@@ -295,4 +295,38 @@ TEST_F(LinkSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
     EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("LINKSENSOR", "AutoRecheck", -1), 0);
 }
 
+// The options reach the running sensor at once: the left-bar icons appear and go with OK, and
+// options changed while another sensor shows hold when the link sensor comes back.
+TEST_F(LinkSensorTest, OptionsTakeEffectWithoutARestart)
+{
+    TMain* m = StartWith("page.htm", "<a href=\"a.gif\">\r\n<a href=\"gone.htm\">\r\n");
+    m->Item("RenewSensor")->Click();
+    ASSERT_FALSE(m->Memo->GetListRowMarks(1).Contains(rm10));
+    const auto answer = [&](bool LeftBar, bool ListNormal) {
+        ShowModalHandler = [=](TForm* F) {
+            auto* d = dynamic_cast<TLinkSensorOptionForm*>(F);
+            d->UseLeftBar->SetChecked(LeftBar);
+            d->ResultList[0]->SetChecked(ListNormal);
+            d->Button1->Click();
+            return mrOk;
+        };
+    };
+    answer(true, true);
+    m->Item("OptionLinkSensor")->Click();
+    EXPECT_TRUE(m->Memo->GetListRowMarks(1).Contains(rm10));
+    answer(false, true);
+    m->Item("OptionLinkSensor")->Click();
+    EXPECT_FALSE(m->Memo->GetListRowMarks(1).Contains(rm10));
+
+    m->Sensor->SetMode(1, true);
+    answer(true, false);
+    m->Item("OptionLinkSensor")->Click();
+    ShowModalHandler = nullptr;
+    m->Sensor->SetMode(0, true);
+    const std::vector<AnsiString> rows = Rows(m->SensorView);
+    ASSERT_EQ(rows.size(), 1u) << "the normal link is no longer listed";
+    EXPECT_EQ(rows[0].substr(0, 9), "gone.htm|");
+    EXPECT_TRUE(m->Memo->GetListRowMarks(1).Contains(rm10));
+}
+
 }  // namespace
