@@ -469,7 +469,9 @@ void TBuildDocumentForm::BgcolorListChange(TObject* Sender)
     const bool unset = i <= 0;
     const TColor c = unset ? 0 : PreviewColor(ItemText(box));
     if (box == BgcolorList) {
+        // The picture covers the panel: it shows the colour where no tile lies.
         BgcolorPanel->SetColor(unset ? clWhite : c);
+        BackgroundPreview->SetColor(BgcolorPanel->Color());
         BgcolorPanel->Invalidate();
     } else if (box == TextList) {
         TextLabel->Font()->SetColor(unset ? clBlack : c);
@@ -515,7 +517,7 @@ void TBuildDocumentForm::LoadBackgroundPreview(const AnsiString& Path)
     canvas->SetSize(w, h);
     TCanvas* c = canvas->Canvas();
     c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clWhite);
+    c->Brush()->SetColor(BgcolorPanel->Color());
     c->FillRect(Rect(0, 0, w, h));
     TBitmap tile;
     TAnyPicture pictures;

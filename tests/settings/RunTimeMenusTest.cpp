@@ -333,6 +333,16 @@ TEST_F(RunTimeMenusTest, TheFixedItemsTakeTheirStatesAsTheirMenusOpen)
     m->ShowMenu->Click();
     EXPECT_FALSE(m->Item("ShowClassSensor")->Checked());
     EXPECT_FALSE(m->Item("ShowClassFinder")->Checked());
+
+    // The clip-log and favourite-colour windows are ticked while they show, whoever showed them.
+    for (const char* name : {"ShowClipLog", "ShowFavoriteColor"}) {
+        m->Item(name)->Click();
+        m->ShowMenu->Click();
+        EXPECT_TRUE(m->Item(name)->Checked()) << name;
+        m->Item(name)->Click();
+        m->ShowMenu->Click();
+        EXPECT_FALSE(m->Item(name)->Checked()) << name;
+    }
 }
 
 }  // namespace
