@@ -190,8 +190,8 @@ TBuildDocumentForm::TBuildDocumentForm(TComponent* AOwner) : TBuilderForm(AOwner
     BackgroundPreview->SetName("BackgroundPreview");
     BackgroundPreview->SetParent(BgcolorPanel);
     BackgroundPreview->SetAlign(alClient);
-    // The labels lie over the picture, which takes the mouse: a click shows the row of the label
-    // under the pointer, or the background's row.
+    // The labels lie on the picture, which takes their clicks as its own: a click shows the row
+    // of the label under the pointer, or the background's row.
     BackgroundPreview->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
         if (Button != mbLeft) return;
         const std::pair<TLabel*, int> rows[] = {{TextLabel, 1}, {LinkLabel, 2}, {VlinkLabel, 3}, {AlinkLabel, 4}};
@@ -207,7 +207,7 @@ TBuildDocumentForm::TBuildDocumentForm(TComponent* AOwner) : TBuilderForm(AOwner
     auto previewLabel = [this](const char* Name, const AnsiString& Caption, int Y, TColor Color) {
         auto* l = new TLabel(this);
         l->SetName(Name);
-        l->SetParent(BgcolorPanel);
+        l->SetParent(BackgroundPreview);
         l->SetCaption(Caption);
         l->SetBounds(12, Y, 120, 18);
         l->Font()->SetColor(Color);
@@ -517,7 +517,7 @@ void TBuildDocumentForm::LoadBackgroundPreview(const AnsiString& Path)
     canvas->SetSize(w, h);
     TCanvas* c = canvas->Canvas();
     c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(BgcolorPanel->Color());
+    c->Brush()->SetColor(clWhite);
     c->FillRect(Rect(0, 0, w, h));
     TBitmap tile;
     TAnyPicture pictures;

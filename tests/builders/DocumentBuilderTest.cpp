@@ -186,7 +186,7 @@ TEST_F(DocumentBuilderTest, PreviewLabelsAreClickedToTheirRowsAndTheBackgroundSh
             {d->TextLabel, 1}, {d->LinkLabel, 2}, {d->VlinkLabel, 3}, {d->AlinkLabel, 4}};
         for (const auto& [label, page] : rows) {
             const TRect b = label->BoundsRect();
-            SimulateClick(d->BgcolorPanel, b.Left + 8, (b.Top + b.Bottom) / 2);
+            SimulateClick(d->BackgroundPreview, b.Left + 8, (b.Top + b.Bottom) / 2);
             EXPECT_EQ(d->ColorPageControl->ActivePageIndex(), page) << label->Caption();
         }
         SimulateClick(d->BgcolorPanel, d->BgcolorPanel->Width() - 6, d->BgcolorPanel->Height() - 6);

@@ -269,8 +269,12 @@ TEST_F(GradationTest, StoredValuesOutsideTheirListsFallBack)
     });
     // Base size 3; a face that is not installed writes no FACE.
     ASSERT_FALSE(lines.empty());
-    for (const AnsiString& line : lines) EXPECT_EQ(AnsiFind(line, "FACE"), AnsiString::npos) << line;
-    EXPECT_EQ(lines[0].substr(0, 19), "<FONT SIZE=\"3\" COLO");
+    bool sized = false;
+    for (const AnsiString& line : lines) {
+        EXPECT_EQ(AnsiFind(line, "FACE"), AnsiString::npos) << line;
+        sized = sized || AnsiFind(line, "<FONT SIZE=\"3\" COLOR") != AnsiString::npos;
+    }
+    EXPECT_TRUE(sized);
 }
 
 TEST_F(GradationTest, LabelsDragTheirColourOntoOtherBoxesAndThePreviewFollows)

@@ -8,6 +8,8 @@
 #include "script/Tkvsscript.h"
 #include "sensors/Tsensor.h"
 #include "settings/MenusTesting.h"
+#include "stores/UClipLog.h"
+#include "stores/Ufavoritecolor.h"
 #include "stores/Tusertag.h"
 
 namespace {
@@ -335,6 +337,8 @@ TEST_F(RunTimeMenusTest, TheFixedItemsTakeTheirStatesAsTheirMenusOpen)
     EXPECT_FALSE(m->Item("ShowClassFinder")->Checked());
 
     // The clip-log and favourite-colour windows are ticked while they show, whoever showed them.
+    std::unique_ptr<TClipLogForm> clips(new TClipLogForm(nullptr));
+    std::unique_ptr<TFavoriteColorForm> colours(new TFavoriteColorForm(nullptr));
     for (const char* name : {"ShowClipLog", "ShowFavoriteColor"}) {
         m->Item(name)->Click();
         m->ShowMenu->Click();
