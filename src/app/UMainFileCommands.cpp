@@ -498,13 +498,14 @@ void TMain::BuildFileSelectorMenu()
     FileSelectorToolBar->SetParent(FileSelectorSheet);
     FileSelectorToolBar->SetAlign(alTop);
     FileSelectorToolBar->SetShowCaptions(true);
-    auto button = [this](const char* Name, const char* Caption, const char* Hint, THandler Handler) {
+    TToolBar* bar = FileSelectorToolBar;
+    auto button = [this, &bar](const char* Name, const char* Caption, const char* Hint, THandler Handler) {
         auto* b = new TToolButton(this);
         b->SetName(Name);
         b->SetCaption(Caption);
         b->SetHint(Hint);
         b->SetAutoSize(true);
-        b->SetParent(FileSelectorToolBar);
+        b->SetParent(bar);
         if (Handler) b->OnClick = [this, Handler](TObject* s) { (this->*Handler)(s); };
         return b;
     };
@@ -517,8 +518,15 @@ void TMain::BuildFileSelectorMenu()
     button("FileSelectorRefresh", "更新", "最新の情報に更新", &TMain::RefreshFileSelectorClick);
     QuickChangeViewModeButton->SetStyle(tbsDropDown);
     QuickChangeViewModeButton->SetDropdownMenu(ViewModeMenu);
-    // The sub-folders and the favourites are menus only: the face drops them down as the arrow
-    // does. Their menus are made with the window's other run-time menus (FormCreate).
+    // A second row, below the first: the panel is too narrow for one. The sub-folders and the
+    // favourites are menus only: the face drops them down as the arrow does. Their menus are made
+    // with the window's other run-time menus.
+    bar = new TToolBar(this);
+    bar->SetName("FileSelectorToolBar2");
+    bar->SetParent(FileSelectorSheet);
+    bar->SetAlign(alTop);
+    bar->SetTop(FileSelectorToolBar->Top() + FileSelectorToolBar->Height());
+    bar->SetShowCaptions(true);
     for (const auto& [name, caption, hint] : {std::tuple{"DownDir", "下", "下位フォルダ"},
                                               std::tuple{"QuickFavoriteButton", "☆", "お気に入り"}}) {
         TToolButton* b = button(name, caption, hint, nullptr);
