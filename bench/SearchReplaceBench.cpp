@@ -1,4 +1,4 @@
-// Replace-all on a 5 MB page with 100,000 hits (the super-fast replace through the command's path and its replacing step alone, the fast loop) and the search sensor's check of a 5 MB page with 10,000 hits, in the main window.
+// Replace-all on a 5 MB page with 100,000 hits (the super-fast replace through the command's path and its replacing step alone, the fast loop, the plain loop) and the search sensor's check of a 5 MB page with 10,000 hits, in the main window.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -156,6 +156,29 @@ void BM_FastReplaceAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FastReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The plain replace-all loop without questions, on the same page: at most twice the fast loop.
+void BM_PlainReplaceAll(benchmark::State& state)
+{
+    TReplaceScene& s = Scene();
+    static const std::string page = PageWithHits(kKey, 100000);
+    s.Open("plain.html", page);
+    TMain* m = s.Window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m->Memo->Lines()->SetTextStr(page);
+        m->Memo->SetSelStart(0);
+        PrepareReplace(m->Search, "kw");
+        Application->ProcessMessages();
+        state.ResumeTiming();
+        m->Search->Option.Busy = true;
+        m->Search->RunReplace(false, false);
+        m->Search->Option.Busy = false;
+        Application->ProcessMessages();
+        if (m->Search->Option.Count != 100000) state.SkipWithError("not every hit was replaced");
+    }
+}
+BENCHMARK(BM_PlainReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A forced check of the search sensor: every screen row of a 5 MB page, 10,000 rows listed and
 // marked.

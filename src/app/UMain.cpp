@@ -353,6 +353,9 @@ void TMain::FormCreate(TObject*)
     }
     EditorProfileMenu->SetAutoPopup(false);
     InspectorFileMenu->SetAutoPopup(false);
+    if (auto* down = dynamic_cast<TToolButton*>(FindComponent("DownDir"))) down->SetDropdownMenu(SubFolderMenu);
+    if (auto* favourites = dynamic_cast<TToolButton*>(FindComponent("QuickFavoriteButton")))
+        favourites->SetDropdownMenu(QuickFavoriteMenu);
 
     // The companions are created here, in this order, once their subsystems exist:
     // AppInfo (TAppInfo, given this window), HtmlMethod (THtmlMethod), Sensor (TSensor, given

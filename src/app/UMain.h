@@ -256,6 +256,10 @@ public:
     void ShowKeybordMapClick(TObject* Sender);
     void OpenReadmeTextClick(TObject* Sender);
     void OpenInfoTextClick(TObject* Sender);
+    // The keyboard map page: every menu command that has a key, with its key and menu.
+    AnsiString KeyMapPage() const;
+    // Opens a file of the help folder (in the browser when Browse); says so when it is missing.
+    bool OpenHelpFile(const AnsiString& Name, bool Browse);
     void OpenHomepageClick(TObject* Sender);
     void SendMailClick(TObject* Sender);
 

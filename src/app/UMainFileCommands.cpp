@@ -1,5 +1,6 @@
 // The file selector's commands: opening entries by mouse and keyboard, moving between folders, the pop-up menu and its file commands.
 #include <algorithm>
+#include <tuple>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -471,6 +472,10 @@ void TMain::BuildFileSelectorMenu()
         file->Insert(std::min(at + 1, file->Count()),
                      make({"RefreshFileSelector", "最新の情報に更新(&U)", 0, &TMain::RefreshFileSelectorClick}));
         file->Insert(std::min(at + 2, file->Count()), make({"", "-", 0, nullptr}));
+        // Their picture numbers, by which the tool-bar dialog knows them on the bar.
+        for (const auto& [name, picture] : {std::pair{"ChangeCurrentDir", 1}, std::pair{"BackDir", 2},
+                                            std::pair{"NextDir", 3}, std::pair{"RefreshFileSelector", 88}})
+            if (TMenuItem* m = Item(name)) m->Tag = picture;
     }
 
     // The view menu of the list: views, sort keys and directions, each group a set of radio items.
@@ -493,13 +498,14 @@ void TMain::BuildFileSelectorMenu()
     FileSelectorToolBar->SetParent(FileSelectorSheet);
     FileSelectorToolBar->SetAlign(alTop);
     FileSelectorToolBar->SetShowCaptions(true);
-    auto button = [this](const char* Name, const char* Caption, const char* Hint, THandler Handler) {
+    TToolBar* bar = FileSelectorToolBar;
+    auto button = [this, &bar](const char* Name, const char* Caption, const char* Hint, THandler Handler) {
         auto* b = new TToolButton(this);
         b->SetName(Name);
         b->SetCaption(Caption);
         b->SetHint(Hint);
         b->SetAutoSize(true);
-        b->SetParent(FileSelectorToolBar);
+        b->SetParent(bar);
         if (Handler) b->OnClick = [this, Handler](TObject* s) { (this->*Handler)(s); };
         return b;
     };
@@ -512,4 +518,21 @@ void TMain::BuildFileSelectorMenu()
     button("FileSelectorRefresh", "更新", "最新の情報に更新", &TMain::RefreshFileSelectorClick);
     QuickChangeViewModeButton->SetStyle(tbsDropDown);
     QuickChangeViewModeButton->SetDropdownMenu(ViewModeMenu);
+    // A second row, below the first: the panel is too narrow for one. The sub-folders and the
+    // favourites are menus only: the face drops them down as the arrow does. Their menus are made
+    // with the window's other run-time menus.
+    bar = new TToolBar(this);
+    bar->SetName("FileSelectorToolBar2");
+    bar->SetParent(FileSelectorSheet);
+    bar->SetAlign(alTop);
+    bar->SetTop(FileSelectorToolBar->Top() + FileSelectorToolBar->Height());
+    bar->SetShowCaptions(true);
+    for (const auto& [name, caption, hint] : {std::tuple{"DownDir", "下", "下位フォルダ"},
+                                              std::tuple{"QuickFavoriteButton", "☆", "お気に入り"}}) {
+        TToolButton* b = button(name, caption, hint, nullptr);
+        b->SetStyle(tbsDropDown);
+        b->OnClick = [b](TObject*) { b->CheckMenuDropdown(); };
+    }
+    button("BrowseIndexFileButton", "閲覧", "インデックスファイルを閲覧", &TMain::BrowseIndexFileClick)->SetStyle(tbsDropDown);
+    button("FileSelectorSearch", "検索", "ファイル検索", &TMain::FileSearchClick);
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/UMain.h"
+#include "css/Tkeyassist.h"
+#include "css/Tsmartedit.h"
 #include "editor/VEditor.h"
 #include "settings/Ufilebaroption.h"
 #include "settings/Ufileselectoroption.h"
@@ -434,6 +436,9 @@ void TMain::BuildCommandMenus()
     Memo->OnMouseWheelUp = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { MemoMouseWheelUp(s, sh, p, h); };
     Memo->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { MemoKeyDown(s, k, sh); };
     Memo->OnKeyUp = [this](TObject* s, WORD& k, TShiftState sh) { MemoKeyUp(s, k, sh); };
+    Memo->OnImeResult = [this](TObject*) {
+        if (KeyAssist && !(SmartEdit && SmartEdit->Showing())) KeyAssist->ImeResult();
+    };
     Memo->OnKeyPress = [this](TObject* s, char& k) { MemoKeyPress(s, k); };
     Memo->OnResize = [this](TObject* s) { MemoResize(s); };
     Memo->OnCaretMoved = [this](TObject* s) { MemoCaretMoved(s); };

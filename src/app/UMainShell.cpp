@@ -7,6 +7,8 @@
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "settings/Ushortcutoption.h"
+#include "vcl/Menus.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
@@ -58,7 +60,73 @@ private:
     TCursor FOld;
 };
 
+// Text for an HTML page: the characters that markup reads are written as references (none of
+// them can be the second byte of a double-byte character).
+AnsiString HtmlEscaped(const AnsiString& Text)
+{
+    AnsiString out;
+    for (char c : Text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+AnsiString WithoutAccelerator(const AnsiString& Caption)
+{
+    AnsiString s = Caption;
+    const size_t p = s.find('&');
+    if (p != AnsiString::npos) s.erase(p, 1);
+    return s;
+}
+
+// One table row per menu command that has a key, in menu order, under its menu's path.
+void AddKeyRows(TMenuItem* Menu, const AnsiString& Path, AnsiString& Rows)
+{
+    for (int i = 0; i < Menu->Count(); ++i) {
+        TMenuItem* item = Menu->Items(i);
+        if (item->IsLine()) continue;
+        const AnsiString caption = WithoutAccelerator(item->Caption());
+        if (item->Count() > 0) {
+            AddKeyRows(item, Path.empty() ? caption : Path + " > " + caption, Rows);
+            continue;
+        }
+        const AnsiString key = item->ShortCut() ? ShortCutToText(item->ShortCut()) : AnsiString();
+        if (key.empty()) continue;
+        Rows += "<tr><td>" + HtmlEscaped(key) + "</td><td>" + HtmlEscaped(caption) + "</td><td>" + HtmlEscaped(Path) +
+                "</td></tr>\r\n";
+    }
+}
+
 }  // namespace
+
+AnsiString TMain::KeyMapPage() const
+{
+    AnsiString rows;
+    if (MainMenu) AddKeyRows(MainMenu->Items(), AnsiString(), rows);
+    return "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
+           "<title>キーボードショートカット一覧</title>\r\n</head>\r\n<body>\r\n"
+           "<h1>キーボードショートカット一覧</h1>\r\n"
+           "<p>いま割り当てられているキーです（ショートカットキーの設定で変更したものを含みます）。</p>\r\n"
+           "<table border=\"1\" cellpadding=\"3\">\r\n<tr><th>キー</th><th>コマンド</th><th>メニュー</th></tr>\r\n" +
+           rows + "</table>\r\n</body>\r\n</html>\r\n";
+}
+
+bool TMain::OpenHelpFile(const AnsiString& Name, bool Browse)
+{
+    const AnsiString path = HelpFolder() + PathDelim + Name;
+    if (!FileExists(path)) {
+        Application->MessageBox("ヘルプファイル「" + Name + "」が見つかりません。\r\n" + path, "KELVA DORE",
+                                MB_ICONWARNING | MB_OK);
+        return false;
+    }
+    if (Browse) BrowseFile(path, "NULL");
+    else ShellOpen(this, path);
+    return true;
+}
 
 void TMain::BuildShellCommands()
 {
@@ -289,8 +357,18 @@ void TMain::OpenLinkByBrowserClick(TObject*)
     BrowseFile(target, "");
 }
 
-void TMain::ShowKeybordMapClick(TObject*) { BrowseFile(HelpFolder() + PathDelim + "KeyMap.htm", "NULL"); }
-void TMain::OpenReadmeTextClick(TObject*) { ShellOpen(this, HelpFolder() + PathDelim + "readme.txt"); }
-void TMain::OpenInfoTextClick(TObject*) { ShellOpen(this, HelpFolder() + PathDelim + "info.txt"); }
+void TMain::ShowKeybordMapClick(TObject*)
+{
+    // Written from the menus as they stand, so the page shows the keys the user has now.
+    try {
+        docfile::WriteDocument(HelpFolder() + PathDelim + "KeyMap.htm", KeyMapPage());
+    } catch (const Exception&) {
+        // An unwritable help folder: a page written before still shows, else the message says so.
+    }
+    OpenHelpFile("KeyMap.htm", true);
+}
+
+void TMain::OpenReadmeTextClick(TObject*) { OpenHelpFile("readme.txt", false); }
+void TMain::OpenInfoTextClick(TObject*) { OpenHelpFile("info.txt", false); }
 void TMain::OpenHomepageClick(TObject*) { ShellOpen(this, kHomePage); }
 void TMain::SendMailClick(TObject*) { ShellOpen(this, kMailTo); }

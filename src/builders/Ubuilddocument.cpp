@@ -190,8 +190,8 @@ TBuildDocumentForm::TBuildDocumentForm(TComponent* AOwner) : TBuilderForm(AOwner
     BackgroundPreview->SetName("BackgroundPreview");
     BackgroundPreview->SetParent(BgcolorPanel);
     BackgroundPreview->SetAlign(alClient);
-    // The labels lie over the picture, which takes the mouse: a click shows the row of the label
-    // under the pointer, or the background's row.
+    // The labels lie on the picture, which takes their clicks as its own: a click shows the row
+    // of the label under the pointer, or the background's row.
     BackgroundPreview->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
         if (Button != mbLeft) return;
         const std::pair<TLabel*, int> rows[] = {{TextLabel, 1}, {LinkLabel, 2}, {VlinkLabel, 3}, {AlinkLabel, 4}};
@@ -207,7 +207,7 @@ TBuildDocumentForm::TBuildDocumentForm(TComponent* AOwner) : TBuilderForm(AOwner
     auto previewLabel = [this](const char* Name, const AnsiString& Caption, int Y, TColor Color) {
         auto* l = new TLabel(this);
         l->SetName(Name);
-        l->SetParent(BgcolorPanel);
+        l->SetParent(BackgroundPreview);
         l->SetCaption(Caption);
         l->SetBounds(12, Y, 120, 18);
         l->Font()->SetColor(Color);
@@ -471,7 +471,9 @@ void TBuildDocumentForm::BgcolorListChange(TObject* Sender)
     const bool unset = i <= 0;
     const TColor c = unset ? 0 : PreviewColor(ItemText(box));
     if (box == BgcolorList) {
+        // The picture covers the panel: it shows the colour where no tile lies.
         BgcolorPanel->SetColor(unset ? clWhite : c);
+        BackgroundPreview->SetColor(BgcolorPanel->Color());
         BgcolorPanel->Invalidate();
     } else if (box == TextList) {
         TextLabel->Font()->SetColor(unset ? clBlack : c);

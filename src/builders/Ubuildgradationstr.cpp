@@ -292,14 +292,18 @@ void TBuildGradationStrForm::FormShow(TObject*)
     SetBounds(Left(), Top(), TMain::ReadIniInteger(ini, kSection, "Width", Width()),
               TMain::ReadIniInteger(ini, kSection, "Height", Height()));
     PlaceAgainstOwner();
-    auto select = [](TComboBox* Box, const AnsiString& Text) {
-        int found = -1;
-        for (int i = 0; i < Box->Items()->Count() && found < 0; ++i)
-            if (AnsiSameText(Box->Items()->Get(i), Text)) found = i;
+    auto select = [](TComboBox* Box, const AnsiString& Text, int Otherwise) {
+        int found = Otherwise;
+        for (int i = 0; i < Box->Items()->Count(); ++i)
+            if (AnsiSameText(Box->Items()->Get(i), Text)) {
+                found = i;
+                break;
+            }
         Box->SetItemIndex(found);
     };
-    select(FaceList, TMain::ReadIniString(ini, kSection, "FantName", "ＭＳ ゴシック"));
-    select(SizeList, TMain::ReadIniString(ini, kSection, "FontSize", "3"));
+    // A face that is not installed here gives way to （なし）: no FACE is written.
+    select(FaceList, TMain::ReadIniString(ini, kSection, "FantName", "ＭＳ ゴシック"), 0);
+    select(SizeList, TMain::ReadIniString(ini, kSection, "FontSize", "3"), -1);
     Bold->SetChecked(TMain::ReadIniInteger(ini, kSection, "Bold", 0) != 0);
     Italic->SetChecked(TMain::ReadIniInteger(ini, kSection, "Italic", 0) != 0);
     UpStart->SetChecked(TMain::ReadIniInteger(ini, kSection, "UpStart", 1) != 0);

@@ -249,6 +249,11 @@ void TKeyAssist::KeyUp(WORD Key)
     }
 }
 
+void TKeyAssist::ImeResult()
+{
+    if (FEnabled) Update();
+}
+
 void TKeyAssist::Accept()
 {
     const int index = FList->ItemIndex();

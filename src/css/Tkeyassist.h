@@ -28,6 +28,8 @@ public:
     void KeyDown(WORD& Key, TShiftState Shift);
     void KeyPress(char& Key);
     void KeyUp(WORD Key);
+    // The input method's finished text went in: no key release follows it.
+    void ImeResult();
     // Puts the selected word in place of the typed characters.
     void Accept();
 

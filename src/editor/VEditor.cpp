@@ -145,8 +145,9 @@ void TEditor::Notification(TComponent* AComponent, TOperation Operation)
 
 void TEditor::Resize()
 {
-    TCustomControl::Resize();
+    // The handlers see the new row and column counts: a wrap at the window's width reads them.
     InitView();
+    TCustomControl::Resize();
 }
 
 void TEditor::ExchangeList(TEditor* Editor)

@@ -701,6 +701,8 @@ public:
 
     TNotifyEvent OnCaretMoved;
     TNotifyEvent OnChange;
+    // After an input method's finished text was inserted (no key release comes with it).
+    TNotifyEvent OnImeResult;
     TDrawLineEvent OnDrawLine;
     TSelectionChangeEvent OnSelectionChange;
     TNotifyEvent OnSelectionModeChange;
@@ -773,6 +775,10 @@ protected:
 
     bool FCaretUpdateSuspended = false;
     bool FSelCleaning = false;
+    // While an operation that moves the caret and changes the selection runs, the caret-moved
+    // event waits for its end: its handlers see the finished caret and selection, once.
+    int FCaretNoticeHold = 0;
+    bool FCaretNoticePending = false;
 
     // A mark's lines from point to point in a solid one-pixel pen, the end pixel left out.
     void DrawMarkLines(const TPoint* Points, int Count, TColor Color);
@@ -989,6 +995,10 @@ public:
 
     virtual void CaretBeginUpdate();
     virtual void CaretEndUpdate();
+    // Brackets an operation that moves the caret and changes the selection: the caret-moved event
+    // comes once at the end, when the caret moved or the selection changed within.
+    void CaretNoticeBeginUpdate() { ++FCaretNoticeHold; }
+    void CaretNoticeEndUpdate();
     virtual void CaretHide();
     virtual void CaretShow();
     virtual bool IsCaretNoClient() const;
@@ -1096,3 +1106,4 @@ private:
 
 using TCaretLock = TEditorLock<TEditor, &TEditor::CaretBeginUpdate, &TEditor::CaretEndUpdate>;
 using TUnderlineLock = TEditorLock<TEditor, &TEditor::UnderlineBeginUpdate, &TEditor::UnderlineEndUpdate>;
+using TCaretNoticeLock = TEditorLock<TEditor, &TEditor::CaretNoticeBeginUpdate, &TEditor::CaretNoticeEndUpdate>;

@@ -376,7 +376,15 @@ void TEditor::MoveCaret()
     SetCaretPos(x, y);
     if (FKeyRepeating) FImePending = true;
     else SetImeComposition();
-    DoCaretMoved();
+    if (FCaretNoticeHold > 0) FCaretNoticePending = true;
+    else DoCaretMoved();
+}
+
+void TEditor::CaretNoticeEndUpdate()
+{
+    if (FCaretNoticeHold == 0 || --FCaretNoticeHold > 0 || !FCaretNoticePending) return;
+    FCaretNoticePending = false;
+    if (HandleAllocated() && Focused()) DoCaretMoved();
 }
 
 void TEditor::ScrollCaret()

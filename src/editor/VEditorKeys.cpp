@@ -417,6 +417,7 @@ void TEditor::WMImeComposition(TMessage& Message)
     if (s.empty()) return;
     FImeSkipCount = static_cast<int>(s.size());
     PutStringToLine(s);
+    if (OnImeResult) OnImeResult(this);
 }
 
 void TEditor::WMImeNotify(TMessage& Message)

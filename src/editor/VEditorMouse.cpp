@@ -1,6 +1,7 @@
 // TEditor's left mouse button and mouse movement: placing the caret, mouse and margin selection, the mouse cursor, and dragging the selection to move or copy it.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
@@ -67,6 +68,8 @@ void TEditor::WMLButtonDown(TMessage& Message)
     const int y = GET_Y_LPARAM(Message.LParam);
     // The caret follows the press with the view and its events, as it does from the keyboard.
     TakeFocus();
+    // The notice comes before the mouse handlers run.
+    std::optional<TCaretNoticeLock> notice(std::in_place, this);
     int r, c;
     if (Message.WParam & MK_SHIFT) {
         if (!GetSelected()) InitSelection();
@@ -98,6 +101,7 @@ void TEditor::WMLButtonDown(TMessage& Message)
             }
         }
     }
+    notice.reset();
     TCustomControl::Dispatch(Message);
 }
 
@@ -106,6 +110,7 @@ void TEditor::WMMouseMove(TMessage& Message)
     const int x = GET_X_LPARAM(Message.LParam);
     const int y = GET_Y_LPARAM(Message.LParam);
     FMousePos = {x, y};
+    std::optional<TCaretNoticeLock> notice(std::in_place, this);
     int r, c;
     if (ControlState() & csLButtonDown) {
         PosToRowCol(x, y, r, c, true);
@@ -132,6 +137,7 @@ void TEditor::WMMouseMove(TMessage& Message)
         PosToRowCol(x, y, r, c, true);
         SetCursorState(CanSelDrag() && IsSelectedArea(r, c) ? mcInSel : mcClient);
     }
+    notice.reset();
     TCustomControl::Dispatch(Message);
 }
 

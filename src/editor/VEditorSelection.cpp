@@ -135,12 +135,14 @@ void TEditor::UpdateSelection()
     }
     if (GetSelectedDraw() && Showing()) DrawSelection();
     else if (!Showing()) FDrawnSelBounds = FSelBounds;  // the next full paint draws it so
+    if (FCaretNoticeHold > 0) FCaretNoticePending = true;
     DoSelectionChange(true);
 }
 
 void TEditor::CleanSelection()
 {
     if (!GetSelectedData()) return;
+    if (FCaretNoticeHold > 0) FCaretNoticePending = true;
     const TSelBounds old = FSelBounds;
     FSelectionState = sstNone;
     FHitSelLength = 0;
@@ -293,6 +295,7 @@ void TEditor::SetSelStart(int Value)
 void TEditor::SetSelLength(int Value)
 {
     if (FList->GetCount() == 0) return;
+    TCaretNoticeLock notice(this);
     if (FSelectionMode == smBox) SetSelectionMode(smLine);
     if (Value <= 0) {
         if (!GetSelectedData()) return;
@@ -319,6 +322,7 @@ void TEditor::SetSelLength(int Value)
 
 void TEditor::SetSelection(int Start, int Length, bool Hit)
 {
+    TCaretNoticeLock notice(this);
     SetSelStart(Start);
     if (!Hit) {
         SetSelLength(Length);
@@ -336,6 +340,7 @@ void TEditor::SelectHit(int Length)
 
 void TEditor::SelectAll()
 {
+    TCaretNoticeLock notice(this);
     TCaretLock caret(this);
     SetSelStart(0);
     SetSelLength(GetTextLen());

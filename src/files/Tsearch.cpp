@@ -218,18 +218,31 @@ void TSearch::RunReplace(bool FastReplace, bool SuperFast)
         SuperFastReplace();
     } else if (Option.ReplaceAll && FastReplace) {
         Option.Confirm = false;
-        Option.Fast = true;
-        TScopeExit notFast([this] { Option.Fast = false; });
-        TUpdateLock<TStrings> lock(Editor->Lines());
-        do {
-            LetMessagesThrough();
-            result = Option.Stop ? false : SearchStep();
-        } while (Option.ReplaceAll && result);
+        ReplaceWithoutAsking();
     } else {
+        // Hit by hit while the user is asked; replacing all without asking goes as the fast
+        // loop does, so a long run neither freezes the window nor ignores Escape.
         do {
+            if (Option.ReplaceAll && !Option.Confirm) {
+                ReplaceWithoutAsking();
+                break;
+            }
             result = Option.Stop ? false : SearchStep();
         } while (Option.ReplaceAll && result);
     }
+}
+
+void TSearch::ReplaceWithoutAsking()
+{
+    // The per-hit work of the screen and of the caret's listeners waits for the end.
+    Option.Fast = true;
+    TScopeExit notFast([this] { Option.Fast = false; });
+    TUpdateLock<TStrings> lock(Editor->Lines());
+    bool result;
+    do {
+        LetMessagesThrough();
+        result = Option.Stop ? false : SearchStep();
+    } while (Option.ReplaceAll && result);
 }
 
 void TSearch::FindNext() { Repeat(0); }

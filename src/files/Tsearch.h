@@ -66,7 +66,7 @@ public:
     void ShowReplaceResult();
     // The loop of a replace run that the dialog chose (Option filled, Busy set): the
     // super-fast replace, the fast loop (messages let through, the editor's line store held)
-    // or the plain loop.
+    // or the plain loop (hit by hit while it asks, then as the fast loop).
     void RunReplace(bool FastReplace, bool SuperFastReplace);
 
     TSearchOptions Flags() const;
@@ -75,6 +75,8 @@ private:
     // The fast loop and the repeated searches let pending messages through between steps; only
     // Escape is taken meanwhile, other input is refused.
     void LetMessagesThrough();
+    // Replaces hit after hit without asking until the end, a refused step or Stop.
+    void ReplaceWithoutAsking();
     void SetCaret(int Offset);
     void FocusEditor();
     // A dialog's preset: Text "0" takes the selection, else the word at the caret.

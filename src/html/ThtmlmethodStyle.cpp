@@ -175,9 +175,14 @@ AnsiString THtmlMethod::SetDeclaration(const AnsiString& Text, const AnsiString&
     TStringList list;
     SplitDeclarations(t, &list);
     const AnsiString declaration = Property + ":" + Value;
-    const int i = Contains(AnsiUpperCase(t), AnsiUpperCase(Property))
-                      ? FindDeclaration(&list, AnsiLowerCase(Property) + ":")
-                      : -1;
+    // A property written twice takes effect, and shows, with its later declaration: that one is
+    // rewritten.
+    int i = -1;
+    if (Contains(AnsiUpperCase(t), AnsiUpperCase(Property))) {
+        const AnsiString prefix = AnsiLowerCase(Property) + ":";
+        for (int k = list.Count() - 1; k >= 0 && i < 0; --k)
+            if (StartsWith(Trim(list[k]), prefix)) i = k;
+    }
     if (i >= 0) list.Put(i, declaration);
     else list.Add(declaration);
     AnsiString out;

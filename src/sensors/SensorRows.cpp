@@ -66,6 +66,18 @@ void ClearRowMarks(TEditor* Editor)
     }
 }
 
+AnsiString LineFromRow(const TEditor* Editor, int Row, std::vector<size_t>* Starts)
+{
+    AnsiString line;
+    const int count = Editor->GetListCount();
+    for (int r = Row; r >= 0 && r < count; ++r) {
+        if (Starts) Starts->push_back(line.size());
+        line += Editor->GetListString(r);
+        if (Editor->GetListRow(r) != raWrapped) break;
+    }
+    return line;
+}
+
 bool MarkAdmitted(int VisibleType, int Kind)
 {
     const int limit = VisibleType == 0 ? 1 : VisibleType == 1 ? 3 : VisibleType == 2 ? 4 : -1;
@@ -95,7 +107,7 @@ bool SelectValue(TEditor* Editor, TListView* View, const char* GoneMessage)
     const int row = StrToIntDef(lineText, 0) - 1;
     const AnsiString v = item->Caption();
     const bool rowOk = row >= 0 && row < Editor->GetListCount();
-    const AnsiString l = rowOk ? Editor->GetListString(row) : AnsiString();
+    const AnsiString l = rowOk ? LineFromRow(Editor, row) : AnsiString();
     size_t at = rowOk ? AnsiFind(l, v) : npos;
     if (at != npos) {
         // Equal values above on the same row: this row's value is the next occurrence.

@@ -30,9 +30,12 @@ AnsiString SubItem(const TListItem* Row, int Index);
 // Removes the sensors' marks 10 to 14 from every screen row of the editor.
 void ClearRowMarks(TEditor* Editor);
 // Selects in the editor the value of the list's selected row: its caption on the screen row of
-// its third sub-item, the k-th occurrence there when k rows above list the same value on that
+// its third sub-item (or on the rows that continue its line), the k-th occurrence there when k rows above list the same value on that
 // row. False after the message box GoneMessage when the value is no longer there.
 bool SelectValue(TEditor* Editor, TListView* View, const char* GoneMessage);
+// A screen row and the rows that continue its line (a wrapped line's later rows), joined: a tag
+// or value that the wrap cuts is read whole. Starts receives each row's offset in the result.
+AnsiString LineFromRow(const TEditor* Editor, int Row, std::vector<size_t>* Starts = nullptr);
 // Whether a sensor's left-bar filter VisibleType (0 errors, 1 errors and normal values, 2 all)
 // lets a mark of Kind (0 to 4: error, warning, normal, notice, other) through.
 bool MarkAdmitted(int VisibleType, int Kind);

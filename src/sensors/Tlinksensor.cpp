@@ -1,6 +1,7 @@
 // The link sensor: options, the check over the editor's screen rows, the classification of each link, the result rows and marks, selection and the fixes.
 #include "sensors/Tlinksensor.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/Tappinfo.h"
@@ -169,12 +170,21 @@ void TLinkSensor::ScanDocument()
         {&CssBackGroundImage, "background-image"}, {&CssListStyleImage, "list-style-image"}, {&CssCursor, "cursor"},
         {&CssContent, "content"}, {&CssBehavior, "behavior"}, {&CssCueAfter, "cue-after"},
         {&CssCueBefore, "cue-before"}, {&CssPlayDuring, "play-during"}};
-    for (int i = 0; i < Editor->GetListCount(); ++i) {
-        const AnsiString row = Editor->GetListString(i);
+    std::vector<size_t> starts;
+    for (int i = 0; i < Editor->GetListCount(); i += static_cast<int>(starts.size())) {
+        // A wrapped line is scanned whole; each finding is listed on the row where its name begins.
+        starts.clear();
+        const AnsiString line = sensorrows::LineFromRow(Editor, i, &starts);
+        const size_t first = items.size();
         for (const auto& [on, name] : attributes)
-            if (*on) ScanTagAttribute(row, name, items, i + 1);
+            if (*on) ScanTagAttribute(line, name, items, i + 1);
         for (const auto& [on, name] : properties)
-            if (*on) ScanCssProperty(row, name, items, i + 1);
+            if (*on) ScanCssProperty(line, name, items, i + 1);
+        if (starts.size() == 1) continue;
+        for (size_t k = first; k < items.size(); ++k)
+            items[k].Line = i + static_cast<int>(std::upper_bound(starts.begin(), starts.end(), items[k].At) - starts.begin());
+        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
+                         [](const TItemInfo& A, const TItemInfo& B) { return A.Line < B.Line; });
     }
     for (TItemInfo& item : items) {
         const int result = Classify(item);
@@ -235,6 +245,7 @@ void TLinkSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attr
         item.Path = LocalPath(item.Value);
         item.Attribute = name.substr(0, name.size() - 1);
         item.Line = Line;
+        item.At = hit.At;
         Items.push_back(std::move(item));
     }
 }
@@ -252,6 +263,7 @@ void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Prope
             item.Path = LocalPath(item.Value);
             item.Attribute = Property;
             item.Line = Line;
+            item.At = hit.At;
             Items.push_back(std::move(item));
         }
     }
@@ -403,7 +415,7 @@ bool TLinkSensor::SelectItem()
     const int n = StrToIntDef(lineText, 0);
     const int row = n - 1;
     const bool rowOk = row >= 0 && row < Editor->GetListCount();
-    const AnsiString l = rowOk ? Editor->GetListString(row) : AnsiString();
+    const AnsiString l = rowOk ? sensorrows::LineFromRow(Editor, row) : AnsiString();
     const int start = rowOk ? static_cast<int>(Editor->Perform(EM_LINEINDEX, row, 0)) : 0;
     const AnsiString v = item->Caption();
     size_t at = npos;

@@ -37,10 +37,11 @@ public:
     int32_t Errors = 0, Normals = 0, Others = 0;
 
     // One link of a scan. Line: the screen row, counted from 1; Path empty when the value names
-    // no local file.
+    // no local file; At: the byte where its name begins in the scanned line.
     struct TItemInfo {
         AnsiString Value, Path, Attribute;
         int32_t Line = 0;
+        size_t At = 0;
     };
     // The folder that relative values are resolved against: the active document's, set by each
     // check.

@@ -74,7 +74,8 @@ void TSensor::LoadOptions(bool All)
 
 void TSensor::OptionsApplied()
 {
-    LoadOptions(false);
+    // Every sensor's options: a dialog may change a sensor that is not the one showing.
+    LoadOptions(true);
     Check(true);
 }
 

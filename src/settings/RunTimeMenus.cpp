@@ -7,6 +7,8 @@
 #include "html/Thtmlmethod.h"
 #include "script/Tkvsscript.h"
 #include "stores/StoreFiles.h"
+#include "stores/UClipLog.h"
+#include "stores/Ufavoritecolor.h"
 #include "stores/Tusertag.h"
 #include "vcl/Icons.h"
 #include "vcl/ImgList.h"
@@ -117,6 +119,8 @@ void TMain::BuildRunTimeMenus()
     selected->OnClick = [this](TObject* s) { OpenFileByBrowserClick(s); };
     BrowseFileMenu->Items()->Add(selected);
     AddItem(BrowseFileMenu->Items(), "-", "", nullptr);
+    if (auto* browse = dynamic_cast<TToolButton*>(FindComponent("BrowseIndexFileButton")))
+        browse->SetDropdownMenu(BrowseFileMenu);
 
     SubFolderMenu->OnPopup = [this](TObject*) { SubFolderMenuPopup(); };
     QuickFavoriteMenu->OnPopup = [this](TObject*) {
@@ -480,7 +484,8 @@ void TMain::ShowMenuClick(TObject*)
     const bool expansion = ExpansionPanel->Visible();
     check("ShowStyleInspector", expansion && ExpansionPage() == 0);
     check("ShowClassFinder", expansion && ExpansionPage() != 0);
-    // The clip-log and favourite-colour windows set their own marks as they show and hide.
+    check("ShowClipLog", ClipLogForm && ClipLogForm->Visible());
+    check("ShowFavoriteColor", FavoriteColorForm && FavoriteColorForm->Visible());
     if (!LeftPanel->Visible()) {
         check("ShowFileSelector", false);
         check("ShowUserTag", false);

@@ -33,7 +33,7 @@ AnsiString KeyName(WORD Key)
 }
 
 // The groups of the command tree, by menu item name, in their order.
-const char* const kGroups[] = {"FileMenu", "ChangeTargetMenu", "EditMenu", "FindMenu",  "FavoriteMenu",
+const char* const kGroups[] = {"FileMenu", "ChangeWorkTarget", "EditMenu", "FindMenu",  "FavoriteMenu",
                                "BrowseMenu", "ToolMenu",        "ConvertionMenu", "ShowMenu", "OptionMenu",
                                "Hp_All",     "Hp_Frame",        "Hp_Font",  "Hp_Logic", "Hp_List",
                                "Hp_Layout",  "Hp_Object",       "Hp_Table", "Hp_Form"};

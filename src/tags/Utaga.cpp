@@ -99,7 +99,9 @@ void TTagAForm::SpeedButton1Click(TObject*)
 {
     const AnsiString path = ActivePath();
     if (!Main || !Main->HtmlMethod) return;
-    Href->SetText(Main->HtmlMethod->MakeRelativePath(DocumentFolder(), path, false));
+    // A document not yet saved has no name to link to; its own anchors need none.
+    Href->SetText(TAppInfo::IsNewFileName(path) ? AnsiString()
+                                                : Main->HtmlMethod->MakeRelativePath(DocumentFolder(), path, false));
     RefillAnchors(path);
 }
 

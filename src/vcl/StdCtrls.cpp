@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <limits>
@@ -71,6 +72,26 @@ public:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(Widget); }
 };
 
+// Refuses an edit of the user's that makes the text longer than the edit box's MaxLength in
+// code page 932 bytes (a double-byte character counts two); Qt's own limit counts characters.
+// Setting the text from code does not pass here.
+class TByteLimit : public QValidator {
+public:
+    TByteLimit(const TEdit* Owner, QLineEdit* Edit) : QValidator(Edit), FOwner(Owner), FEdit(Edit) {}
+    State validate(QString& Input, int&) const override
+    {
+        const int limit = FOwner->MaxLength();
+        if (limit <= 0) return Acceptable;
+        const size_t bytes = FromQ(Input).size();
+        if (bytes <= static_cast<size_t>(limit) || bytes < FromQ(FEdit->text()).size()) return Acceptable;
+        return Invalid;
+    }
+
+private:
+    const TEdit* FOwner;
+    QLineEdit* FEdit;
+};
+
 }  // namespace
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TEditImpl>())
@@ -80,6 +101,7 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TEditImp
     // Qt's line edit keeps 32,767 characters unless told otherwise; a longer text, typed or set
     // from a settings file, must come back whole.
     static_cast<TEditImpl*>(Impl())->Edit()->setMaxLength(std::numeric_limits<int>::max());
+    static_cast<TEditImpl*>(Impl())->Edit()->setValidator(new TByteLimit(this, static_cast<TEditImpl*>(Impl())->Edit()));
     QObject::connect(static_cast<TEditImpl*>(Impl())->Edit(), &QLineEdit::textChanged, [this]() {
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);

@@ -1,6 +1,8 @@
 // Standard controls of the class library: text labels and one-line edit boxes.
 #pragma once
 
+#include <algorithm>
+
 #include "vcl/Controls.h"
 
 class TImageList;
@@ -31,8 +33,10 @@ public:
     explicit TEdit(TComponent* AOwner);
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
+    // The most bytes the user may type or paste (0: no limit); a text set from code is kept
+    // whole, and the user may shorten it.
     int MaxLength() const { return FMaxLength; }
-    void SetMaxLength(int Value) { FMaxLength = Value; }
+    void SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
     void SelectAll();
     int SelLength() const;  // bytes of the selected text
     void Dispatch(TMessage& Message) override;

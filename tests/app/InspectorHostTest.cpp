@@ -95,6 +95,32 @@ TEST_F(InspectorHostTest, PagesFollowTheCaretAndUndoRereadsTheRule)
     EXPECT_TRUE(Finish());
 }
 
+// A click that ends a selection in another rule shows the clicked rule, and what the grid then
+// writes goes there.
+TEST_F(InspectorHostTest, AClickShowsTheClickedRuleNotTheOldSelection)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\nmargin,(auto)\r\nfont-size,(12px)\r\n");
+    TMain* m = Start();
+    TEditor* e = m->Memo;
+    Caret("p.note { color: red; margin: 0 }\r\nh1, h2 { font-size: 12px |}");
+    e->SetFocus();
+    e->SetSelection(static_cast<int>(AnsiFind(Text(), "12px")), 4);  // as a double click leaves it
+    ASSERT_EQ(e->SelText(), "12px");
+    EXPECT_EQ(m->Inspector->Grid->Cells(1, 2), "12px");
+    const int x = e->LeftMargin() + (15 - e->TopCol()) * e->ColWidth() + 1;  // behind "color:"
+    const int y = e->TopMargin() + (0 - e->TopRow()) * e->GetRowHeight() + 2;
+    SimulateMouse(e, WM_LBUTTONDOWN, ssLeft, x, y);
+    SimulateMouse(e, WM_LBUTTONUP, 0, x, y);
+    ASSERT_EQ(e->SelStart(), 15);
+    EXPECT_EQ(m->Inspector->Grid->Cells(1, 0), "red");
+    EXPECT_EQ(m->Inspector->Grid->Cells(1, 2), "");
+    m->Inspector->Grid->SetRow(0);
+    m->Inspector->ToggleImportant();
+    EXPECT_EQ(Text(), "p.note {\r\n color:red !important;\r\n margin: 0;\r\n}\r\nh1, h2 { font-size: 12px }");
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
 TEST_F(InspectorHostTest, ScriptObjectClearsTheRule)
 {
     // Scripts reach the window from the application, as the program's own window is.

@@ -114,6 +114,35 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsItsNormalBounds)
     EXPECT_EQ(ini.ReadInteger("MAIN", "Left", 0), 10);
 }
 
+// Wrapping at the window's width follows the columns the editor shows after every change of its
+// size: a start maximised, a restore, a plain resize and a panel toggled.
+TEST_F(MainWindowTest, WindowWidthWrapFollowsTheShownColumns)
+{
+    PrepareQuietStart();
+    Dir.Write("Kelvadore.ini", "[MAIN]\r\nTop=20\r\nLeft=10\r\nWidth=640\r\nHeight=480\r\nMaximized=1\r\n"
+                               "[WRAP]\r\nAutoWrap=1\r\nLimitedWrap=0\r\n");
+    TMain* m = Start();
+    Application->ProcessMessages();
+    const auto expectFollows = [&](const char* When) {
+        EXPECT_GE(m->Memo->ColCount(), 20) << When;
+        EXPECT_EQ(m->Memo->WrapOption()->WrapByte(), std::min(m->Memo->ColCount(), 250)) << When;
+    };
+    ASSERT_EQ(m->WindowState(), wsMaximized);
+    expectFollows("started maximised");
+    m->SetWindowState(wsNormal);
+    Application->ProcessMessages();
+    expectFollows("restored");
+    m->SetBounds(0, 0, 1000, 600);
+    expectFollows("resized");
+    m->SetBounds(0, 0, 700, 600);
+    expectFollows("narrowed");
+    m->Item("ShowFileSelector")->Click();
+    expectFollows("left panel toggled");
+    m->SetWindowState(wsMaximized);
+    Application->ProcessMessages();
+    expectFollows("maximised");
+}
+
 TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
 {
     Dir.Write("Kelvadore.ini",

@@ -155,8 +155,10 @@ TEST_F(ShellStateTest, FolderButtonsFollowTheHistoryAndTheSubFolders)
 {
     auto* back = Button("BackDirClick");
     auto* next = Button("NextDirClick");
-    auto* down = new TToolButton(M);
-    down->SetName("DownDir");
+    // The file selector's own button, with the sub-folders as its drop-down menu.
+    auto* down = dynamic_cast<TToolButton*>(M->FindComponent("DownDir"));
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->DropdownMenu(), M->SubFolderMenu);
     ForceDirectory(Folder + "/leaf");
     M->AppInfo->SetCurrentDir(Folder + "/leaf", true);
     EXPECT_TRUE(back->Enabled());
@@ -167,6 +169,27 @@ TEST_F(ShellStateTest, FolderButtonsFollowTheHistoryAndTheSubFolders)
     EXPECT_FALSE(back->Enabled());
     EXPECT_TRUE(next->Enabled());
     EXPECT_TRUE(down->Enabled());  // the program folder holds Temp, kvs, ...
+}
+
+// The file selector's bar reaches the favourites, the browsers of the index file and the file
+// search, whose menus are built as they drop down.
+TEST_F(ShellStateTest, FileSelectorButtonsReachTheirMenusAndTheFileSearch)
+{
+    const auto button = [&](const char* Name) { return dynamic_cast<TToolButton*>(M->FindComponent(Name)); };
+    ASSERT_NE(button("QuickFavoriteButton"), nullptr);
+    EXPECT_EQ(button("QuickFavoriteButton")->DropdownMenu(), M->QuickFavoriteMenu);
+    ASSERT_NE(button("BrowseIndexFileButton"), nullptr);
+    EXPECT_EQ(button("BrowseIndexFileButton")->DropdownMenu(), M->BrowseFileMenu);
+    for (const char* name : {"DownDir", "QuickFavoriteButton", "BrowseIndexFileButton", "FileSelectorSearch"})
+        EXPECT_EQ(button(name)->Parent(), M->FindComponent("FileSelectorToolBar2")) << name;
+    AnsiString shown;
+    ShowModalHandler = [&](TForm* F) {
+        shown = F->Caption();
+        return static_cast<int>(mrCancel);
+    };
+    button("FileSelectorSearch")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(shown, "ファイル検索");
 }
 
 TEST_F(ShellStateTest, HelpListMenuAndMenuClearing)

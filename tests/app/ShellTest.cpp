@@ -13,6 +13,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
+#include "settings/Ushortcutoption.h"
 #include "win/ShellRun.h"
 
 namespace {
@@ -157,8 +158,6 @@ TEST_F(ShellTest, OpeningWithTheDesktop)
         Window->ShellOpen(Window.get(), c.Path, c.Parameters);
         EXPECT_EQ(Last(), c.Expected);
     }
-    Window->OpenReadmeTextClick(nullptr);
-    EXPECT_EQ(Last(), Folder + "/readme.txt");
     Window->SendMailClick(nullptr);
     EXPECT_EQ(Last().rfind("mailto:", 0), 0u);
 
@@ -233,6 +232,38 @@ TEST_F(ShellTest, TheTrashIsTheUsersOwnAndNeverTheWorkingFolder)
     EXPECT_FALSE(MoveToTrash(Dir.File("site/none.htm")));
 
     EXPECT_TRUE(ListDirectory(work).empty());
+// The help files: shipped with the program, opened from the help folder, or a message naming the
+// missing one; the keyboard map is written from the keys the menus carry now.
+TEST_F(ShellTest, HelpFilesOpenOrSayThatTheyAreMissing)
+{
+    for (const char* name : {"readme.txt", "info.txt"}) {
+        const AnsiString shipped = ReadWholeFile(AnsiString(KV_DATA_DIR) + "/" + name);
+        EXPECT_NE(AnsiFind(shipped, "ケルヴァドール"), AnsiString::npos) << name;
+    }
+    const auto open = [&](const char* Name) {
+        Requests.clear();
+        Boxes.Boxes.clear();
+        if (AnsiString(Name) == "readme.txt") Window->OpenReadmeTextClick(nullptr);
+        else Window->OpenInfoTextClick(nullptr);
+    };
+    for (const char* name : {"readme.txt", "info.txt"}) {
+        open(name);
+        EXPECT_TRUE(Requests.empty()) << name;
+        ASSERT_EQ(Boxes.Boxes.size(), 1u) << name;
+        EXPECT_EQ(Boxes.Boxes[0].Text, "ヘルプファイル「" + AnsiString(name) + "」が見つかりません。\r\n" + Folder + "/" + name);
+        Dir.Write(name, "x");
+        open(name);
+        EXPECT_EQ(Last(), Folder + "/" + name);
+        EXPECT_TRUE(Boxes.Boxes.empty()) << name;
+    }
+
+    Window->Item("EditUndo")->SetShortCut(TextToShortCut("Shift+Alt+F9"));
+    Window->ShowKeybordMapClick(nullptr);
+    EXPECT_EQ(Last(), Folder + "/KeyMap.htm");
+    const AnsiString page = Dir.Read("KeyMap.htm");
+    EXPECT_NE(AnsiFind(page, "<tr><td>Shift+Alt+F9</td><td>元に戻す(U)</td><td>編集(E)</td></tr>"), AnsiString::npos);
+    EXPECT_NE(AnsiFind(page, "<td>強調 &lt;B&gt;</td>"), AnsiString::npos);
+    EXPECT_EQ(AnsiFind(page, "<td>Ctrl+Z</td>"), AnsiString::npos);
 }
 
 TEST_F(ShellTest, TrashMovingAndProperties)

@@ -176,6 +176,31 @@ TEST_F(DocumentBuilderTest, EveryCloseStoresTheNineKeysAndTheNextRunReadsThem)
         false);
 }
 
+// The preview as the user meets it: a click on a label shows that label's colour row, a click
+// beside them the background's, and the chosen background colour shows behind the labels.
+TEST_F(DocumentBuilderTest, PreviewLabelsAreClickedToTheirRowsAndTheBackgroundShows)
+{
+    Build([&](TBuildDocumentForm* d) {
+        Application->ProcessMessages();
+        const std::pair<TLabel*, int> rows[] = {
+            {d->TextLabel, 1}, {d->LinkLabel, 2}, {d->VlinkLabel, 3}, {d->AlinkLabel, 4}};
+        for (const auto& [label, page] : rows) {
+            const TRect b = label->BoundsRect();
+            SimulateClick(d->BackgroundPreview, b.Left + 8, (b.Top + b.Bottom) / 2);
+            EXPECT_EQ(d->ColorPageControl->ActivePageIndex(), page) << label->Caption();
+        }
+        SimulateClick(d->BgcolorPanel, d->BgcolorPanel->Width() - 6, d->BgcolorPanel->Height() - 6);
+        EXPECT_EQ(d->ColorPageControl->ActivePageIndex(), 0);
+
+        PickColor(d, "BgcolorList", "#102030");
+        Application->ProcessMessages();
+        TBitmap shot;
+        shot.SetSize(d->BgcolorPanel->Width(), d->BgcolorPanel->Height());
+        d->BgcolorPanel->PaintTo(shot.Canvas(), 0, 0);
+        EXPECT_EQ(shot.Canvas()->Pixels(d->BgcolorPanel->Width() / 2, d->BgcolorPanel->Height() - 6), TColor(0x302010));
+    });
+}
+
 TEST_F(DocumentBuilderTest, PreviewsFollowColoursAndTileTheBackground)
 {
     ForceDirectory(Folder + "/img");

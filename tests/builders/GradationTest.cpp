@@ -263,14 +263,18 @@ TEST_F(GradationTest, StoredValuesOutsideTheirListsFallBack)
     const auto lines = Lines([](TForm_* g) {
         EXPECT_EQ(g->Text->Items()->Count(), 0);
         EXPECT_EQ(g->SizeList->ItemIndex(), -1);
-        EXPECT_EQ(g->FaceList->ItemIndex(), -1);
+        EXPECT_EQ(g->FaceList->ItemIndex(), 0) << "（なし）";
         EXPECT_TRUE(g->StrType01->Down());
         g->Text->SetText("x");
     });
-    // Base size 3; a face that is not installed still wraps the text in an empty FACE.
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "<FONT FACE=\"\">");
-    EXPECT_EQ(lines[1].substr(0, 20), " <FONT SIZE=\"3\" COLO");
+    // Base size 3; a face that is not installed writes no FACE.
+    ASSERT_FALSE(lines.empty());
+    bool sized = false;
+    for (const AnsiString& line : lines) {
+        EXPECT_EQ(AnsiFind(line, "FACE"), AnsiString::npos) << line;
+        sized = sized || AnsiFind(line, "<FONT SIZE=\"3\" COLOR") != AnsiString::npos;
+    }
+    EXPECT_TRUE(sized);
 }
 
 TEST_F(GradationTest, LabelsDragTheirColourOntoOtherBoxesAndThePreviewFollows)

@@ -137,6 +137,17 @@ TEST_F(KeyAssistTest, ThePrefixNeverStartsOnTheSecondByteOfACharacter)
     EXPECT_FALSE(Shown());
 }
 
+// Japanese words come from the input method as finished text, with no key release after it.
+TEST_F(KeyAssistTest, AnInputMethodsFinishedTextOpensTheList)
+{
+    Dir.Write("assist.dat", "本文\r\n本日\r\nborder\r\n");
+    KA->LoadSettings();
+    SimulateImeResult(M->Memo, "見本");
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Items(KA->List()).size(), 2u);
+    EXPECT_EQ(Text(), "見本");
+}
+
 TEST_F(KeyAssistTest, MatchCountAndUseKeyAssist)
 {
     const struct {

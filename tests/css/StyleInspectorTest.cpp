@@ -276,6 +276,17 @@ TEST_F(StyleInspectorTest, WritesValuesBackOneUndoStepEach)
     EXPECT_EQ(Value("color"), "");
 }
 
+TEST_F(StyleInspectorTest, APropertyWrittenTwiceIsRewrittenWhereTheGridReadsIt)
+{
+    TStyleInspector* si = Open();
+    Caret("r{color:red;color:blue|}");
+    ASSERT_EQ(Value("color"), "blue");
+    si->WriteProperty("color", "green");
+    EXPECT_EQ(Text(), "r{\r\n color:red;\r\n color:green;\r\n}");
+    si->ReflectCaret(0);
+    EXPECT_EQ(Value("color"), "green");
+}
+
 TEST_F(StyleInspectorTest, NothingIsWrittenOnceTheCaretLeftTheRule)
 {
     TStyleInspector* si = Open();

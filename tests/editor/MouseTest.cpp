@@ -27,6 +27,42 @@ TEST_F(MouseTest, APressWithoutMovementSelectsNothing)
     EXPECT_EQ(E->Col(), 5);
 }
 
+// Whoever follows the caret sees, when told that it moved, the selection the user sees: the old
+// selection already gone after a click, the new one already whole after Ctrl+A or a selection
+// made in one call.
+TEST_F(MouseTest, CaretMovedListenersSeeTheFinishedSelection)
+{
+    Load("p.note { color: red }\r\nh1, h2 { font-size: 12px }\r\n");
+    struct TSeen {
+        int Start, Length;
+    };
+    std::vector<TSeen> seen;
+    E->OnCaretMoved = [&](TObject*) { seen.push_back({E->SelStart(), E->SelLength()}); };
+    const auto last = [&](const char* What) {
+        EXPECT_FALSE(seen.empty()) << What;
+        if (seen.empty()) return;
+        EXPECT_EQ(seen.back().Start, E->SelStart()) << What;
+        EXPECT_EQ(seen.back().Length, E->SelLength()) << What;
+        seen.clear();
+    };
+    E->SetSelection(43, 4);  // "12px", as a double click leaves it
+    ASSERT_EQ(E->SelText(), "12px");
+    last("selection made in one call");
+    Click(0, 15);
+    EXPECT_EQ(E->SelLength(), 0);
+    last("click");
+    E->SetSelection(43, 4);
+    seen.clear();
+    Click(1, 24);  // on the selection's end, where the caret already stands
+    EXPECT_EQ(E->SelLength(), 0);
+    last("click on the caret");
+    Click(1, 20, ssShift);
+    last("shift click");
+    E->SelectAll();
+    EXPECT_EQ(E->SelLength(), E->GetTextLen());
+    last("select all");
+}
+
 TEST_F(MouseTest, ShiftClickExtendsFromTheAnchorOrFromTheCaret)
 {
     Load("abcdefghij\r\nklmnopqrst\r\n");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "LoopWatch.h"
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
 #include "files/Ufilesearch.h"
@@ -189,16 +190,20 @@ TEST_F(FileSearchTest, StopAndEscapeEndTheRun)
     for (int n = 0; n < 300; ++n) Dir.Write("site/p" + IntToStr(1000 + n) + ".htm", "key\r\nkey\r\n");
     for (const bool escape : {false, true}) {
         M->SensorView->ClearItems();
+        TLoopWatch press(nullptr);
         ShowModalHandler = [&](TForm* Form) -> int {
             auto* f = dynamic_cast<TFileSearchForm*>(Form);
             if (!f) return mrCancel;
             f->SearchWord->SetText("key");
             f->SearchDir->SetText(Site);
-            // Pressed once the run lets the first messages through.
-            PostToMainThread([escape, f] {
+            // Pressed when the run lets messages through once it has counted a file.
+            press.OnTurn = [&, f](int) {
+                if (f->FileCount->Caption() == "0") return;
+                press.Going = false;
                 if (escape) SimulateKeyStroke(f->Stop, VK_ESCAPE, 0);
                 else f->Stop->Click();
-            });
+            };
+            press.Post();
             f->Next->Click();
             Found = f->FoundCount->Caption();
             Files = f->FileCount->Caption();

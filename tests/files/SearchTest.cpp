@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "LoopWatch.h"
 #include "editor/EditorEx.h"
 #include "files/Tsearch.h"
 #include "support/TestSupport.h"
@@ -245,43 +246,31 @@ TEST_F(SearchFixture, ReplaceLoopsAndTheirResult)
     EXPECT_EQ(editor->Lines()->Text(), "xx");
 }
 
-// Takes a message of its own each time the loop lets messages through, and posts the next.
-class TLoopWatch : public TPanel {
-public:
-    explicit TLoopWatch(TComponent* AOwner) : TPanel(AOwner) {}
-    static constexpr UINT WM_TURN = WM_USER + 77;
-    std::function<void(int Turn)> OnTurn;
-    int Turns = 0;
-    void Post() { PostMessage(Handle(), WM_TURN, 0, 0); }
-    void Dispatch(TMessage& Message) override
-    {
-        if (Message.Msg != WM_TURN) return TPanel::Dispatch(Message);
-        OnTurn(++Turns);
-        Post();
-    }
-};
-
-TEST_F(SearchFixture, TheFastLoopStopsOnRequest)
+TEST_F(SearchFixture, ReplacingAllWithoutAskingStopsOnRequest)
 {
-    Start("a a a a a", 0);
-    search.Option.FindText = "a";
-    search.Option.ReplaceText = "b";
-    search.Option.Replace = true;
-    search.Option.ReplaceAll = true;
-    search.Option.Confirm = false;
-    TLoopWatch watch(nullptr);
-    std::vector<bool> fast;
-    watch.OnTurn = [&](int Turn) {
-        fast.push_back(search.Option.Fast);
-        // Escape, as the main window takes it, before the third step.
-        if (Turn == 3) search.Option.Stop = true;
-    };
-    watch.Post();
-    search.RunReplace(true, false);
-    EXPECT_EQ(editor->Lines()->Text(), "b b a a a");
-    EXPECT_EQ(fast, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(search.Option.Fast);
-    watch.OnTurn = [](int) {};
+    // The fast loop, and the plain one once it no longer asks.
+    for (const bool fastLoop : {true, false}) {
+        Start("a a a a a", 0);
+        search.Option = TSearch::TOption();
+        search.Option.FindText = "a";
+        search.Option.ReplaceText = "b";
+        search.Option.Replace = true;
+        search.Option.ReplaceAll = true;
+        search.Option.Confirm = false;
+        TLoopWatch watch(nullptr);
+        std::vector<bool> fast;
+        watch.OnTurn = [&](int Turn) {
+            fast.push_back(search.Option.Fast);
+            // Escape, as the main window takes it, before the third step.
+            if (Turn == 3) search.Option.Stop = true;
+        };
+        watch.Post();
+        search.RunReplace(fastLoop, false);
+        EXPECT_EQ(editor->Lines()->Text(), "b b a a a") << fastLoop;
+        EXPECT_EQ(fast, (std::vector<bool>{true, true, true})) << fastLoop;
+        EXPECT_FALSE(search.Option.Fast);
+        watch.OnTurn = [](int) {};
+    }
 
     // Find next after the stop replaces again, one hit per press.
     search.FindNext();

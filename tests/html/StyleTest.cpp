@@ -184,6 +184,7 @@ TEST_F(StyleTest, DeclarationHelpers)
     // A property written in capitals is another declaration to this plain-text editing.
     EXPECT_EQ(THtmlMethod::SetDeclaration("COLOR:blue", "color", "red"), "COLOR:blue;color:red;");
     EXPECT_EQ(THtmlMethod::SetDeclaration("color:blue", "color", ""), "color:;");
+    EXPECT_EQ(THtmlMethod::SetDeclaration("color:red;color:blue", "color", "green"), "color:red;color:green;");
 
     EXPECT_EQ(THtmlMethod::NormalizeDeclarations(" a : b ;;c:d "), "a: b; c:d;");
     EXPECT_EQ(THtmlMethod::NormalizeDeclarations(""), "");

@@ -2,6 +2,7 @@
 #include "script/KvsTesting.h"
 
 #include <thread>
+#include <climits>
 
 #include "vcl/IniFiles.h"
 
@@ -222,13 +223,18 @@ TEST_F(KvsTest, RunawayScriptsEndWithALoggedFatalError)
         AnsiString Line;
         bool DefaultPoll = false;
     } cases[] = {
-        {"size", "$a = x\nwhile(1 == 1){\n$a = $a$a\n}while;\n", [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; },
+        // The limits other than time are reached however slowly the machine runs: the time budget
+        // is lifted out of their way.
+        {"size", "$a = x\nwhile(1 == 1){\n$a = $a$a\n}while;\n",
+         [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; k.TimeBudgetMs = INT_MAX; },
          "文字列が 16 MB を超えたため、スクリプトを中止しました。"},
         {"replaced size", "$a = Combine(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa)\nwhile(1 == 1){\n$a = ReplaceStr($a, a, $a)\n}while;\n",
-         [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; }, "文字列が 16 MB を超えたため、スクリプトを中止しました。"},
-        {"iterations", "while(1 == 1){\n$x = 1\n}while;\n", [](TKvsScript& k) { k.MaxLoopIterations = 1000; },
+         [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; k.TimeBudgetMs = INT_MAX; },
+         "文字列が 16 MB を超えたため、スクリプトを中止しました。"},
+        {"iterations", "while(1 == 1){\n$x = 1\n}while;\n",
+         [](TKvsScript& k) { k.MaxLoopIterations = 1000; k.TimeBudgetMs = INT_MAX; },
          "while(1 == 1){ : 繰り返しが 1000 回を超えたため、スクリプトを中止しました。"},
-        {"nesting", "Include(basic.kvs)\nDeep()\n", nullptr,
+        {"nesting", "Include(basic.kvs)\nDeep()\n", [](TKvsScript& k) { k.TimeBudgetMs = INT_MAX; },
          "ブロック、ユーザー関数、イベントの入れ子が 256 段を超えたため、スクリプトを中止しました。"},
         {"time", "while(1 == 1){\n$x = 1\n}while;\n",
          [](TKvsScript& k) { k.MaxLoopIterations = 1 << 30; k.TimeBudgetMs = 50; },

@@ -186,6 +186,30 @@ TEST_F(LinkSensorTest, BadTargetsNeitherHangNorCrash)
     EXPECT_NE(rows[6].find("ファイルが存在しません"), AnsiString::npos);
 }
 
+// With the lines wrapped a tag that the wrap cuts is read whole and listed on the row where its
+// attribute begins; selecting it reaches across the cut.
+TEST_F(LinkSensorTest, WrappedTagsAreScannedWhole)
+{
+    Dir.Write("Kelvadore.ini", "[WRAP]\r\nAutoWrap=1\r\nLimitedWrap=1\r\nWordCount=20\r\n");
+    Set("UseLeftBar", 1);
+    TMain* m = StartWith("page.htm", "<p>0123456789 <a href=\"missing.html\">x</a> <img src=\"a.gif\">\r\n"
+                                     "<a href=\"a.gif\">\r\n");
+    m->Sensor->LoadOptions(true);
+    ASSERT_TRUE(m->Memo->WordWrap());
+    ASSERT_GT(m->Memo->GetListCount(), 3);
+    m->Item("RenewSensor")->Click();
+    std::vector<AnsiString> found;
+    for (const AnsiString& row : Rows(m->SensorView)) found.push_back(row.substr(0, row.find('|', row.find('|') + 1)));
+    EXPECT_EQ(found, (std::vector<AnsiString>{"missing.html|ファイルが存在しません", "a.gif|正常", "a.gif|正常"}));
+    const int row = StrToIntDef(m->SensorView->Items(0)->SubItems()->Strings(2), 0) - 1;
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(AnsiFind(m->Memo->GetListString(0), "html\">"), AnsiString::npos) << "the wrap cuts the tag";
+    EXPECT_TRUE(m->Memo->GetListRowMarks(row).Contains(rm10));
+    m->SensorView->SetSelected(m->SensorView->Items(0));
+    m->Item("SelectItem")->Click();
+    EXPECT_EQ(m->Memo->SelText(), "missing.html");
+}
+
 TEST_F(LinkSensorTest, SelectsTheKthOccurrenceAndFixesThroughTheDialogs)
 {
     TMain* m = StartWith("page.htm", "<a href=\"x.htm\">x.htm <a href=\"x.htm\">\r\n<a href=\"docs/page2.htm\">\r\n<a href=\"\">\r\n");
@@ -270,6 +294,40 @@ TEST_F(LinkSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
     m->Item("SensorOption")->Click();
     ShowModalHandler = nullptr;
     EXPECT_EQ(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("LINKSENSOR", "AutoRecheck", -1), 0);
+}
+
+// The options reach the running sensor at once: the left-bar icons appear and go with OK, and
+// options changed while another sensor shows hold when the link sensor comes back.
+TEST_F(LinkSensorTest, OptionsTakeEffectWithoutARestart)
+{
+    TMain* m = StartWith("page.htm", "<a href=\"a.gif\">\r\n<a href=\"gone.htm\">\r\n");
+    m->Item("RenewSensor")->Click();
+    ASSERT_FALSE(m->Memo->GetListRowMarks(1).Contains(rm10));
+    const auto answer = [&](bool LeftBar, bool ListNormal) {
+        ShowModalHandler = [=](TForm* F) {
+            auto* d = dynamic_cast<TLinkSensorOptionForm*>(F);
+            d->UseLeftBar->SetChecked(LeftBar);
+            d->ResultList[0]->SetChecked(ListNormal);
+            d->Button1->Click();
+            return mrOk;
+        };
+    };
+    answer(true, true);
+    m->Item("OptionLinkSensor")->Click();
+    EXPECT_TRUE(m->Memo->GetListRowMarks(1).Contains(rm10));
+    answer(false, true);
+    m->Item("OptionLinkSensor")->Click();
+    EXPECT_FALSE(m->Memo->GetListRowMarks(1).Contains(rm10));
+
+    m->Sensor->SetMode(1, true);
+    answer(true, false);
+    m->Item("OptionLinkSensor")->Click();
+    ShowModalHandler = nullptr;
+    m->Sensor->SetMode(0, true);
+    const std::vector<AnsiString> rows = Rows(m->SensorView);
+    ASSERT_EQ(rows.size(), 1u) << "the normal link is no longer listed";
+    EXPECT_EQ(rows[0].substr(0, 9), "gone.htm|");
+    EXPECT_TRUE(m->Memo->GetListRowMarks(1).Contains(rm10));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "script/Tkvsscript.h"
 #include "sensors/Tsensor.h"
 #include "settings/MenusTesting.h"
+#include "stores/UClipLog.h"
+#include "stores/Ufavoritecolor.h"
 #include "stores/Tusertag.h"
 
 namespace {
@@ -333,6 +335,18 @@ TEST_F(RunTimeMenusTest, TheFixedItemsTakeTheirStatesAsTheirMenusOpen)
     m->ShowMenu->Click();
     EXPECT_FALSE(m->Item("ShowClassSensor")->Checked());
     EXPECT_FALSE(m->Item("ShowClassFinder")->Checked());
+
+    // The clip-log and favourite-colour windows are ticked while they show, whoever showed them.
+    std::unique_ptr<TClipLogForm> clips(new TClipLogForm(nullptr));
+    std::unique_ptr<TFavoriteColorForm> colours(new TFavoriteColorForm(nullptr));
+    for (const char* name : {"ShowClipLog", "ShowFavoriteColor"}) {
+        m->Item(name)->Click();
+        m->ShowMenu->Click();
+        EXPECT_TRUE(m->Item(name)->Checked()) << name;
+        m->Item(name)->Click();
+        m->ShowMenu->Click();
+        EXPECT_FALSE(m->Item(name)->Checked()) << name;
+    }
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ TEST_F(ShortCutsTest, TheDialogRefusesATakenKeyAndWritesEachChangeAtOnce)
                 EXPECT_EQ(Children(tree->Roots(r)), (std::vector<AnsiString>{"お気に入りに追加(A)", "お気に入りの整理(S)"}));
             }
 
+        // The file menu's sub-menu of folder commands is a group of its own.
+        TTreeNode* folder = CommandNode(f, "ChangeCurrentDir");
+        TTreeNode* group = folder ? folder->Parent() : nullptr;
+        EXPECT_TRUE(group && group->Text() == "作業対象の変更(W)");
+        if (group) EXPECT_EQ(Children(group), (std::vector<AnsiString>{"フォルダの変更(F)", "戻る(B)", "進む(N)"}));
+
         tree->SetSelected(CommandNode(f, "EditUndo"));
         EXPECT_TRUE(f->ShortCutList->Enabled());
         EXPECT_EQ(f->CurrentShortCut->Caption(), "Ctrl+Z");

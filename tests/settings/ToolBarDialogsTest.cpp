@@ -108,6 +108,24 @@ TEST_F(ToolBarDialogsTest, CommandsMoveBetweenTheListsAndOnlyApplyWritesTheBar)
     m->OptionToolBarClick(m);
 }
 
+// The folder commands carry their pictures: those on the bar are not offered again, the others
+// come with a picture.
+TEST_F(ToolBarDialogsTest, FolderCommandsAreKnownOnTheBarByTheirPictures)
+{
+    TMain* m = M();
+    Expect<TToolBarOptionForm>([&](TToolBarOptionForm* f) -> int {
+        for (const char* onBar : {"戻る(B),BackDir,2", "進む(N),NextDir,3", "フォルダの変更(F),ChangeCurrentDir,1"}) {
+            EXPECT_NE(RowOf(f->CurrentList, onBar), -1) << onBar;
+            for (const AnsiString& row : Rows(f->AvailableList))
+                EXPECT_EQ(AnsiFind(row, AnsiString(onBar).substr(0, AnsiString(onBar).rfind(',') + 1)), AnsiString::npos)
+                    << row;
+        }
+        EXPECT_NE(RowOf(f->AvailableList, "最新の情報に更新(U),RefreshFileSelector,88"), -1);
+        return int(mrCancel);
+    });
+    m->Item("OptionToolBar")->Click();
+}
+
 TEST_F(ToolBarDialogsTest, RowsAreDraggedIntoAndWithinTheBarsListWithADropMarker)
 {
     Dir.Write("Kelvadore.ini", "[HTMLTOOLBAR]\r\ntotal=4\r\n0=a,TagB,25\r\n1=b,TagI,26\r\n2=c,TagU,27\r\n3=d,TagP,60\r\n");

@@ -113,6 +113,20 @@ TEST_F(TagLinkHeadTest, LinkDialogTagsFromEachSourceOfATarget)
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+TEST_F(TagLinkHeadTest, AnUnsavedDocumentsOwnAnchorIsLinkedByItsNameAlone)
+{
+    M->AppInfo->NewFile();
+    const AnsiString out = Run("TagA", [](TForm* F) {
+        Press(F, "SpeedButton1");
+        EXPECT_EQ(Named<TEdit>(F, "Href")->Text(), "");
+        EXPECT_EQ(ItemsText(F, "AnchorList"), "(指定しない)|sec1");
+        Pick(F, "AnchorList", 1);
+        Ok(F);
+        return static_cast<int>(mrNone);
+    }, nullptr, "[sel]<a name=\"sec1\">");
+    EXPECT_EQ(out, "<A HREF=\"#sec1\">[sel]</A><a name=\"sec1\">");
+}
+
 TEST_F(TagLinkHeadTest, LinkTargetsOfferTheFramesOfTheIndexPage)
 {
     auto targets = [&](const std::function<void(TForm*)>& More = nullptr) {

@@ -289,6 +289,31 @@ TEST_F(ControlsTest, EditSelectionInBytes)
     EXPECT_EQ(sel().first, sel().second);
 }
 
+// MaxLength holds what the user types and pastes to that many bytes; code sets any text, and the
+// user may still shorten it.
+TEST_F(ControlsTest, EditMaxLengthHoldsTheUsersInputInBytes)
+{
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetMaxLength(4);
+    edit->SetFocus();
+    for (const char* typed : {"1", "2", "3", "4", "5", "6"}) SimulateKeyStroke(edit, typed[0], 0, typed);
+    EXPECT_EQ(edit->Text(), "1234");
+    // A double-byte character counts two.
+    edit->SetText("ab");
+    SimulateKeyStroke(edit, 0xE5, 0, "漢");
+    SimulateKeyStroke(edit, 0xE5, 0, "字");
+    EXPECT_EQ(edit->Text(), "ab漢");
+    edit->SetText("123456");
+    EXPECT_EQ(edit->Text(), "123456");
+    edit->Perform(EM_SETSEL, 6, 6);
+    SimulateKeyStroke(edit, VK_BACK, 0);
+    EXPECT_EQ(edit->Text(), "12345");
+    edit->SetMaxLength(0);
+    SimulateKeyStroke(edit, '6', 0, "6");
+    EXPECT_EQ(edit->Text(), "123456");
+}
+
 TEST_F(ControlsTest, FocusEntersAndLeaves)
 {
     auto* other = new TProbe(Form.get());
