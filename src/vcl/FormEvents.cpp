@@ -1,4 +1,5 @@
 // Form events over Qt: closing with its query, showing, activation, key preview, window state, menu bar, owner and placement.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -43,6 +44,18 @@ bool DefaultButtonKey(QWidget* Focus, QKeyEvent* Key)
     return false;
 }
 
+// An editor a list, tree or grid opens over one of its cells: Enter and Escape end the edit there
+// and go no further, neither to the form's key preview nor to its default button.
+bool EndsInPlaceEdit(const QWidget* Focus, const QKeyEvent* Key)
+{
+    if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter && Key->key() != Qt::Key_Escape) return false;
+    for (const QWidget* w = Focus; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->property("kv_inplace_edit").toBool()) return true;
+        if (w != Focus && qobject_cast<const QAbstractItemView*>(w)) return true;
+    }
+    return false;
+}
+
 // Key preview: one filter on the application sees each key before the focused widget does.
 class TKeyPreviewFilter : public QObject {
 public:
@@ -77,6 +90,9 @@ public:
             }
             return false;
         }
+        // The editor gets the key; where it lets the key travel on to the windows around it,
+        // the key ends there.
+        if (QWidget* focus = QApplication::focusWidget(); focus && EndsInPlaceEdit(focus, ke)) return w != focus;
         const bool formWidget = w == TControlAccess::Impl(state->FForm)->InputWidget();
         if (!state->FForm->KeyPreview()) return !formWidget && DefaultButtonKey(w, ke);
         // The form's own window forwards its keys to the form already; a key a control left
