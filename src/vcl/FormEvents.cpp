@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "vcl/ComCtrls.h"
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/FormsQt_p.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusQt_p.h"
+#include "vcl/StdCtrls.h"
 #include "win/WindowsQt_p.h"
 
 namespace {
@@ -293,6 +295,24 @@ QMargins FrameMarginsOf(const QWidget* W)
     return QMargins();
 }
 
+// The first field of a window in tab order, depth first: a control the Tab key reaches that is
+// neither a push button nor a page's tab row.
+TWinControl* FirstField(const TWinControl* Parent)
+{
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)); c && c->Showing() && c->Enabled()) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* c : children) {
+        const bool field = !dynamic_cast<TButton*>(c) && !dynamic_cast<TPageControl*>(c) &&
+                           (TControlAccess::Impl(c)->InputWidget()->focusPolicy() & Qt::TabFocus);
+        if (field) return c;
+        if (TWinControl* inner = FirstField(c)) return inner;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TForm* FormOfWindow(const QWidget* W)
@@ -400,6 +420,20 @@ void TForm::SetFramePos(int ALeft, int ATop)
 }
 
 TRect TForm::FrameRect() const { return FState->Frame(); }
+
+void TFormState::FocusFirstField()
+{
+    if (!FForm->Modal() && FForm->BorderStyle() != bsDialog) return;
+    // A control that OnShow chose while the window's controls were still hidden gets the keys
+    // now that it shows; else the first field does, as the user will type there.
+    QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    QWidget* chosen = w->focusWidget();
+    if (chosen && chosen != w && chosen->isVisible() && chosen->isEnabled() && !qobject_cast<QPushButton*>(chosen)) {
+        chosen->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (TWinControl* first = FirstField(FForm)) first->SetFocus();
+}
 
 TForm* TForm::PopupParent() const
 {

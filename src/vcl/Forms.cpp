@@ -232,7 +232,10 @@ void TForm::Show()
     if (placing) FState->PlaceForShow();
     SetVisible(true);
     // Where the window system frames the window at once, the frame it chose counts.
-    if (placing) FState->ClampToWorkArea();
+    if (placing) {
+        FState->ClampToWorkArea();
+        FState->FocusFirstField();
+    }
     QWidget* w = Impl()->Widget;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking
     w->activateWindow();

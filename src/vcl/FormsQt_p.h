@@ -23,6 +23,8 @@ struct TFormState : public QObject {
     void ClampToWorkArea();
     // Sets the window's flags from the form's border, style and modal state.
     void ApplyFlags();
+    // Once a dialog shows: the keys to the control its OnShow chose, else to its first field.
+    void FocusFirstField();
     // The window's outer frame on the screen.
     TRect Frame() const;
     int MenuHeight() const;
