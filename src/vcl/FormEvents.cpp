@@ -421,14 +421,16 @@ void TForm::SetFramePos(int ALeft, int ATop)
 
 TRect TForm::FrameRect() const { return FState->Frame(); }
 
-void TFormState::FocusFirstField()
+void TFormState::FocusFirstField(QWidget* Before)
 {
     if (!FForm->Modal() && FForm->BorderStyle() != bsDialog) return;
     // A control that OnShow chose while the window's controls were still hidden gets the keys
-    // now that it shows; else the first field does, as the user will type there.
+    // now that it shows; else the first field does, as the user will type there. A button
+    // kept from the last showing (the OK that closed it) is no choice.
     QWidget* w = TControlAccess::Impl(FForm)->Widget;
     QWidget* chosen = w->focusWidget();
-    if (chosen && chosen != w && chosen->isVisible() && chosen->isEnabled() && !qobject_cast<QPushButton*>(chosen)) {
+    const bool stale = chosen == Before && qobject_cast<QPushButton*>(chosen);
+    if (chosen && chosen != w && chosen->isVisible() && chosen->isEnabled() && !stale) {
         chosen->setFocus(Qt::OtherFocusReason);
         return;
     }

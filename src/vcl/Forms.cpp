@@ -229,12 +229,13 @@ TForm::~TForm() = default;
 void TForm::Show()
 {
     const bool placing = !Visible();
+    QWidget* const focusBefore = Impl()->Widget->focusWidget();
     if (placing) FState->PlaceForShow();
     SetVisible(true);
     // Where the window system frames the window at once, the frame it chose counts.
     if (placing) {
         FState->ClampToWorkArea();
-        FState->FocusFirstField();
+        FState->FocusFirstField(focusBefore);
     }
     QWidget* w = Impl()->Widget;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking

@@ -24,7 +24,8 @@ struct TFormState : public QObject {
     // Sets the window's flags from the form's border, style and modal state.
     void ApplyFlags();
     // Once a dialog shows: the keys to the control its OnShow chose, else to its first field.
-    void FocusFirstField();
+    // Before is the window's focus control from before OnShow ran.
+    void FocusFirstField(QWidget* Before);
     // The window's outer frame on the screen.
     TRect Frame() const;
     int MenuHeight() const;
