@@ -13,8 +13,8 @@ void TMain::BuildDocumentClick(TObject*)
 {
     TBuildDocumentForm builder(this);
     builder.ShowModal();
+    // The keys stay where they were before the command.
     InsertBuilderLines(Memo, builder.ResultLines.get());
-    Memo->SetFocus();
 }
 
 void TMain::TagBodyClick(TObject*)
@@ -23,7 +23,6 @@ void TMain::TagBodyClick(TObject*)
     builder.BodyOnly = true;
     builder.ShowModal();
     if (!builder.BodyTag.empty()) HtmlMethod->InsertTagPair(Memo, builder.BodyTag, "</BODY>", Memo->SelText(), false);
-    Memo->SetFocus();
 }
 
 void TMain::BuildGradationStrClick(TObject*)

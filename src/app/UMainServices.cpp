@@ -42,7 +42,9 @@ void TMain::PlaceUnderCaret(TControl* Dialog, TControl* Reference)
         int left = p.x - 20;
         if (top + Dialog->Height() > Screen->Height() - 30) top = Screen->Height() - Dialog->Height() - 30;
         if (left + Dialog->Width() > Screen->Width()) left = Screen->Width() - Dialog->Width();
-        Dialog->SetBounds(left, top, Dialog->Width(), Dialog->Height());
+        // The window's frame, title bar included, goes below the caret's row, not its client area.
+        if (auto* form = dynamic_cast<TForm*>(Dialog)) form->SetFramePos(left, top);
+        else Dialog->SetBounds(left, top, Dialog->Width(), Dialog->Height());
         return;
     }
     Dialog->SetBounds(Reference->Left() + 50, Reference->Top() + 50, Dialog->Width(), Dialog->Height());

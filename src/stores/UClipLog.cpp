@@ -313,7 +313,7 @@ void TClipLogForm::ClipMouseDown(TObject* Sender, TMouseButton Button, TShiftSta
     } else if (Button == mbLeft) {
         // The rightmost 22 pixels of the clip hold its drop-down mark.
         if (X < b->Width() - 8 - 22) {
-            if (Main && Main->Memo) Main->Memo->SetSelText(b->Caption());
+            PasteIntoMainEditor(b->Caption());
         } else {
             PopupFor(b);
         }
@@ -353,7 +353,15 @@ void TClipLogForm::ClipLogMenuPopup(TObject*)
 
 void TClipLogForm::ClipPasteClick(TObject*)
 {
-    if (TToolButton* b = MenuClip(); b && Main && Main->Memo) Main->Memo->SetSelText(b->Caption());
+    if (TToolButton* b = MenuClip()) PasteIntoMainEditor(b->Caption());
+}
+
+void TClipLogForm::PasteIntoMainEditor(const AnsiString& Text)
+{
+    if (!Main || !Main->Memo) return;
+    Main->Memo->SetSelText(Text);
+    // The user goes on typing where the text went, not in the log.
+    if (Main->Memo->CanFocus()) Main->Memo->SetFocus();
 }
 
 void TClipLogForm::ClipCopyClick(TObject*)

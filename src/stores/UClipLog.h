@@ -71,6 +71,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // Puts Text in place of the main editor's selection and hands the keys back to that editor.
+    void PasteIntoMainEditor(const AnsiString& Text);
     // The hints of every clip and the status caption again, then the bar repainted.
     void RefreshClips();
     // Opens the menu for a clip at its right end, just below it.

@@ -187,6 +187,39 @@ static bool PumpQueuedChars(TWinControl* C)
     return allDefault;
 }
 
+namespace {
+
+// The enabled, visible item of a menu (through enabled, visible sub-menus) that has the key.
+TMenuItem* ItemWithShortCut(TMenuItem* Parent, TShortCut Key)
+{
+    for (int i = 0; i < Parent->Count(); ++i) {
+        TMenuItem* item = Parent->Items(i);
+        if (!item->Enabled() || !item->Visible()) continue;
+        if (item->ShortCut() == Key) return item;
+        if (item->Count() > 0)
+            if (TMenuItem* inner = ItemWithShortCut(item, Key)) return inner;
+    }
+    return nullptr;
+}
+
+// A key of the pop-up menu of the control or of a control around it: the keys a menu shows work
+// without opening it, as long as no menu of the window has them.
+TMenuItem* PopupMenuKey(TWinControl* Control, QKeyEvent* E, int VirtKey)
+{
+    if (VirtKey == 0) return nullptr;
+    const TShortCut key = ShortCut(static_cast<uint16_t>(VirtKey), KeyDataToShiftState(winimpl::KeyDataOf(E, true)));
+    for (TWinControl* c = Control; c; c = c->Parent()) {
+        TPopupMenu* menu = c->PopupMenu();
+        if (!menu || !menu->PrepareShortCut(key)) continue;
+        // The items take the state they would show with now, as when the menu opens.
+        if (menu->OnPopup) GuardEvent(c, [menu] { menu->OnPopup(menu); });
+        return c->PopupMenu() == menu ? ItemWithShortCut(menu->Items(), key) : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool TEventForwarder::Key(QKeyEvent* E, bool Down)
 {
     TWinControl* c = FControl;
@@ -194,6 +227,11 @@ bool TEventForwarder::Key(QKeyEvent* E, bool Down)
     winimpl::NoteInput(E);
     const int vk = winimpl::VirtualKeyOf(E);
     winimpl::NoteKey(vk, Down, E->isAutoRepeat());
+    if (Down)
+        if (TMenuItem* item = PopupMenuKey(c, E, vk)) {
+            GuardEvent(c, [item] { item->Click(); });
+            return true;
+        }
     if (!d->NativeInput()) {
         // Tab, Enter and Escape belong to dialog navigation unless the control asks for them.
         LRESULT need = 0;

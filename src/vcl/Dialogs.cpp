@@ -1,4 +1,4 @@
-// Common dialogs over Qt's file dialog.
+// Common dialogs over Qt's file and colour dialogs, each belonging to the window that asks.
 #include "vcl/Dialogs.h"
 
 #include <QColorDialog>
@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "vcl/Forms.h"
+#include "vcl/FormsQt_p.h"
 #include "win/qtstr.h"
 
 namespace {
@@ -54,8 +55,12 @@ std::function<bool(const AnsiString&, const AnsiString&, AnsiString&)> SelectDir
 bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiString& Directory)
 {
     if (SelectDirectoryHandler) return SelectDirectoryHandler(Caption, Initial, Directory);
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQ(Caption), ToQ(Initial),
-                                                             QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(nullptr, ToQ(Caption), ToQ(Initial));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    PrepareModalWindow(&dialog);
+    const QString chosen =
+        dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
     Directory = FromQName(chosen);
     return !chosen.isEmpty();
 }
@@ -83,11 +88,13 @@ bool TOpenDialog::Execute()
 {
     if (OpenDialogHandler) return OpenDialogHandler(this);
     const QString filters = QtFilters(FFilter);
-    QString selected = filters.split(QStringLiteral(";;")).value(FFilterIndex - 1);
-    const QString chosen =
-        QFileDialog::getOpenFileName(nullptr, ToQ(FTitle), ToQ(FInitialDir), filters, selected.isEmpty() ? nullptr : &selected);
-    if (chosen.isEmpty()) return false;
-    FFileName = FromQName(chosen);
+    const QString selected = filters.split(QStringLiteral(";;")).value(FFilterIndex - 1);
+    QFileDialog dialog(nullptr, ToQ(FTitle), ToQ(FInitialDir), filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    PrepareModalWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FFileName = FromQName(dialog.selectedFiles().first());
     return true;
 }
 
@@ -103,6 +110,7 @@ bool TSaveDialog::Execute()
     // The program asks itself before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
+    PrepareModalWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = FromQName(dialog.selectedFiles().first());
     return true;
@@ -114,7 +122,10 @@ bool TColorDialog::Execute()
 {
     if (ColorDialogHandler) return ColorDialogHandler(this);
     const QColor start(FColor & 0xFF, (FColor >> 8) & 0xFF, (FColor >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, nullptr);
+    QColorDialog dialog(start);
+    PrepareModalWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     FColor = static_cast<TColor>(chosen.red() | chosen.green() << 8 | chosen.blue() << 16);
     return true;

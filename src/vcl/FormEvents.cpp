@@ -1,4 +1,5 @@
-// Form events over Qt: closing with its query, showing, activation, key preview, window state, menu bar and placement.
+// Form events over Qt: closing with its query, showing, activation, key preview, window state, menu bar, owner and placement.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,14 +7,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
+#include "vcl/ComCtrls.h"
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/FormsQt_p.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusQt_p.h"
+#include "vcl/StdCtrls.h"
 #include "win/WindowsQt_p.h"
 
 namespace {
@@ -37,6 +42,18 @@ bool DefaultButtonKey(QWidget* Focus, QKeyEvent* Key)
             continue;
         b->click();
         return true;
+    }
+    return false;
+}
+
+// An editor a list, tree or grid opens over one of its cells: Enter and Escape end the edit there
+// and go no further, neither to the form's key preview nor to its default button.
+bool EndsInPlaceEdit(const QWidget* Focus, const QKeyEvent* Key)
+{
+    if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter && Key->key() != Qt::Key_Escape) return false;
+    for (const QWidget* w = Focus; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->property("kv_inplace_edit").toBool()) return true;
+        if (w != Focus && qobject_cast<const QAbstractItemView*>(w)) return true;
     }
     return false;
 }
@@ -75,6 +92,9 @@ public:
             }
             return false;
         }
+        // The editor gets the key; where it lets the key travel on to the windows around it,
+        // the key ends there.
+        if (QWidget* focus = QApplication::focusWidget(); focus && EndsInPlaceEdit(focus, ke)) return w != focus;
         const bool formWidget = w == TControlAccess::Impl(state->FForm)->InputWidget();
         if (!state->FForm->KeyPreview()) return !formWidget && DefaultButtonKey(w, ke);
         // The form's own window forwards its keys to the form already; a key a control left
@@ -186,9 +206,171 @@ bool TFormState::eventFilter(QObject*, QEvent* Event)
     }
 }
 
+namespace {
+
+bool IsToolWindow(const TForm* Form)
+{
+    return Form->BorderStyle() == bsToolWindow || Form->BorderStyle() == bsSizeToolWin;
+}
+
+// A window the program shows for the user to work in: not a menu, tip or hidden window.
+bool IsShownWindow(const QWidget* W)
+{
+    if (!W || !W->isWindow() || !W->isVisible()) return false;
+    const Qt::WindowType type = W->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+QWidget* FormWindow(const TForm* Form) { return Form ? TControlAccess::Impl(Form)->Widget : nullptr; }
+
+// The form a form belongs to: the nearest form up its owner chain, else the main form.
+TForm* OwnerFormOf(const TForm* Form)
+{
+    for (TComponent* c = Form->Owner(); c; c = c->Owner())
+        if (auto* f = dynamic_cast<TForm*>(c)) return f;
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    return main == Form ? nullptr : main;
+}
+
+// Whether a window of the program other than W stays above the others.
+bool OtherWindowOnTop(const QWidget* W)
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != W && IsShownWindow(t) && (t->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
+
+// The window system keeps W above Owner and takes it along with Owner (a window of its own
+// for W without one).
+void SetTransientOwner(QWidget* W, QWidget* Owner)
+{
+    if (Owner == W) Owner = nullptr;
+    if (Owner && !Owner->testAttribute(Qt::WA_WState_Created)) Owner->winId();
+    if (!W->testAttribute(Qt::WA_WState_Created)) {
+        if (!Owner) return;
+        W->winId();
+    }
+    QWindow* window = W->windowHandle();
+    QWindow* owner = Owner ? Owner->windowHandle() : nullptr;
+    if (!window || window->transientParent() == owner) return;
+    // A window hidden earlier may still name this one as its owner: that link goes, or the
+    // two would own each other.
+    for (QWindow* p = owner; p; p = p->transientParent())
+        if (p->transientParent() == window) {
+            p->setTransientParent(nullptr);
+            break;
+        }
+    window->setTransientParent(owner);
+}
+
+Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
+{
+    Qt::WindowFlags f = Qt::Window;
+    if (Form->BorderStyle() == bsNone) f |= Qt::FramelessWindowHint;
+    // Tool windows and dialogs are the kinds of window the window system keeps above the window
+    // they belong to; a form asking modally is a dialog whatever its border.
+    if (IsToolWindow(Form)) f |= Qt::Tool;
+    else if (Form->BorderStyle() == bsDialog || Form->Modal()) f |= Qt::Dialog;
+    if (Form->FormStyle() == fsStayOnTop || AboveAll) f |= Qt::WindowStaysOnTopHint;
+    return f;
+}
+
+// The frame the window system has put around the window; null before its first showing and
+// for a window without one.
+QMargins OwnFrameMargins(const QWidget* W)
+{
+    const QWindow* h = W->testAttribute(Qt::WA_WState_Created) ? W->windowHandle() : nullptr;
+    return h ? h->frameMargins() : QMargins();
+}
+
+// The frame a window has or will get: its own once it has shown, else that of a window of the
+// program that shows (they are all framed alike).
+QMargins FrameMarginsOf(const QWidget* W)
+{
+    if (W->windowFlags() & Qt::FramelessWindowHint) return QMargins();
+    QMargins m = OwnFrameMargins(W);
+    if (!m.isNull()) return m;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != W && FormOfWindow(t) && IsShownWindow(t) && !(m = OwnFrameMargins(t)).isNull()) return m;
+    return QMargins();
+}
+
+// The first field of a window in tab order, depth first: a control the Tab key reaches that is
+// neither a push button nor a page's tab row.
+TWinControl* FirstField(const TWinControl* Parent)
+{
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)); c && c->Showing() && c->Enabled()) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* c : children) {
+        const bool field = !dynamic_cast<TButton*>(c) && !dynamic_cast<TPageControl*>(c) &&
+                           (TControlAccess::Impl(c)->InputWidget()->focusPolicy() & Qt::TabFocus);
+        if (field) return c;
+        if (TWinControl* inner = FirstField(c)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TForm* FormOfWindow(const QWidget* W)
+{
+    const QVariant v = W ? W->property("kv_form_state") : QVariant();
+    auto* state = static_cast<TFormState*>(v.value<void*>());
+    return state ? state->FForm : nullptr;
+}
+
+QWidget* ModalOwnerWindow(const QWidget* Self, TForm* SelfForm)
+{
+    auto usable = [Self](QWidget* W) { return W && W != Self && IsShownWindow(W); };
+    // The window that asks is the one the user works in: a modal window over it, else the
+    // active one.
+    if (QWidget* w = QApplication::activeModalWidget(); usable(w)) return w;
+    if (QWidget* w = QApplication::activeWindow(); usable(w)) return w->window();
+    if (SelfForm)
+        if (QWidget* w = FormWindow(OwnerFormOf(SelfForm)); usable(w)) return w;
+    if (QWidget* w = FormWindow(Application ? Application->MainForm() : nullptr); usable(w)) return w;
+    return nullptr;
+}
+
+void PrepareModalWindow(QWidget* W, TForm* SelfForm)
+{
+    QWidget* owner = ModalOwnerWindow(W, SelfForm);
+    const bool above = OtherWindowOnTop(W);
+    if (SelfForm) {
+        TFormState* state = TFormState::Of(SelfForm);
+        state->AboveAll = above;
+        state->ApplyFlags();
+    } else if (bool(W->windowFlags() & Qt::WindowStaysOnTopHint) != above) {
+        W->setWindowFlag(Qt::WindowStaysOnTopHint, above);
+    }
+    SetTransientOwner(W, owner);
+}
+
+void TFormState::ApplyFlags()
+{
+    QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    const Qt::WindowFlags f = FlagsOf(FForm, AboveAll);
+    if (w->windowFlags() == f) return;
+    const bool wasVisible = w->isVisible();
+    w->setWindowFlags(f);
+    if (wasVisible) w->show();
+}
+
 void TFormState::PlaceForShow()
 {
     QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    if (FForm->Modal()) {
+        PrepareModalWindow(w, FForm);
+    } else {
+        AboveAll = false;
+        ApplyFlags();
+        // A tool window or dialog without a modal loop stays above the form it belongs to.
+        const bool owned = IsToolWindow(FForm) || FForm->BorderStyle() == bsDialog;
+        SetTransientOwner(w, owned ? FormWindow(OwnerFormOf(FForm)) : nullptr);
+    }
     QRect area;
     if (FForm->Position() == poScreenCenter) {
         area = QRect(0, 0, Screen->Width(), Screen->Height());
@@ -196,12 +378,79 @@ void TFormState::PlaceForShow()
         auto* owner = dynamic_cast<TForm*>(FForm->Owner());
         area = owner ? QRect(owner->Left(), owner->Top(), owner->Width(), owner->Height())
                      : QRect(0, 0, Screen->Width(), Screen->Height());
-    } else {
+    }
+    if (area.isValid())
+        FForm->SetBounds(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2,
+                         w->width(), w->height());
+    ClampToWorkArea();
+}
+
+void TFormState::ClampToWorkArea()
+{
+    // A stored or designed place may lie off the screen (another screen's, a broken settings
+    // file): the whole window, frame and title bar included, goes into the work area.
+    const TRect work = Screen->WorkAreaRect();
+    const TRect frame = Frame();
+    const int frameW = frame.Width() - FForm->Width(), frameH = frame.Height() - FForm->Height();
+    const int width = std::min(FForm->Width(), std::max(1, work.Width() - frameW));
+    const int height = std::min(FForm->Height(), std::max(1, work.Height() - frameH));
+    const int left = std::clamp(frame.Left, work.Left, work.Right - width - frameW);
+    const int top = std::clamp(frame.Top, work.Top, work.Bottom - height - frameH);
+    if (left == frame.Left && top == frame.Top && width == FForm->Width() && height == FForm->Height()) return;
+    FForm->SetBounds(FForm->Left(), FForm->Top(), width, height);
+    FForm->SetFramePos(left, top);
+}
+
+// Until the window system has framed a window, the place it is given is where its frame goes;
+// from then on Left and Top place its client area.
+TRect TFormState::Frame() const
+{
+    const QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    const QMargins m = FrameMarginsOf(w);
+    const bool framed = !OwnFrameMargins(w).isNull();
+    const int left = framed ? FForm->Left() - m.left() : FForm->Left();
+    const int top = framed ? FForm->Top() - m.top() : FForm->Top();
+    return Rect(left, top, left + m.left() + FForm->Width() + m.right(), top + m.top() + FForm->Height() + m.bottom());
+}
+
+void TForm::SetFramePos(int ALeft, int ATop)
+{
+    const TRect frame = FState->Frame();
+    SetBounds(Left() + ALeft - frame.Left, Top() + ATop - frame.Top, Width(), Height());
+}
+
+TRect TForm::FrameRect() const { return FState->Frame(); }
+
+void TFormState::FocusFirstField(QWidget* Before)
+{
+    if (!FForm->Modal() && FForm->BorderStyle() != bsDialog) return;
+    // A control that OnShow chose while the window's controls were still hidden gets the keys
+    // now that it shows; else the first field does, as the user will type there. A button
+    // kept from the last showing (the OK that closed it) is no choice.
+    QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    QWidget* chosen = w->focusWidget();
+    const bool stale = chosen == Before && qobject_cast<QPushButton*>(chosen);
+    if (chosen && chosen != w && chosen->isVisible() && chosen->isEnabled() && !stale) {
+        chosen->setFocus(Qt::OtherFocusReason);
         return;
     }
-    FForm->SetBounds(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2,
-                     w->width(), w->height());
+    if (TWinControl* first = FirstField(FForm)) first->SetFocus();
 }
+
+TForm* TForm::PopupParent() const
+{
+    const QWidget* w = Impl()->Widget;
+    const QWindow* window = w->testAttribute(Qt::WA_WState_Created) ? w->windowHandle() : nullptr;
+    const QWindow* owner = window ? window->transientParent() : nullptr;
+    if (!owner) return nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == owner) return FormOfWindow(t);
+    return nullptr;
+}
+
+bool TForm::AboveAll() const { return Impl()->Widget->windowFlags() & Qt::WindowStaysOnTopHint; }
+
+TForm* ModalOwnerForm() { return FormOfWindow(ModalOwnerWindow(nullptr, nullptr)); }
 
 bool TForm::CloseQuery()
 {
@@ -266,31 +515,16 @@ void TForm::SetWindowState(TWindowState Value)
     w->setWindowState(s);
 }
 
-namespace {
-
-void ApplyWindowFlags(TForm* Form, QWidget* W)
-{
-    const bool wasVisible = W->isVisible();
-    Qt::WindowFlags f = Qt::Window;
-    if (Form->BorderStyle() == bsNone) f |= Qt::FramelessWindowHint;
-    if (Form->BorderStyle() == bsToolWindow || Form->BorderStyle() == bsSizeToolWin) f |= Qt::Tool;
-    if (Form->FormStyle() == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-    W->setWindowFlags(f);
-    if (wasVisible) W->show();
-}
-
-}  // namespace
-
 void TForm::SetBorderStyle(TFormBorderStyle Value)
 {
     FBorderStyle = Value;
-    ApplyWindowFlags(this, Impl()->Widget);
+    FState->ApplyFlags();
 }
 
 void TForm::SetFormStyle(TFormStyle Value)
 {
     FFormStyle = Value;
-    ApplyWindowFlags(this, Impl()->Widget);
+    FState->ApplyFlags();
 }
 
 void TForm::SetMenu(TMainMenu* Value)

@@ -228,8 +228,15 @@ TForm::~TForm() = default;
 
 void TForm::Show()
 {
-    if (!Visible()) FState->PlaceForShow();
+    const bool placing = !Visible();
+    QWidget* const focusBefore = Impl()->Widget->focusWidget();
+    if (placing) FState->PlaceForShow();
     SetVisible(true);
+    // Where the window system frames the window at once, the frame it chose counts.
+    if (placing) {
+        FState->ClampToWorkArea();
+        FState->FocusFirstField(focusBefore);
+    }
     QWidget* w = Impl()->Widget;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking
     w->activateWindow();
@@ -289,6 +296,15 @@ int TScreen::Height() const
     if (FTestHeight > 0) return FTestHeight;
     const QScreen* s = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
     return s ? s->geometry().height() : 768;
+}
+
+TRect TScreen::WorkAreaRect() const
+{
+    if (FTestWidth > 0 || FTestHeight > 0) return Rect(0, 0, Width(), Height());
+    const QScreen* s = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!s) return Rect(0, 0, Width(), Height());
+    const QRect r = s->availableGeometry();
+    return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 void TScreen::SetSizeForTesting(int AWidth, int AHeight)
@@ -376,6 +392,7 @@ int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, 
     ModalStarted();
     if (MessageBoxHandler) return MessageBoxHandler(Text, Caption, Flags);
     QMessageBox box;
+    PrepareModalWindow(&box);
     box.setWindowTitle(ToQ(Caption));
     // Messages name tags ("強調 <B>"): never read as markup.
     box.setTextFormat(Qt::PlainText);

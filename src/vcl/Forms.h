@@ -137,6 +137,19 @@ public:
     void SetModalResult(int Value);
     bool Modal() const { return FModal; }
 
+    // The window's outer frame on the screen, title bar included (Left and Top place the client
+    // area), and moving the window so that the frame's top-left corner lies at a point.
+    TRect FrameRect() const;
+    void SetFramePos(int ALeft, int ATop);
+    // The form this window belongs to for the window system while it shows: it stays above that
+    // form and goes with it. A modal window belongs to the window that asked (the active one),
+    // a tool window or dialog to its owner form (the main form when none is up its owner
+    // chain); nullptr for a free window.
+    TForm* PopupParent() const;
+    // Whether the window is kept above the program's other windows: a stay-on-top form, or a
+    // modal one while some window of the program stays on top.
+    bool AboveAll() const;
+
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
@@ -159,6 +172,10 @@ private:
 
 extern std::function<int(TForm* Form)> ShowModalHandler;
 
+// The form a modal window opened now (a message box, a common dialog) belongs to: the active
+// window of the program, else the main form; nullptr when none shows.
+TForm* ModalOwnerForm();
+
 // The screen: its size, the program's cursor table and the cursor shown over every window.
 class TScreen : public TComponent {
 public:
@@ -167,6 +184,8 @@ public:
     int Width() const;
     int Height() const;
     int PixelsPerInch() const { return 96; }
+    // The part of the screen that windows may use: the screen less the desktop's panels.
+    TRect WorkAreaRect() const;
     // Makes the screen report this size instead of the display's (tests that depend on the
     // screen's height); 0, 0 goes back to the display.
     void SetSizeForTesting(int AWidth, int AHeight);

@@ -15,14 +15,36 @@ struct TFormState : public QObject {
     explicit TFormState(TForm* Form) : FForm(Form) {}
     ~TFormState() override;
     static std::unique_ptr<TFormState> Attach(TForm* Form);
+    static TFormState* Of(TForm* Form) { return Form->FState.get(); }
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    // Applies the form's Position before it shows.
+    // Before the window shows: its kind and owner for the window system, its Position, and the
+    // screen's work area around it.
     void PlaceForShow();
+    void ClampToWorkArea();
+    // Sets the window's flags from the form's border, style and modal state.
+    void ApplyFlags();
+    // Once a dialog shows: the keys to the control its OnShow chose, else to its first field.
+    // Before is the window's focus control from before OnShow ran.
+    void FocusFirstField(QWidget* Before);
+    // The window's outer frame on the screen.
+    TRect Frame() const;
     int MenuHeight() const;
 
     TForm* FForm;
     bool FClosing = false;
+    // Kept above every window of the program while it asks modally (one of them stays on top).
+    bool AboveAll = false;
     // The menu bar shown in the window: taken out again before the window goes, since it
     // belongs to its menu.
     QPointer<QWidget> MenuBar;
 };
+
+// The program's form whose window W is; nullptr for any other window.
+TForm* FormOfWindow(const QWidget* W);
+// The window a modal window opened now belongs to: the program's modal window on top, else its
+// active window, else Self's owner form, else the main form; nullptr when none of them shows.
+QWidget* ModalOwnerWindow(const QWidget* Self, TForm* SelfForm);
+// Readies W, a window about to ask the user modally (a form, a message box, a common dialog):
+// transient for ModalOwnerWindow, so the window manager keeps it above the window that asked,
+// and above every window of the program while one of them stays on top.
+void PrepareModalWindow(QWidget* W, TForm* SelfForm = nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/Impl_p.h"
@@ -422,6 +423,7 @@ void TStringGrid::SetEditorMode(bool Value)
     if (!FEditor) {
         FEditor = new TEdit(this);
         FEditor->SetParent(this);
+        WidgetOf(FEditor)->setProperty("kv_inplace_edit", true);
         FEditor->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
             if (Key == VK_RETURN) {
                 Key = 0;

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "vcl/FormsQt_p.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/Impl_p.h"
 #include "win/qtstr.h"
@@ -100,6 +101,7 @@ bool TPrintDialog::Execute()
     device.setCopyCount(Copies);
     device.setCollateCopies(Collate);
     QPrintDialog dialog(&device);
+    PrepareModalWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     // The copies are printed by the program itself, so the device makes one of each page.
     Copies = device.copyCount();
@@ -117,5 +119,6 @@ bool TPrinterSetupDialog::Execute()
     if (device.outputFormat() == QPrinter::NativeFormat && (device.printerName().isEmpty() || !device.isValid()))
         device.setOutputFormat(QPrinter::PdfFormat);
     QPageSetupDialog dialog(&device);
+    PrepareModalWindow(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }

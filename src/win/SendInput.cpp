@@ -1,7 +1,9 @@
 // Synthetic input events sent to a control's input widget.
 #include "win/SendInput.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -66,20 +68,38 @@ QWidget* InputOf(TControl* Control)
 
 }  // namespace
 
-void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift, const AnsiString& Text,
-                 bool AutoRepeat)
+namespace {
+
+void SendKey(QWidget* w, bool Down, int VirtKey, TShiftState Shift, const AnsiString& Text, bool AutoRepeat)
 {
     Qt::KeyboardModifiers mods = ModifiersOf(Shift);
     if (VirtKey >= VK_NUMPAD0 && VirtKey <= VK_NUMPAD9) mods |= Qt::KeypadModifier;
     // Shift+Tab comes as its own key, as the window system gives it.
     const int key = VirtKey == VK_TAB && (Shift & ssShift) ? Qt::Key_Backtab : winimpl::QtKeyOf(VirtKey);
-    QWidget* w = InputOf(Control);
     const QString text = Down ? ToQ(Text) : QString();
     // As from the window system, a key press is a shortcut of its window first (a menu item's
     // key), and reaches the widget only when it is none.
     if (Down && qt_sendShortcutOverrideEvent(w, 0, key, mods, text, AutoRepeat)) return;
     QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, AutoRepeat);
     QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift, const AnsiString& Text,
+                 bool AutoRepeat)
+{
+    SendKey(InputOf(Control), Down, VirtKey, Shift, Text, AutoRepeat);
+}
+
+bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return false;
+    const QPointer<QWidget> guard(w);
+    SendKey(w, true, VirtKey, Shift, Text, false);
+    if (guard) SendKey(w, false, VirtKey, Shift, AnsiString(), false);
+    return true;
 }
 
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text)

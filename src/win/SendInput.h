@@ -15,6 +15,9 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
                  const AnsiString& Text = AnsiString(), bool AutoRepeat = false);
 // A press, release and the text of one key.
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
+// A press and release given to whatever has the keyboard focus now, an editor that a list opens
+// over a cell included; false when nothing has it.
+bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
 // Queues a press and release of the key, typing Text, for the control's window as the window
 // system queues keyboard input: they arrive when the event loop next runs, after the handler
 // running now has returned, and are dropped when the control has gone by then.

@@ -179,3 +179,33 @@ TEST_F(ScriptEditorTest, AScriptThatCannotBeWrittenIsSaidSo)
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's pop-up menu shows Ctrl+Z, Y, X, C, V and A: the keys work without opening it.
+TEST_F(ScriptEditorTest, TheKeysItsPopupMenuShowsWork)
+{
+    TScriptEditorForm form(Window.get());
+    form.IsNewScript = true;
+    ShowModal(&form, [](TScriptEditorForm* f) {
+        TEditor* m = f->Memo;
+        m->Lines()->SetTextStr("abc");
+        m->SetFocus();
+        PressKey(m, 'A', ssCtrl);
+        EXPECT_EQ(m->SelText(), "abc");
+        PressKey(m, 'C', ssCtrl);
+        EXPECT_EQ(Clipboard()->AsText(), "abc");
+        PressKey(m, 'X', ssCtrl);
+        EXPECT_EQ(m->Lines()->GetTextStr(), "");
+        PressKey(m, 'Z', ssCtrl);
+        EXPECT_EQ(m->Lines()->GetTextStr(), "abc");
+        PressKey(m, 'Y', ssCtrl);
+        EXPECT_EQ(m->Lines()->GetTextStr(), "");
+        PressKey(m, 'V', ssCtrl);
+        PressKey(m, 'V', ssCtrl);
+        EXPECT_EQ(m->Lines()->GetTextStr(), "abcabc");
+        f->Button2->Click();
+    });
+}
+
+}  // namespace

@@ -36,16 +36,25 @@ TEST(DialogPlacement, BesideAWindowAndUnderAnEditorsCaret)
     const TPoint screen = editor->ClientToScreen(
         {editor->LeftMargin() + 2 * editor->ColWidth(), editor->TopMargin() + editor->GetRowHeight()});
     TMain::PlaceUnderCaret(&dialog, editor);
-    EXPECT_EQ(dialog.Top(), screen.y + editor->Font()->Size() + 5);
-    EXPECT_EQ(dialog.Left(), screen.x - 20);
+    EXPECT_EQ(dialog.FrameRect().Top, screen.y + editor->Font()->Size() + 5);
+    EXPECT_EQ(dialog.FrameRect().Left, screen.x - 20);
 
     // Near the bottom and the right edge the dialog stays on the screen.
     dialog.SetBounds(0, 0, 200, 590);
     TMain::PlaceUnderCaret(&dialog, editor);
-    EXPECT_EQ(dialog.Top(), 600 - 590 - 30);
+    EXPECT_EQ(dialog.FrameRect().Top, 600 - 590 - 30);
     dialog.SetBounds(0, 0, 799, 100);
     TMain::PlaceUnderCaret(&dialog, editor);
-    EXPECT_EQ(dialog.Left(), 1);
+    EXPECT_EQ(dialog.FrameRect().Left, 1);
+    dialog.SetBounds(0, 0, 200, 100);
+    // A dialog the window system has framed before: its frame, title bar included, goes under
+    // the caret's row, not its client area.
+    dialog.Show();
+    dialog.Close();
+    TMain::PlaceUnderCaret(&dialog, editor);
+    EXPECT_EQ(dialog.FrameRect().Top, screen.y + editor->Font()->Size() + 5);
+    EXPECT_EQ(dialog.FrameRect().Left, screen.x - 20);
+    EXPECT_GT(dialog.Top(), dialog.FrameRect().Top);
     Screen->SetSizeForTesting(0, 0);
 }
 

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         EnsureApplication();
+        // Room for the 800 x 600 owner and its builders: windows are kept inside the screen.
+        Screen->SetSizeForTesting(1600, 1200);
         Owner = std::make_unique<TForm>(nullptr);
         Owner->SetBounds(100, 80, 800, 600);
         Editor = NewObject<TEditor>(Owner.get());
@@ -37,6 +39,7 @@ protected:
     {
         ShowModalHandler = nullptr;
         Owner.reset();
+        Screen->SetSizeForTesting(0, 0);
     }
     std::unique_ptr<TForm> Owner;
     TEditor* Editor = nullptr;
@@ -52,7 +55,9 @@ TEST_F(BuilderProtocolTest, ABuilderSitsBelowRightOfItsOwnerOrCentredOnIt)
         ProbeBuilder builder(Owner.get(), c.Centred);
         TPoint at{-1, -1};
         ShowModalHandler = [&](TForm* F) {
-            at = {F->Left(), F->Top()};
+            // Where the window goes: its outer frame, as the window system places a window at
+            // its first showing.
+            at = {F->FrameRect().Left, F->FrameRect().Top};
             return mrCancel;
         };
         builder.ShowModal();

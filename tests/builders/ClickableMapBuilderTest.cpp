@@ -25,8 +25,15 @@ const AreaAnswer kCancel("", "", "", "", true);
 
 class ClickableMapTest : public EditorWindowTest {
 protected:
+    void TearDown() override
+    {
+        EditorWindowTest::TearDown();
+        Screen->SetSizeForTesting(0, 0);
+    }
     void SetUp() override
     {
+        // Room for an 800 x 600 builder beside the main window: windows are kept inside the screen.
+        Screen->SetSizeForTesting(1600, 1200);
         EditorWindowTest::SetUp();
         ForceDirectory(Folder + "/img");
         TBitmap b;

@@ -2,6 +2,7 @@
 #include "BuildersTesting.h"
 #include "builders/Ubuilddocument.h"
 #include "tags/Ustyleapply.h"
+#include "vcl/StdCtrls.h"
 
 class DocumentBuilderTest : public BuildersTest {
 protected:
@@ -269,4 +270,22 @@ TEST_F(DocumentBuilderTest, PreviewsFollowColoursAndTileTheBackground)
     EXPECT_EQ(filters[4], 4);
     EXPECT_EQ(starts[1], Folder + "/img");
     EXPECT_EQ(starts[3], M->CurrentFolder());
+}
+
+// Neither command takes the keys to the editor: they stay where the user had them.
+TEST_F(DocumentBuilderTest, TheKeysStayWhereTheyWere)
+{
+    auto* elsewhere = new TEdit(M);
+    elsewhere->SetParent(M);
+    elsewhere->SetBounds(0, 0, 50, 20);
+    ASSERT_TRUE(ProcessUntil([this] { return M->Active(); }));
+    for (const char* item : {"BuildDocument", "TagBody"}) {
+        SCOPED_TRACE(item);
+        Page("[sel]");
+        elsewhere->SetFocus();
+        Run(item, [](TForm*) { return mrCancel; });
+        Application->ProcessMessages();
+        EXPECT_FALSE(Memo->Focused());
+    }
+    delete elsewhere;
 }

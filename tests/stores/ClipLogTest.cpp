@@ -235,6 +235,7 @@ TEST_F(ClipLogTest, MenuCommandsActOnTheClipTheMenuWasOpenedFor)
 TEST_F(ClipLogTest, ClicksPasteOrOpenTheMenuByWhereTheyLand)
 {
     Log->Show();
+    ASSERT_TRUE(ProcessUntil([this] { return Log->Active(); }));
     Log->AddClip("pasted");
     Log->AddClip("newest");
     TToolButton* clip = Log->Clip(1);
@@ -242,6 +243,8 @@ TEST_F(ClipLogTest, ClicksPasteOrOpenTheMenuByWhereTheyLand)
     SimulateMouse(clip, WM_LBUTTONDOWN, ssLeft, 5, 20);
     SimulateMouse(clip, WM_LBUTTONUP, 0, 5, 20);
     EXPECT_EQ(Window->Memo->Lines()->Text(), "pasted");
+    // The keys go back to the editor the text went into.
+    EXPECT_TRUE(ProcessUntil([this] { return Window->Memo->Focused(); }));
     // The right end holds the drop-down mark: the menu opens for the clip, which is marked.
     SimulateMouse(clip, WM_LBUTTONDOWN, ssLeft, clip->Width() - 12, 20);
     EXPECT_EQ(Log->ClipLogMenu->Tag, 1);
@@ -298,7 +301,9 @@ TEST_F(ClipLogTest, MainWindowPastesWithShiftFKeysAndKeepsTheWindowsPlace)
     EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "CLIPLOG", "Visible", 0), 1);
     // The next clip-log window starts where this one was, shown.
     Log.reset(new TClipLogForm(nullptr));
-    EXPECT_EQ(Log->Left(), 30);
+    // The window system may put a window's frame at the stored place on its first showing.
+    EXPECT_LE(Log->FrameRect().Left, 30);
+    EXPECT_GE(Log->Left(), 30);
     EXPECT_EQ(Log->Height(), 350);
     EXPECT_TRUE(Log->Visible());
 }
@@ -337,6 +342,19 @@ TEST_F(ClipLogTest, DetailWindowShowsTheClipsTextNumberTimeAndLength)
     };
     Log->ClipDetailClick(nullptr);
     EXPECT_EQ(text, "line one\r\nline two");
+    // Asked for from the clip log, the window comes above it, the log staying on top.
+    TForm* owner = nullptr;
+    bool above = false;
+    Log->Show();
+    ASSERT_TRUE(ProcessUntil([this] { return Log->Active(); }));
+    ShowModalHandler = [&](TForm* Form) {
+        owner = Form->PopupParent();
+        above = Form->AboveAll();
+        return int(mrCancel);
+    };
+    Log->ClipDetailClick(nullptr);
+    EXPECT_EQ(owner, Log.get());
+    EXPECT_TRUE(above);
     EXPECT_EQ(num, "2");
     EXPECT_EQ(date.size(), AnsiString("hh:nn:ss yy/mm/dd").size());
     EXPECT_EQ(date[2], ':');

@@ -326,3 +326,37 @@ TEST_F(TemplateTest, KeywordCommandsPutTheKeywordInPlaceOfTheSelection)
 }
 
 }  // namespace
+
+namespace {
+
+// The template window stays on top: a dialog or message it opens must come above it, or the
+// program looks hung with every window refusing input.
+TEST_F(TemplateTest, ItsDialogsAndMessagesBelongToItAndStayAboveIt)
+{
+    TTemplateForm* t = Open();
+    ASSERT_TRUE(ProcessUntil([t] { return t->Active(); }));
+    t->Memo->Lines()->SetText("x");
+    t->Memo->SetModified(true);
+    TForm* owner = nullptr;
+    bool above = false;
+    ShowModalHandler = [&](TForm* F) {
+        owner = F->PopupParent();
+        above = F->AboveAll();
+        return int(mrCancel);
+    };
+    dynamic_cast<TMenuItem*>(t->FindComponent("SaveTemplate"))->Click();
+    EXPECT_EQ(owner, t);
+    EXPECT_TRUE(above);
+    // The save question as the window closes.
+    ASSERT_TRUE(ProcessUntil([t] { return t->Active(); }));
+    TForm* boxOwner = nullptr;
+    Boxes.Answer = IDCANCEL;
+    Boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) { boxOwner = ModalOwnerForm(); };
+    t->Close();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxOwner, t);
+    Boxes.OnBox = nullptr;
+    t->Memo->SetModified(false);
+}
+
+}  // namespace

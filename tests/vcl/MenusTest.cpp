@@ -194,3 +194,44 @@ TEST_F(MenusTest, AControlForgetsAPopupMenuThatGoes)
 }
 
 }  // namespace
+
+namespace {
+
+// The keys a control's pop-up menu shows work without opening it, in their state of the moment;
+// a key of the window's own menu stays the window menu's.
+TEST_F(MenusTest, TheKeysOfAControlsPopupMenuWorkWithoutOpeningIt)
+{
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 200);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 200, 24);
+    TMenuItem* undo = Add(Menu->Items(), "undo");
+    undo->SetShortCut(ShortCut('Z', ssCtrl));
+    TMenuItem* cut = Add(Menu->Items(), "cut");
+    cut->SetShortCut(ShortCut('X', ssCtrl));
+    TMenuItem* save = Add(Menu->Items(), "save in popup");
+    save->SetShortCut(ShortCut('S', ssCtrl));
+    bool canCut = false;
+    Menu->OnPopup = [&](TObject*) { cut->SetEnabled(canCut); };
+    edit->SetPopupMenu(Menu.get());
+    TMainMenu main(&form);
+    TMenuItem* file = Add(main.Items(), "file");
+    file->OnClick = nullptr;
+    Add(file, "save")->SetShortCut(ShortCut('S', ssCtrl));
+    form.SetMenu(&main);
+    form.Show();
+    edit->SetFocus();
+
+    SimulateKeyStroke(edit, 'Z', ssCtrl);
+    SimulateKeyStroke(edit, 'X', ssCtrl);
+    canCut = true;
+    SimulateKeyStroke(edit, 'X', ssCtrl);
+    SimulateKeyStroke(edit, 'S', ssCtrl);
+    SimulateKeyStroke(edit, 'Q', ssCtrl);
+    EXPECT_EQ(Clicks, (std::vector<AnsiString>{"undo", "cut", "save"}));
+    form.SetMenu(nullptr);
+    edit->SetPopupMenu(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Owners and stacking of windows: a modal window belongs to the one that asked, a tool window to its owner form, and every window opens inside the screen's work area.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/TestSupport.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+struct MainFormScope {
+    explicit MainFormScope(TForm* Form) : Previous(Application->MainForm()) { Application->SetMainForm(Form); }
+    ~MainFormScope() { Application->SetMainForm(Previous); }
+    TForm* Previous;
+};
+
+struct ModalScope {
+    explicit ModalScope(std::function<int(TForm*)> Handler) : Previous(ShowModalHandler) { ShowModalHandler = std::move(Handler); }
+    ~ModalScope() { ShowModalHandler = Previous; }
+    std::function<int(TForm*)> Previous;
+};
+
+void Activate(TForm* Form)
+{
+    Form->Show();
+    ASSERT_TRUE(ProcessUntil([&] { return Form->Active(); }));
+}
+
+TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
+{
+    EnsureApplication();
+    auto main = std::make_unique<TForm>(nullptr);
+    MainFormScope scope(main.get());
+    main->SetBounds(50, 50, 400, 300);
+    Activate(main.get());
+
+    // From the main window, with no window kept on top: the dialog belongs to the main window.
+    auto dialog = std::make_unique<TForm>(nullptr);
+    dialog->SetBounds(60, 60, 200, 100);
+    TForm* owner = nullptr;
+    bool above = true;
+    {
+        ModalScope modal([&](TForm* F) {
+            owner = F->PopupParent();
+            above = F->AboveAll();
+            return mrOk;
+        });
+        dialog->ShowModal();
+    }
+    EXPECT_EQ(owner, main.get());
+    EXPECT_FALSE(above);
+
+    // From a stay-on-top window owned by the main window: the dialog belongs to the window that
+    // asked, whatever its owner, and it stays above the stay-on-top window; a box opened from
+    // the dialog belongs to the dialog.
+    auto onTop = std::make_unique<TForm>(main.get());
+    onTop->SetFormStyle(fsStayOnTop);
+    onTop->SetBounds(70, 70, 300, 200);
+    Activate(onTop.get());
+    TForm* boxOwner = nullptr;
+    TForm* nestedOwner = nullptr;
+    {
+        TMessageBoxRecorder boxes;
+        boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) { boxOwner = ModalOwnerForm(); };
+        auto nested = std::make_unique<TForm>(main.get());
+        ModalScope modal([&](TForm* F) {
+            if (F == nested.get()) {
+                nestedOwner = F->PopupParent();
+                return mrOk;
+            }
+            owner = F->PopupParent();
+            above = F->AboveAll();
+            nested->ShowModal();
+            return mrOk;
+        });
+        dialog->ShowModal();
+        Application->MessageBox("text", "caption", MB_OK);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+    }
+    EXPECT_EQ(owner, onTop.get());
+    EXPECT_TRUE(above);
+    EXPECT_EQ(nestedOwner, dialog.get());
+    EXPECT_EQ(boxOwner, onTop.get());
+    // Shown again without a modal loop, the dialog is a free window again.
+    dialog->Show();
+    EXPECT_FALSE(dialog->AboveAll());
+    dialog->Close();
+    onTop->Close();
+}
+
+TEST(FormOwner, ToolWindowsAndDialogsBelongToTheirOwnerForm)
+{
+    EnsureApplication();
+    auto main = std::make_unique<TForm>(nullptr);
+    MainFormScope scope(main.get());
+    main->SetBounds(50, 50, 400, 300);
+    main->Show();
+    auto other = std::make_unique<TForm>(nullptr);
+    other->SetBounds(80, 80, 300, 200);
+    other->Show();
+
+    struct Case {
+        const char* Name;
+        TComponent* Owner;
+        TFormBorderStyle Border;
+        TForm* Expected;
+    };
+    const Case cases[] = {
+        {"tool window of the application", Application, bsSizeToolWin, main.get()},
+        {"tool window of another form", other.get(), bsToolWindow, other.get()},
+        {"dialog of a control's owner chain", other.get(), bsDialog, other.get()},
+        {"free window", other.get(), bsSizeable, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form = new TForm(c.Owner);
+        form->SetBorderStyle(c.Border);
+        form->SetBounds(100, 100, 120, 80);
+        form->Show();
+        EXPECT_EQ(form->PopupParent(), c.Expected);
+        delete form;
+    }
+}
+
+TEST(FormOwner, EveryWindowOpensInsideTheWorkArea)
+{
+    EnsureApplication();
+    Screen->SetSizeForTesting(800, 600);
+    struct Restore {
+        ~Restore() { Screen->SetSizeForTesting(0, 0); }
+    } restore;
+    // The program's first window, already framed.
+    TForm first(nullptr);
+    first.SetBounds(200, 200, 100, 100);
+    first.Show();
+    struct Case {
+        const char* Name;
+        int Left, Top, Width, Height;
+    };
+    const Case cases[] = {
+        {"title bar above the screen", 100, -20, 300, 200},
+        {"stored width at the int limit", 10, 10, 2147483647, 300},
+        {"off the right and bottom", 790, 590, 300, 200},
+        {"far to the left", -5000, 100, 300, 200},
+        {"already inside", 120, 130, 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        form.SetBounds(c.Left, c.Top, c.Width, c.Height);
+        form.Show();
+        const TRect frame = form.FrameRect();
+        EXPECT_GE(frame.Left, 0);
+        EXPECT_GE(frame.Top, 0);
+        EXPECT_LE(frame.Right, 800);
+        EXPECT_LE(frame.Bottom, 600);
+        if (c.Width <= 300) {
+            EXPECT_EQ(form.Width(), c.Width);
+            EXPECT_EQ(form.Height(), c.Height);
+        }
+        if (std::string(c.Name) == "already inside") {
+            // Left and Top place the client area: it stays, give or take the frame.
+            EXPECT_LE(frame.Left, c.Left);
+            EXPECT_GE(form.Left(), c.Left);
+            EXPECT_LE(frame.Top, c.Top);
+            EXPECT_GE(form.Top(), c.Top);
+        }
+    }
+}
+
+TEST(FormOwner, FramePositionPlacesTheTitleBar)
+{
+    EnsureApplication();
+    TForm shown(nullptr);
+    shown.SetBounds(100, 100, 200, 150);
+    shown.Show();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 150);
+    form.SetFramePos(150, 160);
+    form.Show();
+    EXPECT_EQ(form.FrameRect().Left, 150);
+    EXPECT_EQ(form.FrameRect().Top, 160);
+    EXPECT_GE(form.Top(), 160);
+    // Again once the window has had its frame.
+    form.Close();
+    form.SetFramePos(300, 310);
+    form.Show();
+    EXPECT_EQ(form.FrameRect().Left, 300);
+    EXPECT_EQ(form.FrameRect().Top, 310);
+}
+
+}  // namespace
