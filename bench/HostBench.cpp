@@ -95,4 +95,18 @@ void BM_MainWindowTypeChar(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowTypeChar)->Unit(benchmark::kMicrosecond);
 
+// The same with the panels that follow the text open: the link sensor showing, and beside it the
+// style inspector (1) or the class finder (2). A typed character must still repaint its row only.
+void BM_MainWindowTypeCharWithPanels(benchmark::State& state)
+{
+    THostScene& s = Scene();
+    TMain* m = s.Main;
+    if (!m->Item("ShowLinkSensor")->Checked()) m->ShowLinkSensorClick(m);
+    m->ShowExpansionPage(state.range(0) == 1 ? 0 : 1);
+    m->Memo->SetFocus();
+    for (int i = 0; i < 20; ++i) Application->ProcessMessages();
+    BM_MainWindowTypeChar(state);
+}
+BENCHMARK(BM_MainWindowTypeCharWithPanels)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -48,7 +48,18 @@ void BM_LoadFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
     state.counters["peak_x_file"] = peakRatio;
 }
-BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The yardstick for loading: `cat FILE > /dev/null` of the same file, page cache warm, its whole
+// process timed. It keeps none of the bytes, so it never pays for fresh memory as a loader must.
+void BM_CatFile(benchmark::State& state)
+{
+    const std::string command = "cat " + DocumentFile() + " > /dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BenchDocument().size()));
+}
+BENCHMARK(BM_CatFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 struct Loaded {
     const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);

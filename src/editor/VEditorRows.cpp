@@ -131,7 +131,7 @@ void TEditorScreenStrings::ListInfo(int Row, int Count, AnsiString& S, int& RowC
     }
     if (end < Row) return;
     size_t size = 0;
-    for (int r = Row; r <= end; ++r) size += Entry(r).Length + 2;
+    for (int r = Row; r <= end; ++r) size += Entry(r).Length() + 2;
     S.reserve(size);
     for (int r = Row; r <= end; ++r) {
         S += GetView(r);
@@ -372,8 +372,10 @@ const char* const SEditorFileTooLarge = "ファイル %s は大きすぎるた�
 void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStringList& Rows)
 {
     // Rows point into large blocks: the first one holds the whole file as its size was when it
-    // was opened, further ones what it has grown by since. Each block is filled by smaller
-    // reads that are split into lines at once, while the bytes are still in the cache.
+    // was opened, further ones what it has grown by since. The blocks are read first, their line
+    // ends counted piece by piece while the bytes are in the cache; then the row array is made
+    // at its final size in one piece and the rows are cut. An array grown row by row would be
+    // copied and faulted in page by page, and would hold up to a quarter more than it needs.
     constexpr long kPiece = 64 << 10;
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
     // Text offsets are 32-bit: a text longer than that, counting each line end as CR LF, could
@@ -381,42 +383,94 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
     constexpr long long kMaxText = INT32_MAX;
     auto tooLarge = [&FileName]() { return EEditorFileTooLarge(Format(SEditorFileTooLarge, FileName.c_str())); };
     if (stream.Size() > kMaxText) throw tooLarge();
-    long long textLength = 0;
+    struct TRead {
+        int Block;
+        std::string_view Bytes;
+    };
+    std::vector<TRead> reads;
+    TLineEndCounter counter;
     long kBlock = static_cast<long>(std::clamp<long long>(stream.Size() + 1, kPiece, 1ll << 30));
-    TLineSplitter splitter;
-    bool eof = false;
-    for (; !eof; kBlock = 4 << 20) {
+    for (bool eof = false; !eof; kBlock = 4 << 20) {
         char* data = static_cast<char*>(std::malloc(static_cast<size_t>(kBlock)));
         if (!data) throw std::bad_alloc();
         PrefaultMemory(data, kBlock);
         const int block = Rows.AddBlock(data);
-        for (long filled = 0; filled < kBlock && !eof;) {
+        long filled = 0;
+        while (filled < kBlock && !eof) {
             const long n = stream.Read(data + filled, std::min(kPiece, kBlock - filled));
             if (n < 0) throw EReadError(vclmsg::SReadError);
             eof = n == 0;
-            const char* const begin = data + filled;
-            const char* const end = begin + n;
-            splitter.Feed(std::string_view(begin, static_cast<size_t>(n)), [&](std::string_view line) {
-                textLength += static_cast<long long>(line.size()) + 2;
-                if (textLength > kMaxText) throw tooLarge();
-                if (line.data() >= begin && line.data() + line.size() <= end) Rows.AddBlockRow(block, line);
-                else Rows.AddView(line);
-            });
+            counter.Feed(data + filled, static_cast<size_t>(n));
             filled += n;
+            // A last byte 26 that is dropped below makes the text one byte shorter.
+            if (counter.TextLength() > static_cast<unsigned long long>(kMaxText) + 1) throw tooLarge();
         }
-        Rows.ReleaseBlockIfUnused(block);
+        reads.push_back(TRead{block, std::string_view(data, static_cast<size_t>(filled))});
     }
-    bool partial = false;
-    splitter.Finish([&](std::string_view line) {
-        // Byte 26 marks the end of the text only as the very last byte; anywhere else it is
-        // text, so saving what was loaded can never cut a document short.
-        if (!line.empty() && line.back() == '\x1A') line.remove_suffix(1);
-        if (line.empty()) return;
-        if (textLength + static_cast<long long>(line.size()) > kMaxText) throw tooLarge();
-        Rows.AddView(line);
-        partial = true;
-    });
-    if (partial) Rows.SetRows(Rows.GetCount() - 1, raEof);
+    if (counter.Lines() > static_cast<uint64_t>(INT32_MAX)) throw tooLarge();
+    Rows.SetCapacity(Rows.GetCount() + static_cast<int>(counter.Lines()));
+
+    // Rows lie in their block; a line that straddles two blocks is copied.
+    AnsiString carry;
+    bool skipLf = false;  // a CR ended the block before
+    long long textLength = 0;
+    for (size_t i = 0; i < reads.size(); ++i) {
+        const char* p = reads[i].Bytes.data();
+        const char* const end = p + reads[i].Bytes.size();
+        if (skipLf && p < end && *p == '\n') ++p;
+        if (p < end) skipLf = false;
+        TLineEndFinder finder(end);
+        while (p < end) {
+            const char* q = finder.Next(p);
+            if (q == end) break;
+            const std::string_view line(p, static_cast<size_t>(q - p));
+            textLength += static_cast<long long>(line.size()) + 2;
+            if (textLength > kMaxText) throw tooLarge();
+            if (carry.empty()) {
+                Rows.AddBlockRow(reads[i].Block, line);
+            } else {
+                carry += line;
+                Rows.AddView(carry);
+                carry.clear();
+            }
+            if (*q == '\r' && ++q == end) {
+                skipLf = true;  // the LF of a CR LF may begin the next block
+                p = end;
+                break;
+            }
+            if (*q == '\n') ++q;
+            p = q;
+        }
+        if (p < end) {
+            // The text ends without a line end: its last line stays in its block unless it
+            // began in an earlier one.
+            std::string_view rest(p, static_cast<size_t>(end - p));
+            if (i + 1 < reads.size() && !reads[i + 1].Bytes.empty()) {
+                carry += rest;
+            } else if (carry.empty()) {
+                // Byte 26 marks the end of the text only as the very last byte; anywhere else
+                // it is text, so saving what was loaded can never cut a document short.
+                if (rest.back() == '\x1A') rest.remove_suffix(1);
+                if (!rest.empty()) {
+                    if (textLength + static_cast<long long>(rest.size()) > kMaxText) throw tooLarge();
+                    Rows.AddBlockRow(reads[i].Block, rest);
+                    Rows.SetRows(Rows.GetCount() - 1, raEof);
+                }
+            } else {
+                carry += rest;
+            }
+        }
+        Rows.ReleaseBlockIfUnused(reads[i].Block);
+    }
+    if (!carry.empty()) {
+        std::string_view rest(carry);
+        if (rest.back() == '\x1A') rest.remove_suffix(1);
+        if (!rest.empty()) {
+            if (textLength + static_cast<long long>(rest.size()) > kMaxText) throw tooLarge();
+            Rows.AddView(rest);
+            Rows.SetRows(Rows.GetCount() - 1, raEof);
+        }
+    }
 }
 
 void TEditorScreenStrings::TakeRows(TEditorStringList& Rows)

@@ -1,6 +1,7 @@
-// Splitting text into lines at CR LF, a lone CR or a lone LF, whole or in pieces.
+// Splitting text into lines at CR LF, a lone CR or a lone LF, and counting its line ends in pieces.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -31,6 +32,66 @@ public:
 
 private:
     const char* FEnd;
+};
+
+// Counts the line ends of a text that arrives in pieces (CR LF, a lone CR, a lone LF; a CR LF
+// may straddle two pieces), sixteen bytes at a time: a loader learns how many rows it will make
+// and how long the text is, counting each line end as CR LF, before it makes any.
+class TLineEndCounter {
+public:
+    void Feed(const char* P, size_t N)
+    {
+        const char* const end = P + N;
+        FBytes += N;
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+        __m128i prevCr = FPrevCr ? _mm_insert_epi16(zero, 0xFF00, 7) : zero;  // a CR as byte 15
+        while (end - P >= 16) {
+            // Byte counters of 0 .. 255 per lane, added into the totals before they can wrap.
+            __m128i crs = zero, lfs = zero, lone = zero;
+            const char* const stop = P + std::min<size_t>(static_cast<size_t>(end - P) / 16, 255) * 16;
+            for (; P < stop; P += 16) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+                const __m128i isCr = _mm_cmpeq_epi8(w, cr), isLf = _mm_cmpeq_epi8(w, lf);
+                const __m128i afterCr = _mm_or_si128(_mm_slli_si128(isCr, 1), _mm_srli_si128(prevCr, 15));
+                crs = _mm_sub_epi8(crs, isCr);
+                lfs = _mm_sub_epi8(lfs, isLf);
+                lone = _mm_sub_epi8(lone, _mm_andnot_si128(afterCr, isLf));
+                prevCr = isCr;
+            }
+            FCr += Sum(crs);
+            FLf += Sum(lfs);
+            FLoneLf += Sum(lone);
+        }
+        FPrevCr = _mm_movemask_epi8(prevCr) & 0x8000;
+#endif
+        for (; P < end; ++P) {
+            if (*P == '\r') ++FCr;
+            else if (*P == '\n') {
+                ++FLf;
+                if (!FPrevCr) ++FLoneLf;
+            }
+            FPrevCr = *P == '\r';
+        }
+        if (N) FLast = end[-1];
+    }
+    // Line ends so far, and lines (a last line without line end counts).
+    uint64_t LineEnds() const { return FCr + FLoneLf; }
+    uint64_t Lines() const { return LineEnds() + (FBytes && FLast != '\r' && FLast != '\n' ? 1 : 0); }
+    // The text's length with each line end counted as CR LF.
+    uint64_t TextLength() const { return FBytes - FCr - FLf + 2 * LineEnds(); }
+
+private:
+#if defined(__SSE2__)
+    static uint64_t Sum(__m128i Counts)
+    {
+        const __m128i s = _mm_sad_epu8(Counts, _mm_setzero_si128());
+        return static_cast<uint64_t>(_mm_cvtsi128_si32(s)) + static_cast<uint64_t>(_mm_extract_epi16(s, 4));
+    }
+#endif
+    uint64_t FBytes = 0, FCr = 0, FLf = 0, FLoneLf = 0;
+    bool FPrevCr = false;
+    char FLast = 0;
 };
 
 // Feeds lines to a callback. LF CR is two line ends; a line end at the very end adds no empty
@@ -70,54 +131,3 @@ inline std::string WithCrlfLineEnds(std::string_view S)
     }
     return out;
 }
-
-// The same splitting over a text that arrives in pieces (a file read in blocks): a line or a
-// CR LF pair may straddle two pieces.
-class TLineSplitter {
-public:
-    template <typename F>
-    void Feed(std::string_view Piece, F&& Emit)
-    {
-        const char* p = Piece.data();
-        const char* const end = p + Piece.size();
-        if (p < end && FSkipLf && *p == '\n') ++p;
-        if (!Piece.empty()) FSkipLf = false;
-        TLineEndFinder finder(end);
-        while (p < end) {
-            const char* q = finder.Next(p);
-            if (q == end) {
-                FCarry.append(p, static_cast<size_t>(q - p));
-                return;
-            }
-            if (FCarry.empty()) {
-                Emit(std::string_view(p, static_cast<size_t>(q - p)));
-            } else {
-                FCarry.append(p, static_cast<size_t>(q - p));
-                Emit(std::string_view(FCarry));
-                FCarry.clear();
-            }
-            if (*q == '\r') {
-                ++q;
-                if (q == end) {
-                    FSkipLf = true;
-                    return;
-                }
-            }
-            if (*q == '\n') ++q;
-            p = q;
-        }
-    }
-
-    // Emits the last line when the text did not end with a line end.
-    template <typename F>
-    void Finish(F&& Emit)
-    {
-        if (!FCarry.empty()) Emit(std::string_view(FCarry));
-        FCarry.clear();
-        FSkipLf = false;
-    }
-
-private:
-    std::string FCarry;
-    bool FSkipLf = false;
-};

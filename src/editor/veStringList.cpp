@@ -5,73 +5,123 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::is_trivially_copyable_v<TveStringItem>, "entries are moved with memmove");
+static_assert(sizeof(TveStringItem) == 24, "an entry's size is what a loaded row costs");
+
+namespace {
+
+// The extras of all lists, reached by a 32-bit handle so that an entry stays small. Entries move
+// between lists (wrapping, undo) with their handles, so the table is shared by every list. Few
+// rows have an extra; the lock keeps lists used on different threads apart.
+class TExtraTable {
+public:
+    uint32_t Add()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        uint32_t h;
+        if (!FFree.empty()) {
+            h = FFree.back();
+            FFree.pop_back();
+        } else {
+            if (FSlots.size() >= 0xFFFFFFFEu) throw std::bad_alloc();
+            FSlots.emplace_back();
+            h = static_cast<uint32_t>(FSlots.size());
+        }
+        FSlots[h - 1] = std::make_unique<TveStringExtra>();
+        return h;
+    }
+    void Remove(uint32_t H)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FSlots[H - 1].reset();
+        FFree.push_back(H);
+    }
+    // The extra stays where it is until it is removed: only the table of pointers grows.
+    TveStringExtra& Get(uint32_t H)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return *FSlots[H - 1];
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<std::unique_ptr<TveStringExtra>> FSlots;
+    std::vector<uint32_t> FFree;
+};
+
+TExtraTable& Extras()
+{
+    static TExtraTable* table = new TExtraTable;  // entries of static lists may outlive any order
+    return *table;
+}
+
+}  // namespace
+
+void TveStringList::ThrowRowTooLong() { throw std::length_error("row of 2 GB or more"); }
 
 TveStringList::~TveStringList()
 {
     // Destroying a list must not report a change to anyone.
     OnChange = nullptr;
     OnChanging = nullptr;
-    for (int i = 0; i < FCount; ++i) FreeEntry(FList[i]);
+    // Rows in blocks need no freeing of their own: the blocks go as a whole.
+    for (int i = 0; i < FCount; ++i) {
+        TveStringItem& e = FList[i];
+        if (!e.InBlock()) std::free(e.Text);
+        if (e.Extra) Extras().Remove(e.Extra);
+    }
     std::free(FList);
     for (TBlock& b : FBlocks) std::free(b.Data);
 }
 
-void TveStringList::ReleaseBlockRow(uint32_t Block)
+void TveStringList::ReleaseBlockRow(const char* Text)
 {
-    TBlock& b = FBlocks[Block - 1];
-    if (--b.Rows == 0) {
-        std::free(b.Data);
-        b.Data = nullptr;
+    // A live block holds the only allocation at its addresses, so the address names the block.
+    // The blocks are few: the file as read and what it grew by while it was read.
+    for (TBlock& b : FBlocks) {
+        if (!b.Data || Text < b.Data || Text >= b.End) continue;
+        if (--b.Rows == 0) {
+            std::free(b.Data);
+            b.Data = b.End = nullptr;
+        }
+        return;
     }
 }
 
 void TveStringList::FreeEntry(TveStringItem& E)
 {
-    if (E.Block) ReleaseBlockRow(E.Block);
+    if (E.InBlock()) ReleaseBlockRow(E.Text);
     else std::free(E.Text);
-    delete E.Extra;
+    if (E.Extra) Extras().Remove(E.Extra);
     E = TveStringItem{};
 }
 
 void TveStringList::SetText(TveStringItem& E, std::string_view S)
 {
+    const uint32_t size = CheckedSize(S.size());
     char* p = nullptr;
     if (!S.empty()) {
         p = static_cast<char*>(std::malloc(S.size()));
         if (!p) throw std::bad_alloc();
         std::memcpy(p, S.data(), S.size());
     }
-    if (E.Block) ReleaseBlockRow(E.Block);
+    if (E.InBlock()) ReleaseBlockRow(E.Text);
     else std::free(E.Text);
     E.Text = p;
-    E.Block = 0;
-    E.Length = static_cast<uint32_t>(S.size());
+    E.Size = size;
 }
 
 int TveStringList::AddBlock(char* Data)
 {
-    FBlocks.push_back(TBlock{Data, 0});
+    FBlocks.push_back(TBlock{Data, Data, 0});
     return static_cast<int>(FBlocks.size()) - 1;
-}
-
-void TveStringList::AddBlockRow(int Block, std::string_view S)
-{
-    if (FCount == FCapacity) Grow();
-    TveStringItem& e = FList[FCount++];
-    e = TveStringItem{};
-    if (S.empty()) {
-        RowsReplaced(FCount - 1, 0, 1);
-        return;
-    }
-    e.Text = const_cast<char*>(S.data());
-    e.Length = static_cast<uint32_t>(S.size());
-    e.Block = static_cast<uint32_t>(Block) + 1;
-    ++FBlocks[static_cast<size_t>(Block)].Rows;
-    RowsReplaced(FCount - 1, 0, 1);
 }
 
 void TveStringList::ReleaseBlockIfUnused(int Block)
@@ -79,7 +129,7 @@ void TveStringList::ReleaseBlockIfUnused(int Block)
     TBlock& b = FBlocks[static_cast<size_t>(Block)];
     if (b.Rows == 0) {
         std::free(b.Data);
-        b.Data = nullptr;
+        b.Data = b.End = nullptr;
     }
 }
 
@@ -110,7 +160,7 @@ std::string_view TveStringList::GetView(int Index) const
 {
     CheckIndex(Index);
     const TveStringItem& e = FList[Index];
-    return e.Length ? std::string_view(e.Text, e.Length) : std::string_view();
+    return e.Text ? std::string_view(e.Text, e.Length()) : std::string_view();
 }
 
 void TveStringList::Put(int Index, const AnsiString& S)
@@ -128,9 +178,13 @@ void TveStringList::Reallocate(int NewCapacity)
         std::free(FList);
         FList = nullptr;
     } else {
-        void* p = std::realloc(FList, static_cast<size_t>(NewCapacity) * sizeof(TveStringItem));
+        const size_t bytes = static_cast<size_t>(NewCapacity) * sizeof(TveStringItem);
+        void* p = std::realloc(FList, bytes);
         if (!p) throw std::bad_alloc();
         FList = static_cast<TveStringItem*>(p);
+        // The entries of a large text lie in huge pages, asked for in one call: first touches
+        // of fresh memory page by page cost more than the rows' own work.
+        AdviseHugePages(FList, bytes);
         if (NewCapacity > FCapacity)
             PrefaultMemory(FList + FCapacity, static_cast<size_t>(NewCapacity - FCapacity) * sizeof(TveStringItem));
     }
@@ -197,10 +251,16 @@ void TveStringList::Clear()
     const bool notify = FCount != 0;
     if (notify) Changing();
     const int old = FCount;
-    for (int i = 0; i < FCount; ++i) FreeEntry(FList[i]);
+    // As in the destructor: the blocks go as a whole below.
+    for (int i = 0; i < FCount; ++i) {
+        TveStringItem& e = FList[i];
+        if (!e.InBlock()) std::free(e.Text);
+        if (e.Extra) Extras().Remove(e.Extra);
+    }
     FCount = 0;
     RowsReplaced(0, old, 0);
     Reallocate(0);
+    for (TBlock& b : FBlocks) std::free(b.Data);
     FBlocks.clear();
     if (notify) Changed();
 }
@@ -247,14 +307,14 @@ void TveStringList::TakeEntry(int Dest, TveStringList& Src, int Source)
 {
     FreeEntry(FList[Dest]);
     TveStringItem& from = Src.FList[Source];
-    if (from.Block) {
-        // Rows in another list's blocks are copied: blocks never cross lists.
-        FList[Dest] = from;
-        FList[Dest].Text = nullptr;
-        FList[Dest].Block = 0;
-        FList[Dest].Length = 0;
-        SetText(FList[Dest], std::string_view(from.Text, from.Length));
-        from.Extra = nullptr;
+    if (from.InBlock()) {
+        // Rows in another list's blocks are copied: blocks never cross lists. The extra moves.
+        FList[Dest] = TveStringItem{};
+        SetText(FList[Dest], std::string_view(from.Text, from.Length()));
+        FList[Dest].Item = from.Item;
+        FList[Dest].Item2 = from.Item2;
+        FList[Dest].Extra = from.Extra;
+        from.Extra = 0;
         Src.FreeEntry(from);
     } else {
         FList[Dest] = from;
@@ -303,7 +363,7 @@ void TveStringList::SwapContents(TveStringList& Other)
 void* TveStringList::GetData(int Index) const
 {
     CheckIndex(Index);
-    return FList[Index].Extra ? FList[Index].Extra->Data : nullptr;
+    return FList[Index].Extra ? Extras().Get(FList[Index].Extra).Data : nullptr;
 }
 
 void TveStringList::PutData(int Index, void* P)
@@ -312,19 +372,20 @@ void TveStringList::PutData(int Index, void* P)
     TveStringItem& e = FList[Index];
     if (!e.Extra) {
         if (!P) return;
-        e.Extra = new TveStringExtra;
+        e.Extra = Extras().Add();
     }
-    e.Extra->Data = P;
-    if (!P && e.Extra->DataStr.empty()) {
-        delete e.Extra;
-        e.Extra = nullptr;
+    TveStringExtra& x = Extras().Get(e.Extra);
+    x.Data = P;
+    if (!P && x.DataStr.empty()) {
+        Extras().Remove(e.Extra);
+        e.Extra = 0;
     }
 }
 
 AnsiString TveStringList::GetDataStr(int Index) const
 {
     CheckIndex(Index);
-    return FList[Index].Extra ? FList[Index].Extra->DataStr : AnsiString();
+    return FList[Index].Extra ? Extras().Get(FList[Index].Extra).DataStr : AnsiString();
 }
 
 void TveStringList::PutDataStr(int Index, const AnsiString& S)
@@ -333,12 +394,13 @@ void TveStringList::PutDataStr(int Index, const AnsiString& S)
     TveStringItem& e = FList[Index];
     if (!e.Extra) {
         if (S.empty()) return;
-        e.Extra = new TveStringExtra;
+        e.Extra = Extras().Add();
     }
-    e.Extra->DataStr = S;
-    if (S.empty() && !e.Extra->Data) {
-        delete e.Extra;
-        e.Extra = nullptr;
+    TveStringExtra& x = Extras().Get(e.Extra);
+    x.DataStr = S;
+    if (S.empty() && !x.Data) {
+        Extras().Remove(e.Extra);
+        e.Extra = 0;
     }
 }
 

@@ -13,16 +13,20 @@ struct TveStringExtra {
     void* Data = nullptr;
 };
 
-// One entry, 32 bytes. It is trivially copyable so that the list can move ranges of entries with
+// One entry, 24 bytes: a large text has millions of them, so every byte counts in the memory a
+// loaded file takes. It is trivially copyable so that the list can move ranges of entries with
 // one memmove: inserting a row in the middle of a long document must cost a block move, not a
-// per-entry move. The list owns Text and Extra and frees them itself; Data is never freed.
+// per-entry move. The list owns Text and the extra and frees them itself; Data is never freed.
 struct TveStringItem {
-    char* Text;              // the bytes without terminator, null when empty
-    uint32_t Length;
+    static constexpr uint32_t kInBlock = 0x80000000u;
+    char* Text;      // the bytes without terminator, null when empty
+    uint32_t Size;   // the length; kInBlock set when Text lies in one of the list's shared blocks
+                     // (malloc'd for this entry otherwise)
     uint32_t Item;
     uint32_t Item2;
-    uint32_t Block;          // 0: Text is malloc'd for this entry; n: Text lies in shared block n - 1
-    TveStringExtra* Extra;   // null when DataStr is empty and Data is nil
+    uint32_t Extra;  // 0 when DataStr is empty and Data is nil, else a handle of the extras table
+    uint32_t Length() const { return Size & ~kInBlock; }
+    bool InBlock() const { return (Size & kInBlock) != 0; }
 };
 
 class TveStringList : public TStrings {
@@ -60,8 +64,21 @@ public:
     // when its last row is changed or deleted.
     // Takes ownership of malloc'd Data and returns the block's number.
     int AddBlock(char* Data);
-    // Appends a row whose bytes lie inside block Block.
-    void AddBlockRow(int Block, std::string_view S);
+    // Appends a row whose bytes lie inside block Block. Inline: a loaded file calls it once a row.
+    void AddBlockRow(int Block, std::string_view S)
+    {
+        if (FCount == FCapacity) Grow();
+        TveStringItem& e = FList[FCount++];
+        e = TveStringItem{};
+        if (!S.empty()) {
+            e.Text = const_cast<char*>(S.data());
+            e.Size = CheckedSize(S.size()) | TveStringItem::kInBlock;
+            TBlock& b = FBlocks[static_cast<size_t>(Block)];
+            ++b.Rows;
+            if (b.End < S.data() + S.size()) b.End = const_cast<char*>(S.data() + S.size());
+        }
+        RowsReplaced(FCount - 1, 0, 1);
+    }
     // Frees the block when no row points into it.
     void ReleaseBlockIfUnused(int Block);
 
@@ -103,6 +120,13 @@ protected:
     TveStringItem& Entry(int Index) { return FList[Index]; }
     const TveStringItem& Entry(int Index) const { return FList[Index]; }
     void FreeEntry(TveStringItem& E);
+    // A row's length as an entry holds it; a row of 2 GB or more is refused.
+    static uint32_t CheckedSize(size_t Length)
+    {
+        if (Length >= TveStringItem::kInBlock) ThrowRowTooLong();
+        return static_cast<uint32_t>(Length);
+    }
+    [[noreturn]] static void ThrowRowTooLong();
     void SetText(TveStringItem& E, std::string_view S);
 
 
@@ -117,10 +141,12 @@ protected:
 private:
     void Reallocate(int NewCapacity);
     struct TBlock {
-        char* Data;
+        char* Data;   // null once freed
+        char* End;    // past the last byte any of its rows reached
         uint32_t Rows;
     };
-    void ReleaseBlockRow(uint32_t Block);
+    // Counts off a row whose text lies in one of the blocks, freeing the block with its last row.
+    void ReleaseBlockRow(const char* Text);
     TveStringItem* FList = nullptr;
     int FCount = 0;
     int FCapacity = 0;

@@ -320,6 +320,36 @@ TEST_F(EditorPaintTest, InvalidateLineTouchesOnlyVisibleRows)
     EXPECT_TRUE(Drawn.empty());
 }
 
+// Behind a stretch of text too long to scan at once the view is coloured with guessed states; a
+// typed character there must repaint its own row, not every row whose guess it might touch.
+TEST_F(EditorPaintTest, ATypedCharacterBehindALongUnscannedStretchRepaintsOnlyItsRow)
+{
+    struct TBudget {
+        const size_t Kept = TEditorScreenStrings::ScanAtOnceBytes;
+        ~TBudget() { TEditorScreenStrings::ScanAtOnceBytes = Kept; }
+    } budget;
+    TEditorScreenStrings::ScanAtOnceBytes = 4096;
+    AnsiString text;
+    for (int i = 0; i < 3000; ++i) text += "<p>row " + std::to_string(i) + " <b>bold</b> text</p>\r\n";
+    Load(text);
+    Editor->SetTopRow(2000);
+    Editor->Update();
+    ASSERT_EQ(Editor->ListStore()->GetBrackets(2000), -2) << "the view lies behind the unscanned stretch";
+    const struct {
+        const char* Where;
+        int Row, Col;
+    } cases[] = {{"in the text", 2005, 20}, {"in a tag name", 2010, 1}, {"in a closing tag", 2015, 16}, {"again", 2015, 17}};
+    for (const auto& c : cases) {
+        Editor->SetRowCol(c.Row, c.Col);
+        Editor->Update();
+        Drawn.clear();
+        Editor->SetSelText("x");
+        Editor->Update();
+        EXPECT_GE(Drawn.size(), 1u) << c.Where;
+        EXPECT_LE(Drawn.size(), 3u) << c.Where;
+    }
+}
+
 TEST_F(EditorPaintTest, RowsFarLeftOfTheViewAreNotHandedToTheRowHook)
 {
     Load("abc\r\n" + AnsiString(200, 'x'));

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "editor/VEditor.h"
+#include "editor/VEditorText.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -46,6 +49,8 @@ TEST_F(LinesFixture, LoadsLineEndsIntoRows)
     for (const Case& c : cases) {
         lines.LoadFromFile(dir.Write("f.txt", c.bytes));
         EXPECT_EQ(Rows(store), c.rows) << c.name;
+        // The row array is made at its final size: a loaded file holds no spare rows.
+        EXPECT_EQ(store.GetCapacity(), store.GetCount()) << c.name;
         if (c.bytes.empty() || c.bytes.back() != '\x1A') {
             // What was loaded is what is saved (lone CR and LF become CR LF).
             std::string expect = c.bytes;
@@ -76,6 +81,31 @@ TEST_F(LinesFixture, LineEndsAcrossReadBlockSeams)
     lf += "\nb";  // an LF at a block start that does not follow a CR is a line end of its own
     lines.LoadFromFile(dir.Write("lf.txt", lf));
     EXPECT_EQ(store.GetCount(), 2);
+}
+
+// The loader sizes its rows from the line-end counter; the counter must agree with the
+// splitting that makes the rows, wherever the pieces it is fed break the text.
+TEST(LineEndCounter, AgreesWithTheSplitterForAnyPieces)
+{
+    std::mt19937 rng(541);
+    const char kBytes[] = {'\r', '\n', 'a', '\x82', '\0'};
+    for (int round = 0; round < 300; ++round) {
+        // Long texts too, where the wide counters are added up before they can wrap.
+        const bool longText = round % 10 == 0;
+        std::string text(rng() % (longText ? 20000 : 200), 'x');
+        for (char& c : text) c = kBytes[rng() % std::size(kBytes)];
+        uint64_t lines = 0;
+        SplitLines(text, [&](std::string_view) { ++lines; });
+        TLineEndCounter counter;
+        for (size_t at = 0; at < text.size();) {
+            const size_t n = std::min<size_t>(text.size() - at, rng() % (longText ? 9000 : 40));
+            counter.Feed(text.data() + at, n);
+            at += n;
+        }
+        ASSERT_EQ(counter.Lines(), lines) << round;
+        ASSERT_EQ(counter.TextLength(), WithCrlfLineEnds(text).size())
+            << round;
+    }
 }
 
 TEST_F(LinesFixture, LoadingIsNotAnEditAndAFailedLoadChangesNothing)
