@@ -232,6 +232,8 @@ TEST_F(ShellTest, TheTrashIsTheUsersOwnAndNeverTheWorkingFolder)
     EXPECT_FALSE(MoveToTrash(Dir.File("site/none.htm")));
 
     EXPECT_TRUE(ListDirectory(work).empty());
+}
+
 // The help files: shipped with the program, opened from the help folder, or a message naming the
 // missing one; the keyboard map is written from the keys the menus carry now.
 TEST_F(ShellTest, HelpFilesOpenOrSayThatTheyAreMissing)
