@@ -1,9 +1,11 @@
 // The controls the sensors' options dialogs have in common: their groups and check boxes, the
-// OK / Cancel / Apply row, and the notify group's sound file row with what its buttons do.
+// OK / Cancel / Apply row, the notify group's sound file row with what its buttons do, and the
+// base form that holds what the dialogs share.
 #pragma once
 
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -36,3 +38,43 @@ void PlaySoundFile(const AnsiString& Path);
 void StopSound();
 
 }  // namespace sensoroption
+
+// A sensor's options dialog: OK writes and closes, Cancel and Escape close, and the controls and
+// enabling rules two or more sensors share. A control a sensor lacks stays null.
+class TSensorOptionForm : public TForm {
+public:
+    TButton *Button1 = nullptr, *Button2 = nullptr, *ApplyOption = nullptr;
+    TCheckBox *AutoRecheck = nullptr, *AutoRecheckLimited = nullptr, *AutoSwitch = nullptr;
+    // The notify group.
+    TCheckBox* SoundNotify = nullptr;
+    TEdit* SoundPath = nullptr;
+    TSpeedButton *GetSoundPath = nullptr, *TestPlay = nullptr, *TestStop = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    // The editor group: the icons in the line numbers and what they show.
+    TCheckBox* UseLeftBar = nullptr;
+    TRadioGroup* VisibleType = nullptr;
+
+    // Reads the settings into the controls when the dialog shows.
+    virtual void FormShow(TObject* Sender) = 0;
+    // Writes the settings, then the current sensor re-reads its options and checks again.
+    virtual void ApplyOptionClick(TObject* Sender) = 0;
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    // The narrower automatic checks only mean something while the automatic check is on.
+    void AutoRecheckClick(TObject* Sender);
+    void SoundNotifyClick(TObject* Sender);
+    void GetSoundPathClick(TObject* Sender);
+    void TestPlayClick(TObject* Sender);
+    void TestStopClick(TObject* Sender);
+    void UseLeftBarClick(TObject* Sender);
+
+protected:
+    TSensorOptionForm(TComponent* AOwner, const char* Name, const char* Caption, int Width, int Height);
+    // The OK / Cancel / Apply row at Top, the first at Left, wired to their handlers.
+    void AddButtons(int Left, int Top);
+    // The notify group at the top of Page: its box, the sound row and the browse dialog, wired.
+    void AddNotifyGroup(TWinControl* Page);
+    // The editor group on Page at Top: UseLeftBar and VisibleType, wired.
+    void AddEditorGroup(TWinControl* Page, int Top);
+};

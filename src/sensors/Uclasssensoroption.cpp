@@ -32,13 +32,9 @@ const TBoxDef kBoxesAfterVisible[] = {{&TClassSensorOptionForm::CheckClass, "Tag
 
 }  // namespace
 
-TClassSensorOptionForm::TClassSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
+TClassSensorOptionForm::TClassSensorOptionForm(TComponent* AOwner)
+    : TSensorOptionForm(AOwner, "ClassSensorOptionForm", "クラスセンサの設定", 442, 423)
 {
-    SetName("ClassSensorOptionForm");
-    SetCaption("クラスセンサの設定");
-    SetBorderStyle(bsDialog);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 442, 423);
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
@@ -79,43 +75,15 @@ TClassSensorOptionForm::TClassSensorOptionForm(TComponent* AOwner) : TForm(AOwne
     SkipDollar = box(detail, "SkipDollar", "パスの中に $ 記号が含まれる場合は検査しない(&P)",
                      "変数記号 $ を含むパスは検査不可として処理", 14, 66);
 
-    TGroupBox* notify = group(ActionPage, "お知らせ機能", 8, 80);
-    SoundNotify = box(notify, "SoundNotify", "サウンドを再生してお知らせ(&S)", "エラーを検出したときにサウンドを再生します。", 14, 20);
-    const sensoroption::TSoundRow sound = sensoroption::SoundRow(this, notify);
-    SoundPath = sound.Path;
-    GetSoundPath = sound.Browse;
-    TestPlay = sound.Play;
-    TestStop = sound.Stop;
-    TGroupBox* editor = group(ActionPage, "エディタ連携", 94, 110);
-    UseLeftBar = box(editor, "UseLeftBar", "行番号にアイコンを表示(&E)", "リンクセンサの処理が若干低下します。", 14, 20);
-    VisibleType = new TRadioGroup(this);
-    VisibleType->SetName("VisibleType");
-    VisibleType->SetCaption("表示項目");
-    VisibleType->SetParent(editor);
-    VisibleType->SetBounds(14, 44, 380, 54);
-    VisibleType->SetColumns(3);
-    for (const char* item : {"エラー(&E)", "正常とエラー(&L)", "全てのリンク(&A)"}) VisibleType->Items()->Add(item);
-    VisibleType->SetHint("行番号に表示する検査結果");
-    VisibleType->SetShowHint(true);
+    AddNotifyGroup(ActionPage);
+    AddEditorGroup(ActionPage, 94);
     TGroupBox* more = group(ActionPage, "詳細設定", 210, 50);
     DblClickToModify = box(more, "DblClickToModify", "エラー項目のダブルクリックで修正ダイアログを表示(&S)",
                            "off にするとダブルクリックで選択のみ実行", 14, 20);
 
-    sensoroption::DialogButtons(this, 164, 388, Button1, Button2, ApplyOption);
-    OpenDialog = sensoroption::SoundDialog(this);
-
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    ApplyOption->OnClick = [this](TObject* s) { ApplyOptionClick(s); };
+    AddButtons(164, 388);
     MissPath->OnClick = [this](TObject* s) { MissPathClick(s); };
     AutoRecheck->OnClick = [this](TObject* s) { AutoRecheckClick(s); };
-    SoundNotify->OnClick = [this](TObject* s) { SoundNotifyClick(s); };
-    UseLeftBar->OnClick = [this](TObject* s) { UseLeftBarClick(s); };
-    GetSoundPath->OnClick = [this](TObject* s) { GetSoundPathClick(s); };
-    TestPlay->OnClick = [this](TObject* s) { TestPlayClick(s); };
-    TestStop->OnClick = [this](TObject* s) { TestStopClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
 }
 
 void TClassSensorOptionForm::FormShow(TObject*)
@@ -146,33 +114,4 @@ void TClassSensorOptionForm::ApplyOptionClick(TObject*)
     if (Main && Main->Sensor) Main->Sensor->OptionsApplied();
 }
 
-void TClassSensorOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyOptionClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TClassSensorOptionForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
-
-void TClassSensorOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
-
 void TClassSensorOptionForm::MissPathClick(TObject*) { MissPathAsError->SetChecked(MissPath->Checked()); }
-
-void TClassSensorOptionForm::AutoRecheckClick(TObject*)
-{
-    AutoRecheckLimited->SetEnabled(AutoRecheck->Checked());
-    AutoSwitch->SetEnabled(AutoRecheck->Checked());
-}
-
-void TClassSensorOptionForm::SoundNotifyClick(TObject*)
-{
-    sensoroption::EnableSoundRow({SoundPath, GetSoundPath, TestPlay, TestStop}, SoundNotify->Checked());
-}
-
-void TClassSensorOptionForm::UseLeftBarClick(TObject*) { VisibleType->SetEnabled(UseLeftBar->Checked()); }
-
-void TClassSensorOptionForm::GetSoundPathClick(TObject*) { sensoroption::BrowseSound(OpenDialog, SoundPath); }
-
-void TClassSensorOptionForm::TestPlayClick(TObject*) { sensoroption::PlaySoundFile(SoundPath->Text()); }
-
-void TClassSensorOptionForm::TestStopClick(TObject*) { sensoroption::StopSound(); }

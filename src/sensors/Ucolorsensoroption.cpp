@@ -37,13 +37,9 @@ const TBoxDef kBoxes[] = {{&TColorSensorOptionForm::AutoRecheckAfter, "AutoReche
 
 }  // namespace
 
-TColorSensorOptionForm::TColorSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
+TColorSensorOptionForm::TColorSensorOptionForm(TComponent* AOwner)
+    : TSensorOptionForm(AOwner, "ColorSensorOptionForm", "カラーセンサの設定", 442, 423)
 {
-    SetName("ColorSensorOptionForm");
-    SetCaption("カラーセンサの設定");
-    SetBorderStyle(bsDialog);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 442, 423);
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
@@ -87,14 +83,8 @@ TColorSensorOptionForm::TColorSensorOptionForm(TComponent* AOwner) : TForm(AOwne
     ClearSingleQuote = box(detail, "ClearSingleQuote", "値は ' 記号で囲まれる可能性がある(&Q)",
                            "シングルクォーテーションで囲まれた値も正常に認識するようにします。", 14, 44);
 
-    sensoroption::DialogButtons(this, 164, 388, Button1, Button2, ApplyOption);
-
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    ApplyOption->OnClick = [this](TObject* s) { ApplyOptionClick(s); };
+    AddButtons(164, 388);
     AutoRecheck->OnClick = [this](TObject* s) { AutoRecheckClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
 }
 
 void TColorSensorOptionForm::FormShow(TObject*)
@@ -119,15 +109,3 @@ void TColorSensorOptionForm::ApplyOptionClick(TObject*)
                 TMain::WriteIniInteger(kIni, kSection, t->Key, b->Checked() ? 1 : 0);
     if (Main && Main->Sensor) Main->Sensor->OptionsApplied();
 }
-
-void TColorSensorOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyOptionClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TColorSensorOptionForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
-
-void TColorSensorOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
-
-void TColorSensorOptionForm::AutoRecheckClick(TObject*) { AutoRecheckLimited->SetEnabled(AutoRecheck->Checked()); }

@@ -3,11 +3,10 @@
 
 #include <vector>
 
+#include "sensors/SensorOptionControls.h"
 #include "vcl/ComCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
 
-class TColorSensorOptionForm : public TForm {
+class TColorSensorOptionForm : public TSensorOptionForm {
 public:
     explicit TColorSensorOptionForm(TComponent* AOwner);
 
@@ -16,15 +15,9 @@ public:
     // The check lists: one box per item, captioned with the attribute or property and named by
     // its settings key.
     std::vector<TCheckBox*> HtmlAttrList, CssAttrList;
-    TCheckBox *AutoRecheckAfter = nullptr, *AutoRecheck = nullptr, *AutoRecheckLimited = nullptr,
-              *ClearEscape = nullptr, *ClearSingleQuote = nullptr;
-    TButton *Button1 = nullptr, *Button2 = nullptr, *ApplyOption = nullptr;
+    TCheckBox *AutoRecheckAfter = nullptr, *ClearEscape = nullptr, *ClearSingleQuote = nullptr;
 
-    void FormShow(TObject* Sender);
-    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ApplyOptionClick(TObject* Sender);
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void AutoRecheckClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void ApplyOptionClick(TObject* Sender) override;
     AnsiString ClassName() const override { return "TColorSensorOptionForm"; }
 };

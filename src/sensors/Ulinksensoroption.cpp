@@ -55,13 +55,9 @@ const TBoxDef kBoxesAfterSound[] = {{&TLinkSensorOptionForm::ClearEscape, "Clear
 
 }  // namespace
 
-TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
+TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner)
+    : TSensorOptionForm(AOwner, "LinkSensorOptionForm", "リンクセンサの設定", 442, 423)
 {
-    SetName("LinkSensorOptionForm");
-    SetCaption("リンクセンサの設定");
-    SetBorderStyle(bsDialog);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 442, 423);
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);
@@ -116,43 +112,15 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
     SkipDollar = box(detail, "SkipDollar", "パスの中に $ 記号が含まれる場合は検査しない(&P)",
                      "変数記号 $ を含むパスは検査不可として処理", 14, 68);
 
-    TGroupBox* notify = group(ActionPage, "お知らせ機能", 8, 80);
-    SoundNotify = box(notify, "SoundNotify", "サウンドを再生してお知らせ(&S)", "エラーを検出したときにサウンドを再生します。", 14, 20);
-    const sensoroption::TSoundRow sound = sensoroption::SoundRow(this, notify);
-    SoundPath = sound.Path;
-    GetSoundPath = sound.Browse;
-    TestPlay = sound.Play;
-    TestStop = sound.Stop;
+    AddNotifyGroup(ActionPage);
     TGroupBox* more = group(ActionPage, "詳細設定", 94, 50);
     DblClickToModify = box(more, "DblClickToModify", "エラー項目のダブルクリックで修正ダイアログを表示(&S)",
                            "off にするとダブルクリックで選択のみ実行", 14, 20);
-    TGroupBox* editor = group(ActionPage, "エディタ連携", 150, 110);
-    UseLeftBar = box(editor, "UseLeftBar", "行番号にアイコンを表示(&E)", "リンクセンサの処理が若干低下します。", 14, 20);
-    VisibleType = new TRadioGroup(this);
-    VisibleType->SetName("VisibleType");
-    VisibleType->SetCaption("表示項目");
-    VisibleType->SetParent(editor);
-    VisibleType->SetBounds(14, 44, 380, 54);
-    VisibleType->SetColumns(3);
-    for (const char* item : {"エラー(&E)", "正常とエラー(&L)", "全てのリンク(&A)"}) VisibleType->Items()->Add(item);
-    VisibleType->SetHint("行番号に表示する検査結果");
-    VisibleType->SetShowHint(true);
+    AddEditorGroup(ActionPage, 150);
 
-    sensoroption::DialogButtons(this, 164, 388, Button1, Button2, ApplyOption);
-    OpenDialog = sensoroption::SoundDialog(this);
-
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    ApplyOption->OnClick = [this](TObject* s) { ApplyOptionClick(s); };
+    AddButtons(164, 388);
     MissPath->OnClick = [this](TObject* s) { MissPathClick(s); };
     AutoRecheck->OnClick = [this](TObject* s) { AutoRecheckClick(s); };
-    SoundNotify->OnClick = [this](TObject* s) { SoundNotifyClick(s); };
-    UseLeftBar->OnClick = [this](TObject* s) { UseLeftBarClick(s); };
-    GetSoundPath->OnClick = [this](TObject* s) { GetSoundPathClick(s); };
-    TestPlay->OnClick = [this](TObject* s) { TestPlayClick(s); };
-    TestStop->OnClick = [this](TObject* s) { TestStopClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
 }
 
 void TLinkSensorOptionForm::FormShow(TObject*)
@@ -186,33 +154,4 @@ void TLinkSensorOptionForm::ApplyOptionClick(TObject*)
     if (Main && Main->Sensor) Main->Sensor->OptionsApplied();
 }
 
-void TLinkSensorOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyOptionClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TLinkSensorOptionForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
-
-void TLinkSensorOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
-
 void TLinkSensorOptionForm::MissPathClick(TObject*) { MissPathAsError->SetEnabled(MissPath->Checked()); }
-
-void TLinkSensorOptionForm::AutoRecheckClick(TObject*)
-{
-    AutoRecheckLimited->SetEnabled(AutoRecheck->Checked());
-    AutoSwitch->SetEnabled(AutoRecheck->Checked());
-}
-
-void TLinkSensorOptionForm::SoundNotifyClick(TObject*)
-{
-    sensoroption::EnableSoundRow({SoundPath, GetSoundPath, TestPlay, TestStop}, SoundNotify->Checked());
-}
-
-void TLinkSensorOptionForm::UseLeftBarClick(TObject*) { VisibleType->SetEnabled(UseLeftBar->Checked()); }
-
-void TLinkSensorOptionForm::GetSoundPathClick(TObject*) { sensoroption::BrowseSound(OpenDialog, SoundPath); }
-
-void TLinkSensorOptionForm::TestPlayClick(TObject*) { sensoroption::PlaySoundFile(SoundPath->Text()); }
-
-void TLinkSensorOptionForm::TestStopClick(TObject*) { sensoroption::StopSound(); }

@@ -3,14 +3,10 @@
 
 #include <vector>
 
-#include "vcl/Buttons.h"
+#include "sensors/SensorOptionControls.h"
 #include "vcl/ComCtrls.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
 
-class TLinkSensorOptionForm : public TForm {
+class TLinkSensorOptionForm : public TSensorOptionForm {
 public:
     explicit TLinkSensorOptionForm(TComponent* AOwner);
 
@@ -18,27 +14,11 @@ public:
     TTabSheet *TargetPage = nullptr, *VisiblePage = nullptr, *CheckPage = nullptr, *ActionPage = nullptr;
     // The check lists: one box per item, named by the item's settings key.
     std::vector<TCheckBox*> HtmlAttrList, CssAttrList, ResultList;
-    TCheckBox *MissPath = nullptr, *MissPathAsError = nullptr, *AutoRecheckAfter = nullptr, *AutoRecheck = nullptr,
-              *AutoRecheckLimited = nullptr, *AutoSwitch = nullptr, *ClearEscape = nullptr,
-              *ClearSingleQuote = nullptr, *SkipDollar = nullptr, *SoundNotify = nullptr,
-              *DblClickToModify = nullptr, *UseLeftBar = nullptr;
-    TEdit* SoundPath = nullptr;
-    TSpeedButton *GetSoundPath = nullptr, *TestPlay = nullptr, *TestStop = nullptr;
-    TRadioGroup* VisibleType = nullptr;
-    TButton *Button1 = nullptr, *Button2 = nullptr, *ApplyOption = nullptr;
-    TOpenDialog* OpenDialog = nullptr;
+    TCheckBox *MissPath = nullptr, *MissPathAsError = nullptr, *AutoRecheckAfter = nullptr, *ClearEscape = nullptr,
+              *ClearSingleQuote = nullptr, *SkipDollar = nullptr, *DblClickToModify = nullptr;
 
-    void FormShow(TObject* Sender);
-    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ApplyOptionClick(TObject* Sender);
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void ApplyOptionClick(TObject* Sender) override;
     void MissPathClick(TObject* Sender);
-    void AutoRecheckClick(TObject* Sender);
-    void SoundNotifyClick(TObject* Sender);
-    void UseLeftBarClick(TObject* Sender);
-    void GetSoundPathClick(TObject* Sender);
-    void TestPlayClick(TObject* Sender);
-    void TestStopClick(TObject* Sender);
     AnsiString ClassName() const override { return "TLinkSensorOptionForm"; }
 };

@@ -11,13 +11,9 @@ const char* const kIni = "Kelvadore.ini";
 
 }  // namespace
 
-TSearchSensorOptionForm::TSearchSensorOptionForm(TComponent* AOwner) : TForm(AOwner)
+TSearchSensorOptionForm::TSearchSensorOptionForm(TComponent* AOwner)
+    : TSensorOptionForm(AOwner, "SearchSensorOptionForm", "サーチセンサの設定", 380, 220)
 {
-    SetName("SearchSensorOptionForm");
-    SetCaption("サーチセンサの設定");
-    SetBorderStyle(bsDialog);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 380, 220);
     PageControl1 = new TPageControl(this);
     PageControl1->SetName("PageControl1");
     PageControl1->SetParent(this);
@@ -44,12 +40,7 @@ TSearchSensorOptionForm::TSearchSensorOptionForm(TComponent* AOwner) : TForm(AOw
     AutoRecheck->SetShowHint(true);
     AutoToolBarShow = box("AutoToolBarShow", "サーチツールバーを自動的に表示(&T)", 50);
     UpperLowerChar = box("UpperLowerChar", "大文字小文字を区別(&C)", 76);
-    sensoroption::DialogButtons(this, 100, 186, Button1, Button2, ApplyOption);
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    ApplyOption->OnClick = [this](TObject* s) { ApplyOptionClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    AddButtons(100, 186);
 }
 
 void TSearchSensorOptionForm::FormShow(TObject*)
@@ -68,13 +59,3 @@ void TSearchSensorOptionForm::ApplyOptionClick(TObject*)
     TMain::WriteIniInteger(kIni, "SEARCHSENSOR", "UpperLowerChar", UpperLowerChar->Checked() ? 1 : 0);
     if (Main && Main->Sensor) Main->Sensor->OptionsApplied();
 }
-
-void TSearchSensorOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyOptionClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TSearchSensorOptionForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
-
-void TSearchSensorOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }

@@ -172,18 +172,9 @@ TMain::MemoProfileInfo& TEditorOptionForm::WorkingProfile()
     return profile;
 }
 
-TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
+TEditorOptionForm::TEditorOptionForm(TComponent* AOwner)
+    : TSettingsOptionForm(AOwner, "EditorOptionForm", "エディタの設定", 540, 470)
 {
-    SetName("EditorOptionForm");
-    SetCaption("エディタの設定");
-    SetBorderStyle(bsSingle);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 540, 470);
-
-    PageControl = new TPageControl(this);
-    PageControl->SetName("PageControl");
-    PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 524, 416);
     auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     VisualPage = page("VisualPage", "表示設定");
     ActionPage = page("ActionPage", "動作設定");
@@ -335,11 +326,7 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     TitlePanel->SetColor(kWhite);
     TitlePanel->SetBounds(312, 36, 170, 22);
     label(ColorPage, nullptr, "文字色:", 312, 70);
-    FontColor = new TPanel(this);
-    FontColor->SetName("FontColor");
-    FontColor->SetParent(ColorPage);
-    FontColor->SetBevelOuter(bvLowered);
-    FontColor->SetBounds(370, 66, 36, 22);
+    FontColor = ColorPanel(ColorPage, "FontColor", nullptr, 370, 66, 22);
     FontColor->OnClick = [this](TObject* s) { FontColorClick(s); };
     FontColorPrev = new TImage(this);
     FontColorPrev->SetName("FontColorPrev");
@@ -348,11 +335,7 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     FontColorPrev->SetCursor(crHandPoint);
     FontColorPrev->OnClick = [this](TObject* s) { FontColorClick(s); };
     BackLabel = label(ColorPage, "BackLabel", "背景色:", 312, 100);
-    BackColor = new TPanel(this);
-    BackColor->SetName("BackColor");
-    BackColor->SetParent(ColorPage);
-    BackColor->SetBevelOuter(bvLowered);
-    BackColor->SetBounds(370, 96, 36, 22);
+    BackColor = ColorPanel(ColorPage, "BackColor", nullptr, 370, 96, 22);
     BackColor->OnClick = [this](TObject* s) { BackColorPrevClick(s); };
     BackColorPrev = new TImage(this);
     BackColorPrev->SetName("BackColorPrev");
@@ -415,18 +398,7 @@ TEditorOptionForm::TEditorOptionForm(TComponent* AOwner) : TForm(AOwner)
     ReserveWordMenu->OnPopup = [this](TObject* s) { ReserveWordMenuPopup(s); };
     ReserveWordList->SetPopupMenu(ReserveWordMenu);
 
-    auto button = [this](const char* Name, const char* Caption, int X) {
-        return BuilderControls::Button(this, this, Name, Caption, X, 434);
-    };
-    Button1 = button("Button1", "&OK", 296);
-    Button4 = button("Button4", "キャンセル", 376);
-    Apply = button("Apply", "適用(&A)", 456);
-    Button1->SetDefault(true);
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button4->OnClick = [this](TObject* s) { Button4Click(s); };
-    Apply->OnClick = [this](TObject* s) { ApplyClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    AddButtons(296, 434, "&OK", Button1, "Button4", Button4, "Apply", Apply);
 }
 
 TEditorOptionForm::~TEditorOptionForm()
@@ -506,8 +478,6 @@ void TEditorOptionForm::FormShow(TObject*)
     AutoIndentClick(AutoIndent);
     AutoWrapClick(AutoWrap);
 }
-
-void TEditorOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
 
 void TEditorOptionForm::ApplyClick(TObject*)
 {
@@ -638,14 +608,6 @@ void TEditorOptionForm::ApplyClick(TObject*)
     SaveProfileBtnClick(SaveProfileBtn);
     if (!WorkingProfile().FileName.empty() && Main) Main->LoadEditorProfile(WorkingProfile().FileName);
 }
-
-void TEditorOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TEditorOptionForm::Button4Click(TObject*) { SetModalResult(mrCancel); }
 
 // Dependent controls -------------------------------------------------------------------------
 
@@ -956,20 +918,14 @@ void TEditorOptionForm::ColorListDrawItem(TListBox* Control, int Index, const TR
 
 void TEditorOptionForm::FontColorClick(TObject*)
 {
-    if (!FontColor->Enabled() || SelectedCaption().empty() || !Main) return;
-    TColor color = FontColor->Color();
-    if (!Main->PickColor(this, color)) return;
-    FontColor->SetColor(color);
-    SetEntryFontColor(SelectedCaption(), color);
+    if (!FontColor->Enabled() || SelectedCaption().empty() || !PickPanelColor(FontColor)) return;
+    SetEntryFontColor(SelectedCaption(), FontColor->Color());
 }
 
 void TEditorOptionForm::BackColorPrevClick(TObject*)
 {
-    if (!BackColor->Enabled() || SelectedCaption().empty() || !Main) return;
-    TColor color = BackColor->Color();
-    if (!Main->PickColor(this, color)) return;
-    BackColor->SetColor(color);
-    SetEntryBackColor(SelectedCaption(), color);
+    if (!BackColor->Enabled() || SelectedCaption().empty() || !PickPanelColor(BackColor)) return;
+    SetEntryBackColor(SelectedCaption(), BackColor->Color());
 }
 
 void TEditorOptionForm::ExchangeClick(TObject*)

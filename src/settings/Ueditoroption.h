@@ -8,13 +8,13 @@
 #include "vcl/Lists.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "settings/SettingsOptionForm.h"
 
-class TEditorOptionForm : public TForm {
+class TEditorOptionForm : public TSettingsOptionForm {
 public:
     explicit TEditorOptionForm(TComponent* AOwner);
     ~TEditorOptionForm() override;
 
-    TPageControl* PageControl = nullptr;
     TTabSheet *VisualPage = nullptr, *ActionPage = nullptr, *EditPage = nullptr, *LeadingPage = nullptr,
               *ColorPage = nullptr, *ReservedWordPage = nullptr;
     // 表示設定
@@ -64,11 +64,8 @@ public:
     bool Updating = false;
     bool ProfileModified = false;
 
-    void FormShow(TObject* Sender);
-    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ApplyClick(TObject* Sender);
-    void Button1Click(TObject* Sender);
-    void Button4Click(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void ApplyClick(TObject* Sender) override;
     void ColorListClick(TObject* Sender);
     void ColorListDrawItem(TListBox* Control, int Index, const TRect& Rect, TOwnerDrawState State);
     void FontColorClick(TObject* Sender);

@@ -41,18 +41,9 @@ constexpr TColor kModDefault = 0xFF0000;
 
 }  // namespace
 
-TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
+TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner)
+    : TSettingsOptionForm(AOwner, "FileBarOptionForm", "ファイルバーの設定", 540, 400)
 {
-    SetName("FileBarOptionForm");
-    SetCaption("ファイルバーの設定");
-    SetBorderStyle(bsSingle);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 540, 400);
-
-    PageControl = new TPageControl(this);
-    PageControl->SetName("PageControl");
-    PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 524, 346);
     TabSheet1 = PageControl->AddPage(this, "TabSheet1", "動作設定");
     TabSheet2 = PageControl->AddPage(this, "TabSheet2", "デザイン");
 
@@ -133,13 +124,7 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
                              {&HLTfont, &HLTback, &HLTborder, &HLTgradation}};
     TLabel** gradLabels[5] = {&la1, &la2, &la3, &la4, &la5};
     auto colorPanel = [this](TWinControl* Parent, const AnsiString& Name, const char* Hint, int X, int Y) {
-        auto* p = new TPanel(this);
-        p->SetName(Name);
-        p->SetParent(Parent);
-        p->SetBevelOuter(bvLowered);
-        p->SetBounds(X, Y, 36, 20);
-        p->SetHint(Hint);
-        p->SetShowHint(true);
+        TPanel* p = ColorPanel(Parent, Name, Hint, X, Y);
         p->OnClick = [this](TObject* s) { HLTfontClick(s); };
         p->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ATfontMouseDown(s, b, sh, x, y); };
         p->OnMouseMove = [this, p](TObject*, TShiftState, int x, int y) { PanelMouseMove(p, x, y); };
@@ -183,22 +168,11 @@ TFileBarOptionForm::TFileBarOptionForm(TComponent* AOwner) : TForm(AOwner)
     Button3->SetBounds(260, 230, 130, 25);
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
 
-    auto button = [this](const char* Name, const char* Caption, int X) {
-        return BuilderControls::Button(this, this, Name, Caption, X, 364);
-    };
-    Button1 = button("Button1", "OK", 296);
-    Button2 = button("Button2", "キャンセル", 376);
-    Apply = button("Apply", "適用(&A)", 456);
-    Button1->SetDefault(true);
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    Apply->OnClick = [this](TObject* s) { ApplyClick(s); };
+    AddButtons(296, 364, "OK", Button1, "Button2", Button2, "Apply", Apply);
     // Bound last: the handlers draw with every control in place.
     Round->OnChange = [this](TObject* s) { RoundChange(s); };
     UseGradation->OnClick = [this](TObject* s) { UseGradationClick(s); };
     GradationDestination->OnClick = [this](TObject* s) { GradationDestinationClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
 }
 
 TFileBarOptionForm::~TFileBarOptionForm()
@@ -236,8 +210,6 @@ void TFileBarOptionForm::FormShow(TObject*)
     DrawPreviews();
 }
 
-void TFileBarOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
-
 void TFileBarOptionForm::ApplyClick(TObject*)
 {
     const int stored = StrToIntDef(Round->Text(), 0);
@@ -267,14 +239,6 @@ void TFileBarOptionForm::ApplyClick(TObject*)
     if (Main->FileBarSideToolBar) Main->FileBarSideToolBar->SetVisible(SideToolBar->Checked());
     if (Main->AppInfo) Main->AppInfo->LoadFileBarDesign();
 }
-
-void TFileBarOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TFileBarOptionForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
 
 void TFileBarOptionForm::Button3Click(TObject*)
 {
@@ -338,8 +302,7 @@ void TFileBarOptionForm::HLTfontClick(TObject* Sender)
 {
     auto* panel = dynamic_cast<TPanel*>(Sender);
     if (!panel || !Main) return;
-    TColor color = panel->Color();
-    if (Main->PickColor(this, color)) panel->SetColor(color);
+    PickPanelColor(panel);
     DrawPreviews();
 }
 

@@ -8,15 +8,15 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Tabs.h"
+#include "settings/SettingsOptionForm.h"
 
 class TMain;
 
-class TFileBarOptionForm : public TForm {
+class TFileBarOptionForm : public TSettingsOptionForm {
 public:
     explicit TFileBarOptionForm(TComponent* AOwner);
     ~TFileBarOptionForm() override;
 
-    TPageControl* PageControl = nullptr;
     TTabSheet *TabSheet1 = nullptr, *TabSheet2 = nullptr;  // 動作設定, デザイン
     TRadioGroup* LayoutType = nullptr;
     TEdit* Round = nullptr;
@@ -47,11 +47,8 @@ public:
     TButton* Button2 = nullptr;  // キャンセル
     TButton* Apply = nullptr;    // 適用(&A)
 
-    void FormShow(TObject* Sender);
-    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ApplyClick(TObject* Sender);
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void ApplyClick(TObject* Sender) override;
     void Button3Click(TObject* Sender);
     void RoundChange(TObject* Sender);
     void UseGradationClick(TObject* Sender);

@@ -80,18 +80,9 @@ TMain::TFileSelectorDrawingInfo& TFileSelectorOptionForm::WorkingInfo()
     return info;
 }
 
-TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOwner)
+TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner)
+    : TSettingsOptionForm(AOwner, "FileSelectorOptionForm", "ファイルセレクタの設定", 580, 420)
 {
-    SetName("FileSelectorOptionForm");
-    SetCaption("ファイルセレクタの設定");
-    SetBorderStyle(bsSingle);
-    SetKeyPreview(true);
-    SetBounds(0, 0, 580, 420);
-
-    PageControl = new TPageControl(this);
-    PageControl->SetName("PageControl");
-    PageControl->SetParent(this);
-    PageControl->SetBounds(8, 8, 564, 366);
     auto page = [this](const char* Name, const char* Caption) { return PageControl->AddPage(this, Name, Caption); };
     UniquePage = page("UniquePage", "固有設定");
     CommonPage = page("CommonPage", "共通設定");
@@ -116,15 +107,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     };
     auto colorPanel = [this](TWinControl* Parent, const char* Name, const char* Hint, int X, int Y,
                              void (TFileSelectorOptionForm::*Click)(TObject*)) {
-        auto* p = new TPanel(this);
-        p->SetName(Name);
-        p->SetParent(Parent);
-        p->SetBevelOuter(bvLowered);
-        p->SetBounds(X, Y, 36, 20);
-        if (Hint) {
-            p->SetHint(Hint);
-            p->SetShowHint(true);
-        }
+        TPanel* p = ColorPanel(Parent, Name, Hint, X, Y);
         p->OnClick = [this, Click](TObject* s) { (this->*Click)(s); };
         return p;
     };
@@ -264,18 +247,7 @@ TFileSelectorOptionForm::TFileSelectorOptionForm(TComponent* AOwner) : TForm(AOw
     ColorTabSet->SetTabIndex(0);
     ColorTabSet->OnClick = [this](TObject* s) { ColorTabSetClick(s); };
 
-    auto button = [this](const char* Name, const char* Caption, int X) {
-        return BuilderControls::Button(this, this, Name, Caption, X, 384);
-    };
-    Button1 = button("Button1", "OK", 336);
-    Button2 = button("Button2", "キャンセル", 416);
-    ApplyOption = button("ApplyOption", "適用(&A)", 496);
-    Button1->SetDefault(true);
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    ApplyOption->OnClick = [this](TObject* s) { ApplyOptionClick(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    AddButtons(336, 384, "OK", Button1, "Button2", Button2, "ApplyOption", ApplyOption);
 }
 
 TFileSelectorOptionForm::~TFileSelectorOptionForm()
@@ -337,9 +309,7 @@ void TFileSelectorOptionForm::FormShow(TObject*)
     PageControl->SetActivePageIndex(0);
 }
 
-void TFileSelectorOptionForm::FormKeyDown(TObject*, WORD& Key, TShiftState) { TMain::CloseOnEscape(this, Key); }
-
-void TFileSelectorOptionForm::ApplyOptionClick(TObject*)
+void TFileSelectorOptionForm::ApplyClick(TObject*)
 {
     for (TEdit* e : {UniqueVisibleExt, DefaultVisibleExt, BackupExt}) {
         const AnsiString t = Terminated(e->Text());
@@ -381,14 +351,6 @@ void TFileSelectorOptionForm::ApplyOptionClick(TObject*)
     IndexFileListBox->Invalidate();
 }
 
-void TFileSelectorOptionForm::Button1Click(TObject* Sender)
-{
-    ApplyOptionClick(Sender);
-    SetModalResult(mrOk);
-}
-
-void TFileSelectorOptionForm::Button2Click(TObject*) { SetModalResult(mrCancel); }
-
 void TFileSelectorOptionForm::UseUniqueVisibleExtClick(TObject*)
 {
     UniqueVisibleExt->SetEnabled(UseUniqueVisibleExt->Checked());
@@ -429,24 +391,17 @@ void TFileSelectorOptionForm::BaseClrExchangeClick(TObject*)
 
 void TFileSelectorOptionForm::BaseFontColorClick(TObject*)
 {
-    TColor c = BaseFontColor->Color();
-    if (!Main || !Main->PickColor(this, c)) return;
-    BaseFontColor->SetColor(c);
-    PreBFC->SetColor(c);
+    if (PickPanelColor(BaseFontColor)) PreBFC->SetColor(BaseFontColor->Color());
 }
 
 void TFileSelectorOptionForm::BaseBackColorClick(TObject*)
 {
-    TColor c = BaseBackColor->Color();
-    if (!Main || !Main->PickColor(this, c)) return;
-    BaseBackColor->SetColor(c);
-    PreBBC->SetColor(c);
+    if (PickPanelColor(BaseBackColor)) PreBBC->SetColor(BaseBackColor->Color());
 }
 
 void TFileSelectorOptionForm::NavigatorColorClick(TObject*)
 {
-    TColor c = NavigatorColor->Color();
-    if (Main && Main->PickColor(this, c)) NavigatorColor->SetColor(c);
+    PickPanelColor(NavigatorColor);
 }
 
 void TFileSelectorOptionForm::EnableStyleControls(bool On)
@@ -533,19 +488,13 @@ void TFileSelectorOptionForm::CustomFileKindChange(TObject*)
 
 void TFileSelectorOptionForm::FontColorClick(TObject*)
 {
-    if (Updating || !FontColor->Enabled()) return;
-    TColor c = FontColor->Color();
-    if (!Main || !Main->PickColor(this, c)) return;
-    FontColor->SetColor(c);
+    if (Updating || !FontColor->Enabled() || !PickPanelColor(FontColor)) return;
     StoreStyleSet(ColorTabSet->TabIndex());
 }
 
 void TFileSelectorOptionForm::BackColorClick(TObject*)
 {
-    if (Updating || !BackColor->Enabled()) return;
-    TColor c = BackColor->Color();
-    if (!Main || !Main->PickColor(this, c)) return;
-    BackColor->SetColor(c);
+    if (Updating || !BackColor->Enabled() || !PickPanelColor(BackColor)) return;
     StoreStyleSet(ColorTabSet->TabIndex());
 }
 

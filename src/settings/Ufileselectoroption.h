@@ -8,13 +8,13 @@
 #include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Tabs.h"
+#include "settings/SettingsOptionForm.h"
 
-class TFileSelectorOptionForm : public TForm {
+class TFileSelectorOptionForm : public TSettingsOptionForm {
 public:
     explicit TFileSelectorOptionForm(TComponent* AOwner);
     ~TFileSelectorOptionForm() override;
 
-    TPageControl* PageControl = nullptr;
     TTabSheet *UniquePage = nullptr, *CommonPage = nullptr, *ColorPage = nullptr, *TabSheet1 = nullptr;
     // 固有設定
     TPanel* CurrentDirPanel = nullptr;
@@ -50,11 +50,8 @@ public:
 
     bool Updating = false;
 
-    void FormShow(TObject* Sender);
-    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ApplyOptionClick(TObject* Sender);
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void ApplyClick(TObject* Sender) override;
     void UseUniqueVisibleExtClick(TObject* Sender);
     void IndexFileListBoxDrawItem(TComboBox* Control, int Index, const TRect& Rect, TOwnerDrawState State);
     void BaseClrExchangeClick(TObject* Sender);
