@@ -115,7 +115,7 @@ void BM_FileSelectorApply10000(benchmark::State& State)
     {
         TFileSelectorOptionForm form(m);
         ShowModalHandler = [&](TForm*) {
-            for (auto _ : State) form.ApplyOptionClick(nullptr);
+            for (auto _ : State) form.ApplyClick(nullptr);
             return int(mrCancel);
         };
         form.ShowModal();
