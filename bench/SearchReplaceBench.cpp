@@ -169,6 +169,7 @@ void BM_PlainReplaceAll(benchmark::State& state)
         m->Memo->Lines()->SetTextStr(page);
         m->Memo->SetSelStart(0);
         PrepareReplace(m->Search, "kw");
+        m->Search->Option.Confirm = false;
         Application->ProcessMessages();
         state.ResumeTiming();
         m->Search->Option.Busy = true;
