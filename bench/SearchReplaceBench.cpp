@@ -134,35 +134,13 @@ BENCHMARK_CAPTURE(BM_ReplaceStep, shrinking, std::string("kw"), false)->Unit(ben
 BENCHMARK_CAPTURE(BM_ReplaceStep, growing, std::string("<b>KEYWORD</b>"), false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReplaceStep, exact_case, std::string("kw"), true)->Unit(benchmark::kMillisecond);
 
-// The fast replace-all loop: one search and one edit per hit, messages let through between.
-void BM_FastReplaceAll(benchmark::State& state)
+// Replace all of 100,000 hits without questions, by the fast loop (one search and one edit per
+// hit, messages let through between) or by the plain one, which must cost at most twice as much.
+void ReplaceAllOf100000(benchmark::State& state, const char* File, bool Fast)
 {
     TReplaceScene& s = Scene();
     static const std::string page = PageWithHits(kKey, 100000);
-    s.Open("fast.html", page);
-    TMain* m = s.Window;
-    for (auto _ : state) {
-        state.PauseTiming();
-        m->Memo->Lines()->SetTextStr(page);
-        m->Memo->SetSelStart(0);
-        PrepareReplace(m->Search, "kw");
-        Application->ProcessMessages();
-        state.ResumeTiming();
-        m->Search->Option.Busy = true;
-        m->Search->RunReplace(true, false);
-        m->Search->Option.Busy = false;
-        Application->ProcessMessages();
-        if (m->Search->Option.Count != 100000) state.SkipWithError("not every hit was replaced");
-    }
-}
-BENCHMARK(BM_FastReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The plain replace-all loop without questions, on the same page: at most twice the fast loop.
-void BM_PlainReplaceAll(benchmark::State& state)
-{
-    TReplaceScene& s = Scene();
-    static const std::string page = PageWithHits(kKey, 100000);
-    s.Open("plain.html", page);
+    s.Open(File, page);
     TMain* m = s.Window;
     for (auto _ : state) {
         state.PauseTiming();
@@ -173,12 +151,15 @@ void BM_PlainReplaceAll(benchmark::State& state)
         Application->ProcessMessages();
         state.ResumeTiming();
         m->Search->Option.Busy = true;
-        m->Search->RunReplace(false, false);
+        m->Search->RunReplace(Fast, false);
         m->Search->Option.Busy = false;
         Application->ProcessMessages();
         if (m->Search->Option.Count != 100000) state.SkipWithError("not every hit was replaced");
     }
 }
+void BM_FastReplaceAll(benchmark::State& state) { ReplaceAllOf100000(state, "fast.html", true); }
+BENCHMARK(BM_FastReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_PlainReplaceAll(benchmark::State& state) { ReplaceAllOf100000(state, "plain.html", false); }
 BENCHMARK(BM_PlainReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A forced check of the search sensor: every screen row of a 5 MB page, 10,000 rows listed and
