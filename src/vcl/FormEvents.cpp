@@ -452,6 +452,27 @@ bool TForm::AboveAll() const { return Impl()->Widget->windowFlags() & Qt::Window
 
 TForm* ModalOwnerForm() { return FormOfWindow(ModalOwnerWindow(nullptr, nullptr)); }
 
+namespace {
+
+bool g_endAgreed = false;
+
+// Closing the main window ends the program, so every other window that is open is asked first:
+// one that keeps unsaved work may refuse, and then the whole program stays as it was.
+bool OtherFormsMayClose(const TForm* Main)
+{
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (IsShownWindow(t) && FormOfWindow(t) && FormOfWindow(t) != Main) shown.emplace_back(t);
+    for (const QPointer<QWidget>& t : shown) {
+        // A question asked by one window may have closed another.
+        TForm* form = t && IsShownWindow(t) ? FormOfWindow(t) : nullptr;
+        if (form && !form->Modal() && !form->CloseQuery()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TForm::CloseQuery()
 {
     bool can = true;
@@ -472,7 +493,10 @@ void TForm::Close()
         TFormState* S;
         ~Reset() { S->FClosing = false; }
     } reset{FState.get()};
-    if (!CloseQuery()) return;
+    const bool ends = Application && Application->MainForm() == this;
+    if (ends && !OtherFormsMayClose(this)) return;
+    // Once the program's end is agreed, the other windows close without a second question.
+    if (!(g_endAgreed && !ends) && !CloseQuery()) return;
     TCloseAction action = caHide;
     if (OnClose) OnClose(this, action);
     if (action == caNone) return;
@@ -481,8 +505,12 @@ void TForm::Close()
         return;
     }
     SetVisible(false);
-    if (Application && Application->MainForm() == this) {
+    if (ends) {
+        // The windows the ending closes are asked no more; a later main window (a test's) is.
+        g_endAgreed = true;
         Application->Terminate();
+        QMetaObject::invokeMethod(
+            qApp, [] { g_endAgreed = false; }, Qt::QueuedConnection);
     } else if (action == caFree) {
         // Deleted from the event loop, after the handler that closed it has returned; a form
         // its owner deletes first takes the pending deletion with its window.

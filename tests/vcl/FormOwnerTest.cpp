@@ -189,4 +189,46 @@ TEST(FormOwner, FramePositionPlacesTheTitleBar)
     EXPECT_EQ(form.FrameRect().Top, 310);
 }
 
+// Closing the main window ends the program; an open window that keeps unsaved work is asked
+// first, and when it refuses, the main window stays shown and keeps its documents.
+TEST(FormOwner, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
+{
+    EnsureApplication();
+    auto main = std::make_unique<TForm>(nullptr);
+    MainFormScope scope(main.get());
+    main->SetBounds(50, 50, 400, 300);
+    int mainAsked = 0;
+    main->OnCloseQuery = [&](TObject*, bool&) { ++mainAsked; };
+    Activate(main.get());
+    auto editor = std::make_unique<TForm>(main.get());
+    editor->SetBounds(80, 80, 200, 150);
+    int editorAsked = 0;
+    editor->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++editorAsked;
+        CanClose = false;
+    };
+    editor->Show();
+
+    main->Close();
+    EXPECT_EQ(editorAsked, 1);
+    EXPECT_EQ(mainAsked, 0) << "the main window's documents were asked about before the refusal";
+    EXPECT_TRUE(main->Visible());
+    EXPECT_TRUE(editor->Visible());
+
+    // A hidden window has nothing to ask.
+    editor->OnCloseQuery = nullptr;
+    editor->Close();
+    editor->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++editorAsked;
+        CanClose = false;
+    };
+    main->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++mainAsked;
+        CanClose = false;
+    };
+    main->Close();
+    EXPECT_EQ(editorAsked, 1);
+    EXPECT_EQ(mainAsked, 1);
+}
+
 }  // namespace
