@@ -144,14 +144,16 @@ TKvsScript::~TKvsScript()
 
 bool TKvsScript::AssistShowing() const { return AssistMenuItem ? AssistMenuItem->Checked() : FAssistForm != nullptr; }
 
-void TKvsScript::ShowScriptAssist()
+void TKvsScript::ShowScriptAssist(bool TakeKeys)
 {
     if (FAssistForm) {
-        FAssistForm->BringToFront();
+        if (TakeKeys) FAssistForm->BringToFront();
+        else FAssistForm->ShowNoActivate();
         return;
     }
     FAssistForm = new TScriptAssistForm(FOwner, this);
-    FAssistForm->Show();
+    if (TakeKeys) FAssistForm->Show();
+    else FAssistForm->ShowNoActivate();
     if (AssistMenuItem) AssistMenuItem->SetChecked(true);
 }
 
@@ -590,7 +592,7 @@ void TKvsScript::ReportError(const AnsiString& Object, int Kind, const AnsiStrin
     entry += ErrorMessage(Kind, Object) + "\r\n";
     entry += LogSeparator + "\r\n";
     WriteLogEntry(entry);
-    if (!AssistShowing() && ReadSettingInt("KVS", "BootScriptAssist", 0) != 0) ShowScriptAssist();
+    if (!AssistShowing() && ReadSettingInt("KVS", "BootScriptAssist", 0) != 0) ShowScriptAssist(false);
     if (FAssistForm && AssistShowing()) FAssistForm->AddError(Kind, Object, Line, time);
     NotifyListeners([&](TListener& l) { if (l.Error) l.Error(Kind, Object, Line, time); });
 }

@@ -367,8 +367,8 @@ public:
     TImageList* MiniImages = nullptr;
     bool AssistShowing() const;
     // Creates the window (owned by the engine's owner), shows it without waiting and checks the
-    // menu item.
-    void ShowScriptAssist();
+    // menu item. Opened by an error, it leaves the keys where the user is typing.
+    void ShowScriptAssist(bool TakeKeys = true);
     // Closes the window and unchecks the menu item.
     void HideScriptAssist();
     TScriptAssistForm* ScriptAssistForm() const { return FAssistForm; }

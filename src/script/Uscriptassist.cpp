@@ -206,8 +206,17 @@ void TScriptAssistForm::AddError(int Kind, const AnsiString& Object, const AnsiS
     item->SubItems()->EndUpdate();
     item->SetImageIndex(warning ? 8 : 12);
     ErrorLogList->SetSelected(item);
-    if (!FEngine || FEngine->ReadSettingInt("KVS", "AssistBringsToTop", 0) == 0) return;
-    if (warning && FEngine->ReadSettingInt("KVS", "IgnoreVagueErr", 0) != 0) return;
+    // The user is usually typing on while a script reports: the row shows, the keys stay.
+    PageControl->SetActivePageIndex(ErrorLogPage->PageIndex());
+    item->MakeVisible();
+    const bool takeFocus = FEngine && FEngine->ReadSettingInt("KVS", "AssistBringsToTop", 0) != 0 &&
+                           !(warning && FEngine->ReadSettingInt("KVS", "IgnoreVagueErr", 0) != 0);
+    if (!takeFocus) {
+        // A window minimised with its owner comes back with it.
+        auto* owner = dynamic_cast<TForm*>(Owner());
+        if (!(owner && owner->WindowState() == wsMinimized)) ShowNoActivate();
+        return;
+    }
     BringToFront();
     if (ErrorLogList->CanFocus()) ErrorLogList->SetFocus();
 }
@@ -225,6 +234,8 @@ void TScriptAssistForm::AddCall(const AnsiString& FileName, const AnsiString& Ki
     item->SubItems()->EndUpdate();
     item->SetImageIndex(57);
     CallLog->SetSelected(item);
+    // Every event adds a row here: the page shown stays, the row is in view once it shows.
+    item->MakeVisible();
 }
 
 void TScriptAssistForm::VariablesChanged()

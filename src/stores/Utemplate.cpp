@@ -155,6 +155,9 @@ TTemplateForm::TTemplateForm(TComponent* AOwner) : TForm(AOwner)
     Memo->SetWantTabs(true);
     Memo->SetWantReturns(true);
     Memo->SetUndoListMax(64);
+    // A template is inserted at other carets: blanks that padded a line up to a click past its
+    // end would land inside the user's pages, so the caret stays within the text here.
+    Memo->Caret()->SetFreeCaret(false);
     Memo->OnChange = on(&TTemplateForm::MemoChange);
     Memo->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { MemoMouseDown(s, b, sh, x, y); };
     Memo->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { MemoMouseUp(s, b, sh, x, y); };

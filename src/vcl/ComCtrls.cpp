@@ -1235,6 +1235,13 @@ void TListItem::SetSelected(bool Value)
     if (QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr) row->setSelected(Value);
 }
 
+void TListItem::MakeVisible()
+{
+    FlushRows(FOwner);
+    const int i = Index();
+    if (QTreeWidgetItem* row = i >= 0 ? TreeOf(FOwner)->topLevelItem(i) : nullptr) TreeOf(FOwner)->scrollToItem(row);
+}
+
 void TListView::SetMultiSelect(bool Value)
 {
     TreeOf(this)->setSelectionMode(Value ? QAbstractItemView::ExtendedSelection

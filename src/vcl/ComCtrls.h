@@ -386,6 +386,8 @@ public:
     int Index() const;
     bool Selected() const;
     void SetSelected(bool Value);
+    // Scrolls the view so that the row shows, whether or not the view shows now.
+    void MakeVisible();
     // Starts editing the caption in place (the view's ReadOnly off).
     void EditCaption();
 

@@ -355,7 +355,12 @@ void TFormState::ApplyFlags()
     const Qt::WindowFlags f = FlagsOf(FForm, AboveAll);
     if (w->windowFlags() == f) return;
     const bool wasVisible = w->isVisible();
+    // New flags give the window a new kind, not a new place: Qt moves it back to its old
+    // position as a frame position, which for a window not yet framed is where its client area
+    // was to go, and the window would come up a frame lower and to the right.
+    const QRect place = w->geometry();
     w->setWindowFlags(f);
+    w->setGeometry(place);
     if (wasVisible) w->show();
 }
 
@@ -401,15 +406,15 @@ void TFormState::ClampToWorkArea()
     FForm->SetFramePos(left, top);
 }
 
-// Until the window system has framed a window, the place it is given is where its frame goes;
-// from then on Left and Top place its client area.
+// Left and Top place the client area, before the window system has framed the window and after:
+// a place stored as the window closes brings it back to the same spot. Until it is framed, its
+// frame is taken to be like the other windows'.
 TRect TFormState::Frame() const
 {
     const QWidget* w = TControlAccess::Impl(FForm)->Widget;
     const QMargins m = FrameMarginsOf(w);
-    const bool framed = !OwnFrameMargins(w).isNull();
-    const int left = framed ? FForm->Left() - m.left() : FForm->Left();
-    const int top = framed ? FForm->Top() - m.top() : FForm->Top();
+    const int left = FForm->Left() - m.left();
+    const int top = FForm->Top() - m.top();
     return Rect(left, top, left + m.left() + FForm->Width() + m.right(), top + m.top() + FForm->Height() + m.bottom());
 }
 

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <map>
@@ -226,7 +227,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 
 TForm::~TForm() = default;
 
-void TForm::Show()
+void TForm::ShowPlaced()
 {
     const bool placing = !Visible();
     QWidget* const focusBefore = Impl()->Widget->focusWidget();
@@ -237,9 +238,34 @@ void TForm::Show()
         FState->ClampToWorkArea();
         FState->FocusFirstField(focusBefore);
     }
+}
+
+void TForm::Show()
+{
+    ShowPlaced();
     QWidget* w = Impl()->Widget;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // it has no stacking
     w->activateWindow();
+}
+
+void TForm::ShowNoActivate()
+{
+    QWidget* w = Impl()->Widget;
+    const bool minimised = w->windowState() & Qt::WindowMinimized;
+    if (Visible() && !minimised) return;
+    // The window system is asked not to hand the keys to the window as it maps it.
+    const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    auto request = [w](bool On) {
+        w->setAttribute(Qt::WA_ShowWithoutActivating, On);
+        if (QWindow* h = w->windowHandle()) h->setProperty("_q_showWithoutActivating", On);
+    };
+    QWidget* const active = QApplication::activeWindow();
+    request(true);
+    if (minimised) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    ShowPlaced();
+    request(quiet);
+    // A window system that activates every window it maps gives the keys straight back.
+    if (active && active != w) active->activateWindow();
 }
 
 // Screen ----------------------------------------------------------------------------------------

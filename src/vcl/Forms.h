@@ -108,6 +108,9 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
     void Show();  // shows and raises the window
+    // Shows a hidden or minimised window above its owner, leaving the keys with the window that
+    // has them (a tool window that reports while the user types elsewhere).
+    void ShowNoActivate();
     void Close();
     bool CloseQuery();
     // Restores a minimised window and brings it to the front.
@@ -159,6 +162,8 @@ public:
 
 private:
     friend struct TFormState;
+    // Show's part before the window is raised: placement, showing and the first field's focus.
+    void ShowPlaced();
     std::unique_ptr<TFormState> FState;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TFormStyle FFormStyle = fsNormal;

@@ -51,18 +51,19 @@ TEST_F(BuilderProtocolTest, ABuilderSitsBelowRightOfItsOwnerOrCentredOnIt)
         bool Centred;
         int Left, Top;
     };
-    for (const Case& c : {Case{false, 150, 130}, Case{true, 100 + (800 - 300) / 2, 80 + (600 - 200) / 2}}) {
+    // Where the window goes, outer frame against outer frame: 50 pixels right of and below the
+    // owner's corner, or centred on it.
+    const TRect owner = Owner->FrameRect();
+    for (const Case& c : {Case{false, 50, 50}, Case{true, (800 - 300) / 2, (600 - 200) / 2}}) {
         ProbeBuilder builder(Owner.get(), c.Centred);
         TPoint at{-1, -1};
         ShowModalHandler = [&](TForm* F) {
-            // Where the window goes: its outer frame, as the window system places a window at
-            // its first showing.
             at = {F->FrameRect().Left, F->FrameRect().Top};
             return mrCancel;
         };
         builder.ShowModal();
-        EXPECT_EQ(at.x, c.Left) << c.Centred;
-        EXPECT_EQ(at.y, c.Top) << c.Centred;
+        EXPECT_EQ(at.x - owner.Left, c.Left) << c.Centred;
+        EXPECT_EQ(at.y - owner.Top, c.Top) << c.Centred;
     }
 }
 

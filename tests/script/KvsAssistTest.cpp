@@ -191,3 +191,65 @@ TEST_F(KvsAssistTest, ErrorsTakeTheFocusWhenAskedWarningsOnlyWhenNotIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+// The user types on while a script reports: its new row must be in view on the page it belongs
+// to, whichever page or rows the window was showing, and the keys stay in the editor.
+TEST_F(KvsAssistTest, NewRowsComeIntoViewWithoutTakingTheKeys)
+{
+    Main->SetBounds(0, 0, 300, 200);
+    Main->Show();
+    Memo->SetParent(Main);
+    auto focusMain = [&] {
+        Main->BringToFront();
+        Memo->SetFocus();
+        ProcessUntil([&] { return Memo->Focused(); }, 500);
+    };
+    // Opened by the first error, the window shows its row and leaves the keys alone.
+    SetIni("KVS", "BootScriptAssist", "1");
+    focusMain();
+    Run("Nothing()");
+    TScriptAssistForm* f = Form();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Visible());
+    ProcessUntil([] { return false; }, 100);
+    EXPECT_TRUE(Memo->Focused());
+    AnsiString many;
+    for (int i = 0; i < 60; ++i) many += "Nothing()\nGetStrLen(x)\n";
+    Run(many);
+    TListView* errors = f->ErrorLogList;
+    TListView* calls = f->CallLog;
+    // The user has looked at the oldest rows of both lists and gone on to the variable page.
+    for (TListView* list : {errors, calls}) {
+        f->PageControl->SetActivePageIndex((list == errors ? f->ErrorLogPage : f->CallLogPage)->PageIndex());
+        list->SetSelected(list->Items(list->ItemCount() - 1));
+        ASSERT_NE(list->GetItemAt(5, 5), list->Items(0));
+    }
+    f->PageControl->SetActivePageIndex(f->VarPage->PageIndex());
+    focusMain();
+
+    // A call row comes into view on its own page; the page shown stays.
+    Run("GetStrLen(y)");
+    EXPECT_EQ(f->PageControl->ActivePage(), f->VarPage);
+    EXPECT_EQ(calls->Selected(), calls->Items(0));
+    EXPECT_EQ(calls->GetItemAt(5, 5), calls->Items(0));
+    // An error brings its page forward with its row in view.
+    Run("Main.Gone.Insert(x)");
+    EXPECT_EQ(f->PageControl->ActivePage(), f->ErrorLogPage);
+    ASSERT_EQ(errors->Selected(), errors->Items(0));
+    EXPECT_EQ(errors->Items(0)->SubItems()->Strings(2), "Main.Gone");
+    EXPECT_EQ(errors->GetItemAt(5, 5), errors->Items(0));
+    ProcessUntil([] { return false; }, 100);
+    EXPECT_TRUE(Memo->Focused());
+
+    // A minimised window comes back for the error, still without the keys.
+    f->SetWindowState(wsMinimized);
+    focusMain();
+    Run("Nothing()");
+    EXPECT_EQ(f->WindowState(), wsNormal);
+    ProcessUntil([] { return false; }, 100);
+    EXPECT_TRUE(Memo->Focused());
+}
+
+}  // namespace

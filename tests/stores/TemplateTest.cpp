@@ -8,6 +8,7 @@
 #include "stores/Utemplate.h"
 #include "vcl/IniFiles.h"
 #include "win/FileWrite.h"
+#include "win/SendInput.h"
 
 namespace {
 
@@ -297,6 +298,31 @@ TEST_F(TemplateTest, EditorKeysJumpOverTagsIndentAndEdit)
     TemplateForm->MemoKeyDown(memo, del, ssShift);
     EXPECT_EQ(del, 0);
     EXPECT_EQ(memo->Lines()->Strings(0), "\t href=x>text");
+}
+
+// A template is inserted at other carets: blanks that padded a line up to a click past its end
+// would end up inside the user's pages.
+TEST_F(TemplateTest, ClicksPastTheLineEndsLeaveNoBlanksInTheSavedTemplate)
+{
+    Dir.Write("Template/Template.lst", "");
+    TTemplateForm* t = Open();
+    ASSERT_TRUE(ProcessUntil([t] { return t->Active(); }));
+    TEditor* memo = t->Memo;
+    memo->Lines()->SetTextStr("<ul>\r\n<li>");
+    memo->Update();
+    auto clickAt = [memo](int Row, int Col) {
+        SimulateClick(memo, memo->LeftMargin() + Col * memo->ColWidth() + 1, memo->TopMargin() + Row * memo->GetRowHeight() + 2);
+    };
+    clickAt(1, 20);
+    SimulateKeyStroke(memo, 'A', 0, "a");
+    clickAt(0, 30);
+    SimulateKeyStroke(memo, VK_TAB, 0, "\t");
+    SimulateKeyStroke(memo, VK_RETURN, 0, "\r");
+    SimulateKeyStroke(memo, 'B', 0, "b");
+    AnswerTitle("List");
+    SimulateKeyStroke(memo, 'S', ssCtrl);
+    ASSERT_FALSE(t->CurrentFile.empty());
+    EXPECT_EQ(Dir.Read("Template/" + t->CurrentFile), "<ul>\t\r\nb\r\n<li>a");
 }
 
 TEST_F(TemplateTest, ScriptEventsOfTheWindowAndItsEditorAnswerTheDefault)

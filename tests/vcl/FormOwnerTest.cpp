@@ -168,6 +168,40 @@ TEST(FormOwner, EveryWindowOpensInsideTheWorkArea)
     }
 }
 
+// A window stores its place as it closes and is given it again the next time: it must come back
+// where it was, whatever kind of window it is, or it creeps by a frame each session.
+TEST(FormOwner, AStoredPlaceBringsTheWindowBackWhereItWas)
+{
+    EnsureApplication();
+    TForm main(nullptr);
+    main.SetBounds(100, 100, 300, 200);
+    main.Show();
+    MainFormScope scope(&main);
+    struct Kind {
+        const char* Name;
+        TFormBorderStyle Border;
+        TFormStyle Style;
+    };
+    for (const Kind& k : {Kind{"window", bsSizeable, fsNormal}, Kind{"tool window", bsSizeToolWin, fsNormal},
+                          Kind{"tool window on top", bsSizeToolWin, fsStayOnTop}, Kind{"dialog", bsDialog, fsNormal}}) {
+        SCOPED_TRACE(k.Name);
+        int left = 300, top = 200;
+        for (int session = 0; session < 3; ++session) {
+            TForm form(&main);
+            form.SetBorderStyle(k.Border);
+            form.SetFormStyle(k.Style);
+            form.SetBounds(left, top, 200, 150);
+            form.Show();
+            ProcessUntil([] { return false; }, 50);
+            left = form.Left();
+            top = form.Top();
+            form.Close();
+        }
+        EXPECT_EQ(left, 300);
+        EXPECT_EQ(top, 200);
+    }
+}
+
 TEST(FormOwner, FramePositionPlacesTheTitleBar)
 {
     EnsureApplication();
