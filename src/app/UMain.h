@@ -1026,7 +1026,35 @@ private:
     bool FWriteErrorShown = false;
     void SetUpStatusBar();
     void WatchClipboard();
-    std::map<const TToolButton*, AnsiString> FButtonCommands;
+    // The state a recorded tool button follows, decided once from its command.
+    enum class TButtonState {
+        None, LeftPanel, SensorPanel, ExpansionPanel, PictureBrowser, FolderBack, FolderNext, LinkSensor,
+        ColorSensor, ClassSensor, Undo, Redo, NeedsSelection, NeedsNoSelection, WordWrap, Paste, BoxSelection,
+        FindText
+    };
+    struct TButtonCommand {
+        AnsiString Command;
+        TButtonState State = TButtonState::None;
+    };
+    static TButtonState ButtonStateOf(const AnsiString& Command);
+    std::map<const TToolButton*, TButtonCommand> FButtonCommands;
+    // Components the tool-button refresh reads on every keystroke, found by name once and
+    // forgotten when they go (found again if made anew).
+    enum TStateComponent {
+        scDownDir, scUpDir, scFolderBack, scFolderNext, scPictureBrowser, scLinkSensor, scColorSensor,
+        scClassSensor, scSearchSensor, scCount
+    };
+    TComponent* FStateComponents[scCount] = {};
+    TComponent* StateComponent(TStateComponent Which);
+    bool StateItemChecked(TStateComponent Which);
+    // What an owner-drawn status panel shows besides its text (the folder mark, the sensor's
+    // name, a lamp), and what it showed when last drawn: a refresh repaints only the panels
+    // whose look changed.
+    static constexpr int kLookPanels = 9;
+    int StatusPanelLook(int Panel) const;
+    int FStatusPanelDrawn[kLookPanels] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+                                          INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    void InvalidateChangedStatusPanels();
     bool FClipboardHasText = false;  // kept from the clipboard's change notifications
     AnsiString FSubFolderOf = "\x01";  // the folder FHasSubFolders was read for
     bool FHasSubFolders = false;

@@ -20,9 +20,13 @@ const char* const kIni = "Kelvadore.ini";
 
 void TMain::SyncSensorChecks()
 {
-    const char* const items[] = {"ShowLinkSensor", "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"};
+    // Runs on every keystroke: an item's check is written only when it changes.
+    const TStateComponent items[] = {scLinkSensor, scColorSensor, scClassSensor, scSearchSensor};
     for (int kind = 0; kind < 4; ++kind)
-        if (TMenuItem* m = Item(items[kind])) m->SetChecked(SensorPanel->Visible() && Sensor && Sensor->Mode == kind);
+        if (auto* m = dynamic_cast<TMenuItem*>(StateComponent(items[kind]))) {
+            const bool checked = SensorPanel->Visible() && Sensor && Sensor->Mode == kind;
+            if (m->Checked() != checked) m->SetChecked(checked);
+        }
 }
 
 void TMain::ToggleSensorPanel(TObject*)

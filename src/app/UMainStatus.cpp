@@ -64,13 +64,44 @@ void TMain::MarkActiveModified()
 
 // Tool buttons ---------------------------------------------------------------------------------------
 
+TMain::TButtonState TMain::ButtonStateOf(const AnsiString& Command)
+{
+    static const std::pair<const char*, TButtonState> kStates[] = {
+        {"ToggleLeftPanel", TButtonState::LeftPanel},
+        {"ToggleSensorPanel", TButtonState::SensorPanel},
+        {"ToggleExpansionPanel", TButtonState::ExpansionPanel},
+        {"ShowPictureBrowserClick", TButtonState::PictureBrowser},
+        {"BackDirClick", TButtonState::FolderBack},
+        {"NextDirClick", TButtonState::FolderNext},
+        {"ShowLinkSensorClick", TButtonState::LinkSensor},
+        {"ShowColorSensorClick", TButtonState::ColorSensor},
+        {"ShowClassSensorClick", TButtonState::ClassSensor},
+        {"EditUndoClick", TButtonState::Undo},
+        {"EditRedoClick", TButtonState::Redo},
+        {"EditCutClick", TButtonState::NeedsSelection},
+        {"EditCopyClick", TButtonState::NeedsSelection},
+        {"DeleteSelTextClick", TButtonState::NeedsSelection},
+        {"DeleteWordClick", TButtonState::NeedsNoSelection},
+        {"SelectLineUnderPosClick", TButtonState::NeedsNoSelection},
+        {"SelectWordUnderPosClick", TButtonState::NeedsNoSelection},
+        {"EnableWordWrapClick", TButtonState::WordWrap},
+        {"EditPasteClick", TButtonState::Paste},
+        {"BoxSelectionModeClick", TButtonState::BoxSelection},
+        {"FindToBottomClick", TButtonState::FindText},
+        {"FindToTopClick", TButtonState::FindText},
+    };
+    for (const auto& [command, state] : kStates)
+        if (Command == command) return state;
+    return TButtonState::None;
+}
+
 void TMain::SetButtonCommand(TToolButton* Button, const AnsiString& Command)
 {
     if (Command.empty()) {
         FButtonCommands.erase(Button);
         return;
     }
-    FButtonCommands[Button] = Command;
+    FButtonCommands[Button] = TButtonCommand{Command, ButtonStateOf(Command)};
     FreeNotification(Button);
 }
 
@@ -78,6 +109,8 @@ void TMain::Notification(TComponent* AComponent, TOperation Operation)
 {
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    for (TComponent*& c : FStateComponents)
+        if (c == AComponent) c = nullptr;
     // Compared as components: the button is being destroyed and is no tool button any more.
     for (auto it = FButtonCommands.begin(); it != FButtonCommands.end(); ++it)
         if (static_cast<const TComponent*>(it->first) == AComponent) {
@@ -89,7 +122,23 @@ void TMain::Notification(TComponent* AComponent, TOperation Operation)
 AnsiString TMain::ButtonCommand(const TToolButton* Button) const
 {
     const auto it = FButtonCommands.find(Button);
-    return it == FButtonCommands.end() ? AnsiString() : it->second;
+    return it == FButtonCommands.end() ? AnsiString() : it->second.Command;
+}
+
+TComponent* TMain::StateComponent(TStateComponent Which)
+{
+    static const char* const kNames[scCount] = {"DownDir",         "UpDir",          "FileSelectorBack",
+                                                "FileSelectorNext", "ShowPictureBrowser", "ShowLinkSensor",
+                                                "ShowColorSensor", "ShowClassSensor", "ShowSearchSensor"};
+    TComponent*& c = FStateComponents[Which];
+    if (!c && (c = FindComponent(kNames[Which]))) FreeNotification(c);
+    return c;
+}
+
+bool TMain::StateItemChecked(TStateComponent Which)
+{
+    auto* m = dynamic_cast<TMenuItem*>(StateComponent(Which));
+    return m && m->Checked();
 }
 
 void TMain::WatchClipboard()
@@ -110,46 +159,44 @@ void TMain::UpdateToolButtons()
         FSubFolderOf = folder;
         FHasSubFolders = folder != kDriveList && HasSubFolders(folder);
     }
-    if (auto* down = dynamic_cast<TToolButton*>(FindComponent("DownDir"))) down->SetEnabled(FHasSubFolders);
-    if (auto* up = dynamic_cast<TToolButton*>(FindComponent("UpDir"))) up->SetEnabled(folder != kDriveList);
-    if (auto* back = dynamic_cast<TToolButton*>(FindComponent("FileSelectorBack")))
-        back->SetEnabled(AppInfo && AppInfo->CanFolderBack());
-    if (auto* next = dynamic_cast<TToolButton*>(FindComponent("FileSelectorNext")))
-        next->SetEnabled(AppInfo && AppInfo->CanFolderForward());
+    const bool canBack = AppInfo && AppInfo->CanFolderBack();
+    const bool canForward = AppInfo && AppInfo->CanFolderForward();
+    if (auto* down = dynamic_cast<TToolButton*>(StateComponent(scDownDir))) down->SetEnabled(FHasSubFolders);
+    if (auto* up = dynamic_cast<TToolButton*>(StateComponent(scUpDir))) up->SetEnabled(folder != kDriveList);
+    if (auto* back = dynamic_cast<TToolButton*>(StateComponent(scFolderBack))) back->SetEnabled(canBack);
+    if (auto* next = dynamic_cast<TToolButton*>(StateComponent(scFolderNext))) next->SetEnabled(canForward);
 
-    auto checked = [this](const char* Name) {
-        auto* m = dynamic_cast<TMenuItem*>(FindComponent(Name));
-        return m && m->Checked();
-    };
     SyncSensorChecks();
     const bool selected = Memo->SelLength() != 0;
     const bool findText = Search && !Search->Option.FindText.empty();
     // Each button's state depends on nothing but its own command, so the recorded buttons are
     // walked directly; buttons of the other tool bars are left alone.
-    for (const auto& [button, c] : FButtonCommands) {
+    for (const auto& [button, command] : FButtonCommands) {
         auto* b = const_cast<TToolButton*>(button);
-        if (b->Parent() != MainToolBar) continue;
-        if (c == "ToggleLeftPanel") b->SetDown(LeftPanel->Visible());
-        else if (c == "ToggleSensorPanel") b->SetDown(SensorPanel->Visible());
-        else if (c == "ToggleExpansionPanel") b->SetDown(ExpansionPanel->Visible());
-        else if (c == "ShowPictureBrowserClick") b->SetDown(checked("ShowPictureBrowser"));
-        else if (c == "BackDirClick") b->SetEnabled(AppInfo && AppInfo->CanFolderBack());
-        else if (c == "NextDirClick") b->SetEnabled(AppInfo && AppInfo->CanFolderForward());
-        else if (c == "ShowLinkSensorClick") b->SetDown(checked("ShowLinkSensor"));
-        else if (c == "ShowColorSensorClick") b->SetDown(checked("ShowColorSensor"));
-        else if (c == "ShowClassSensorClick") b->SetDown(checked("ShowClassSensor"));
-        else if (c == "EditUndoClick") b->SetEnabled(Memo->CanUndo());
-        else if (c == "EditRedoClick") b->SetEnabled(Memo->CanRedo());
-        else if (c == "EditCutClick" || c == "EditCopyClick" || c == "DeleteSelTextClick") b->SetEnabled(selected);
-        else if (c == "DeleteWordClick" || c == "SelectLineUnderPosClick" || c == "SelectWordUnderPosClick")
-            b->SetEnabled(!selected);
-        else if (c == "EnableWordWrapClick") b->SetDown(Memo->WordWrap());
+        if (command.State == TButtonState::None || b->Parent() != MainToolBar) continue;
+        switch (command.State) {
+        case TButtonState::None: break;
+        case TButtonState::LeftPanel: b->SetDown(LeftPanel->Visible()); break;
+        case TButtonState::SensorPanel: b->SetDown(SensorPanel->Visible()); break;
+        case TButtonState::ExpansionPanel: b->SetDown(ExpansionPanel->Visible()); break;
+        case TButtonState::PictureBrowser: b->SetDown(StateItemChecked(scPictureBrowser)); break;
+        case TButtonState::FolderBack: b->SetEnabled(canBack); break;
+        case TButtonState::FolderNext: b->SetEnabled(canForward); break;
+        case TButtonState::LinkSensor: b->SetDown(StateItemChecked(scLinkSensor)); break;
+        case TButtonState::ColorSensor: b->SetDown(StateItemChecked(scColorSensor)); break;
+        case TButtonState::ClassSensor: b->SetDown(StateItemChecked(scClassSensor)); break;
+        case TButtonState::Undo: b->SetEnabled(Memo->CanUndo()); break;
+        case TButtonState::Redo: b->SetEnabled(Memo->CanRedo()); break;
+        case TButtonState::NeedsSelection: b->SetEnabled(selected); break;
+        case TButtonState::NeedsNoSelection: b->SetEnabled(!selected); break;
+        case TButtonState::WordWrap: b->SetDown(Memo->WordWrap()); break;
         // While the style inspector writes into the document the paste button is left alone.
-        else if (c == "EditPasteClick") b->SetEnabled(FClipboardHasText);
-        else if (c == "BoxSelectionModeClick") b->SetDown(Memo->SelectionMode() == smBox);
-        else if (c == "FindToBottomClick" || c == "FindToTopClick") b->SetEnabled(findText);
+        case TButtonState::Paste: b->SetEnabled(FClipboardHasText); break;
+        case TButtonState::BoxSelection: b->SetDown(Memo->SelectionMode() == smBox); break;
+        case TButtonState::FindText: b->SetEnabled(findText); break;
+        }
     }
-    StatusBar->Invalidate();
+    InvalidateChangedStatusPanels();
 }
 
 void TMain::ClearMenuItems(TMenuItem* Item)
@@ -216,10 +263,35 @@ int TMain::StatusBarPanelAt(TStatusBar* Bar, int X)
     return -1;
 }
 
+int TMain::StatusPanelLook(int Panel) const
+{
+    switch (Panel) {
+    case 0: {
+        const AnsiString& folder = StatusBar->Panels(0)->Text();
+        return folder == kDriveList || DirectoryExists(folder);
+    }
+    case 2: return Sensor ? Sensor->Mode : -1;
+    case 3: return GetKeyState(VK_NUMLOCK) & 1;
+    case 4: return GetKeyState(VK_CAPITAL) & 1;
+    case 5: return Memo->OverWrite();
+    default: return 0;
+    }
+}
+
+void TMain::InvalidateChangedStatusPanels()
+{
+    // A panel's text repaints the panel by itself; this catches what its owner draws besides.
+    for (int i = 0; i < std::min(kLookPanels, StatusBar->PanelCount()); ++i)
+        if (StatusPanelLook(i) != FStatusPanelDrawn[i]) StatusBar->InvalidatePanel(i);
+}
+
 void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect)
 {
     TCanvas* c = Bar->Canvas();
-    c->FillRect(Rect);
+    const int index = Panel->Index();
+    const int look = StatusPanelLook(index);
+    if (index >= 0 && index < kLookPanels) FStatusPanelDrawn[index] = look;
+    if (index != 7) c->FillRect(Rect);  // the caret panel fills its own ground below
     c->Brush()->SetStyle(bsClear);
     const AnsiString text = Panel->Text();
     auto centred = [&](int Top) { c->TextOut(Rect.Left + (Rect.Width() - c->TextWidth(text)) / 2, Top, text); };
@@ -227,10 +299,10 @@ void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect
         c->Font()->SetColor(On ? clWindowText : clAppWorkSpace);
         c->TextOut(Left, Rect.Top + 1, text);
     };
-    switch (Panel->Index()) {
+    switch (index) {
     case 0: {
         // A folder mark, hollow when the folder is gone.
-        const bool exists = text == kDriveList || DirectoryExists(text);
+        const bool exists = look != 0;
         c->Pen()->SetColor(clGray);
         c->Brush()->SetStyle(exists ? bsSolid : bsClear);
         c->Brush()->SetColor(TColor(0x4CC8F0));
@@ -244,14 +316,14 @@ void TMain::StatusBarDrawPanel(TStatusBar* Bar, TStatusPanel* Panel, const TRect
         c->TextOut(Rect.Right - 14, Rect.Top + 1, "▼");
         break;
     case 2:
-        if (Sensor && Sensor->Mode >= 0 && Sensor->Mode <= 3) {
-            const AnsiString name = kSensorNames[Sensor->Mode];
+        if (look >= 0 && look <= 3) {
+            const AnsiString name = kSensorNames[look];
             c->TextOut(Rect.Left + (Rect.Width() - c->TextWidth(name)) / 2, Rect.Top + 1, name);
         }
         break;
-    case 3: lamp(Rect.Left + 5, GetKeyState(VK_NUMLOCK) & 1); break;
-    case 4: lamp(Rect.Left + 2, GetKeyState(VK_CAPITAL) & 1); break;
-    case 5: lamp(Rect.Left + 5, Memo->OverWrite()); break;
+    case 3: lamp(Rect.Left + 5, look != 0); break;
+    case 4: lamp(Rect.Left + 2, look != 0); break;
+    case 5: lamp(Rect.Left + 5, look != 0); break;
     case 6: lamp(Rect.Left + 5, true); break;
     case 7: {
         c->Brush()->SetStyle(bsSolid);

@@ -38,7 +38,8 @@ void TStatusPanel::SetText(const AnsiString& Value)
 {
     if (FText == Value) return;
     FText = Value;
-    FOwner->Invalidate();
+    // Only this panel shows its text: a caret panel written on every keystroke repaints alone.
+    FOwner->InvalidatePanel(Index());
 }
 
 void TStatusPanel::SetWidth(int Value)
@@ -96,6 +97,11 @@ TRect TStatusBar::PanelRect(int Index) const
     return Rect(left, 0, right, ClientHeight());
 }
 
+void TStatusBar::InvalidatePanel(int Index)
+{
+    if (Index >= 0 && Index < PanelCount()) InvalidateRect(PanelRect(Index), false);
+}
+
 void TStatusBar::Paint()
 {
     TCanvas* c = Canvas();
@@ -104,6 +110,8 @@ void TStatusBar::Paint()
     for (int i = 0; i < PanelCount(); ++i) {
         TStatusPanel* p = Panels(i);
         TRect r = PanelRect(i);
+        // Panels outside the invalid area keep their pixels; drawing them would be clipped away.
+        if (!c->RectVisible(r)) continue;
         r.Right -= 2;
         if (p->Bevel() != pbNone) {
             c->Pen()->SetColor(p->Bevel() == pbLowered ? clBtnShadow : clBtnHighlight);

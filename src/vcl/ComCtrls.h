@@ -54,6 +54,8 @@ public:
     TStatusPanel* AddPanel();
     // The panel's rectangle in client coordinates (the last panel reaches the right edge).
     TRect PanelRect(int Index) const;
+    // Marks one panel for the next Paint; the others keep their pixels.
+    void InvalidatePanel(int Index);
     TDrawPanelEvent OnDrawPanel;
     AnsiString ClassName() const override { return "TStatusBar"; }
 

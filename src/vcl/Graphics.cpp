@@ -431,12 +431,16 @@ public:
         if (!FImage) return;
         const QRegion clip = C.Clip();
         FRects.assign(clip.begin(), clip.end());
+        // The pixels are reached once: a line writes hundreds of them, and asking the image
+        // for each row checks whether it must be copied every time.
+        FBits = FImage->bits();
+        FStride = FImage->bytesPerLine();
     }
     explicit operator bool() const { return FImage != nullptr; }
     void Put(int X, int Y, TPenMode Mode, uint32_t Pen)
     {
         if (!Inside(X, Y)) return;
-        QRgb* line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
+        QRgb* line = reinterpret_cast<QRgb*>(FBits + static_cast<qsizetype>(Y) * FStride);
         line[X] = 0xFF000000u | (Rop2(Mode, Pen, line[X]) & kRgbMask);
         Grow(X, Y);
     }
@@ -467,6 +471,8 @@ private:
     }
     TCanvasImpl& FC;
     QImage* FImage;
+    uchar* FBits = nullptr;
+    qsizetype FStride = 0;
     std::vector<QRect> FRects;
     bool FTouched = false;
     int FL = 0, FT = 0, FR = 0, FB = 0;
@@ -741,6 +747,8 @@ TRect TCanvas::ClipRect() const
 {
     return FromQRect(FImpl->Clip().boundingRect());
 }
+
+bool TCanvas::RectVisible(const TRect& Rect) const { return !Rect.IsEmpty() && FImpl->Clip().intersects(ToQRect(Rect)); }
 
 void TCanvas::MoveTo(int X, int Y) { FImpl->PenPos = {X, Y}; }
 

@@ -241,6 +241,8 @@ public:
     TPoint PenPos() const;
     void SetPenPos(TPoint Value);
     TRect ClipRect() const;
+    // Whether any part of Rect lies in the clip area (the invalid region while painting).
+    bool RectVisible(const TRect& Rect) const;
     bool HandleAllocated() const;  // has a surface to draw on
 
     void MoveTo(int X, int Y);

@@ -1,6 +1,11 @@
 // The main window's state outside the editor: status-bar panels, tool-button states, the help-document menu and the expansion panel.
+#include <functional>
+#include <vector>
+
 #include "AppTesting.h"
+#include "app/Tappinfo.h"
 #include "editor/VEditor.h"
+#include "sensors/Tsensor.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
 
@@ -107,6 +112,55 @@ TEST_F(ShellStateTest, LockAndOverwritePanelsDrawTheirStateInTextColourOrGrey)
     M->Memo->SetOverWrite(true);
     EXPECT_GT(blackPixels(5), 10);
     EXPECT_GT(blackPixels(6), 10);  // "編集" always in text colour
+}
+
+// A change repaints the status panels whose look changed and leaves the others' pixels alone:
+// the caret panel for a typed character, a lamp or the sensor's name when what it shows changes
+// under a refresh of the buttons, the folder panel for another folder. The bar then looks as
+// after a full repaint.
+TEST_F(ShellStateTest, OnlyTheStatusPanelsWhoseLookChangedRepaint)
+{
+    M->SetBounds(M->Left(), M->Top(), 898, 500);
+    ForceDirectory(Folder + "/sub");
+    std::vector<int> painted;
+    const TDrawPanelEvent draw = M->StatusBar->OnDrawPanel;
+    M->StatusBar->OnDrawPanel = [&](TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect) {
+        painted.push_back(Panel->Index());
+        draw(Bar, Panel, Rect);
+    };
+    M->StatusBar->Repaint();
+    EXPECT_EQ(painted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        std::vector<int> Panels;
+    } cases[] = {
+        {"a typed character", [&] { M->Memo->SetSelText("x"); }, {7}},
+        {"a refresh that changes nothing", [&] { M->UpdateToolButtons(); }, {}},
+        {"the overwrite mode", [&] { M->Memo->SetOverWrite(true); M->UpdateToolButtons(); }, {5}},
+        {"Num Lock", [&] { SetKeyToggleState(VK_NUMLOCK, true); M->UpdateToolButtons(); }, {3}},
+        {"the sensor's kind", [&] { M->Sensor->Mode = 1; M->UpdateToolButtons(); }, {2}},
+        {"the current folder", [&] { M->AppInfo->SetCurrentDir(Folder + "/sub", true); }, {0}},
+    };
+    for (const auto& c : cases) {
+        painted.clear();
+        c.Change();
+        M->StatusBar->Update();
+        EXPECT_EQ(painted, c.Panels) << c.What;
+    }
+    SetKeyToggleState(VK_NUMLOCK, false);
+    M->UpdateToolButtons();
+    M->StatusBar->Update();
+
+    auto pixels = [&] {
+        std::vector<TColor> all;
+        for (int y = 0; y < M->StatusBar->ClientHeight(); ++y)
+            for (int x = 0; x < M->StatusBar->ClientWidth(); ++x) all.push_back(M->StatusBar->Canvas()->Pixels(x, y));
+        return all;
+    };
+    const std::vector<TColor> partly = pixels();
+    M->StatusBar->Repaint();
+    EXPECT_TRUE(partly == pixels());
 }
 
 TEST_F(ShellStateTest, ToolButtonsFollowSelectionUndoAndTheClipboard)
