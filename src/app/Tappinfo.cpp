@@ -320,7 +320,7 @@ void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
     try {
         ShowInEditor(raw, [&] {
             memo->Lines()->Clear();
-            InsertStartupTemplate();
+            if (!InsertStartupTemplate()) FPostponedTemplateId = raw->Id;
             ShowCaption(raw, false);
             memo->SetModified(false);
         });

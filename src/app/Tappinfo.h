@@ -138,7 +138,14 @@ public:
     void ClearTempFolder();
 
     // Start-up template ----------------------------------------------------------------------
-    void InsertStartupTemplate();
+    // False when the choice among several templates waits (PostponeTemplateChoice).
+    bool InsertStartupTemplate();
+    // While the main window starts, a new document that needs the chooser gets no template yet:
+    // a chooser before the window shows would have nothing above which to appear, and every
+    // document the restore makes would ask again for a text it then replaces.
+    bool PostponeTemplateChoice = false;
+    // Asks once for the document that waited, when it is still the one in front and untouched.
+    void AskPostponedTemplate();
     static void ExpandTemplateDate(TStrings* List);
     // A template file's text with its dates expanded: a single line as it stands, more lines
     // each followed by CR LF. Raises EFOpenError when the file cannot be read.
@@ -288,4 +295,5 @@ private:
     void MoveMark(int Step);
     TMain* FOwner;
     int FEventDepth = 0;  // document events running inside another
+    AnsiString FPostponedTemplateId;  // the new document whose template choice waits
 };

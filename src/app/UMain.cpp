@@ -475,6 +475,7 @@ void TMain::FormShow(TObject*)
 {
     if (FShown) return;
     FShown = true;
+    AppInfo->PostponeTemplateChoice = true;
     StartupStep([this]() {
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
@@ -499,6 +500,9 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
     });
+    // The template chooser of the blank document asks once, above the window the user sees.
+    AppInfo->PostponeTemplateChoice = false;
+    AfterExposed([this]() { StartupStep([this]() { AppInfo->AskPostponedTemplate(); }); });
 }
 
 void TMain::ReadSettings(TIniFile& Ini)
