@@ -105,7 +105,7 @@ bool TAppInfo::InsertStartupTemplate()
     if (names.Count() == 0) return true;
     AnsiString chosen = names[0];
     if (names.Count() > 1) {
-        if (PostponeTemplateChoice) return false;
+        if (Starting) return false;
         TConfirmTemplateForm chooser(FOwner);
         chooser.ShowModal();
         chosen = chooser.SelectedFile;
@@ -116,13 +116,19 @@ bool TAppInfo::InsertStartupTemplate()
     return true;
 }
 
-void TAppInfo::AskPostponedTemplate()
+void TAppInfo::FinishStart()
+{
+    const bool check = std::exchange(FCheckWaits, false);
+    if (!AskPostponedTemplate() && check) AutoCheck();
+}
+
+bool TAppInfo::AskPostponedTemplate()
 {
     const AnsiString id = std::exchange(FPostponedTemplateId, AnsiString());
     TTabItem* item = GetActiveItem();
     TEditor* memo = FOwner->Memo;
     // A restored, opened or already typed-in document keeps its text.
-    if (id.empty() || !item || item->Id != id || memo->Modified() || memo->GetTextLen() != 0) return;
+    if (id.empty() || !item || item->Id != id || memo->Modified() || memo->GetTextLen() != 0) return false;
     {
         TValueRestore<uint8_t> notReady(Ready, 0);
         InsertStartupTemplate();
@@ -130,6 +136,7 @@ void TAppInfo::AskPostponedTemplate()
         ShowCaption(item, false);
     }
     AutoCheck();
+    return true;
 }
 
 AnsiString TAppInfo::TemplateText(const AnsiString& Path)

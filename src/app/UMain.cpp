@@ -475,7 +475,7 @@ void TMain::FormShow(TObject*)
 {
     if (FShown) return;
     FShown = true;
-    AppInfo->PostponeTemplateChoice = true;
+    AppInfo->Starting = true;
     StartupStep([this]() {
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
@@ -500,9 +500,10 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
     });
-    // The template chooser of the blank document asks once, above the window the user sees.
-    AppInfo->PostponeTemplateChoice = false;
-    AfterExposed([this]() { StartupStep([this]() { AppInfo->AskPostponedTemplate(); }); });
+    // The template chooser of the blank document asks once, above the window the user sees; the
+    // sensors check what the window shows once it shows.
+    AppInfo->Starting = false;
+    AfterExposed([this]() { StartupStep([this]() { AppInfo->FinishStart(); }); });
 }
 
 void TMain::ReadSettings(TIniFile& Ini)
