@@ -200,7 +200,7 @@ TEST_F(FoldersTemplateTest, StartupChooserAsksOnceOverTheShownWindow)
             return int(mrOk);
         };
         TScopeExit noDriver([] { ShowModalHandler = nullptr; });
-        M = Start();
+        M = ShowWindow();
         started = true;
         EXPECT_EQ(asks, 0);
         ProcessUntil([&] { return asks > 0 || M->Exposed(); });
