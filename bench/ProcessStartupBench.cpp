@@ -133,25 +133,27 @@ struct TVirtualDisplay {
         const pid_t pid = Spawn(Command, Name);
         double ms = -1, asked = t0;
         while (pid > 0) {
-            bool news = false;
-            while (XPending(Connection)) {
+            bool shown = false;
+            while (XPending(Connection) && !shown) {
                 XEvent e;
                 XNextEvent(Connection, &e);
-                news = true;
+                // A top-level window (the manager's frame around a program's window) came up.
+                if (e.type == MapNotify) shown = ViewableTitled(Connection, e.xmap.window, Title, 2);
             }
-            if (news || NowMs() - asked > 20) {
+            if (!shown && NowMs() - asked > 250) {
                 asked = NowMs();
-                if (ViewableTitled(Connection, DefaultRootWindow(Connection), Title, 3)) {
-                    ms = NowMs() - t0;
-                    break;
-                }
+                shown = ViewableTitled(Connection, DefaultRootWindow(Connection), Title, 3);
+            }
+            if (shown) {
+                ms = NowMs() - t0;
+                break;
             }
             if (waitpid(pid, nullptr, WNOHANG) == pid || NowMs() - t0 > 10000) {
                 Stop(pid);
                 return -1;
             }
             pollfd x = {ConnectionNumber(Connection), POLLIN, 0};
-            poll(&x, 1, 1);
+            poll(&x, 1, 5);
         }
         usleep(300000);
         Stop(pid);
