@@ -177,7 +177,8 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched != TControlAccess::Impl(FForm)->Widget) {
         // The window system's window: painting on an expose is done when the loop comes back.
-        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed() && !ExposeWaiters.empty())
+        auto* window = qobject_cast<QWindow*>(Watched);
+        if (window && Event->type() == QEvent::Expose && window->isExposed() && !ExposeWaiters.empty())
             QTimer::singleShot(0, this, [this]() { RunExposeWaiters(); });
         return false;
     }
