@@ -476,6 +476,7 @@ void TMain::FormShow(TObject*)
     if (FShown) return;
     FShown = true;
     AppInfo->Starting = true;
+    TScopeExit started([this] { AppInfo->Starting = false; });
     StartupStep([this]() {
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
@@ -502,7 +503,6 @@ void TMain::FormShow(TObject*)
     });
     // The template chooser of the blank document asks once, above the window the user sees; the
     // sensors check what the window shows once it shows.
-    AppInfo->Starting = false;
     AfterExposed([this]() { StartupStep([this]() { AppInfo->FinishStart(); }); });
 }
 
