@@ -320,7 +320,7 @@ void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
     try {
         ShowInEditor(raw, [&] {
             memo->Lines()->Clear();
-            InsertStartupTemplate();
+            if (!InsertStartupTemplate()) FPostponedTemplateId = raw->Id;
             ShowCaption(raw, false);
             memo->SetModified(false);
         });
@@ -334,7 +334,9 @@ void TAppInfo::ShowNewDocument(const AnsiString& Id, int Number)
 
 void TAppInfo::AutoCheck()
 {
-    if (FEventDepth == 0 && FOwner->Sensor) FOwner->Sensor->Check(false);
+    if (FEventDepth != 0 || !FOwner->Sensor) return;
+    if (Starting) FCheckWaits = true;
+    else FOwner->Sensor->Check(false);
 }
 
 void TAppInfo::ShowInEditor(TTabItem* Item, const std::function<void()>& Put)

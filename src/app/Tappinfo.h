@@ -138,7 +138,16 @@ public:
     void ClearTempFolder();
 
     // Start-up template ----------------------------------------------------------------------
-    void InsertStartupTemplate();
+    // False when the choice among several templates waits (Starting).
+    bool InsertStartupTemplate();
+    // True while the main window starts, before it shows. Meanwhile a new document that needs the
+    // template chooser gets no template yet: a chooser before the window shows would have nothing
+    // above which to appear, and every document the restore makes would ask again for a text it
+    // then replaces. The sensors' automatic check waits too: the window shows first.
+    bool Starting = false;
+    // Once the window is on the screen: asks once for the template of the document that waited,
+    // when it is still the one in front and untouched, and runs the check that waited.
+    void FinishStart();
     static void ExpandTemplateDate(TStrings* List);
     // A template file's text with its dates expanded: a single line as it stands, more lines
     // each followed by CR LF. Raises EFOpenError when the file cannot be read.
@@ -288,4 +297,8 @@ private:
     void MoveMark(int Step);
     TMain* FOwner;
     int FEventDepth = 0;  // document events running inside another
+    AnsiString FPostponedTemplateId;  // the new document whose template choice waits
+    bool FCheckWaits = false;         // a sensor check was asked for while Starting
+    // True when it filled the waiting document (and checked it).
+    bool AskPostponedTemplate();
 };

@@ -1,5 +1,6 @@
 // The document manager's temporary copies Temp/<id>.tmp, their recovery records in Temp/Restore.dat, and the start-up template of new documents.
 #include <ctime>
+#include <utility>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -93,24 +94,49 @@ void TAppInfo::ClearTempFolder()
 
 // Start-up template ------------------------------------------------------------------------------
 
-void TAppInfo::InsertStartupTemplate()
+bool TAppInfo::InsertStartupTemplate()
 {
-    if (TMain::ReadIniInteger(kIni, CurrentFolder, "IgnoreTemplate", 0) != 0) return;
+    if (TMain::ReadIniInteger(kIni, CurrentFolder, "IgnoreTemplate", 0) != 0) return true;
     TStringList names;
     TMain::ListFiles(&names, TemplateFolder, "*.tpl;");
     TIniFile ini(TemplateFolder + "/Template.ini");
     for (int i = names.Count() - 1; i >= 0; --i)
         if (ini.ReadInteger(names[i], "Starting", 0) == 0) names.Delete(i);
-    if (names.Count() == 0) return;
+    if (names.Count() == 0) return true;
     AnsiString chosen = names[0];
     if (names.Count() > 1) {
+        if (Starting) return false;
         TConfirmTemplateForm chooser(FOwner);
         chooser.ShowModal();
         chosen = chooser.SelectedFile;
     }
-    if (chosen.empty()) return;
+    if (chosen.empty()) return true;
     FOwner->Memo->Lines()->SetText(TemplateText(TemplateFolder + "/" + chosen));
     ini.WriteInteger(chosen, "Count", ini.ReadInteger(chosen, "Count", 0) + 1);
+    return true;
+}
+
+void TAppInfo::FinishStart()
+{
+    const bool check = std::exchange(FCheckWaits, false);
+    if (!AskPostponedTemplate() && check) AutoCheck();
+}
+
+bool TAppInfo::AskPostponedTemplate()
+{
+    const AnsiString id = std::exchange(FPostponedTemplateId, AnsiString());
+    TTabItem* item = GetActiveItem();
+    TEditor* memo = FOwner->Memo;
+    // A restored, opened or already typed-in document keeps its text.
+    if (id.empty() || !item || item->Id != id || memo->Modified() || memo->GetTextLen() != 0) return false;
+    {
+        TValueRestore<uint8_t> notReady(Ready, 0);
+        InsertStartupTemplate();
+        memo->SetModified(false);
+        ShowCaption(item, false);
+    }
+    AutoCheck();
+    return true;
 }
 
 AnsiString TAppInfo::TemplateText(const AnsiString& Path)

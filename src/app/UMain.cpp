@@ -475,6 +475,8 @@ void TMain::FormShow(TObject*)
 {
     if (FShown) return;
     FShown = true;
+    AppInfo->Starting = true;
+    TScopeExit started([this] { AppInfo->Starting = false; });
     StartupStep([this]() {
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
@@ -499,6 +501,9 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
     });
+    // The template chooser of the blank document asks once, above the window the user sees; the
+    // sensors check what the window shows once it shows.
+    AfterExposed([this]() { StartupStep([this]() { AppInfo->FinishStart(); }); });
 }
 
 void TMain::ReadSettings(TIniFile& Ini)

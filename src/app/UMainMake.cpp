@@ -271,9 +271,13 @@ void TMain::BuildMakeMenu()
 void TMain::AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color)
 {
     const int w = List->Width(), h = List->Height();
-    TBitmap picture;
+    // One surface for every plate: a fresh one would set its font up anew for each of the
+    // hundreds drawn at start. It lives as long as the program.
+    static TBitmap* const surface = new TBitmap;
+    TBitmap& picture = *surface;
     picture.SetSize(w, h);
     TCanvas* canvas = picture.Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(clFuchsia);
     canvas->FillRect(TRect(0, 0, w, h));
     canvas->Brush()->SetColor(Color);

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -172,8 +173,15 @@ TFormState::~TFormState()
 
 int TFormState::MenuHeight() const { return MenuBar ? MenuBar->sizeHint().height() : 0; }
 
-bool TFormState::eventFilter(QObject*, QEvent* Event)
+bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Watched != TControlAccess::Impl(FForm)->Widget) {
+        // The window system's window: painting on an expose is done when the loop comes back.
+        auto* window = qobject_cast<QWindow*>(Watched);
+        if (window && Event->type() == QEvent::Expose && window->isExposed() && !ExposeWaiters.empty())
+            QTimer::singleShot(0, this, [this]() { RunExposeWaiters(); });
+        return false;
+    }
     switch (Event->type()) {
     case QEvent::Close:
         // The window's close button: the form decides, as Close does.
@@ -532,6 +540,37 @@ void TForm::BringToFront()
 }
 
 bool TForm::Active() const { return Impl()->Widget->isActiveWindow(); }
+
+bool TForm::Exposed() const
+{
+    const QWindow* handle = Impl()->Widget->windowHandle();
+    return handle && handle->isExposed();
+}
+
+void TForm::AfterExposed(std::function<void()> Action)
+{
+    FState->ExposeWaiters.push_back(std::move(Action));
+    QWidget* w = Impl()->Widget;
+    if (!w->windowHandle()) w->winId();  // creates the window system's window
+    if (!FState->WatchingExpose) {
+        FState->WatchingExpose = true;
+        w->windowHandle()->installEventFilter(FState.get());
+    }
+    if (Exposed()) QTimer::singleShot(0, FState.get(), [s = FState.get()]() { s->RunExposeWaiters(); });
+}
+
+void TFormState::RunExposeWaiters()
+{
+    // An action may wait for the next expose itself, or end the form: take the list first.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(ExposeWaiters);
+    TForm* form = FForm;
+    QPointer<QObject> alive(this);
+    for (std::function<void()>& action : waiting) {
+        if (!alive) return;
+        GuardEvent(form, action);
+    }
+}
 
 TWindowState TForm::WindowState() const
 {

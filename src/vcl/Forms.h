@@ -152,6 +152,12 @@ public:
     // Whether the window is kept above the program's other windows: a stay-on-top form, or a
     // modal one while some window of the program stays on top.
     bool AboveAll() const;
+    // Whether the window shows on the screen now (mapped and not covered entirely).
+    bool Exposed() const;
+    // Runs Action once from the event loop as soon as the window has come onto the screen and
+    // has been painted (soon, when it already has): work that the first sight does not need
+    // waits there. Nothing runs once the form is gone.
+    void AfterExposed(std::function<void()> Action);
 
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;

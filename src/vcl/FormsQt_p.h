@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "vcl/Forms.h"
 
@@ -37,6 +39,11 @@ struct TFormState : public QObject {
     // The menu bar shown in the window: taken out again before the window goes, since it
     // belongs to its menu.
     QPointer<QWidget> MenuBar;
+    // What AfterExposed holds back until the window's first expose; the window system's window
+    // is watched for it once something waits.
+    std::vector<std::function<void()>> ExposeWaiters;
+    bool WatchingExpose = false;
+    void RunExposeWaiters();
 };
 
 // The program's form whose window W is; nullptr for any other window.

@@ -66,11 +66,22 @@ protected:
         ForceDirectory(Folder + "/Inspector");
         Dir.Write("kvs/basic.kvs", "");
     }
-    // Creates and shows the window (its creation and start-up run).
-    TMain* Start()
+    // Creates and shows the window: its creation and the start-up that runs as it shows, but not
+    // what waits until it is on the screen.
+    TMain* ShowWindow()
     {
         Window.reset(new TMain(nullptr));
         Window->Show();
+        return Window.get();
+    }
+    // Creates and shows the window and runs the event loop until the start is over, what waits
+    // for the window to be on the screen included, as before a user can do anything.
+    TMain* Start()
+    {
+        ShowWindow();
+        bool started = false;
+        Window->AfterExposed([&started] { started = true; });
+        EXPECT_TRUE(ProcessUntil([&started] { return started; }));
         return Window.get();
     }
     // Closes the window as the user does and deletes it; true when it closed.

@@ -1,6 +1,7 @@
 // The document manager's folder history and its menus, the closed-file list kept across runs, and the start-up template of new documents.
 #include "AppTesting.h"
 #include "editor/VEditor.h"
+#include "app/UFileRestoreWizard.h"
 #include "stores/Uconfirmtemplate.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
@@ -153,6 +154,65 @@ TEST_F(FoldersTemplateTest, StartupTemplateFillsNewDocumentsAndCountsItsUse)
     TMain::WriteIniInteger("Kelvadore.ini", M->AppInfo->CurrentFolder, "IgnoreTemplate", 1);
     M->AppInfo->Activate("");
     EXPECT_EQ(M->Memo->Lines()->Text(), "");
+}
+
+// Several start-up templates: the chooser of the blank start-up document asks once, owned by the
+// main window and after that window is on the screen; the documents the restore wizard brings
+// back ask nothing, since their copies replace whatever a template would give.
+TEST_F(FoldersTemplateTest, StartupChooserAsksOnceOverTheShownWindow)
+{
+    Dir.Write("Template/a.tpl", "<p>a</p>");
+    Dir.Write("Template/b.tpl", "<p>b</p>");
+    Dir.Write("Template/Template.ini", "[a.tpl]\r\nStarting=1\r\n[b.tpl]\r\nStarting=1\r\n");
+    struct Case {
+        int LeftBehind;  // modified copies of a run that crashed
+        int Asks;
+        AnsiString Text;  // of the document in front
+    };
+    for (const Case& c : {Case{0, 1, "<p>b</p>"}, Case{2, 0, "copy\r\n"}}) {
+        SCOPED_TRACE(c.LeftBehind);
+        ForceDirectory(Folder + "/Temp");
+        for (const TDirEntry& e : ListDirectory(Folder + "/Temp")) DeleteFile(Folder + "/Temp/" + e.Name);
+        TIniFile restore(Folder + "/Temp/Restore.dat");
+        for (int i = 0; i < c.LeftBehind; ++i) {
+            const AnsiString copy = Folder + "/Temp/" + IntToStr(i) + ".tmp";
+            Dir.Write("Temp/" + IntToStr(i) + ".tmp", "copy\r\n");
+            restore.WriteString(copy, "FullPath", "NewFile <" + IntToStr(i + 3) + ">");
+            restore.WriteInteger(copy, "Modified", 1);
+        }
+        int asks = 0;
+        bool started = false;
+        ShowModalHandler = [&](TForm* Form) {
+            if (auto* wizard = dynamic_cast<TFileRestoreWizardForm*>(Form)) {
+                for (int i = 0; i < wizard->RestoreList->ItemCount(); ++i) wizard->RestoreList->Items(i)->SetSelected(true);
+                for (int page = 0; page < 3; ++page) wizard->Next->Click();
+                return int(mrNone);
+            }
+            auto* chooser = dynamic_cast<TConfirmTemplateForm*>(Form);
+            if (!chooser) return int(mrCancel);
+            ++asks;
+            EXPECT_TRUE(started && M->Exposed());
+            EXPECT_EQ(chooser->Owner(), M);
+            for (int i = 0; i < chooser->TemplateList->ItemCount(); ++i)
+                if (chooser->TemplateList->Items(i)->SubItems()->Strings(1) == "b.tpl")
+                    chooser->TemplateList->SetSelected(chooser->TemplateList->Items(i));
+            chooser->OkButton->Click();
+            return int(mrOk);
+        };
+        TScopeExit noDriver([] { ShowModalHandler = nullptr; });
+        M = ShowWindow();
+        started = true;
+        EXPECT_EQ(asks, 0);
+        ProcessUntil([&] { return asks > 0 || M->Exposed(); });
+        ProcessUntil([&] { return asks > 0; }, 300);
+        EXPECT_EQ(asks, c.Asks);
+        EXPECT_EQ(M->Memo->Lines()->Text(), c.Text);
+        EXPECT_EQ(M->Memo->Modified(), c.LeftBehind > 0);
+        EXPECT_EQ(M->AppInfo->Tabs.size(), size_t(1 + c.LeftBehind));
+        ShowModalHandler = [](TForm*) { return int(mrNo); };
+        Window.reset();
+        M = nullptr;
+    }
 }
 
 TEST(TemplateDate, EveryPlaceholderIsReplaced)

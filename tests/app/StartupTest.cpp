@@ -142,6 +142,23 @@ TEST_F(MainWindowTest, TheSplashGivesWayToEveryQuestionOfTheStartUp)
     EXPECT_TRUE(ProcessUntil([]() { return SplashForm == nullptr; }));
 }
 
+// The sensors' automatic check of the document on the command line comes once the window is on
+// the screen, and it still comes.
+TEST_F(MainWindowTest, TheFirstSensorCheckComesOnceTheWindowShows)
+{
+    PrepareQuietStart();
+    Dir.Write("Kelvadore.ini", "[SENSORPANEL]\r\nVisible=1\r\nMode=0\r\n");
+    const AnsiString page = Dir.Write("page.htm", "<a href=\"missing.htm\">x</a>\r\n");
+    Window.reset(new TMain(nullptr));
+    Window->CommandLinePaths = {page};
+    Window->Show();
+    ASSERT_TRUE(Window->SensorPanel->Visible());
+    EXPECT_EQ(Window->SensorView->ItemCount(), 0);
+    EXPECT_TRUE(ProcessUntil([&] { return Window->SensorView->ItemCount() > 0; }));
+    EXPECT_TRUE(Window->Exposed());
+    EXPECT_EQ(Window->SensorView->Items(0)->Caption(), "missing.htm");
+}
+
 TEST(Splash, SystemNames)
 {
     const struct {
