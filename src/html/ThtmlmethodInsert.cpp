@@ -130,8 +130,7 @@ void THtmlMethod::SaveInsertTagLog()
 
 void THtmlMethod::SplitTagLogEntry(const AnsiString& Entry, AnsiString& StartTag, AnsiString& EndTag)
 {
-    size_t bar = AnsiRFindChar(Entry, '|');
-    if (bar == npos) bar = Entry.rfind('|');  // bytes: no "|" of its own, so joined after a lone lead byte
+    const size_t bar = AnsiRFindChar(Entry, '|');
     StartTag = bar == npos ? Entry : Entry.substr(0, bar);
     EndTag = bar == npos ? AnsiString() : Entry.substr(bar + 1);
 }
@@ -141,7 +140,11 @@ void THtmlMethod::SplitTagLogEntry(const AnsiString& Entry, AnsiString& StartTag
 void THtmlMethod::InsertTagPair(TEditor* Editor, const AnsiString& StartTag, const AnsiString& EndTag,
                                 const AnsiString& InnerText, bool KeepCase)
 {
-    PushRecent(FInsertTagLog.get(), StartTag + "|" + EndTag, LogMax());
+    // A start tag that ends in a lone lead byte would take the "|" for its second byte, and the
+    // entry could no longer be split back into the pair: such a pair is inserted, not logged.
+    const AnsiString entry = StartTag + "|" + EndTag;
+    if (AnsiEndsWith(entry, std::string_view(entry).substr(StartTag.size())))
+        PushRecent(FInsertTagLog.get(), entry, LogMax());
     AnsiString start = StartTag, end = EndTag;
     if (!KeepCase) {
         const TTagFormat format = ReadTagFormat();

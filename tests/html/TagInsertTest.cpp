@@ -73,6 +73,22 @@ TEST_F(TagInsertTest, SingleTagReplacesTheSelectionAndIsLogged)
     html.InsertTagPair(&editor, "<B>", "</B>", "<br>", false);
     EXPECT_EQ(Text(), "<br><IMG SRC=\"A.gif\">c");
     EXPECT_EQ(editor.SelText(), "<br>");
+    editor.SetReadOnly(false);
+
+    // Every logged pair splits back into its two tags, a "|" that is a second byte of the end
+    // tag's "ポ" (83 7C) included; a start tag ending in a lone lead byte would take the "|" for
+    // its second byte, so that pair is inserted but not logged.
+    const AnsiString endTag = "</p><!--\x83\x7C-->";
+    html.InsertTagPair(&editor, "<p title=\"\x83\x7C\">", endTag, "", true);
+    AnsiString open, close;
+    THtmlMethod::SplitTagLogEntry(html.InsertTagLog()->Get(0), open, close);
+    EXPECT_EQ(open, "<p title=\"\x83\x7C\">");
+    EXPECT_EQ(close, endTag);
+    const int logged = html.InsertTagLog()->Count();
+    SetText("");
+    html.InsertTagPair(&editor, "<p>\x83", endTag, "", true);
+    EXPECT_EQ(Text(), "<p>\x83" + endTag);
+    EXPECT_EQ(html.InsertTagLog()->Count(), logged);
 }
 
 TEST_F(TagInsertTest, TheLogKeepsTheMostRecentUpToTheMaximumReadAtEachInsertion)
