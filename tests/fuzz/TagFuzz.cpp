@@ -11,6 +11,7 @@
 #include "html/TagReference.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ void CheckInsertion(TTagScene& S, TFuzzInput& In, const std::string& Start, cons
     const int selStart = e.SelStart(), selLength = e.SelLength();
     const AnsiString inner = e.SelText();
     const std::string before = e.Lines()->GetTextStr();
+    const TStringList& log = *S.Html->InsertTagLog();
+    const AnsiString newestBefore = log.Count() > 0 ? log.Get(0) : AnsiString();
     S.Html->InsertTagPair(&e, Start, End, inner, false);
     const THtmlMethod::TTagFormat format{2, true};
     const AnsiString start = THtmlMethod::ApplyTagFormat(Start, false, format);
@@ -113,8 +116,21 @@ void CheckInsertion(TTagScene& S, TFuzzInput& In, const std::string& Start, cons
     const size_t innerAt = cut + start.size();
     if (after == expected && charStart(innerAt) && charStart(innerAt + inner.size()))
         FUZZ_CHECK(e.SelStart() == static_cast<int>(innerAt) && e.SelText() == inner);
-    FUZZ_CHECK(S.Html->InsertTagLog()->Count() <= 10);
-    FUZZ_CHECK(S.Html->InsertTagLog()->Get(0) == Start + "|" + End);
+    FUZZ_CHECK(log.Count() <= 10);
+    // The pair is logged when its "|" is a character of its own (a start tag ending in a lone
+    // lead byte would take it for a second byte), and then the entry splits back into the pair.
+    const std::string entry = Start + "|" + End;
+    size_t sep = 0;
+    while (sep < Start.size()) sep += tagref::CharLen(entry, sep);
+    if (sep == Start.size()) {
+        FUZZ_CHECK(log.Get(0) == entry);
+        AnsiString open, close;
+        THtmlMethod::SplitTagLogEntry(log.Get(0), open, close);
+        // A "|" of the end tag's own is where a later split would be.
+        if (AnsiFindChar(End, '|') == std::string::npos) FUZZ_CHECK(open == Start && close == End);
+    } else {
+        FUZZ_CHECK(log.Count() > 0 ? log.Get(0) == newestBefore : newestBefore.empty());
+    }
 }
 
 }  // namespace
