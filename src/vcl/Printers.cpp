@@ -1,15 +1,13 @@
-// The printer object and the print dialogs over QPrinter, QPrintDialog and QPageSetupDialog.
+// The printer object and the print dialogs, over the printing module loaded with the first of them.
 #include "vcl/Printers.h"
 
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include "vcl/FormsQt_p.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/Impl_p.h"
+#include "win/QtModule.h"
+#include "win/modules/PrintModule.h"
 #include "win/qtstr.h"
 
 std::function<bool(TPrintDialog*)> PrintDialogHandler;
@@ -22,45 +20,77 @@ using vclmsg::SPrinting;
 }  // namespace
 
 struct TPrinterImpl {
-    QPrinter Device{QPrinter::ScreenResolution};
+    const KvPrintApi* Api = nullptr;
+    void* Device = nullptr;  // owned; made with the first need of it
     QPainter Painter;
     TCanvas Canvas;
     int Page = 0;
+    AnsiString Title;
     AnsiString OutputFile;
 
-    TPrinterImpl() { Device.setFullPage(false); }
-    QRect PageRect() const { return Device.pageLayout().paintRectPixels(Device.resolution()); }
+    ~TPrinterImpl()
+    {
+        if (Painter.isActive()) Painter.end();
+        if (Device) Api->DeletePrinter(Device);
+    }
+    // Loads the printing module and makes the device, or raises EPrinter without the module.
+    void* Dev()
+    {
+        if (Device) return Device;
+        Api = static_cast<const KvPrintApi*>(QtModuleInterface(KV_PRINT_MODULE, KV_PRINT_ENTRY, KV_PRINT_VERSION));
+        if (!Api) throw EPrinter(qtmodule::SNoPrintModule);
+        Device = Api->NewPrinter();
+        Api->SetDocName(Device, ToQ(Title).toUtf8().constData());
+        SetOutput();
+        return Device;
+    }
+    void SetOutput() { Api->SetOutputFile(Device, ToQ(OutputFile).toUtf8().constData()); }
+    int PageExtent(bool Width)
+    {
+        void* device = Dev();  // before Api, which it loads
+        int w = 0, h = 0;
+        Api->PageSize(device, &w, &h);
+        return Width ? w : h;
+    }
 };
+
+namespace {
+// Each print dialog is readied as every modal window of the program is.
+void PrepareDialog(void*, void* Dialog) { PrepareModalWindow(static_cast<QWidget*>(Dialog)); }
+}  // namespace
 
 TPrinter::TPrinter() : FImpl(std::make_unique<TPrinterImpl>()) {}
 
-TPrinter::~TPrinter()
-{
-    if (FImpl->Painter.isActive()) FImpl->Painter.end();
-}
+TPrinter::~TPrinter() = default;
 
 TCanvas* TPrinter::Canvas() const { return &FImpl->Canvas; }
-int TPrinter::PageWidth() const { return FImpl->PageRect().width(); }
-int TPrinter::PageHeight() const { return FImpl->PageRect().height(); }
+int TPrinter::PageWidth() const { return FImpl->PageExtent(true); }
+int TPrinter::PageHeight() const { return FImpl->PageExtent(false); }
 int TPrinter::PageNumber() const { return FImpl->Page; }
-AnsiString TPrinter::Title() const { return FromQ(FImpl->Device.docName()); }
-void TPrinter::SetTitle(const AnsiString& Value) { FImpl->Device.setDocName(ToQ(Value)); }
+AnsiString TPrinter::Title() const { return FImpl->Title; }
+
+void TPrinter::SetTitle(const AnsiString& Value)
+{
+    FImpl->Title = Value;
+    if (FImpl->Device) FImpl->Api->SetDocName(FImpl->Device, ToQ(Value).toUtf8().constData());
+}
+
 bool TPrinter::Printing() const { return FImpl->Painter.isActive(); }
 AnsiString TPrinter::OutputFileName() const { return FImpl->OutputFile; }
 
 void TPrinter::SetOutputFileName(const AnsiString& Value)
 {
     FImpl->OutputFile = Value;
-    FImpl->Device.setOutputFormat(Value.empty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
-    FImpl->Device.setOutputFileName(ToQ(Value));
+    if (FImpl->Device) FImpl->SetOutput();
 }
 
 void TPrinter::BeginDoc()
 {
     if (Printing()) throw EPrinter(SPrinting);
-    if (FImpl->OutputFile.empty() && (FImpl->Device.printerName().isEmpty() || !FImpl->Device.isValid()))
+    void* device = FImpl->Dev();
+    if (FImpl->OutputFile.empty() && !FImpl->Api->HasPrinter(device)) throw EPrinter(SNoDefaultPrinter);
+    if (!FImpl->Painter.begin(static_cast<QPaintDevice*>(FImpl->Api->PaintDevice(device))))
         throw EPrinter(SNoDefaultPrinter);
-    if (!FImpl->Painter.begin(&FImpl->Device)) throw EPrinter(SNoDefaultPrinter);
     FImpl->Page = 1;
     ImplOf(&FImpl->Canvas)->Device = &FImpl->Painter;
 }
@@ -68,7 +98,7 @@ void TPrinter::BeginDoc()
 void TPrinter::NewPage()
 {
     if (!Printing()) throw EPrinter(SNotPrinting);
-    FImpl->Device.newPage();
+    FImpl->Api->NewPage(FImpl->Device);
     ++FImpl->Page;
 }
 
@@ -83,7 +113,7 @@ void TPrinter::Abort()
 {
     if (!Printing()) return;
     ImplOf(&FImpl->Canvas)->Device = nullptr;
-    FImpl->Device.abort();
+    FImpl->Api->Abort(FImpl->Device);
     FImpl->Painter.end();
 }
 
@@ -97,28 +127,22 @@ TPrinter* Printer()
 bool TPrintDialog::Execute()
 {
     if (PrintDialogHandler) return PrintDialogHandler(this);
-    QPrinter& device = ImplOf(Printer())->Device;
-    device.setCopyCount(Copies);
-    device.setCollateCopies(Collate);
-    QPrintDialog dialog(&device);
-    PrepareModalWindow(&dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    // The copies are printed by the program itself, so the device makes one of each page.
-    Copies = device.copyCount();
-    Collate = device.collateCopies();
-    device.setCopyCount(1);
-    if (device.outputFormat() == QPrinter::PdfFormat) Printer()->SetOutputFileName(FromQName(device.outputFileName()));
+    TPrinterImpl* printer = ImplOf(Printer());
+    void* device = printer->Dev();
+    int copies = Copies, collate = Collate;
+    const bool ok = printer->Api->PrintDialog(
+        device, &copies, &collate, PrepareDialog,
+        [](void*, const char* Name) { Printer()->SetOutputFileName(FromQName(QString::fromUtf8(Name))); }, nullptr);
+    if (!ok) return false;
+    Copies = copies;
+    Collate = collate != 0;
     return true;
 }
 
 bool TPrinterSetupDialog::Execute()
 {
     if (PrinterSetupDialogHandler) return PrinterSetupDialogHandler(this);
-    QPrinter& device = ImplOf(Printer())->Device;
-    // Without a printer of the system the pages are set up for PDF output, which is always there.
-    if (device.outputFormat() == QPrinter::NativeFormat && (device.printerName().isEmpty() || !device.isValid()))
-        device.setOutputFormat(QPrinter::PdfFormat);
-    QPageSetupDialog dialog(&device);
-    PrepareModalWindow(&dialog);
-    return dialog.exec() == QDialog::Accepted;
+    TPrinterImpl* printer = ImplOf(Printer());
+    void* device = printer->Dev();
+    return printer->Api->PageSetupDialog(device, PrepareDialog, nullptr);
 }

@@ -1,42 +1,31 @@
-// Sounds through Qt Multimedia: one player for wave files and the sound theme's files, each new sound replacing the one before.
+// Sounds through the sound module, loaded with the first one: wave files and the sound theme's files, each new sound replacing the one before.
 #include "win/Sound.h"
 
 #include <QApplication>
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
+#include "win/QtModule.h"
+#include "win/modules/SoundModule.h"
 #include "win/qtstr.h"
 
 std::function<bool(const AnsiString& Sound, DWORD Flags)> PlaySoundHandler;
 
 namespace {
 
-// One player for every sound, so that a new one replaces the one still playing; it lives until
-// the application object goes.
-struct TPlayer {
-    TPlayer()
-    {
-        Player.setAudioOutput(&Output);
-    }
-    QAudioOutput Output;
-    QMediaPlayer Player;
-};
+// The sound module once a sound has been played: nothing of it is loaded before.
+const KvSoundApi* Loaded = nullptr;
 
-TPlayer* Player()
+// Loads the sound module; its player lives until the application object goes. Null when the
+// module is missing.
+const KvSoundApi* Module()
 {
-    static TPlayer* player = nullptr;
-    if (!player) {
-        player = new TPlayer;
-        TApplication::RegisterUnit([] {}, [] {
-            delete player;
-            player = nullptr;
-        });
+    if (!Loaded) {
+        Loaded = static_cast<const KvSoundApi*>(QtModuleInterface(KV_SOUND_MODULE, KV_SOUND_ENTRY, KV_SOUND_VERSION));
+        if (Loaded) TApplication::RegisterUnit([] {}, [] { Loaded->Release(); });
     }
-    return player;
+    return Loaded;
 }
 
 // The system's event sounds by the names of the desktop's sound theme.
@@ -75,7 +64,8 @@ bool PlaySound(const AnsiString& Sound, DWORD Flags)
     if (PlaySoundHandler) return PlaySoundHandler(Sound, Flags);
     if (!QCoreApplication::instance()) return false;
     if (Sound.empty()) {
-        Player()->Player.stop();
+        // Nothing can be playing before the module is loaded.
+        if (Loaded) Loaded->Stop();
         return true;
     }
     AnsiString file = Sound;
@@ -87,9 +77,8 @@ bool PlaySound(const AnsiString& Sound, DWORD Flags)
         }
     }
     if (!FileExists(file)) return false;
-    QMediaPlayer& p = Player()->Player;
-    p.stop();
-    p.setSource(QUrl::fromLocalFile(QString::fromStdString(SysPath(file))));
-    p.play();
+    const KvSoundApi* api = Module();
+    if (!api) return false;
+    api->Play(SysPath(file).c_str());
     return true;
 }
