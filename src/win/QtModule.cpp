@@ -76,5 +76,5 @@ const void* QtModuleInterface(const char* FileName, const char* Entry, unsigned 
 }
 
 namespace qtmodule {
-const char* const SNoPrintModule = "印刷機能のモジュール (kvprint.so) を読み込めないため、印刷できません。";
+const char* const SNoPrintModule = "印刷機能のモジュール (kvprint.so) を読み込めないため、印刷できません";
 }  // namespace qtmodule
