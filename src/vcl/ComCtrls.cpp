@@ -146,7 +146,15 @@ namespace {
 class TBarButton : public QToolButton {
 public:
     TToolButton* Owner = nullptr;
+    // While the button is being placed on a bar, the bar's layout shows it as it lays it out;
+    // a show of its own there would lay out the whole bar once for every button added.
+    bool ShownByBar = false;
     QSize sizeHint() const override;
+    void setVisible(bool Visible) override
+    {
+        if (Visible && ShownByBar) return;
+        QToolButton::setVisible(Visible);
+    }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -293,14 +301,24 @@ void TToolButton::PlaceOn(TWinControl* AParent, int Index)
         static_cast<TToolBarImpl*>(ImplOf(old))->Bar()->removeAction(d->BarAction);
         d->BarAction = nullptr;
     }
-    TControl::SetParent(AParent);
-    if (auto* bar = dynamic_cast<TToolBar*>(AParent)) {
-        QToolBar* q = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar();
-        TToolButton* before = Index >= 0 ? bar->Buttons(Index) : nullptr;
-        QAction* at = before ? ButtonImpl(before)->BarAction : nullptr;
-        d->BarAction = at ? q->insertWidget(at, d->Button()) : q->addWidget(d->Button());
-        d->BarAction->setVisible(Visible());
+    auto* bar = dynamic_cast<TToolBar*>(AParent);
+    if (!bar) {
+        TControl::SetParent(AParent);
+        UpdateButton();
+        return;
     }
+    // The button joins the bar's actions before it joins the bar's window: taken out of a
+    // window, a widget walks that window's whole focus chain, which for a button placed on a
+    // shown main window costs a walk over every widget of it per button.
+    QToolBar* q = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar();
+    TToolButton* before = Index >= 0 ? bar->Buttons(Index) : nullptr;
+    QAction* at = before ? ButtonImpl(before)->BarAction : nullptr;
+    auto* button = static_cast<TBarButton*>(d->Button());
+    button->ShownByBar = true;
+    TScopeExit shown([button] { button->ShownByBar = false; });
+    d->BarAction = at ? q->insertWidget(at, button) : q->addWidget(button);
+    TControl::SetParent(AParent);
+    d->BarAction->setVisible(Visible());
     UpdateButton();
 }
 
