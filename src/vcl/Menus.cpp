@@ -175,11 +175,22 @@ QWidget* TMenuItemImpl::Container(QAction* Own)
         // or fills the sub-menu); the level is tidied after it.
         TMenuItem* item = Item;
         QObject::connect(Menu, &QMenu::aboutToShow, [item]() {
+            item->Impl()->Realize();
             GuardEvent(item, [item]() { item->Click(); });
             GuardEvent(item, [item]() { item->Impl()->PrepareLevel(); });
         });
     }
     return Menu;
+}
+
+void TMenuItemImpl::Realize()
+{
+    if (Realized) return;
+    Realized = true;
+    QList<QAction*> actions;
+    actions.reserve(Item->Count());
+    for (int i = 0; i < Item->Count(); ++i) actions.append(Item->Items(i)->FImpl->Action);
+    Container(Action)->addActions(actions);
 }
 
 void TMenuItem::SetCaption(const AnsiString& Value)
@@ -288,8 +299,12 @@ void TMenuItem::Attach(int Index, TMenuItem* Item)
     if (Item->OnDrawItem) Item->MakeOwnerDrawn();
     Item->FParent = this;
     FItems.insert(FItems.begin() + Index, Item);
-    QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
-    FImpl->Container(FImpl->Action)->insertAction(before, Item->FImpl->Action);
+    // The sub-menu comes at once, so that the item shows as one; its actions wait for it to open.
+    QWidget* container = FImpl->Container(FImpl->Action);
+    if (FImpl->Realized) {
+        QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
+        container->insertAction(before, Item->FImpl->Action);
+    }
     Item->UpdateAction();
 }
 
@@ -392,17 +407,24 @@ bool TMenu::PrepareShortCut(TShortCut Key)
             if (In->Items(i) == M || holds(In->Items(i), M)) return true;
         return false;
     };
+    // The window system finds an item's key only while the item is in its menus.
+    for (TMenuItem* m : holders) m->FImpl->Realize();
     for (TMenuItem* m : holders)
         if (holds(FItems.get(), m)) m->Click();
     return found;
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenuBar(); }
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner)
+{
+    FItems->FImpl->Root = new QMenuBar();
+    FItems->FImpl->Realized = true;
+}
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 {
     auto* menu = new QMenu();
     FItems->FImpl->Root = menu;
+    QObject::connect(menu, &QMenu::aboutToShow, [this]() { FItems->FImpl->Realize(); });
     // Shown by a button's arrow rather than by Popup: the menu is filled as it opens all the same.
     QObject::connect(menu, &QMenu::aboutToShow, [this]() {
         if (FPoppingUp) return;

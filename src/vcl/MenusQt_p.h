@@ -24,6 +24,11 @@ struct TMenuItemImpl {
     QWidgetAction* Columns = nullptr;
     // Where the sub-items' actions go.
     QWidget* Container(QAction* Own);
+    // Whether the sub-items' actions are in their container. A sub-menu takes them in only when
+    // it first opens or a key of one of them is pressed (Realize): a main window's hundreds of
+    // items cost nothing at start. The menu bar holds its items at once.
+    bool Realized = false;
+    void Realize();
     // The menu that shows the sub-items: the sub-menu, or the root's pop-up menu; null for the
     // menu bar and for an item without sub-menu yet.
     QMenu* LevelMenu() const;
