@@ -1,4 +1,4 @@
-// Menus of the layer as a user meets them: pop-up menus and their choices, sub-menus filled as they open, separators tidied, columns, items drawn by their handlers.
+// Menus of the layer as a user meets them: pop-up menus and their choices, sub-menus filled as they open, separators tidied, columns, items drawn by their handlers, keys that work with no menu opened.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -293,7 +293,9 @@ TEST_F(MenusTest, AMenuChangedBeforeItFirstShowsShowsItsItemsInOrder)
     const std::vector<TMenuItem*> order{a, b, c, sub};
     for (size_t i = 0; i < order.size(); ++i) {
         ASSERT_EQ(Menu->Items()->Items(static_cast<int>(i)), order[i]);
-        if (i > 0) EXPECT_GT(RectOf(order[i]).Top, RectOf(order[i - 1]).Top) << order[i]->Caption();
+        if (i > 0) {
+            EXPECT_GT(RectOf(order[i]).Top, RectOf(order[i - 1]).Top) << order[i]->Caption();
+        }
     }
     SimulateMenuChoice(y);
     EXPECT_EQ(Clicks, std::vector<AnsiString>{"Y"});
