@@ -168,8 +168,22 @@ private:
 class TToolButtonImpl : public TControlImpl {
 public:
     TToolButtonImpl() : TControlImpl(new TBarButton) {}
+    ~TToolButtonImpl() override
+    {
+        // The button's widget goes while it is still on its bar: let go of by the bar first, it
+        // would leave the window, a walk over every widget of the window. The bar's action,
+        // whose guarded pointer to the widget is then empty, goes after it.
+        const QPointer<QAction> action = BarAction;
+        Filter.reset();
+        delete Widget;
+        Widget = nullptr;
+        if (action) {
+            if (auto* bar = qobject_cast<QWidget*>(action->parent())) bar->removeAction(action);
+            delete action;
+        }
+    }
     QToolButton* Button() const { return static_cast<QToolButton*>(Widget); }
-    QAction* BarAction = nullptr;  // the tool bar's action for the button, while on a bar
+    QPointer<QAction> BarAction;  // the tool bar's action for the button, while on a bar
 };
 
 TToolButtonImpl* ButtonImpl(const TToolButton* B) { return static_cast<TToolButtonImpl*>(ImplOf(B)); }
@@ -278,18 +292,8 @@ TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique
     SetBounds(0, 0, 23, 22);
 }
 
-TToolButton::~TToolButton()
-{
-    // The bar forgets the button's place, so that its order holds only buttons that exist. The
-    // bar's action for the button goes later, once the button's widget (which it refers to
-    // through a guarded pointer) has gone with the button.
-    TToolButtonImpl* d = ButtonImpl(this);
-    if (auto* bar = dynamic_cast<TToolBar*>(Parent()); bar && d->BarAction) {
-        static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->removeAction(d->BarAction);
-        d->BarAction->deleteLater();
-        d->BarAction = nullptr;
-    }
-}
+// The bar forgets the button's place as the button's widget goes (see ~TToolButtonImpl).
+TToolButton::~TToolButton() = default;
 
 void TToolButton::SetParent(TWinControl* AParent) { PlaceOn(AParent, -1); }
 
