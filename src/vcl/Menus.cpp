@@ -208,7 +208,7 @@ QWidget* TMenuItemImpl::Container()
         // or fills the sub-menu); the level is tidied after it.
         TMenuItem* item = Item;
         QObject::connect(Menu, &QMenu::aboutToShow, [item]() {
-            item->Impl()->Realize();
+            GuardEvent(item, [item]() { item->Impl()->Realize(); });
             GuardEvent(item, [item]() { item->Click(); });
             GuardEvent(item, [item]() { item->Impl()->PrepareLevel(); });
         });
@@ -459,7 +459,7 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 {
     auto* menu = new QMenu();
     FItems->FImpl->Root = menu;
-    QObject::connect(menu, &QMenu::aboutToShow, [this]() { FItems->FImpl->Realize(); });
+    QObject::connect(menu, &QMenu::aboutToShow, [this]() { GuardEvent(this, [this]() { FItems->FImpl->Realize(); }); });
     // Shown by a button's arrow rather than by Popup: the menu is filled as it opens all the same.
     QObject::connect(menu, &QMenu::aboutToShow, [this]() {
         if (FPoppingUp) return;

@@ -15,7 +15,7 @@ class TMenuItem;
 struct TMenuItemImpl {
     TMenuItem* Item = nullptr;  // the item this belongs to
     QAction* Action = nullptr;  // owned; made when the item's level first needs it (EnsureAction)
-    QMenu* Menu = nullptr;      // the sub-menu, made once the item has its action and sub-items; owned
+    QMenu* Menu = nullptr;      // the sub-menu, made as the item first shows with sub-items; owned
     QWidget* Root = nullptr;    // the menu bar or pop-up menu of a menu's root item; owned
     TMenu* OwnerMenu = nullptr; // set on a menu's root item
     QImage Picture;
