@@ -146,7 +146,15 @@ namespace {
 class TBarButton : public QToolButton {
 public:
     TToolButton* Owner = nullptr;
+    // While the button is being placed on a bar, the bar's layout shows it as it lays it out;
+    // a show of its own there would lay out the whole bar once for every button added.
+    bool ShownByBar = false;
     QSize sizeHint() const override;
+    void setVisible(bool Visible) override
+    {
+        if (Visible && ShownByBar) return;
+        QToolButton::setVisible(Visible);
+    }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -160,8 +168,22 @@ private:
 class TToolButtonImpl : public TControlImpl {
 public:
     TToolButtonImpl() : TControlImpl(new TBarButton) {}
+    ~TToolButtonImpl() override
+    {
+        // The button's widget goes while it is still on its bar: let go of by the bar first, it
+        // would leave the window, a walk over every widget of the window. The bar's action,
+        // whose guarded pointer to the widget is then empty, goes after it.
+        const QPointer<QAction> action = BarAction;
+        Filter.reset();
+        delete Widget;
+        Widget = nullptr;
+        if (action) {
+            if (auto* bar = qobject_cast<QWidget*>(action->parent())) bar->removeAction(action);
+            delete action;
+        }
+    }
     QToolButton* Button() const { return static_cast<QToolButton*>(Widget); }
-    QAction* BarAction = nullptr;  // the tool bar's action for the button, while on a bar
+    QPointer<QAction> BarAction;  // the tool bar's action for the button, while on a bar
 };
 
 TToolButtonImpl* ButtonImpl(const TToolButton* B) { return static_cast<TToolButtonImpl*>(ImplOf(B)); }
@@ -270,18 +292,8 @@ TToolButton::TToolButton(TComponent* AOwner) : TControl(AOwner, std::make_unique
     SetBounds(0, 0, 23, 22);
 }
 
-TToolButton::~TToolButton()
-{
-    // The bar forgets the button's place, so that its order holds only buttons that exist. The
-    // bar's action for the button goes later, once the button's widget (which it refers to
-    // through a guarded pointer) has gone with the button.
-    TToolButtonImpl* d = ButtonImpl(this);
-    if (auto* bar = dynamic_cast<TToolBar*>(Parent()); bar && d->BarAction) {
-        static_cast<TToolBarImpl*>(ImplOf(bar))->Bar()->removeAction(d->BarAction);
-        d->BarAction->deleteLater();
-        d->BarAction = nullptr;
-    }
-}
+// The bar forgets the button's place as the button's widget goes (see ~TToolButtonImpl).
+TToolButton::~TToolButton() = default;
 
 void TToolButton::SetParent(TWinControl* AParent) { PlaceOn(AParent, -1); }
 
@@ -293,14 +305,24 @@ void TToolButton::PlaceOn(TWinControl* AParent, int Index)
         static_cast<TToolBarImpl*>(ImplOf(old))->Bar()->removeAction(d->BarAction);
         d->BarAction = nullptr;
     }
-    TControl::SetParent(AParent);
-    if (auto* bar = dynamic_cast<TToolBar*>(AParent)) {
-        QToolBar* q = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar();
-        TToolButton* before = Index >= 0 ? bar->Buttons(Index) : nullptr;
-        QAction* at = before ? ButtonImpl(before)->BarAction : nullptr;
-        d->BarAction = at ? q->insertWidget(at, d->Button()) : q->addWidget(d->Button());
-        d->BarAction->setVisible(Visible());
+    auto* bar = dynamic_cast<TToolBar*>(AParent);
+    if (!bar) {
+        TControl::SetParent(AParent);
+        UpdateButton();
+        return;
     }
+    // The button joins the bar's actions before it joins the bar's window: taken out of a
+    // window, a widget walks that window's whole focus chain, which for a button placed on a
+    // shown main window costs a walk over every widget of it per button.
+    QToolBar* q = static_cast<TToolBarImpl*>(ImplOf(bar))->Bar();
+    TToolButton* before = Index >= 0 ? bar->Buttons(Index) : nullptr;
+    QAction* at = before ? ButtonImpl(before)->BarAction : nullptr;
+    auto* button = static_cast<TBarButton*>(d->Button());
+    button->ShownByBar = true;
+    TScopeExit shown([button] { button->ShownByBar = false; });
+    d->BarAction = at ? q->insertWidget(at, button) : q->addWidget(button);
+    TControl::SetParent(AParent);
+    d->BarAction->setVisible(Visible());
     UpdateButton();
 }
 

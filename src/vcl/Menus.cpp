@@ -53,13 +53,21 @@ void ConnectChoice(QAction* Action, TMenuItem* Item)
     });
 }
 
+QKeySequence KeysOf(TShortCut Value)
+{
+    const int key = Value & 0xFF ? winimpl::QtKeyOf(Value & 0xFF) : 0;
+    int mods = 0;
+    if (Value & scShift) mods |= Qt::ShiftModifier;
+    if (Value & scCtrl) mods |= Qt::ControlModifier;
+    if (Value & scAlt) mods |= Qt::AltModifier;
+    return key ? QKeySequence(key | mods) : QKeySequence();
+}
+
 }  // namespace
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TMenuItemImpl>())
 {
     FImpl->Item = this;
-    FImpl->Action = new QAction();
-    ConnectChoice(FImpl->Action, this);
 }
 
 namespace {
@@ -135,18 +143,44 @@ private:
 
 }  // namespace
 
+namespace {
+
+QAction* NewOwnerDrawnAction(TMenuItem* Item)
+{
+    auto* action = new QWidgetAction(nullptr);
+    action->setDefaultWidget(new TOwnerDrawnItem(Item, action));
+    ConnectChoice(action, Item);
+    return action;
+}
+
+}  // namespace
+
+QAction* TMenuItemImpl::EnsureAction()
+{
+    if (Action) return Action;
+    if (Item->OnDrawItem) {
+        Action = NewOwnerDrawnAction(Item);
+    } else {
+        Action = new QAction();
+        ConnectChoice(Action, Item);
+    }
+    if (Menu || !Item->FItems.empty()) Container();
+    if (Item->FShortCut) Action->setShortcut(KeysOf(Item->FShortCut));
+    Item->UpdateAction();
+    return Action;
+}
+
 void TMenuItem::MakeOwnerDrawn()
 {
-    if (qobject_cast<QWidgetAction*>(FImpl->Action)) return;
-    auto* action = new QWidgetAction(nullptr);
-    action->setDefaultWidget(new TOwnerDrawnItem(this, action));
-    ConnectChoice(action, this);
+    // An item without its action yet gets a drawn one when its menu first needs it.
+    if (!FImpl->Action || qobject_cast<QWidgetAction*>(FImpl->Action)) return;
+    QAction* action = NewOwnerDrawnAction(this);
     QAction* old = FImpl->Action;
     action->setShortcut(old->shortcut());
     // An item drawn by its handlers only from now on takes its old action's place in its menu.
     if (FParent) {
-        QWidget* container = FParent->FImpl->Container(FParent->FImpl->Action);
-        if (container->actions().contains(old)) container->insertAction(old, action);
+        QWidget* container = FParent->FImpl->Root ? FParent->FImpl->Root : FParent->FImpl->Menu;
+        if (container && container->actions().contains(old)) container->insertAction(old, action);
     }
     FImpl->Action = action;
     if (old->menu()) action->setMenu(old->menu());
@@ -165,21 +199,32 @@ TMenuItem::~TMenuItem()
     delete FImpl->Root;
 }
 
-QWidget* TMenuItemImpl::Container(QAction* Own)
+QWidget* TMenuItemImpl::Container()
 {
     if (Root) return Root;
     if (!Menu) {
         Menu = new QMenu();
-        Own->setMenu(Menu);
         // An item's OnClick runs as its sub-menu opens (its handler sets the sub-items' states
         // or fills the sub-menu); the level is tidied after it.
         TMenuItem* item = Item;
         QObject::connect(Menu, &QMenu::aboutToShow, [item]() {
+            GuardEvent(item, [item]() { item->Impl()->Realize(); });
             GuardEvent(item, [item]() { item->Click(); });
             GuardEvent(item, [item]() { item->Impl()->PrepareLevel(); });
         });
     }
+    if (Action && Action->menu() != Menu) Action->setMenu(Menu);
     return Menu;
+}
+
+void TMenuItemImpl::Realize()
+{
+    if (Realized) return;
+    Realized = true;
+    QList<QAction*> actions;
+    actions.reserve(Item->Count());
+    for (int i = 0; i < Item->Count(); ++i) actions.append(Item->Items(i)->FImpl->EnsureAction());
+    Container()->addActions(actions);
 }
 
 void TMenuItem::SetCaption(const AnsiString& Value)
@@ -191,12 +236,7 @@ void TMenuItem::SetCaption(const AnsiString& Value)
 void TMenuItem::SetShortCut(TShortCut Value)
 {
     FShortCut = Value;
-    const int key = Value & 0xFF ? winimpl::QtKeyOf(Value & 0xFF) : 0;
-    int mods = 0;
-    if (Value & scShift) mods |= Qt::ShiftModifier;
-    if (Value & scCtrl) mods |= Qt::ControlModifier;
-    if (Value & scAlt) mods |= Qt::AltModifier;
-    FImpl->Action->setShortcut(key ? QKeySequence(key | mods) : QKeySequence());
+    if (FImpl->Action) FImpl->Action->setShortcut(KeysOf(Value));
 }
 
 void TMenuItem::SetChecked(bool Value)
@@ -244,6 +284,7 @@ void TMenuItem::SetSubMenuImages(TImageList* Value)
 void TMenuItem::UpdateAction()
 {
     QAction* a = FImpl->Action;
+    if (!a) return;  // made with the item's state when its menu first needs it
     a->setSeparator(IsLine());
     a->setText(IsLine() ? QString() : ToQ(FCaption));
     a->setCheckable(FChecked || a->isCheckable());
@@ -288,9 +329,17 @@ void TMenuItem::Attach(int Index, TMenuItem* Item)
     if (Item->OnDrawItem) Item->MakeOwnerDrawn();
     Item->FParent = this;
     FItems.insert(FItems.begin() + Index, Item);
-    QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
-    FImpl->Container(FImpl->Action)->insertAction(before, Item->FImpl->Action);
-    Item->UpdateAction();
+    const bool made = Item->FImpl->Action != nullptr;
+    // An item that shows gets its sub-menu at once, so that it shows as one; the sub-items'
+    // actions wait for the sub-menu to open. An item that does not show yet waits as a whole.
+    if (FImpl->Action || FImpl->Root) {
+        QWidget* container = FImpl->Container();
+        if (FImpl->Realized) {
+            QAction* before = Index + 1 < Count() ? FItems[static_cast<size_t>(Index) + 1]->FImpl->Action : nullptr;
+            container->insertAction(before, Item->FImpl->EnsureAction());
+        }
+    }
+    if (made) Item->UpdateAction();
 }
 
 void TMenuItem::Remove(TMenuItem* Item)
@@ -305,7 +354,8 @@ void TMenuItem::Delete(int Index)
     TMenuItem* item = FItems[static_cast<size_t>(Index)];
     FItems.erase(FItems.begin() + Index);
     item->FParent = nullptr;
-    FImpl->Container(FImpl->Action)->removeAction(item->FImpl->Action);
+    QWidget* container = FImpl->Root ? FImpl->Root : FImpl->Menu;
+    if (container && item->FImpl->Action) container->removeAction(item->FImpl->Action);
 }
 
 void TMenuItem::Clear()
@@ -392,17 +442,24 @@ bool TMenu::PrepareShortCut(TShortCut Key)
             if (In->Items(i) == M || holds(In->Items(i), M)) return true;
         return false;
     };
+    // The window system finds an item's key only while the item is in its menus.
+    for (TMenuItem* m : holders) m->FImpl->Realize();
     for (TMenuItem* m : holders)
         if (holds(FItems.get(), m)) m->Click();
     return found;
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) { FItems->FImpl->Root = new QMenuBar(); }
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner)
+{
+    FItems->FImpl->Root = new QMenuBar();
+    FItems->FImpl->Realized = true;
+}
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 {
     auto* menu = new QMenu();
     FItems->FImpl->Root = menu;
+    QObject::connect(menu, &QMenu::aboutToShow, [this]() { GuardEvent(this, [this]() { FItems->FImpl->Realize(); }); });
     // Shown by a button's arrow rather than by Popup: the menu is filled as it opens all the same.
     QObject::connect(menu, &QMenu::aboutToShow, [this]() {
         if (FPoppingUp) return;

@@ -14,16 +14,22 @@ class TMenuItem;
 
 struct TMenuItemImpl {
     TMenuItem* Item = nullptr;  // the item this belongs to
-    QAction* Action = nullptr;  // owned
-    QMenu* Menu = nullptr;      // the sub-menu, made when the first sub-item arrives; owned
+    QAction* Action = nullptr;  // owned; made when the item's level first needs it (EnsureAction)
+    QMenu* Menu = nullptr;      // the sub-menu, made as the item first shows with sub-items; owned
     QWidget* Root = nullptr;    // the menu bar or pop-up menu of a menu's root item; owned
     TMenu* OwnerMenu = nullptr; // set on a menu's root item
     QImage Picture;
     // While the level has column breaks: the one action that shows all its items in columns,
     // in place of their own actions; owned.
     QWidgetAction* Columns = nullptr;
-    // Where the sub-items' actions go.
-    QWidget* Container(QAction* Own);
+    // Where the sub-items' actions go: the root's widget, or the sub-menu (made here).
+    QWidget* Container();
+    QAction* EnsureAction();
+    // Whether the sub-items' actions are in their container. A sub-menu makes and takes them in
+    // only when it first opens or a key of one of them is pressed (Realize): a main window's
+    // hundreds of items cost nothing at start. The menu bar holds its items at once.
+    bool Realized = false;
+    void Realize();
     // The menu that shows the sub-items: the sub-menu, or the root's pop-up menu; null for the
     // menu bar and for an item without sub-menu yet.
     QMenu* LevelMenu() const;

@@ -1,4 +1,4 @@
-// Menus of the layer as a user meets them: pop-up menus and their choices, sub-menus filled as they open, separators tidied, columns, items drawn by their handlers.
+// Menus of the layer as a user meets them: pop-up menus and their choices, sub-menus filled as they open, separators tidied, columns, items drawn by their handlers, keys that work with no menu opened.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -232,6 +232,74 @@ TEST_F(MenusTest, TheKeysOfAControlsPopupMenuWorkWithoutOpeningIt)
     EXPECT_EQ(Clicks, (std::vector<AnsiString>{"undo", "cut", "save"}));
     form.SetMenu(nullptr);
     edit->SetPopupMenu(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys of items deep in sub-menus that were never opened reach their items, in the state their
+// menus give them as the key comes.
+TEST_F(MenusTest, KeysOfNeverOpenedSubmenusWork)
+{
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 200);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 200, 24);
+    TMainMenu main(&form);
+    TMenuItem* file = Add(main.Items(), "file");
+    file->OnClick = nullptr;
+    TMenuItem* recent = Add(file, "recent");
+    TMenuItem* deep = Add(recent, "deep");
+    deep->SetShortCut(ShortCut('K', ssCtrl | ssShift));
+    TMenuItem* tools = Add(main.Items(), "tools");
+    TMenuItem* off = Add(tools, "off");
+    off->SetShortCut(ShortCut('J', ssCtrl));
+    bool allowed = false;
+    tools->OnClick = [&](TObject*) { off->SetEnabled(allowed); };
+    recent->OnClick = nullptr;
+    form.SetMenu(&main);
+    form.Show();
+    edit->SetFocus();
+
+    SimulateKeyStroke(edit, 'K', ssCtrl | ssShift);
+    SimulateKeyStroke(edit, 'J', ssCtrl);
+    allowed = true;
+    SimulateKeyStroke(edit, 'J', ssCtrl);
+    SimulateKeyStroke(edit, 'K', ssCtrl | ssShift);
+    EXPECT_EQ(Clicks, (std::vector<AnsiString>{"deep", "off", "deep"}));
+    form.SetMenu(nullptr);
+}
+
+// Items inserted, moved and removed before a menu first shows appear as the items list them.
+TEST_F(MenusTest, AMenuChangedBeforeItFirstShowsShowsItsItemsInOrder)
+{
+    TMenuItem* c = Add(Menu->Items(), "C");
+    TMenuItem* sub = Add(Menu->Items(), "Sub");
+    sub->OnClick = nullptr;
+    TMenuItem* gone = Add(sub, "gone");
+    TMenuItem* y = Add(sub, "Y");
+    auto* a = new TMenuItem(Menu->Items());
+    a->SetCaption("A");
+    Menu->Items()->Insert(0, a);
+    auto* b = new TMenuItem(Menu->Items());
+    b->SetCaption("B");
+    Menu->Items()->Insert(1, b);
+    sub->Remove(y);
+    sub->Insert(0, y);
+    delete gone;
+    Menu->Popup(100, 100);
+    const std::vector<TMenuItem*> order{a, b, c, sub};
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_EQ(Menu->Items()->Items(static_cast<int>(i)), order[i]);
+        if (i > 0) {
+            EXPECT_GT(RectOf(order[i]).Top, RectOf(order[i - 1]).Top) << order[i]->Caption();
+        }
+    }
+    SimulateMenuChoice(y);
+    EXPECT_EQ(Clicks, std::vector<AnsiString>{"Y"});
+    ASSERT_EQ(sub->Count(), 1);
 }
 
 }  // namespace
