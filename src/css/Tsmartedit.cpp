@@ -2,6 +2,7 @@
 #include "css/Tsmartedit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -53,7 +54,12 @@ TSmartEdit::TSmartEdit(TWinControl* AOwner, TEditor* AEditor) : FOwner(AOwner), 
     typingpopup::Make(AOwner, "SmartEdit", kHint, FPopup, FList);
     FList->OnDrawItem = [this](TListBox* l, int i, const TRect& r, TOwnerDrawState s) { DrawItem(l, i, r, s); };
     FList->OnClick = [this](TObject*) { InsertItem(); };
-    LoadDefinitions();
+    // The file is read as the window starts (a missing one is told then); its lines are parsed
+    // when the first tag is looked up.
+    if (ReadDefinitionFile(FPendingText)) {
+        FDefinitionsPending = true;
+        ReadSettings();
+    }
 }
 
 TSmartEdit::~TSmartEdit()
@@ -106,26 +112,34 @@ std::vector<TSmartEdit::TUniqueTag> TSmartEdit::ParseDefinitions(TStrings* Lines
     return tags;
 }
 
-void TSmartEdit::LoadDefinitions()
+bool TSmartEdit::ReadDefinitionFile(AnsiString& Text)
 {
     const AnsiString file = ProgramFolder() + PathDelim + "sedit.dat";
-    TStringList lines;
     bool read = FileExists(file);
     if (read) {
         try {
-            lines.LoadFromFile(file);
+            TFileStream stream(file, fmOpenRead | fmShareDenyWrite);
+            Text.assign(static_cast<size_t>(std::max<long long>(stream.Size(), 0)), '\0');
+            if (!Text.empty()) stream.ReadBuffer(Text.data(), static_cast<long>(Text.size()));
         } catch (const EStreamError&) {
             read = false;
         }
     }
-    if (!read) {
-        Application->MessageBox(kMissing, kTitle, MB_ICONWARNING | MB_OK);
-        return;
-    }
-    Hide();
+    if (!read) Application->MessageBox(kMissing, kTitle, MB_ICONWARNING | MB_OK);
+    return read;
+}
+
+void TSmartEdit::SetDefinitions(const AnsiString& Text)
+{
+    TStringList lines;
+    lines.SetTextStr(Text);
     FTags = ParseDefinitions(&lines);
     FIndex.clear();
     for (size_t i = 0; i < FTags.size(); ++i) FIndex.emplace(AnsiUpperCase(FTags[i].Name), i);
+}
+
+void TSmartEdit::ReadSettings()
+{
     auto flag = [](const char* Key, int Default) { return TMain::ReadIniInteger(kIni, "SMARTEDIT", Key, Default) != 0; };
     UseSmartEdit = flag("UseSmartEdit", 1);
     AutoShow = flag("AutoShow", 1);
@@ -134,10 +148,35 @@ void TSmartEdit::LoadDefinitions()
     SelectOne = flag("SelectOne", 0);
 }
 
+void TSmartEdit::LoadDefinitions()
+{
+    AnsiString text;
+    // Without a file, what is held (parsed or still to be) stays.
+    if (!ReadDefinitionFile(text)) return;
+    FDefinitionsPending = false;
+    FPendingText.clear();
+    Hide();
+    SetDefinitions(text);
+    ReadSettings();
+}
+
+void TSmartEdit::ReadPendingDefinitions()
+{
+    if (!std::exchange(FDefinitionsPending, false)) return;
+    SetDefinitions(std::exchange(FPendingText, AnsiString()));
+}
+
+const std::vector<TSmartEdit::TUniqueTag>& TSmartEdit::Definitions()
+{
+    ReadPendingDefinitions();
+    return FTags;
+}
+
 bool TSmartEdit::FindTagDefinition(const AnsiString& Name)
 {
     // No tag has an empty name: a "[" line without "]" must not answer every caret outside a tag.
     if (Name.empty()) return false;
+    ReadPendingDefinitions();
     const auto it = FIndex.find(AnsiUpperCase(Name));
     if (it == FIndex.end()) return false;
     FTag = FTags[it->second];
