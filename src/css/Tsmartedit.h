@@ -50,8 +50,9 @@ public:
     void Hide(TObject* Sender = nullptr);
     bool Showing() const;
 
-    TPanel* Popup() const { return FPopup; }
-    TListBox* List() const { return FList; }
+    // The pop-up and its list, made when first needed.
+    TPanel* Popup();
+    TListBox* List();
     // 0 the attribute list, 1 the value list.
     int Level() const { return FLevel; }
     const std::vector<TUniqueTag>& Definitions();
