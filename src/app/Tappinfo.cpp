@@ -401,7 +401,11 @@ void TAppInfo::OpenFile(const AnsiString& Path, bool Activate)
     TValueRestore<uint8_t> notReady(Ready, 0);
     TEditor* memo = FOwner->Memo;
     if (TTabItem* active = GetActiveItem(); InEditor(active)) {
-        if (memo->Modified() || IsNewFileName(active->FullPath)) SaveToTemp(active);
+        // The empty, untouched blank start-up document is not parked: its copy would hold
+        // nothing, the file read below takes its place, and if the read fails it stays shown.
+        if (Tabs.size() == 1 && active->FullPath == "NewFile <0>" && !memo->Modified() && memo->GetTextLen() == 0)
+            active->Modified = 0;
+        else if (memo->Modified() || IsNewFileName(active->FullPath)) SaveToTemp(active);
         active->SelStart = memo->SelStart();
         active->SelLength = memo->SelLength();
     }

@@ -302,12 +302,15 @@ bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBack
     TStringList names;
     TMain::ListFiles(&names, TempFolder, "*.tmp;");
     TIniFile records(TempFolder + PathDelim + kRecords);
-    auto wizard = std::make_unique<TFileRestoreWizardForm>(Owner, TempFolder);
+    // The wizard's window is built only when there is something to offer: most starts have not.
+    TStringList files;
     for (int i = 0; i < names.Count(); ++i) {
         const AnsiString copy = TempFolder + PathDelim + names[i];
-        if (records.ReadInteger(copy, "Modified", 0) != 0) wizard->Files->Add(copy);
+        if (records.ReadInteger(copy, "Modified", 0) != 0) files.Add(copy);
     }
-    if (wizard->Files->Count() == 0) return false;
+    if (files.Count() == 0) return false;
+    auto wizard = std::make_unique<TFileRestoreWizardForm>(Owner, TempFolder);
+    wizard->Files->Assign(&files);
     wizard->OnRestore = Restore;
     FileRestoreWizardForm = wizard.get();
     wizard->ShowModal();

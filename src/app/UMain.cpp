@@ -477,6 +477,8 @@ void TMain::FormShow(TObject*)
     FShown = true;
     AppInfo->Starting = true;
     TScopeExit started([this] { AppInfo->Starting = false; });
+    FHoldFileSelector = FHoldClassFinder = true;
+    TScopeExit released([this] { FHoldFileSelector = FHoldClassFinder = false; });
     StartupStep([this]() {
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
@@ -490,6 +492,8 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() { AppInfo->CheckRestore(); });
     StartupStep([this]() { RestoreTabs(); });
     for (const AnsiString& path : CommandLinePaths) StartupStep([&]() { AppInfo->Activate(path); });
+    // The folder the documents left is listed once, before the window shows it.
+    StartupStep([this]() { ReleaseFileSelector(); });
     StartupStep([this]() { UpdateToolButtons(); });
     StartupStep([this]() { AppInfo->LoadFileBarDesign(); });
     StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
@@ -501,9 +505,14 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
     });
-    // The template chooser of the blank document asks once, above the window the user sees; the
-    // sensors check what the window shows once it shows.
-    AfterExposed([this]() { StartupStep([this]() { AppInfo->FinishStart(); }); });
+    // The class finder scans the page once the window is seen; the template chooser of the blank
+    // document asks once, above the window the user sees; the sensors check what the window shows
+    // once it shows.
+    FHoldClassFinder = false;
+    AfterExposed([this]() {
+        StartupStep([this]() { CatchUpClassFinder(); });
+        StartupStep([this]() { AppInfo->FinishStart(); });
+    });
 }
 
 void TMain::ReadSettings(TIniFile& Ini)

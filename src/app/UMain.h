@@ -1060,6 +1060,15 @@ private:
     bool FHasSubFolders = false;
     // A file selector refresh runs; another one asked for meanwhile (with reload) follows it.
     bool FFileSelectorBusy = false, FFileSelectorAgain = false, FFileSelectorAgainReload = false;
+    // While the window starts, the folder may change several times (settings, restored tabs, the
+    // command line) before anything is seen: the listings asked for meanwhile become one, made
+    // once the documents are open.
+    bool FHoldFileSelector = false, FFileSelectorHeld = false, FFileSelectorHeldReload = false;
+    void ReleaseFileSelector();
+    // While the window starts, the class finder's scans become one, made once the window is on
+    // the screen (or as soon as a script reads the tree); Stale says the tree is behind the page.
+    bool FHoldClassFinder = false, FClassFinderStale = false;
+    void CatchUpClassFinder();
 };
 
 extern TMain* Main;

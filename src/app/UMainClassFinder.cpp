@@ -139,6 +139,10 @@ void TMain::CreateClassFinder()
         if (std::none_of(std::begin(Methods), std::end(Methods), [&](const char* m) { return Method == m; }))
             return TKvsScript::hrNoMethod;
         if (!ClassFinder) return TKvsScript::hrDone;
+        // A script that runs while the window starts sees the tree of the open page; its own
+        // refresh is made at once.
+        if (Method == "Refresh") FClassFinderStale = true;
+        CatchUpClassFinder();
         if (Method == "Show") {
             ShowExpansionPage(1);
         } else if (Method == "SetFocus") {
@@ -153,8 +157,6 @@ void TMain::CreateClassFinder()
             ClassFinder->CopyDeclarations();
         } else if (Method == "Jump") {
             ClassFinder->JumpToRule();
-        } else if (Method == "Refresh") {
-            RefreshClassFinder();
         } else if (Method == "IsSelected") {
             Value = ClassFinder->IsRuleSelected() ? "1" : "0";
             return TKvsScript::hrValue;
@@ -165,7 +167,19 @@ void TMain::CreateClassFinder()
 
 void TMain::RefreshClassFinder()
 {
+    if (FHoldClassFinder) {
+        FClassFinderStale = true;
+        return;
+    }
+    FClassFinderStale = false;
     if (ClassFinder) ClassFinder->Refresh();
+}
+
+void TMain::CatchUpClassFinder()
+{
+    if (!FClassFinderStale) return;
+    TValueRestore<bool> scan(FHoldClassFinder, false);
+    RefreshClassFinder();
 }
 
 void TMain::ClassFinderMenuPopup(TObject*)

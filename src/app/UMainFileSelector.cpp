@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -258,6 +259,11 @@ void TMain::SaveDrawingInfo(const TFileSelectorDrawingInfo& I)
 
 void TMain::RefreshFileSelector(bool Reload)
 {
+    if (FHoldFileSelector) {
+        FFileSelectorHeld = true;
+        FFileSelectorHeldReload = FFileSelectorHeldReload || Reload;
+        return;
+    }
     // Icon loading lets messages through: a refresh asked for meanwhile runs after this one.
     if (FFileSelectorBusy) {
         FFileSelectorAgain = true;
@@ -311,6 +317,13 @@ void TMain::RefreshFileSelector(bool Reload)
         Reload = FFileSelectorAgainReload;
         FFileSelectorAgainReload = false;
     }
+}
+
+void TMain::ReleaseFileSelector()
+{
+    FHoldFileSelector = false;
+    if (!std::exchange(FFileSelectorHeld, false)) return;
+    RefreshFileSelector(std::exchange(FFileSelectorHeldReload, false));
 }
 
 void TMain::LoadFileIcons()

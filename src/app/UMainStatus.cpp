@@ -154,8 +154,9 @@ void TMain::WatchClipboard()
 void TMain::UpdateToolButtons()
 {
     const AnsiString folder = AppInfo ? AppInfo->CurrentFolder : AnsiString();
-    // Whether the folder has sub-folders is read once per folder, not once per keystroke.
-    if (folder != FSubFolderOf) {
+    // Whether the folder has sub-folders is read once per folder, not once per keystroke; while
+    // the listing is held at start, the listing to come answers it.
+    if (folder != FSubFolderOf && !FHoldFileSelector) {
         FSubFolderOf = folder;
         FHasSubFolders = folder != kDriveList && HasSubFolders(folder);
     }

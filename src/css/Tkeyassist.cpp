@@ -32,9 +32,6 @@ AnsiString Shown(const AnsiString& Word)
 
 TKeyAssist::TKeyAssist(TWinControl* AOwner, TEditor* AEditor) : FOwner(AOwner), FEditor(AEditor)
 {
-    typingpopup::Make(AOwner, "KeyAssist", kHint, FPopup, FList);
-    FList->OnDrawItem = [this](TListBox* l, int i, const TRect& r, TOwnerDrawState s) { DrawItem(l, i, r, s); };
-    FList->OnClick = [this](TObject*) { Accept(); };
     FMatchCount = 2;
     LoadSettings();
 }
@@ -43,6 +40,23 @@ TKeyAssist::~TKeyAssist()
 {
     delete FList;
     delete FPopup;
+}
+
+TPanel* TKeyAssist::Popup()
+{
+    // Made at its first use: most starts never show it.
+    if (!FPopup) {
+        typingpopup::Make(FOwner, "KeyAssist", kHint, FPopup, FList);
+        FList->OnDrawItem = [this](TListBox* l, int i, const TRect& r, TOwnerDrawState s) { DrawItem(l, i, r, s); };
+        FList->OnClick = [this](TObject*) { Accept(); };
+    }
+    return FPopup;
+}
+
+TListBox* TKeyAssist::List()
+{
+    Popup();
+    return FList;
 }
 
 // Words and settings ------------------------------------------------------------------------------
@@ -93,9 +107,12 @@ void TKeyAssist::LoadSettings()
 
 // The list ----------------------------------------------------------------------------------------
 
-bool TKeyAssist::Showing() const { return FPopup->Visible(); }
+bool TKeyAssist::Showing() const { return FPopup && FPopup->Visible(); }
 
-void TKeyAssist::Hide(TObject*) { FPopup->Hide(); }
+void TKeyAssist::Hide(TObject*)
+{
+    if (FPopup) FPopup->Hide();
+}
 
 AnsiString TKeyAssist::StartingPrefix(int Caret, int& Start) const
 {
@@ -124,7 +141,6 @@ AnsiString TKeyAssist::StartingPrefix(int Caret, int& Start) const
 void TKeyAssist::Update()
 {
     const int caret = FEditor->SelStart();
-    TStrings* items = FList->Items();
     if (!Showing()) {
         std::vector<AnsiString> found;
         int start = 1;
@@ -135,24 +151,28 @@ void TKeyAssist::Update()
             for (; it != FUpperWords.end() && htmltext::StartsWith(*it, prefix); ++it)
                 found.push_back(FWords[static_cast<size_t>(it - FUpperWords.begin())]);
         }
+        // The list is made for the first word found, not for every key typed before.
+        if (found.empty() && !FList) return;
+        TStrings* items = List()->Items();
         {
             TUpdateLock<TStrings> lock(items);
             items->Clear();
             for (const AnsiString& w : found) items->Add(w);
         }
         if (found.empty()) return;
-        FList->SetItemIndex(-1);
+        List()->SetItemIndex(-1);
         Place();
-        FPopup->Show();
+        Popup()->Show();
         return;
     }
+    TStrings* items = List()->Items();
     // The caret went back before the characters being completed: there is nothing to narrow.
     if (caret < FPrefixStart - 1) {
         Hide();
         return;
     }
     const AnsiString prefix = AnsiUpperCase(editsel::TextAt(FEditor, FPrefixStart - 1, caret - (FPrefixStart - 1)));
-    const AnsiString selected = FList->ItemIndex() >= 0 ? items->Get(FList->ItemIndex()) : AnsiString();
+    const AnsiString selected = List()->ItemIndex() >= 0 ? items->Get(List()->ItemIndex()) : AnsiString();
     std::vector<AnsiString> kept;
     for (int i = 0; i < items->Count(); ++i) {
         const AnsiString item = items->Get(i);
@@ -168,7 +188,7 @@ void TKeyAssist::Update()
         items->Clear();
         for (const AnsiString& w : kept) items->Add(w);
     }
-    FList->SetItemIndex(selected.empty() ? -1 : items->IndexOf(selected));
+    List()->SetItemIndex(selected.empty() ? -1 : items->IndexOf(selected));
     Place();
 }
 
@@ -176,17 +196,17 @@ void TKeyAssist::Place()
 {
     // The font has fixed pitch, a double-byte character twice as wide as a single one: the
     // widest item is the longest in bytes.
-    TStrings* items = FList->Items();
+    TStrings* items = List()->Items();
     AnsiString widest;
     for (int i = 0; i < items->Count(); ++i) {
         const AnsiString w = items->Get(i);
         if (w.size() > widest.size()) widest = w;
     }
-    TCanvas* c = FList->Canvas();
-    c->Font()->Assign(FList->Font());
+    TCanvas* c = List()->Canvas();
+    c->Font()->Assign(List()->Font());
     const int limit = std::max(typingpopup::kWidth, FOwner->ClientWidth() - 40);
     const int width = std::clamp(c->TextWidth(Shown(widest)) + 15, typingpopup::kWidth, limit);
-    typingpopup::Place(FPopup, FOwner, FEditor, items->Count(), width);
+    typingpopup::Place(Popup(), FOwner, FEditor, items->Count(), width);
 }
 
 // Keys --------------------------------------------------------------------------------------------
@@ -195,10 +215,10 @@ void TKeyAssist::KeyDown(WORD& Key, TShiftState Shift)
 {
     FShift = Shift;
     if (!Showing()) return;
-    const int index = FList->ItemIndex();
-    const int last = FList->Items()->Count() - 1;
+    const int index = List()->ItemIndex();
+    const int last = List()->Items()->Count() - 1;
     auto select = [&](int i) {
-        FList->SetItemIndex(std::clamp(i, 0, last));
+        List()->SetItemIndex(std::clamp(i, 0, last));
         Key = 0;
     };
     switch (Key) {
@@ -226,7 +246,7 @@ void TKeyAssist::KeyDown(WORD& Key, TShiftState Shift)
 void TKeyAssist::KeyPress(char& Key)
 {
     if (!FEnabled || !Showing() || (FShift & ssCtrl)) return;
-    if ((Key == '\r' || Key == ' ') && FList->ItemIndex() >= 0) {
+    if ((Key == '\r' || Key == ' ') && List()->ItemIndex() >= 0) {
         Key = 0;
         Accept();
     }
@@ -256,13 +276,13 @@ void TKeyAssist::ImeResult()
 
 void TKeyAssist::Accept()
 {
-    const int index = FList->ItemIndex();
+    const int index = List()->ItemIndex();
     if (index < 0) return;
     const int caret = FEditor->SelStart();
     if (caret >= FPrefixStart - 1) {
         editsel::SetSelStart(FEditor, FPrefixStart - 1);
         editsel::SetSelLength(FEditor, caret - (FPrefixStart - 1));
-        editsel::SetSelText(FEditor, FList->Items()->Get(index));
+        editsel::SetSelText(FEditor, List()->Items()->Get(index));
     }
     if (FEditor->CanFocus()) FEditor->SetFocus();
 }

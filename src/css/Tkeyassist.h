@@ -33,8 +33,9 @@ public:
     // Puts the selected word in place of the typed characters.
     void Accept();
 
-    TPanel* Popup() const { return FPopup; }
-    TListBox* List() const { return FList; }
+    // The pop-up and its list, made when first needed.
+    TPanel* Popup();
+    TListBox* List();
     // The words, sorted without regard to letter case, each once (the first spelling kept).
     const std::vector<AnsiString>& Words() const { return FWords; }
     int MatchCount() const { return FMatchCount; }

@@ -2,6 +2,7 @@
 #include "css/Tsmartedit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -50,16 +51,35 @@ TColor OrDefault(TColor Color, TColor Default) { return Color == clNone ? Defaul
 
 TSmartEdit::TSmartEdit(TWinControl* AOwner, TEditor* AEditor) : FOwner(AOwner), FEditor(AEditor)
 {
-    typingpopup::Make(AOwner, "SmartEdit", kHint, FPopup, FList);
-    FList->OnDrawItem = [this](TListBox* l, int i, const TRect& r, TOwnerDrawState s) { DrawItem(l, i, r, s); };
-    FList->OnClick = [this](TObject*) { InsertItem(); };
-    LoadDefinitions();
+    // The file is read as the window starts (a missing one is told then); its lines are parsed
+    // when the first tag is looked up.
+    if (ReadDefinitionFile(FPendingText)) {
+        FDefinitionsPending = true;
+        ReadSettings();
+    }
 }
 
 TSmartEdit::~TSmartEdit()
 {
     delete FList;
     delete FPopup;
+}
+
+TPanel* TSmartEdit::Popup()
+{
+    // Made at its first use: most starts never show it.
+    if (!FPopup) {
+        typingpopup::Make(FOwner, "SmartEdit", kHint, FPopup, FList);
+        FList->OnDrawItem = [this](TListBox* l, int i, const TRect& r, TOwnerDrawState s) { DrawItem(l, i, r, s); };
+        FList->OnClick = [this](TObject*) { InsertItem(); };
+    }
+    return FPopup;
+}
+
+TListBox* TSmartEdit::List()
+{
+    Popup();
+    return FList;
 }
 
 // Definitions -------------------------------------------------------------------------------------
@@ -106,26 +126,34 @@ std::vector<TSmartEdit::TUniqueTag> TSmartEdit::ParseDefinitions(TStrings* Lines
     return tags;
 }
 
-void TSmartEdit::LoadDefinitions()
+bool TSmartEdit::ReadDefinitionFile(AnsiString& Text)
 {
     const AnsiString file = ProgramFolder() + PathDelim + "sedit.dat";
-    TStringList lines;
     bool read = FileExists(file);
     if (read) {
         try {
-            lines.LoadFromFile(file);
+            TFileStream stream(file, fmOpenRead | fmShareDenyWrite);
+            Text.assign(static_cast<size_t>(std::max<long long>(stream.Size(), 0)), '\0');
+            if (!Text.empty()) stream.ReadBuffer(Text.data(), static_cast<long>(Text.size()));
         } catch (const EStreamError&) {
             read = false;
         }
     }
-    if (!read) {
-        Application->MessageBox(kMissing, kTitle, MB_ICONWARNING | MB_OK);
-        return;
-    }
-    Hide();
+    if (!read) Application->MessageBox(kMissing, kTitle, MB_ICONWARNING | MB_OK);
+    return read;
+}
+
+void TSmartEdit::SetDefinitions(const AnsiString& Text)
+{
+    TStringList lines;
+    lines.SetTextStr(Text);
     FTags = ParseDefinitions(&lines);
     FIndex.clear();
     for (size_t i = 0; i < FTags.size(); ++i) FIndex.emplace(AnsiUpperCase(FTags[i].Name), i);
+}
+
+void TSmartEdit::ReadSettings()
+{
     auto flag = [](const char* Key, int Default) { return TMain::ReadIniInteger(kIni, "SMARTEDIT", Key, Default) != 0; };
     UseSmartEdit = flag("UseSmartEdit", 1);
     AutoShow = flag("AutoShow", 1);
@@ -134,10 +162,35 @@ void TSmartEdit::LoadDefinitions()
     SelectOne = flag("SelectOne", 0);
 }
 
+void TSmartEdit::LoadDefinitions()
+{
+    AnsiString text;
+    // Without a file, what is held (parsed or still to be) stays.
+    if (!ReadDefinitionFile(text)) return;
+    FDefinitionsPending = false;
+    FPendingText.clear();
+    Hide();
+    SetDefinitions(text);
+    ReadSettings();
+}
+
+void TSmartEdit::ReadPendingDefinitions()
+{
+    if (!std::exchange(FDefinitionsPending, false)) return;
+    SetDefinitions(std::exchange(FPendingText, AnsiString()));
+}
+
+const std::vector<TSmartEdit::TUniqueTag>& TSmartEdit::Definitions()
+{
+    ReadPendingDefinitions();
+    return FTags;
+}
+
 bool TSmartEdit::FindTagDefinition(const AnsiString& Name)
 {
     // No tag has an empty name: a "[" line without "]" must not answer every caret outside a tag.
     if (Name.empty()) return false;
+    ReadPendingDefinitions();
     const auto it = FIndex.find(AnsiUpperCase(Name));
     if (it == FIndex.end()) return false;
     FTag = FTags[it->second];
@@ -209,7 +262,7 @@ void TSmartEdit::SkipTagEnd()
 
 bool TSmartEdit::OpenList()
 {
-    FList->Items()->Clear();
+    if (FList) FList->Items()->Clear();
     FLevel = 0;
     AnsiString name, text;
     bool unfinished = false;
@@ -226,25 +279,25 @@ bool TSmartEdit::OpenList()
     if (!LocateTag()) return false;
     THtmlMethod* html = Main ? Main->HtmlMethod : nullptr;
     {
-        TUpdateLock<TStrings> lock(FList->Items());
+        TUpdateLock<TStrings> lock(List()->Items());
         for (TAttribute& a : FTag.Attributes) {
             a.CurrentValue = html ? html->GetAttributeValueInEditor(FEditor, a.Name + "=", FTagStart, FTagLength)
                                   : AnsiString();
-            FList->Items()->Add(a.Name);
+            List()->Items()->Add(a.Name);
         }
     }
     PlacePopup();
-    if (FList->Items()->Count() > 0) {
-        FList->SetItemIndex(-1);
+    if (List()->Items()->Count() > 0) {
+        List()->SetItemIndex(-1);
         if (SelectAttr) {
             const AnsiString token = FEditor->TokenStringFromCaret();
-            for (int i = 0; i < FList->Items()->Count(); ++i)
-                if (AnsiSameText(FList->Items()->Get(i), token)) {
-                    FList->SetItemIndex(i);
+            for (int i = 0; i < List()->Items()->Count(); ++i)
+                if (AnsiSameText(List()->Items()->Get(i), token)) {
+                    List()->SetItemIndex(i);
                     break;
                 }
         }
-        FPopup->Show();
+        Popup()->Show();
         return true;
     }
     // A comment keeps the caret inside it, where its text goes; any other tag without
@@ -255,12 +308,15 @@ bool TSmartEdit::OpenList()
 
 void TSmartEdit::PlacePopup()
 {
-    typingpopup::Place(FPopup, FOwner, FEditor, FList->Items()->Count(), typingpopup::kWidth);
+    typingpopup::Place(Popup(), FOwner, FEditor, List()->Items()->Count(), typingpopup::kWidth);
 }
 
-bool TSmartEdit::Showing() const { return FPopup->Visible(); }
+bool TSmartEdit::Showing() const { return FPopup && FPopup->Visible(); }
 
-void TSmartEdit::Hide(TObject*) { FPopup->Hide(); }
+void TSmartEdit::Hide(TObject*)
+{
+    if (FPopup) FPopup->Hide();
+}
 
 void TSmartEdit::FocusEditor()
 {
@@ -326,9 +382,9 @@ void TSmartEdit::ExpandValue(const AnsiString& Word, TStrings* Items)
 
 void TSmartEdit::InsertItem()
 {
-    const int index = FList->ItemIndex();
+    const int index = List()->ItemIndex();
     if (index < 0) return;
-    const AnsiString item = FList->Items()->Get(index);
+    const AnsiString item = List()->Items()->Get(index);
     if (FLevel == 1) {
         Hide();
         if (item == "*") WriteCurrentOrEmpty();
@@ -337,7 +393,7 @@ void TSmartEdit::InsertItem()
         return;
     }
     SelectAttribute(item);
-    TStrings* items = FList->Items();
+    TStrings* items = List()->Items();
     {
         TUpdateLock<TStrings> lock(items);
         items->Clear();
@@ -367,7 +423,7 @@ void TSmartEdit::InsertItem()
                     chosen = i;
                     break;
                 }
-            FList->SetItemIndex(chosen);
+            List()->SetItemIndex(chosen);
         }
     }
     FocusEditor();
@@ -379,12 +435,12 @@ void TSmartEdit::KeyDown(TObject*, WORD& Key, TShiftState Shift)
 {
     FShift = Shift;
     if (!Showing()) return;
-    const int index = FList->ItemIndex();
-    const int count = FList->Items()->Count();
+    const int index = List()->ItemIndex();
+    const int count = List()->Items()->Count();
     const int last = count - 1;
     const bool ctrl = Shift & ssCtrl, shift = Shift & ssShift;
     auto select = [&](int i) {
-        FList->SetItemIndex(i);
+        List()->SetItemIndex(i);
         Key = 0;
     };
     if (Key == VK_TAB) {
@@ -394,7 +450,7 @@ void TSmartEdit::KeyDown(TObject*, WORD& Key, TShiftState Shift)
     } else if (Key == VK_DOWN || (Key == VK_SPACE && ctrl)) {
         select(index < 0 || index == last ? 0 : index + 1);
     } else if (Key == VK_PRIOR) {
-        if (index >= 0) FList->SetItemIndex(index < 4 ? 0 : index - 4);
+        if (index >= 0) List()->SetItemIndex(index < 4 ? 0 : index - 4);
         Key = 0;
     } else if (Key == VK_NEXT) {
         select(index > count - 5 ? last : index + 4);
@@ -433,7 +489,7 @@ void TSmartEdit::KeyPress(TObject*, char& Key)
             }
         } else if (Key == ' ' && ctrl) {
             Key = 0;
-        } else if (Key == ' ' && FList->ItemIndex() < 0) {
+        } else if (Key == ' ' && List()->ItemIndex() < 0) {
             Hide();
         } else if (Key == '\r' || Key == ' ') {
             Key = 0;

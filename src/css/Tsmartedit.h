@@ -38,7 +38,8 @@ public:
     TSmartEdit& operator=(const TSmartEdit&) = delete;
 
     // Reads <program folder>/sedit.dat and the [SMARTEDIT] settings; a missing file is said in
-    // a message and the definitions and settings held stay as they are.
+    // a message and the definitions and settings held stay as they are. (The constructor reads
+    // the file and the settings, and leaves the parsing for the first tag looked up.)
     void LoadDefinitions();
     // The definitions of a sedit.dat text, in file order.
     static std::vector<TUniqueTag> ParseDefinitions(TStrings* Lines);
@@ -49,11 +50,12 @@ public:
     void Hide(TObject* Sender = nullptr);
     bool Showing() const;
 
-    TPanel* Popup() const { return FPopup; }
-    TListBox* List() const { return FList; }
+    // The pop-up and its list, made when first needed.
+    TPanel* Popup();
+    TListBox* List();
     // 0 the attribute list, 1 the value list.
     int Level() const { return FLevel; }
-    const std::vector<TUniqueTag>& Definitions() const { return FTags; }
+    const std::vector<TUniqueTag>& Definitions();
     // The tag found when the list last opened.
     int TagStart() const { return FTagStart; }
     int TagLength() const { return FTagLength; }
@@ -68,6 +70,14 @@ public:
     static bool HasDoubleByte(std::string_view Text);
 
 private:
+    // Reads sedit.dat whole into Text; a missing or unreadable file is said in a message.
+    static bool ReadDefinitionFile(AnsiString& Text);
+    void SetDefinitions(const AnsiString& Text);
+    void ReadSettings();
+    // Parses the text the constructor read, at its first use.
+    void ReadPendingDefinitions();
+    bool FDefinitionsPending = false;
+    AnsiString FPendingText;
     bool OpenList();
     // The tag around the caret (finished) or being typed before it (unfinished).
     void GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinished);

@@ -7,6 +7,7 @@
 #include "app/UAbout.h"
 #include "app/USplash.h"
 #include "app/WinMain.h"
+#include "css/Tclassfinder.h"
 #include "vcl/Graphics.h"
 #include "vcl/IniFiles.h"
 #include "win/Instance.h"
@@ -157,6 +158,50 @@ TEST_F(MainWindowTest, TheFirstSensorCheckComesOnceTheWindowShows)
     EXPECT_TRUE(ProcessUntil([&] { return Window->SensorView->ItemCount() > 0; }));
     EXPECT_TRUE(Window->Exposed());
     EXPECT_EQ(Window->SensorView->Items(0)->Caption(), "missing.htm");
+}
+
+// The start lists the file selector once and scans the class finder once the window shows; both
+// still come, and show the document of the command line, not what the settings named before it.
+TEST_F(MainWindowTest, HeldBackListingsShowTheDocumentOfTheStart)
+{
+    PrepareQuietStart();
+    ForceDirectory(Folder + "/last");
+    ForceDirectory(Folder + "/site");
+    ForceDirectory(Folder + "/site/sub");
+    Dir.Write("last/old.htm", "");
+    const AnsiString page = Dir.Write("site/page.htm", "<style>\r\np.note { }\r\n</style>\r\n");
+    Dir.Write("Kelvadore.ini", "[FILESELECTOR]\r\nLastDir=" + Folder + "/last\r\n[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=1\r\n");
+    Window.reset(new TMain(nullptr));
+    Window->CommandLinePaths = {page};
+    Window->Show();
+    bool started = false;
+    Window->AfterExposed([&started] { started = true; });
+    ASSERT_TRUE(ProcessUntil([&started] { return started; }));
+
+    TMain* m = Window.get();
+    EXPECT_EQ(m->AppInfo->CurrentFolder, Folder + "/site");
+    TStrings* names = m->FileSelector->Items();
+    EXPECT_EQ(names->IndexOf("old.htm"), -1);
+    ASSERT_GE(names->IndexOf("page.htm"), 0);
+    EXPECT_GE(names->IndexOf("sub"), 0);
+    EXPECT_EQ(m->FileSelector->ItemIndex(), names->IndexOf("page.htm"));
+    // The folder shown has a sub-folder, the one named by the settings has none.
+    auto* down = dynamic_cast<TToolButton*>(m->FindComponent("DownDir"));
+    ASSERT_TRUE(down);
+    EXPECT_TRUE(down->Enabled());
+
+    ASSERT_EQ(m->ExpansionPage(), 1);
+    TTreeView* tree = m->ClassFinder->Tree;
+    ASSERT_EQ(tree->RootCount(), 1);
+    EXPECT_EQ(tree->Roots(0)->Text(), "page.htm");
+    std::function<bool(TTreeNode*)> holds = [&](TTreeNode* N) {
+        if (N->Text() == "note") return true;
+        for (int i = 0; i < N->Count(); ++i)
+            if (holds(N->Item(i))) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(tree->Roots(0)));
+    EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
 TEST(Splash, SystemNames)
