@@ -8,6 +8,7 @@
 #include "app/UMain.h"
 #include "vcl/Classes.h"
 #include "vcl/FontStamp.h"
+#include "vcl/Icons.h"
 #include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
 
@@ -147,6 +148,11 @@ TPictureStore& KeptPictures()
 {
     static std::unique_ptr<TPictureStore> store;
     const AnsiString file = ProgramFolder() + "/Pictures.dat";
-    if (!store || store->FileName() != file) store = std::make_unique<TPictureStore>(file, FontSetStamp());
+    if (!store || store->FileName() != file) {
+        store = std::make_unique<TPictureStore>(file, FontSetStamp());
+        // The desktop's icons of file kinds are kept beside, for the same reason: a start that
+        // shows a folder then neither reads the icon theme nor the MIME database.
+        KeepShellIconsIn(ProgramFolder() + "/Icons.dat");
+    }
     return *store;
 }

@@ -40,5 +40,5 @@ private:
 };
 
 // The store of the program folder's Pictures.dat under the fonts' stamp; opened again when the
-// program folder changes.
+// program folder changes, when it also has the shell's icons kept in the folder's Icons.dat.
 TPictureStore& KeptPictures();
