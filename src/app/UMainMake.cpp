@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/UMain.h"
+#include "app/UPictureStore.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
@@ -268,6 +269,30 @@ void TMain::BuildMakeMenu()
     }
 }
 
+namespace {
+
+void DrawLabelPicture(TBitmap& Picture, int W, int H, const AnsiString& Label, TColor Color)
+{
+    Picture.SetSize(W, H);
+    TCanvas* canvas = Picture.Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clFuchsia);
+    canvas->FillRect(TRect(0, 0, W, H));
+    canvas->Brush()->SetColor(Color);
+    canvas->Pen()->SetColor(Color);
+    canvas->RoundRect(0, H / 16, W, H - H / 16, W / 3, H / 3);
+    canvas->Font()->SetName("IPAGothic");
+    canvas->Font()->SetColor(clWhite);
+    canvas->Font()->SetStyle(fsBold);
+    // Label sizes by their bytes: one double-byte character is as wide as two letters.
+    const int full = Label.size() <= 1 ? 12 : Label.size() == 2 ? 10 : 8;
+    canvas->Font()->SetHeight(std::max(6, full * H / 16));
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut((W - canvas->TextWidth(Label)) / 2, (H - canvas->TextHeight(Label)) / 2, Label);
+}
+
+}  // namespace
+
 void TMain::AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Color)
 {
     const int w = List->Width(), h = List->Height();
@@ -275,22 +300,15 @@ void TMain::AddLabelPicture(TImageList* List, const AnsiString& Label, TColor Co
     // hundreds drawn at start. It lives as long as the program.
     static TBitmap* const surface = new TBitmap;
     TBitmap& picture = *surface;
-    picture.SetSize(w, h);
-    TCanvas* canvas = picture.Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clFuchsia);
-    canvas->FillRect(TRect(0, 0, w, h));
-    canvas->Brush()->SetColor(Color);
-    canvas->Pen()->SetColor(Color);
-    canvas->RoundRect(0, h / 16, w, h - h / 16, w / 3, h / 3);
-    canvas->Font()->SetName("IPAGothic");
-    canvas->Font()->SetColor(clWhite);
-    canvas->Font()->SetStyle(fsBold);
-    // Label sizes by their bytes: one double-byte character is as wide as two letters.
-    const int full = Label.size() <= 1 ? 12 : Label.size() == 2 ? 10 : 8;
-    canvas->Font()->SetHeight(std::max(6, full * h / 16));
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut((w - canvas->TextWidth(Label)) / 2, (h - canvas->TextHeight(Label)) / 2, Label);
+    // A plate drawn at an earlier start is taken as it was: laying out the labels' text is most
+    // of what building the image lists costs. The name holds all the drawing takes; "plate1"
+    // changes with the drawing below.
+    TPictureStore& kept = KeptPictures();
+    const AnsiString name = "plate1 " + IntToStr(w) + "x" + IntToStr(h) + " " + IntToStr(Color) + " " + Label;
+    if (!kept.Find(name, &picture)) {
+        DrawLabelPicture(picture, w, h, Label, Color);
+        kept.Add(name, &picture);
+    }
     List->AddMasked(&picture, clFuchsia);
 }
 

@@ -2,6 +2,7 @@
 #include "app/USplash.h"
 
 #include "app/UMain.h"
+#include "app/UPictureStore.h"
 #include "app/Version.h"
 #include "vcl/SysUtils.h"
 #include "win/Shell.h"
@@ -48,7 +49,14 @@ TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
     Image->SetName("Image");
     Image->SetParent(this);
     Image->SetBounds(0, 0, 500, 300);
-    DrawDefaultPicture(Image->Picture(), 500, 300, AnsiString("HTML エディタ  Ver ") + kvversion::Version);
+    // Drawn at the first start and kept: the splash then shows without laying out its text.
+    // "splash1" changes with DrawDefaultPicture.
+    const AnsiString subtitle = AnsiString("HTML エディタ  Ver ") + kvversion::Version;
+    const AnsiString kept = "splash1 500x300 " + subtitle;
+    if (!KeptPictures().Find(kept, Image->Picture())) {
+        DrawDefaultPicture(Image->Picture(), 500, 300, subtitle);
+        KeptPictures().Add(kept, Image->Picture());
+    }
     auto label = [this](const char* Name, const char* Caption, int X, int Y) {
         return AddLabel(this, Name, Caption, X, Y);
     };

@@ -125,6 +125,7 @@ void TApplication::Initialize(int& argc, char** argv)
             if (t->load(QString::fromLatin1(name), folder)) QCoreApplication::installTranslator(t);
             else delete t;
         }
+        InstallIconCachingStyle();
     }
     if (Application == this) RunStartups();
 }

@@ -55,3 +55,6 @@ QWidget* ModalOwnerWindow(const QWidget* Self, TForm* SelfForm);
 // transient for ModalOwnerWindow, so the window manager keeps it above the window that asked,
 // and above every window of the program while one of them stays on top.
 void PrepareModalWindow(QWidget* W, TForm* SelfForm = nullptr);
+
+// Wraps the application's style so that its standard icons are made once (StyleIcons.cpp).
+void InstallIconCachingStyle();

@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QDataStream>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QStandardPaths>
@@ -10,9 +11,11 @@
 #include <map>
 #include <utility>
 
+#include "vcl/Classes.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/IconsQt_p.h"
 #include "vcl/SysUtils.h"
+#include "win/FileWrite.h"
 #include "win/qtstr.h"
 
 
@@ -101,7 +104,100 @@ QImage ThemeImage(const QStringList& Names, int Size)
     return QImage();
 }
 
+// The icons found for file kinds, kept in a file between runs: finding the first one reads the
+// theme's index and the MIME database, a good part of a start that shows a folder. The file
+// begins with a stamp of all the finding depends on; under another stamp it counts as empty.
+// Each record is a kind's key, a size, and the picture (0 x 0 when the theme has none).
+struct TKeptIcons {
+    AnsiString File;
+    AnsiString Stamp;
+    std::map<std::pair<AnsiString, int>, QImage> Images;
+};
+
+// The icons found in this run, by kind and size, null where the theme has none.
+std::map<std::pair<AnsiString, int>, QImage> found;
+
+constexpr const char* kKeptMagic = "KVICONS 1\n";
+constexpr size_t kMostKept = 512;  // kinds of file; more are looked up each run
+TKeptIcons kept;
+
+AnsiString ThemeStamp()
+{
+    AnsiString stamp = AnsiString("Qt ") + qVersion() + " " + FromQ(QIcon::themeName()) + " " + FromQ(QIcon::fallbackThemeName());
+    auto time = [&](const AnsiString& Path) {
+        TDirEntry e;
+        stamp += ' ';
+        stamp += FileStatus(Path, e) ? IntToStr(e.WriteTime) + ":" + IntToStr(e.Size) : AnsiString("-");
+    };
+    for (const QString& d : QIcon::themeSearchPaths()) {
+        stamp += ' ';
+        stamp += FromQ(d);
+        for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor")}) {
+            const AnsiString folder = FromQ(d + "/" + theme);
+            time(folder);
+            time(folder + "/index.theme");
+            time(folder + "/icon-theme.cache");
+        }
+    }
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) time(FromQ(d) + "/mime/mime.cache");
+    return stamp;
+}
+
+void ReadKeptIcons()
+{
+    kept.Images.clear();
+    kept.Stamp = ThemeStamp();
+    TDirEntry e;
+    if (!FileStatus(kept.File, e) || e.Directory || e.Size > int64_t(kMostKept) * 64 * 64 * 4) return;
+    AnsiString bytes;
+    try {
+        bytes = ReadWholeFile(kept.File);
+    } catch (const Exception&) {
+        return;
+    }
+    const AnsiString header = kKeptMagic + kept.Stamp + "\n";
+    if (bytes.compare(0, header.size(), header) != 0) return;
+    QDataStream in(QByteArray::fromRawData(bytes.data() + header.size(), qsizetype(bytes.size() - header.size())));
+    while (!in.atEnd() && kept.Images.size() < kMostKept) {
+        QByteArray key;
+        qint32 size = 0, w = 0, h = 0;
+        in >> key >> size >> w >> h;
+        if (in.status() != QDataStream::Ok || w < 0 || h < 0 || w > 64 || h > 64) break;
+        QImage image;
+        if (w > 0 && h > 0) {
+            image = QImage(w, h, QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), w * 4) != w * 4) return;
+        }
+        kept.Images[{key.toStdString(), size}] = image;
+    }
+}
+
+void WriteKeptIcons()
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    for (const auto& [key, image] : kept.Images) {
+        out << QByteArray::fromStdString(key.first) << qint32(key.second) << qint32(image.width()) << qint32(image.height());
+        for (int y = 0; y < image.height(); ++y) out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    }
+    try {
+        WriteFileReplacing(kept.File, kKeptMagic + kept.Stamp + "\n" + data.toStdString(), false);
+    } catch (const Exception&) {
+        // A read-only program folder: the icons are looked up again at the next start.
+    }
+}
+
 }  // namespace
+
+void KeepShellIconsIn(const AnsiString& FileName)
+{
+    if (kept.File == FileName) return;
+    kept.File = FileName;
+    kept.Stamp.clear();
+    kept.Images.clear();
+    found.clear();
+}
 
 void UseIconTheme(bool Use) { themeUsed = Use; }
 
@@ -115,9 +211,14 @@ bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon)
     const int size = Small ? 16 : 32;
     // One look-up per kind: folders share one key, files one per extension.
     const AnsiString key = e.Directory ? AnsiString("/") : AnsiUpperCase(ExtractFileExt(Path));
-    static std::map<std::pair<AnsiString, int>, QImage> cache;
-    auto it = cache.find({key, size});
-    if (it == cache.end()) {
+    auto it = found.find({key, size});
+    if (it == found.end() && !kept.File.empty()) {
+        ChooseTheme();
+        if (kept.Stamp.empty()) ReadKeptIcons();
+        const auto k = kept.Images.find({key, size});
+        if (k != kept.Images.end()) it = found.emplace(k->first, k->second).first;
+    }
+    if (it == found.end()) {
         ChooseTheme();
         QStringList names;
         if (e.Directory) {
@@ -127,7 +228,11 @@ bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon)
             const QMimeType mime = db.mimeTypeForFile(ToQ(ExtractFileName(Path)), QMimeDatabase::MatchExtension);
             names << mime.iconName() << mime.genericIconName() << "text-x-generic" << "unknown";
         }
-        it = cache.emplace(std::make_pair(key, size), ThemeImage(names, size)).first;
+        it = found.emplace(std::make_pair(key, size), ThemeImage(names, size)).first;
+        if (!kept.File.empty() && kept.Images.size() < kMostKept && key.size() < 64) {
+            kept.Images[it->first] = it->second;
+            WriteKeptIcons();
+        }
     }
     if (it->second.isNull()) return false;
     ImplOf(Icon)->Image = it->second;

@@ -43,6 +43,10 @@ bool GetShellIcon(const AnsiString& Path, bool Small, TIcon* Icon);
 // The desktop icon theme's icon of that name (the first of Names that it has) at Size pixels;
 // false when the theme has none of them.
 bool GetThemeIcon(std::initializer_list<const char*> Names, int Size, TIcon* Icon);
+// Keeps the icons GetShellIcon finds in FileName between runs (under a stamp of the theme, its
+// folders and the MIME database, so that a change of any of them looks them up again); an empty
+// name keeps none.
+void KeepShellIconsIn(const AnsiString& FileName);
 // With false, every theme look-up above finds nothing, as on a desktop without an icon theme;
 // the program's own pictures must then serve (tests check that they do).
 void UseIconTheme(bool Use);

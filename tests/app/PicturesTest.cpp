@@ -1,6 +1,8 @@
 // Pictures of the program: every icon the windows name by number shows something, with or without the desktop's icon theme, and every view that names icons has the list that holds them.
 #include "AppTesting.h"
 #include "app/UFileRestoreWizard.h"
+#include "app/UPictureStore.h"
+#include "app/USplash.h"
 #include "builders/Ubuildscriptwindowopen.h"
 #include "script/Ucommoncolordlg.h"
 #include "stores/Tusertag.h"
@@ -177,4 +179,127 @@ TEST_F(PicturesTest, TheRestoreWizardsHeaderPictureLiesWithinItsImage)
         EXPECT_EQ(p->Canvas()->Pixels(p->Width() - 1, i), background) << i;
     }
     EXPECT_GE(Inked(*p, background), 200);
+}
+
+// Pictures drawn with text are kept in the program folder between starts -------------------------
+
+namespace {
+
+// A picture with a few colours and lines, as the drawn pictures have.
+void Paint(TBitmap& B, TColor Colour)
+{
+    B.SetSize(23, 9);
+    B.Canvas()->Brush()->SetColor(clWhite);
+    B.Canvas()->FillRect(Rect(0, 0, 23, 9));
+    B.Canvas()->Brush()->SetColor(Colour);
+    B.Canvas()->FillRect(Rect(3, 2, 17, 7));
+    B.Canvas()->SetPixels(22, 8, clBlack);
+}
+
+bool SamePixels(TBitmap& A, TBitmap& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x)
+            if ((A.ScanLine(y)[x] & 0xFFFFFF) != (B.ScanLine(y)[x] & 0xFFFFFF)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ProgramFolderTest, KeptPicturesComeBackAsDrawnUnderTheirKeyOnly)
+{
+    const AnsiString file = Folder + "/kept.dat";
+    TBitmap red, blue, found;
+    Paint(red, clRed);
+    Paint(blue, clBlue);
+    {
+        TPictureStore store(file, "fonts 1");
+        store.Add("red", &red);
+        store.Add("blue", &blue);  // appended
+    }
+    {
+        TPictureStore store(file, "fonts 1");
+        ASSERT_TRUE(store.Find("red", &found));
+        EXPECT_TRUE(SamePixels(found, red));
+        ASSERT_TRUE(store.Find("blue", &found));
+        EXPECT_TRUE(SamePixels(found, blue));
+        EXPECT_FALSE(store.Find("green", &found));
+    }
+    // Other fonts: nothing kept counts, and what is kept next replaces the file.
+    {
+        TPictureStore store(file, "fonts 2");
+        EXPECT_FALSE(store.Find("red", &found));
+        store.Add("blue", &blue);
+    }
+    EXPECT_FALSE(TPictureStore(file, "fonts 1").Find("red", &found));
+    EXPECT_TRUE(TPictureStore(file, "fonts 2").Find("blue", &found));
+
+    // A record cut short (a start ended while writing) is dropped; the next picture kept
+    // rewrites the file rather than landing behind the torn record.
+    {
+        TPictureStore store(file, "fonts 2");
+        store.Add("red", &red);
+    }
+    const std::string whole = Dir.Read("kept.dat");
+    Dir.Write("kept.dat", whole.substr(0, whole.size() - 5));
+    {
+        TPictureStore store(file, "fonts 2");
+        EXPECT_TRUE(store.Find("blue", &found));
+        EXPECT_FALSE(store.Find("red", &found));
+        store.Add("red", &red);
+    }
+    {
+        TPictureStore store(file, "fonts 2");
+        EXPECT_TRUE(store.Find("blue", &found) && SamePixels(found, blue));
+        EXPECT_TRUE(store.Find("red", &found) && SamePixels(found, red));
+    }
+
+    // Damaged or unwritable files cost only the drawing.
+    for (const std::string& bytes : {std::string("KVPICTURES 2\nfonts 2\n\xff\xff\xff\x7f"), std::string("garbage")}) {
+        Dir.Write("kept.dat", bytes);
+        EXPECT_FALSE(TPictureStore(file, "fonts 2").Find("blue", &found));
+    }
+    TPictureStore nowhere(Folder + "/missing/kept.dat", "fonts 2");
+    nowhere.Add("red", &red);
+    EXPECT_TRUE(nowhere.Find("red", &found) && SamePixels(found, red));
+    EXPECT_FALSE(FileExists(Folder + "/missing/kept.dat"));
+}
+
+// The splash and the tool-bar plates look the same when they come from the file as when drawn,
+// and each plate is kept under its own label, colour and size.
+TEST_F(ProgramFolderTest, KeptSplashAndPlatesLookAsDrawn)
+{
+    struct TPlate {
+        const char* Label;
+        TColor Colour;
+    };
+    const TPlate plates[] = {{"A", clRed}, {"A", clBlue}, {"B", clRed}, {"検", clRed}, {"JS", clGreen}};
+    auto drawAll = [&](TImageList& List, TBitmap& Splash) {
+        for (const TPlate& p : plates) TMain::AddLabelPicture(&List, p.Label, p.Colour);
+        TSplashForm splash(nullptr);
+        Splash.SetSize(splash.Image->Picture()->Width(), splash.Image->Picture()->Height());
+        Splash.Canvas()->Draw(0, 0, splash.Image->Picture());
+    };
+    TImageList drawn(nullptr), kept(nullptr);
+    TBitmap drawnSplash, keptSplash;
+    drawAll(drawn, drawnSplash);
+    ASSERT_TRUE(FileExists(Folder + "/Pictures.dat"));
+    // Read back from the file, as the next start does.
+    TempDir other;
+    SetProgramFolder(other.Path());
+    KeptPictures();
+    SetProgramFolder(Folder);
+    drawAll(kept, keptSplash);
+    EXPECT_TRUE(SamePixels(drawnSplash, keptSplash));
+    EXPECT_EQ(drawnSplash.Width(), 500);
+    ASSERT_EQ(kept.Count(), drawn.Count());
+    for (int i = 0; i < drawn.Count(); ++i) {
+        TBitmap a, b;
+        Render(&drawn, i, a);
+        Render(&kept, i, b);
+        EXPECT_TRUE(SamePixels(a, b)) << plates[i].Label;
+        EXPECT_GE(InkedPixels(&kept, i), kept.Width() * kept.Height() / 10) << plates[i].Label;
+        for (int j = 0; j < i; ++j) EXPECT_FALSE(SamePicture(&kept, i, j)) << i << " " << j;
+    }
 }

@@ -5,6 +5,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/Icons.h"
 #include "vcl/ImgList.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -293,3 +294,51 @@ TEST_F(GraphicsTest, MonochromeBitmapsStayBlackAndWhite)
 }
 
 }  // namespace
+
+namespace {
+
+TColor CornerOf(const TIcon& Icon)
+{
+    TBitmap b;
+    Icon.ToBitmap(&b, clWhite);
+    return b.Canvas()->Pixels(b.Width() - 1, b.Height() - 1);
+}
+
+}  // namespace
+
+// The icons found for file kinds are kept between runs, and count only while the icon theme and
+// the MIME database they were found in are as they were.
+TEST_F(GraphicsTest, ShellIconsAreKeptUnderTheStampOfTheirTheme)
+{
+    TempDir dir;
+    const AnsiString page = dir.Write("page.html", "<p>");
+    const AnsiString kept = dir.File("Icons.dat");
+    KeepShellIconsIn(kept);
+    TIcon looked;
+    if (!GetShellIcon(page, true, &looked)) {
+        KeepShellIconsIn("");
+        GTEST_SKIP() << "no icon theme here";
+    }
+    ASSERT_TRUE(FileExists(kept));
+    ASSERT_NE(CornerOf(looked), clBlue);
+    // The file's last pixel (the page icon's bottom right corner) made opaque blue: a new run
+    // shows what the file holds.
+    std::string bytes = dir.Read("Icons.dat");
+    bytes.replace(bytes.size() - 4, 4, std::string("\xff\x00\x00\xff", 4));
+    dir.Write("Icons.dat", bytes);
+    KeepShellIconsIn("");
+    KeepShellIconsIn(kept);
+    TIcon fromFile;
+    ASSERT_TRUE(GetShellIcon(page, true, &fromFile));
+    EXPECT_EQ(CornerOf(fromFile), clBlue);
+    // Under another stamp (the theme changed since) the icon is looked up again and kept anew.
+    bytes.replace(bytes.find("\nQt ") + 1, 2, "Qx");
+    dir.Write("Icons.dat", bytes);
+    KeepShellIconsIn("");
+    KeepShellIconsIn(kept);
+    TIcon again;
+    ASSERT_TRUE(GetShellIcon(page, true, &again));
+    EXPECT_EQ(CornerOf(again), CornerOf(looked));
+    EXPECT_EQ(dir.Read("Icons.dat").find("\nQx"), std::string::npos);
+    KeepShellIconsIn("");
+}
