@@ -500,18 +500,19 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() {
         if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
     });
-    StartupStep([this]() { StartVersionCheck(); });
     // The editor is the window's active control: typing goes to the document at once.
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
     });
     // The class finder scans the page once the window is seen; the template chooser of the blank
     // document asks once, above the window the user sees; the sensors check what the window shows
-    // once it shows.
+    // once it shows. The version check's download thread loads the network module, which the
+    // window does not need to show.
     FHoldClassFinder = false;
     AfterExposed([this]() {
         StartupStep([this]() { CatchUpClassFinder(); });
         StartupStep([this]() { AppInfo->FinishStart(); });
+        StartupStep([this]() { StartVersionCheck(); });
     });
 }
 
