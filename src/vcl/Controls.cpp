@@ -1436,25 +1436,37 @@ void TCustomControlImpl::Layout()
     // The picture behind the control covers what a screen can show of it: a control sized far
     // beyond any screen (a size from a damaged settings file) must not take memory without end.
     constexpr int kMaxBufferSide = 8192;
-    const int bw = std::min(cw, kMaxBufferSide), bh = std::min(ch, kMaxBufferSide);
-    if (Buffer.size() == QSize(bw, bh)) return;
+    const QSize size(std::min(cw, kMaxBufferSide), std::min(ch, kMaxBufferSide));
+    if (size == PictureSize) return;
 
-    QImage next(bw, bh, QImage::Format_RGB32);
-    next.fill(ToQColor(Control->Color()));
-    const QRegion all(0, 0, bw, bh);
+    const QRegion all(0, 0, size.width(), size.height());
     QRegion fresh = all;
-    if (Buffer.width() > 0 && Buffer.height() > 0 && bw > 0 && bh > 0) {
-        {
-            QPainter p(&next);
-            p.drawImage(0, 0, Buffer);
-        }
-        const bool repaintAll = ((ClassStyle & CS_HREDRAW) && bw != Buffer.width()) ||
-                                ((ClassStyle & CS_VREDRAW) && bh != Buffer.height());
-        if (!repaintAll) fresh -= QRegion(0, 0, Buffer.width(), Buffer.height());
+    if (!PictureSize.isEmpty() && !size.isEmpty()) {
+        const bool repaintAll = ((ClassStyle & CS_HREDRAW) && size.width() != PictureSize.width()) ||
+                                ((ClassStyle & CS_VREDRAW) && size.height() != PictureSize.height());
+        if (!repaintAll) fresh -= QRegion(PictureRect());
     }
-    Buffer = next;
+    // What a shrink cuts off is gone, also when the control grows back before it is drawn.
+    Kept &= QRect(QPoint(0, 0), size);
+    PictureSize = size;
     Pending = Pending.intersected(all) | fresh;
     Erase = Erase.intersected(all) | fresh;
+}
+
+QImage& TCustomControlImpl::Picture()
+{
+    if (Retained.size() == PictureSize && Kept == Retained.rect()) return Retained;
+    // The pixels kept across the resizes stay; the rest starts in the control's colour and is
+    // invalid (Layout marked it), as after each resize.
+    QImage next(PictureSize, QImage::Format_RGB32);
+    next.fill(ToQColor(Control->Color()));
+    if (!Kept.isEmpty()) {
+        QPainter p(&next);
+        p.drawImage(Kept.topLeft(), Retained, Kept);
+    }
+    Retained = std::move(next);
+    Kept = Retained.rect();
+    return Retained;
 }
 
 void TCustomControlImpl::PaintPending(const QRegion& Region)
@@ -1466,7 +1478,7 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         Pending -= todo;  // invalidated again while painting: painted next time
         Erase -= todo;
         if (!erase.isEmpty()) {
-            QPainter p(&Buffer);
+            QPainter p(&Picture());
             const QColor bg = ToQColor(c->Color());
             for (const QRect& r : erase) p.fillRect(r, bg);
         }
@@ -1500,15 +1512,16 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
 void TCustomControlImpl::Show(const QRegion& Region)
 {
     TCustomControl* c = Owner();
+    const QImage& picture = Picture();
     QPainter wp(Client);
     wp.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : Region.intersected(Buffer.rect())) wp.drawImage(r.topLeft(), Buffer, r);
+    for (const QRect& r : Region.intersected(picture.rect())) wp.drawImage(r.topLeft(), picture, r);
     wp.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRect caret;
     if (c->HandleAllocated() && winimpl::CaretToDraw(c->Handle(), caret)) {
-        caret &= Buffer.rect();
+        caret &= picture.rect();
         if (!caret.isEmpty()) {
-            QImage part = Buffer.copy(caret);
+            QImage part = picture.copy(caret);
             part.invertPixels();
             wp.drawImage(caret.topLeft(), part);
         }
@@ -1558,7 +1571,7 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner, std::ma
     auto* d = static_cast<TCustomControlImpl*>(Impl());
     d->Canvas = std::make_unique<TCanvas>();
     TCanvasImpl* ci = ImplOf(d->Canvas.get());
-    ci->Surface = [d]() { return &d->Buffer; };
+    ci->Surface = [d]() { return &d->Picture(); };
     ci->Drawn = [d](const QRect& r) {
         if (!ImplOf(d->Canvas.get())->Painting) d->Client->update(r);  // drawn outside Paint: show it
     };
@@ -1592,7 +1605,7 @@ void TCustomControl::Invalidate() { InvalidateRect(ClientRect(), !(ControlStyle(
 void TCustomControl::InvalidateRect(const TRect& Rect, bool Erase)
 {
     auto* d = static_cast<TCustomControlImpl*>(Impl());
-    const QRect r = ToQRect(Rect).intersected(d->Buffer.rect());
+    const QRect r = ToQRect(Rect).intersected(d->PictureRect());
     if (r.isEmpty()) return;
     d->Pending |= r;
     if (Erase) d->Erase |= r;
@@ -1612,7 +1625,7 @@ void TCustomControl::Update()
 void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* Clip, bool Erase)
 {
     auto* d = static_cast<TCustomControlImpl*>(Impl());
-    const QRect all = d->Buffer.rect();
+    const QRect all = d->PictureRect();
     const QRect area = (Rect ? ToQRect(*Rect) : all).intersected(all);
     const QRect limit = Clip ? area.intersected(ToQRect(*Clip)) : area;
     if (limit.isEmpty() || (DX == 0 && DY == 0)) return;
@@ -1627,8 +1640,9 @@ void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* 
     if (!moved.isEmpty()) {
         // In place, row by row in the order that reads each row before it is overwritten: a
         // scroll moves a whole screen of pixels for every row the caret moves on.
-        uchar* bits = d->Buffer.bits();
-        const qsizetype bpl = d->Buffer.bytesPerLine();
+        QImage& picture = d->Picture();
+        uchar* bits = picture.bits();
+        const qsizetype bpl = picture.bytesPerLine();
         const size_t length = static_cast<size_t>(moved.width()) * 4;
         const int from = moved.left() - DX;
         auto row = [&](int y) {
