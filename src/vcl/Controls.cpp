@@ -143,10 +143,100 @@ HWND SetFocus(HWND Wnd)
     return before;
 }
 
+// Windows whose children wait to be placed (TWinControl::Realign) -------------------------------
+
+struct TAlignQueue {
+    static std::vector<TWinControl*>& Marked()
+    {
+        static std::vector<TWinControl*> marked;
+        return marked;
+    }
+    // Above 0 while the layer reads a size for its own bookkeeping, which must not place anything.
+    static inline int Raw = 0;
+
+    static void Mark(TWinControl* W)
+    {
+        if (W->FAlignPending) return;
+        W->FAlignPending = true;
+        Marked().push_back(W);
+    }
+    static void Unmark(TWinControl* W)
+    {
+        if (!W->FAlignPending) return;
+        W->FAlignPending = false;
+        auto& m = Marked();
+        m.erase(std::remove(m.begin(), m.end(), W), m.end());
+    }
+    static void Run(TWinControl* W)
+    {
+        Unmark(W);
+        W->AlignControls();
+    }
+    // Places the marked windows inside Root, Root too, parents before their children, until none
+    // is left (placing a window may mark the ones inside it again while it waits).
+    static void Flush(TWinControl* Root)
+    {
+        while (!Marked().empty()) {
+            TWinControl* next = nullptr;
+            int nextDepth = 0;
+            for (TWinControl* w : Marked()) {
+                int depth = 0;
+                const TControl* c = w;
+                while (c && c != Root) {
+                    c = c->Parent();
+                    ++depth;
+                }
+                if (c && (!next || depth < nextDepth)) {
+                    next = w;
+                    nextDepth = depth;
+                }
+            }
+            if (!next) return;
+            Run(next);
+        }
+    }
+    // Places what the size and position of C depend on: the marked windows around it (and C
+    // itself when placing its children sizes it), outermost first.
+    static void BeforeRead(const TControl* C)
+    {
+        if (Raw > 0) return;
+        while (!Marked().empty()) {
+            TWinControl* outer = nullptr;
+            if (auto* self = dynamic_cast<const TWinControl*>(C); self && self->FAlignPending && self->AlignSizesSelf())
+                outer = const_cast<TWinControl*>(self);
+            for (TWinControl* p = C->Parent(); p; p = p->Parent())
+                if (p->FAlignPending) outer = p;
+            if (!outer) return;
+            Run(outer);
+        }
+    }
+};
+
+namespace {
+
+struct TRawGeometry {
+    TRawGeometry() { ++TAlignQueue::Raw; }
+    ~TRawGeometry() { --TAlignQueue::Raw; }
+    TRawGeometry(const TRawGeometry&) = delete;
+    TRawGeometry& operator=(const TRawGeometry&) = delete;
+};
+
+}  // namespace
+
+void TControlAccess::ShowEvent(TWinControl* C)
+{
+    // What waited while it was hidden is placed before its windows are made.
+    if (!TAlignQueue::Marked().empty()) TAlignQueue::Flush(C);
+    if (!C->HandleAllocated()) C->HandleNeeded();
+}
+
 void TControlAccess::NotifySize(TWinControl* C)
 {
     if (!C->HandleAllocated()) return;  // the window learns its size when it is made
-    const TRect r = C->ClientRect();
+    const TRect r = [C] {
+        const TRawGeometry raw;
+        return C->ClientRect();
+    }();
     const QSize s(r.Width(), r.Height());
     TControlImpl* d = C->FImpl.get();
     if (s == d->NotifiedSize) return;
@@ -470,10 +560,65 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation)
 
 // A window's position is that of its client area, as SetBounds places it, so that a position
 // read back and set again does not move the window by its frame.
-int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }
-int TControl::Top() const { return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y(); }
-int TControl::Width() const { return FImpl->Widget->width(); }
-int TControl::Height() const { return FImpl->Widget->height(); }
+int TControl::Left() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x();
+}
+
+int TControl::Top() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y();
+}
+
+int TControl::Width() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->Widget->width();
+}
+
+int TControl::Height() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->Widget->height();
+}
+
+namespace {
+
+// One side changes, the others stay as they are now: placing that waits either decides them
+// anyway (an aligned control) or leaves them alone (any other), so reading them places nothing.
+TRect RawBounds(const TControl* C)
+{
+    const TRawGeometry raw;
+    return Bounds(C->Left(), C->Top(), C->Width(), C->Height());
+}
+
+}  // namespace
+
+void TControl::SetLeft(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(Value, r.Top, r.Width(), r.Height());
+}
+
+void TControl::SetTop(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(r.Left, Value, r.Width(), r.Height());
+}
+
+void TControl::SetWidth(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(r.Left, r.Top, Value, r.Height());
+}
+
+void TControl::SetHeight(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(r.Left, r.Top, r.Width(), Value);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -489,19 +634,21 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (auto* wc = dynamic_cast<TWinControl*>(this)) TControlAccess::NotifySize(wc);
     // An aligned control that changes size moves its neighbours, unless its parent is the one
     // placing it.
-    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->AlignControls();
+    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->Realign();
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, Width(), Height()); }
 
 TPoint TControl::ClientToScreen(TPoint Point) const
 {
+    TAlignQueue::BeforeRead(this);
     const QPoint p = FImpl->InputWidget()->mapToGlobal(QPoint(Point.x, Point.y));
     return {p.x(), p.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint Point) const
 {
+    TAlignQueue::BeforeRead(this);
     const QPoint p = FImpl->InputWidget()->mapFromGlobal(QPoint(Point.x, Point.y));
     return {p.x(), p.y()};
 }
@@ -563,7 +710,7 @@ void TControl::SetParent(TWinControl* AParent)
     if (FParentFont) FFont->Assign(AParent->Font());
     ApplyHint();
     if (dynamic_cast<TWinControl*>(this)) AParent->ApplyTabOrder();
-    if (FAlign != alNone) AParent->AlignControls();
+    if (FAlign != alNone) AParent->Realign();
     auto* wc = dynamic_cast<TWinControl*>(this);
     if (wc && FVisible && AParent->HandleAllocated()) wc->HandleNeeded();
 }
@@ -571,11 +718,14 @@ void TControl::SetParent(TWinControl* AParent)
 void TControl::SetVisible(bool Value)
 {
     if (FVisible == Value) return;
+    // A window about to show places what waited while it was hidden, before its windows are made.
+    if (Value && FImpl->TopLevel && !TAlignQueue::Marked().empty())
+        if (auto* wc = dynamic_cast<TWinControl*>(this)) TAlignQueue::Flush(wc);
     FVisible = Value;
     // A control without a parent is no window of its own, except a form.
     if (FParent || FImpl->TopLevel) FImpl->Widget->setVisible(Value);
     Perform(CM_VISIBLECHANGED, Value, 0);
-    if (FParent && FAlign != alNone) FParent->AlignControls();
+    if (FParent && FAlign != alNone) FParent->Realign();
 }
 
 bool TControl::Showing() const { return FImpl->Widget->isVisible(); }
@@ -615,7 +765,7 @@ void TControl::SetAlign(TAlign Value)
 {
     if (FAlign == Value) return;
     FAlign = Value;
-    if (FParent) FParent->AlignControls();
+    if (FParent) FParent->Realign();
 }
 
 AnsiString TControl::Text() const
@@ -917,6 +1067,7 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
 
 TWinControl::~TWinControl()
 {
+    TAlignQueue::Unmark(this);
     FImpl->Filter.reset();
     // Each child leaves the list before its widget hides: hiding may run a child's handlers,
     // which may destroy other children.
@@ -929,6 +1080,7 @@ TWinControl::~TWinControl()
         w->setParent(nullptr);  // the child's widget goes with the child, not with this window
     }
     DestroyHandle();
+    TAlignQueue::Unmark(this);  // marked again by what the children's going did
 }
 
 HWND TWinControl::Handle()
@@ -1087,6 +1239,8 @@ void TWinControl::SetImeCompositionWindow(TFont* Font, int X, int Y)
 void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y)
 {
     if (!Canvas) return;
+    TAlignQueue::BeforeRead(this);
+    if (!TAlignQueue::Marked().empty()) TAlignQueue::Flush(this);
     HandleNeeded();
     QWidget* w = FImpl->Widget;
     QImage image(w->size(), QImage::Format_RGB32);
@@ -1177,6 +1331,33 @@ bool TWinControl::DoKeyPress(TMessage& Message)
     return key == 0;
 }
 
+void TWinControl::Realign()
+{
+    if (AlignWaits()) {
+        TAlignQueue::Mark(this);
+        return;
+    }
+    TAlignQueue::Unmark(this);
+    AlignControls();
+}
+
+// A window not shown yet, or one that holds alignment, is placed once, when it shows or lets go.
+bool TWinControl::AlignWaits() const
+{
+    for (const TWinControl* w = this;; w = w->Parent()) {
+        if (w->FAlignLevel > 0) return true;
+        if (!w->Parent()) return !w->FImpl->Widget->isVisible();
+    }
+}
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign()
+{
+    if (FAlignLevel == 0) return;
+    if (--FAlignLevel == 0 && !AlignWaits()) TAlignQueue::Flush(this);
+}
+
 void TWinControl::AlignControls()
 {
     FAligning = true;
@@ -1240,7 +1421,7 @@ void TWinControl::Dispatch(TMessage& Message)
         return;
     case WM_SIZE:
         DefaultHandler(Message);
-        AlignControls();
+        Realign();
         Resize();
         return;
     case CM_ENTER:
@@ -1596,6 +1777,7 @@ TCanvas* TCustomControl::Canvas() const { return static_cast<TCustomControlImpl*
 
 TRect TCustomControl::ClientRect() const
 {
+    TAlignQueue::BeforeRead(this);
     const QWidget* c = static_cast<TCustomControlImpl*>(Impl())->Client;
     return Rect(0, 0, c->width(), c->height());
 }

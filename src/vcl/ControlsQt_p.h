@@ -56,7 +56,7 @@ struct TControlImpl {
 struct TControlAccess {
     static TControlImpl* Impl(const TControl* C) { return C->FImpl.get(); }
     static void NotifySize(TWinControl* C);
-    static void ShowEvent(TWinControl* C) { if (!C->HandleAllocated()) C->HandleNeeded(); }
+    static void ShowEvent(TWinControl* C);
     static void DragEnter(TWinControl* C, const TDropData& D, int K, TPoint P, int& E) { C->OleDragEnter(D, K, P, E); }
     static void DragOver(TWinControl* C, const TDropData& D, int K, TPoint P, int& E) { C->OleDragOver(D, K, P, E); }
     static void DragLeave(TWinControl* C) { C->OleDragLeave(); }
