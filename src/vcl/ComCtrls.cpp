@@ -737,7 +737,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, std::make_u
     QObject::connect(tabs, &QTabBar::currentChanged, [this](int Index) {
         if (Index == FActive) return;
         FActive = Index;
-        AlignControls();
+        PagesChanged();
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
@@ -755,7 +755,7 @@ void TPageControl::InsertPage(TTabSheet* Page)
         FActive = 0;
         tabs->setCurrentIndex(0);
     }
-    AlignControls();
+    PagesChanged();
 }
 
 void TPageControl::RemovePage(TTabSheet* Page)
@@ -768,7 +768,7 @@ void TPageControl::RemovePage(TTabSheet* Page)
     const QSignalBlocker block(tabs);
     tabs->removeTab(i);
     FActive = tabs->currentIndex();
-    AlignControls();
+    PagesChanged();
 }
 
 void TPageControl::UpdateTab(TTabSheet* Page)
@@ -783,16 +783,23 @@ void TPageControl::SetActivePageIndex(int Value)
     QTabBar* tabs = PagesImpl(this)->Tabs;
     const QSignalBlocker block(tabs);
     tabs->setCurrentIndex(FActive);
-    AlignControls();
+    PagesChanged();
 }
 
 void TTabSheet::SetTabVisible(bool Value)
 {
     FTabVisible = Value;
-    if (FPageControl) FPageControl->AlignControls();
+    if (FPageControl) FPageControl->PagesChanged();
 }
 
-void TPageControl::AlignControls()
+void TPageControl::PagesChanged()
+{
+    // Which page shows is no matter of placing: it changes at once, also while placing waits.
+    if (AlignWaits()) ShowActivePage();
+    Realign();
+}
+
+bool TPageControl::ShowTabs()
 {
     QTabBar* tabs = PagesImpl(this)->Tabs;
     const bool anyTab = std::any_of(FPages.begin(), FPages.end(), [](TTabSheet* P) { return P->TabVisible(); });
@@ -802,7 +809,19 @@ void TPageControl::AlignControls()
         tabs->setCurrentIndex(FActive);
     }
     tabs->setVisible(anyTab || FPages.empty());
-    const int tabHeight = anyTab || FPages.empty() ? tabs->sizeHint().height() : 0;
+    return anyTab || FPages.empty();
+}
+
+void TPageControl::ShowActivePage()
+{
+    ShowTabs();
+    for (int i = 0; i < PageCount(); ++i) Pages(i)->SetVisible(i == FActive);
+}
+
+void TPageControl::AlignControls()
+{
+    QTabBar* tabs = PagesImpl(this)->Tabs;
+    const int tabHeight = ShowTabs() ? tabs->sizeHint().height() : 0;
     tabs->setGeometry(0, 0, Width(), tabHeight);
     for (int i = 0; i < PageCount(); ++i) {
         TTabSheet* p = Pages(i);

@@ -239,6 +239,7 @@ public:
 
 protected:
     void AlignControls() override;
+    bool AlignSizesSelf() const override { return true; }
     void DblClick() override;
 
 private:
@@ -297,6 +298,12 @@ private:
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
     void UpdateTab(TTabSheet* Page);
+    // The pages or the active one changed: the right page shows at once, its place may wait.
+    void PagesChanged();
+    // Shows the tabs that are visible; true when the row of tabs shows.
+    bool ShowTabs();
+    // Shows the tabs and only the active page.
+    void ShowActivePage();
     std::vector<TTabSheet*> FPages;
     int FActive = -1;
 };

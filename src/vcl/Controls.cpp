@@ -143,10 +143,100 @@ HWND SetFocus(HWND Wnd)
     return before;
 }
 
+// Windows whose children wait to be placed (TWinControl::Realign) -------------------------------
+
+struct TAlignQueue {
+    static std::vector<TWinControl*>& Marked()
+    {
+        static std::vector<TWinControl*> marked;
+        return marked;
+    }
+    // Above 0 while the layer reads a size for its own bookkeeping, which must not place anything.
+    static inline int Raw = 0;
+
+    static void Mark(TWinControl* W)
+    {
+        if (W->FAlignPending) return;
+        W->FAlignPending = true;
+        Marked().push_back(W);
+    }
+    static void Unmark(TWinControl* W)
+    {
+        if (!W->FAlignPending) return;
+        W->FAlignPending = false;
+        auto& m = Marked();
+        m.erase(std::remove(m.begin(), m.end(), W), m.end());
+    }
+    static void Run(TWinControl* W)
+    {
+        Unmark(W);
+        W->AlignControls();
+    }
+    // Places the marked windows inside Root, Root too, parents before their children, until none
+    // is left (placing a window may mark the ones inside it again while it waits).
+    static void Flush(TWinControl* Root)
+    {
+        while (!Marked().empty()) {
+            TWinControl* next = nullptr;
+            int nextDepth = 0;
+            for (TWinControl* w : Marked()) {
+                int depth = 0;
+                const TControl* c = w;
+                while (c && c != Root) {
+                    c = c->Parent();
+                    ++depth;
+                }
+                if (c && (!next || depth < nextDepth)) {
+                    next = w;
+                    nextDepth = depth;
+                }
+            }
+            if (!next) return;
+            Run(next);
+        }
+    }
+    // Places what the size and position of C depend on: the marked windows around it (and C
+    // itself when placing its children sizes it), outermost first.
+    static void BeforeRead(const TControl* C)
+    {
+        if (Raw > 0) return;
+        while (!Marked().empty()) {
+            TWinControl* outer = nullptr;
+            if (auto* self = dynamic_cast<const TWinControl*>(C); self && self->FAlignPending && self->AlignSizesSelf())
+                outer = const_cast<TWinControl*>(self);
+            for (TWinControl* p = C->Parent(); p; p = p->Parent())
+                if (p->FAlignPending) outer = p;
+            if (!outer) return;
+            Run(outer);
+        }
+    }
+};
+
+namespace {
+
+struct TRawGeometry {
+    TRawGeometry() { ++TAlignQueue::Raw; }
+    ~TRawGeometry() { --TAlignQueue::Raw; }
+    TRawGeometry(const TRawGeometry&) = delete;
+    TRawGeometry& operator=(const TRawGeometry&) = delete;
+};
+
+}  // namespace
+
+void TControlAccess::ShowEvent(TWinControl* C)
+{
+    // What waited while it was hidden is placed before its windows are made.
+    if (!TAlignQueue::Marked().empty()) TAlignQueue::Flush(C);
+    if (!C->HandleAllocated()) C->HandleNeeded();
+}
+
 void TControlAccess::NotifySize(TWinControl* C)
 {
     if (!C->HandleAllocated()) return;  // the window learns its size when it is made
-    const TRect r = C->ClientRect();
+    const TRect r = [C] {
+        const TRawGeometry raw;
+        return C->ClientRect();
+    }();
     const QSize s(r.Width(), r.Height());
     TControlImpl* d = C->FImpl.get();
     if (s == d->NotifiedSize) return;
@@ -470,10 +560,65 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation)
 
 // A window's position is that of its client area, as SetBounds places it, so that a position
 // read back and set again does not move the window by its frame.
-int TControl::Left() const { return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x(); }
-int TControl::Top() const { return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y(); }
-int TControl::Width() const { return FImpl->Widget->width(); }
-int TControl::Height() const { return FImpl->Widget->height(); }
+int TControl::Left() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->TopLevel ? FImpl->Widget->geometry().x() : FImpl->Widget->x();
+}
+
+int TControl::Top() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->TopLevel ? FImpl->Widget->geometry().y() : FImpl->Widget->y();
+}
+
+int TControl::Width() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->Widget->width();
+}
+
+int TControl::Height() const
+{
+    TAlignQueue::BeforeRead(this);
+    return FImpl->Widget->height();
+}
+
+namespace {
+
+// One side changes, the others stay as they are now: placing that waits either decides them
+// anyway (an aligned control) or leaves them alone (any other), so reading them places nothing.
+TRect RawBounds(const TControl* C)
+{
+    const TRawGeometry raw;
+    return Bounds(C->Left(), C->Top(), C->Width(), C->Height());
+}
+
+}  // namespace
+
+void TControl::SetLeft(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(Value, r.Top, r.Width(), r.Height());
+}
+
+void TControl::SetTop(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(r.Left, Value, r.Width(), r.Height());
+}
+
+void TControl::SetWidth(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(r.Left, r.Top, Value, r.Height());
+}
+
+void TControl::SetHeight(int Value)
+{
+    const TRect r = RawBounds(this);
+    SetBounds(r.Left, r.Top, r.Width(), Value);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -489,19 +634,21 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (auto* wc = dynamic_cast<TWinControl*>(this)) TControlAccess::NotifySize(wc);
     // An aligned control that changes size moves its neighbours, unless its parent is the one
     // placing it.
-    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->AlignControls();
+    if (FParent && FAlign != alNone && FAlign != alCustom && !FParent->FAligning) FParent->Realign();
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, Width(), Height()); }
 
 TPoint TControl::ClientToScreen(TPoint Point) const
 {
+    TAlignQueue::BeforeRead(this);
     const QPoint p = FImpl->InputWidget()->mapToGlobal(QPoint(Point.x, Point.y));
     return {p.x(), p.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint Point) const
 {
+    TAlignQueue::BeforeRead(this);
     const QPoint p = FImpl->InputWidget()->mapFromGlobal(QPoint(Point.x, Point.y));
     return {p.x(), p.y()};
 }
@@ -563,7 +710,7 @@ void TControl::SetParent(TWinControl* AParent)
     if (FParentFont) FFont->Assign(AParent->Font());
     ApplyHint();
     if (dynamic_cast<TWinControl*>(this)) AParent->ApplyTabOrder();
-    if (FAlign != alNone) AParent->AlignControls();
+    if (FAlign != alNone) AParent->Realign();
     auto* wc = dynamic_cast<TWinControl*>(this);
     if (wc && FVisible && AParent->HandleAllocated()) wc->HandleNeeded();
 }
@@ -571,11 +718,14 @@ void TControl::SetParent(TWinControl* AParent)
 void TControl::SetVisible(bool Value)
 {
     if (FVisible == Value) return;
+    // A window about to show places what waited while it was hidden, before its windows are made.
+    if (Value && FImpl->TopLevel && !TAlignQueue::Marked().empty())
+        if (auto* wc = dynamic_cast<TWinControl*>(this)) TAlignQueue::Flush(wc);
     FVisible = Value;
     // A control without a parent is no window of its own, except a form.
     if (FParent || FImpl->TopLevel) FImpl->Widget->setVisible(Value);
     Perform(CM_VISIBLECHANGED, Value, 0);
-    if (FParent && FAlign != alNone) FParent->AlignControls();
+    if (FParent && FAlign != alNone) FParent->Realign();
 }
 
 bool TControl::Showing() const { return FImpl->Widget->isVisible(); }
@@ -615,7 +765,7 @@ void TControl::SetAlign(TAlign Value)
 {
     if (FAlign == Value) return;
     FAlign = Value;
-    if (FParent) FParent->AlignControls();
+    if (FParent) FParent->Realign();
 }
 
 AnsiString TControl::Text() const
@@ -917,6 +1067,7 @@ TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<TControlImpl> Impl)
 
 TWinControl::~TWinControl()
 {
+    TAlignQueue::Unmark(this);
     FImpl->Filter.reset();
     // Each child leaves the list before its widget hides: hiding may run a child's handlers,
     // which may destroy other children.
@@ -929,6 +1080,7 @@ TWinControl::~TWinControl()
         w->setParent(nullptr);  // the child's widget goes with the child, not with this window
     }
     DestroyHandle();
+    TAlignQueue::Unmark(this);  // marked again by what the children's going did
 }
 
 HWND TWinControl::Handle()
@@ -1087,6 +1239,8 @@ void TWinControl::SetImeCompositionWindow(TFont* Font, int X, int Y)
 void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y)
 {
     if (!Canvas) return;
+    TAlignQueue::BeforeRead(this);
+    if (!TAlignQueue::Marked().empty()) TAlignQueue::Flush(this);
     HandleNeeded();
     QWidget* w = FImpl->Widget;
     QImage image(w->size(), QImage::Format_RGB32);
@@ -1177,6 +1331,33 @@ bool TWinControl::DoKeyPress(TMessage& Message)
     return key == 0;
 }
 
+void TWinControl::Realign()
+{
+    if (AlignWaits()) {
+        TAlignQueue::Mark(this);
+        return;
+    }
+    TAlignQueue::Unmark(this);
+    AlignControls();
+}
+
+// A window not shown yet, or one that holds alignment, is placed once, when it shows or lets go.
+bool TWinControl::AlignWaits() const
+{
+    for (const TWinControl* w = this;; w = w->Parent()) {
+        if (w->FAlignLevel > 0) return true;
+        if (!w->Parent()) return !w->FImpl->Widget->isVisible();
+    }
+}
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign()
+{
+    if (FAlignLevel == 0) return;
+    if (--FAlignLevel == 0 && !AlignWaits()) TAlignQueue::Flush(this);
+}
+
 void TWinControl::AlignControls()
 {
     FAligning = true;
@@ -1240,7 +1421,7 @@ void TWinControl::Dispatch(TMessage& Message)
         return;
     case WM_SIZE:
         DefaultHandler(Message);
-        AlignControls();
+        Realign();
         Resize();
         return;
     case CM_ENTER:
@@ -1436,25 +1617,37 @@ void TCustomControlImpl::Layout()
     // The picture behind the control covers what a screen can show of it: a control sized far
     // beyond any screen (a size from a damaged settings file) must not take memory without end.
     constexpr int kMaxBufferSide = 8192;
-    const int bw = std::min(cw, kMaxBufferSide), bh = std::min(ch, kMaxBufferSide);
-    if (Buffer.size() == QSize(bw, bh)) return;
+    const QSize size(std::min(cw, kMaxBufferSide), std::min(ch, kMaxBufferSide));
+    if (size == PictureSize) return;
 
-    QImage next(bw, bh, QImage::Format_RGB32);
-    next.fill(ToQColor(Control->Color()));
-    const QRegion all(0, 0, bw, bh);
+    const QRegion all(0, 0, size.width(), size.height());
     QRegion fresh = all;
-    if (Buffer.width() > 0 && Buffer.height() > 0 && bw > 0 && bh > 0) {
-        {
-            QPainter p(&next);
-            p.drawImage(0, 0, Buffer);
-        }
-        const bool repaintAll = ((ClassStyle & CS_HREDRAW) && bw != Buffer.width()) ||
-                                ((ClassStyle & CS_VREDRAW) && bh != Buffer.height());
-        if (!repaintAll) fresh -= QRegion(0, 0, Buffer.width(), Buffer.height());
+    if (!PictureSize.isEmpty() && !size.isEmpty()) {
+        const bool repaintAll = ((ClassStyle & CS_HREDRAW) && size.width() != PictureSize.width()) ||
+                                ((ClassStyle & CS_VREDRAW) && size.height() != PictureSize.height());
+        if (!repaintAll) fresh -= QRegion(PictureRect());
     }
-    Buffer = next;
+    // What a shrink cuts off is gone, also when the control grows back before it is drawn.
+    Kept &= QRect(QPoint(0, 0), size);
+    PictureSize = size;
     Pending = Pending.intersected(all) | fresh;
     Erase = Erase.intersected(all) | fresh;
+}
+
+QImage& TCustomControlImpl::Picture()
+{
+    if (Retained.size() == PictureSize && Kept == Retained.rect()) return Retained;
+    // The pixels kept across the resizes stay; the rest starts in the control's colour and is
+    // invalid (Layout marked it), as after each resize.
+    QImage next(PictureSize, QImage::Format_RGB32);
+    next.fill(ToQColor(Control->Color()));
+    if (!Kept.isEmpty()) {
+        QPainter p(&next);
+        p.drawImage(Kept.topLeft(), Retained, Kept);
+    }
+    Retained = std::move(next);
+    Kept = Retained.rect();
+    return Retained;
 }
 
 void TCustomControlImpl::PaintPending(const QRegion& Region)
@@ -1466,7 +1659,7 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
         Pending -= todo;  // invalidated again while painting: painted next time
         Erase -= todo;
         if (!erase.isEmpty()) {
-            QPainter p(&Buffer);
+            QPainter p(&Picture());
             const QColor bg = ToQColor(c->Color());
             for (const QRect& r : erase) p.fillRect(r, bg);
         }
@@ -1500,15 +1693,16 @@ void TCustomControlImpl::PaintPending(const QRegion& Region)
 void TCustomControlImpl::Show(const QRegion& Region)
 {
     TCustomControl* c = Owner();
+    const QImage& picture = Picture();
     QPainter wp(Client);
     wp.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : Region.intersected(Buffer.rect())) wp.drawImage(r.topLeft(), Buffer, r);
+    for (const QRect& r : Region.intersected(picture.rect())) wp.drawImage(r.topLeft(), picture, r);
     wp.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRect caret;
     if (c->HandleAllocated() && winimpl::CaretToDraw(c->Handle(), caret)) {
-        caret &= Buffer.rect();
+        caret &= picture.rect();
         if (!caret.isEmpty()) {
-            QImage part = Buffer.copy(caret);
+            QImage part = picture.copy(caret);
             part.invertPixels();
             wp.drawImage(caret.topLeft(), part);
         }
@@ -1558,7 +1752,7 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner, std::ma
     auto* d = static_cast<TCustomControlImpl*>(Impl());
     d->Canvas = std::make_unique<TCanvas>();
     TCanvasImpl* ci = ImplOf(d->Canvas.get());
-    ci->Surface = [d]() { return &d->Buffer; };
+    ci->Surface = [d]() { return &d->Picture(); };
     ci->Drawn = [d](const QRect& r) {
         if (!ImplOf(d->Canvas.get())->Painting) d->Client->update(r);  // drawn outside Paint: show it
     };
@@ -1583,6 +1777,7 @@ TCanvas* TCustomControl::Canvas() const { return static_cast<TCustomControlImpl*
 
 TRect TCustomControl::ClientRect() const
 {
+    TAlignQueue::BeforeRead(this);
     const QWidget* c = static_cast<TCustomControlImpl*>(Impl())->Client;
     return Rect(0, 0, c->width(), c->height());
 }
@@ -1592,7 +1787,7 @@ void TCustomControl::Invalidate() { InvalidateRect(ClientRect(), !(ControlStyle(
 void TCustomControl::InvalidateRect(const TRect& Rect, bool Erase)
 {
     auto* d = static_cast<TCustomControlImpl*>(Impl());
-    const QRect r = ToQRect(Rect).intersected(d->Buffer.rect());
+    const QRect r = ToQRect(Rect).intersected(d->PictureRect());
     if (r.isEmpty()) return;
     d->Pending |= r;
     if (Erase) d->Erase |= r;
@@ -1612,7 +1807,7 @@ void TCustomControl::Update()
 void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* Clip, bool Erase)
 {
     auto* d = static_cast<TCustomControlImpl*>(Impl());
-    const QRect all = d->Buffer.rect();
+    const QRect all = d->PictureRect();
     const QRect area = (Rect ? ToQRect(*Rect) : all).intersected(all);
     const QRect limit = Clip ? area.intersected(ToQRect(*Clip)) : area;
     if (limit.isEmpty() || (DX == 0 && DY == 0)) return;
@@ -1627,8 +1822,9 @@ void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* 
     if (!moved.isEmpty()) {
         // In place, row by row in the order that reads each row before it is overwritten: a
         // scroll moves a whole screen of pixels for every row the caret moves on.
-        uchar* bits = d->Buffer.bits();
-        const qsizetype bpl = d->Buffer.bytesPerLine();
+        QImage& picture = d->Picture();
+        uchar* bits = picture.bits();
+        const qsizetype bpl = picture.bytesPerLine();
         const size_t length = static_cast<size_t>(moved.width()) * 4;
         const int from = moved.left() - DX;
         auto row = [&](int y) {

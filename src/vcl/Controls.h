@@ -125,10 +125,10 @@ public:
     int Top() const;
     int Width() const;
     int Height() const;
-    void SetLeft(int Value) { SetBounds(Value, Top(), Width(), Height()); }
-    void SetTop(int Value) { SetBounds(Left(), Value, Width(), Height()); }
-    void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
-    void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+    void SetLeft(int Value);
+    void SetTop(int Value);
+    void SetWidth(int Value);
+    void SetHeight(int Value);
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     TRect BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
     // The client area in client coordinates: (0, 0) to its size.
@@ -273,8 +273,16 @@ public:
     bool HandleAllocated() const { return FHandle != 0; }
     void HandleNeeded();
     void RecreateWnd();
-    // Places the children again by their Align (after a child's size changed).
-    void Realign() { AlignControls(); }
+    // Places the children again by their Align (after a child's size changed). While the
+    // window has not been shown yet, or while alignment is disabled here or around, the window
+    // is only marked: the marked windows are placed once, parents first, when the window
+    // shows, when alignment is enabled again, or when a size or position that depends on them
+    // is read.
+    void Realign();
+    // Holds alignment of this window and the windows inside it (nestable); the last
+    // EnableAlign places what changed meanwhile.
+    void DisableAlign();
+    void EnableAlign();
 
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TControl* Controls(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
@@ -327,7 +335,13 @@ protected:
     virtual void DoEnter();
     virtual void DoExit();
     // Places the children by their Align inside the client area, as AdjustClientRect narrows it.
+    // Changes ask for it through Realign, which may put it off.
     virtual void AlignControls();
+    // Whether a Realign now only marks the window.
+    bool AlignWaits() const;
+    // Whether placing the children changes the window's own size (a bar that fits its rows):
+    // reading its size then places its children first.
+    virtual bool AlignSizesSelf() const { return false; }
     virtual void AdjustClientRect(TRect&) {}
     // Effect comes in as the effects the source allows and goes out as the one chosen
     // (DROPEFFECT_NONE refuses). Points are screen coordinates; KeyState holds MK_* flags.
@@ -339,6 +353,7 @@ protected:
 private:
     friend class TControl;
     friend struct TControlAccess;
+    friend struct TAlignQueue;
     bool DoKeyDown(TMessage& Message);
     bool DoKeyUp(TMessage& Message);
     bool DoKeyPress(TMessage& Message);
@@ -351,6 +366,8 @@ private:
     TImeMode FImeMode = imDontCare;
     std::vector<TWinControl*> FTabList;  // the children in focus order
     bool FAligning = false;  // placing the children by their Align
+    int FAlignLevel = 0;     // DisableAlign calls not yet matched
+    bool FAlignPending = false;  // marked: its children wait to be placed
     std::vector<TControl*> FControls;
 };
 

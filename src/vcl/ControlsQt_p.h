@@ -56,7 +56,7 @@ struct TControlImpl {
 struct TControlAccess {
     static TControlImpl* Impl(const TControl* C) { return C->FImpl.get(); }
     static void NotifySize(TWinControl* C);
-    static void ShowEvent(TWinControl* C) { if (!C->HandleAllocated()) C->HandleNeeded(); }
+    static void ShowEvent(TWinControl* C);
     static void DragEnter(TWinControl* C, const TDropData& D, int K, TPoint P, int& E) { C->OleDragEnter(D, K, P, E); }
     static void DragOver(TWinControl* C, const TDropData& D, int K, TPoint P, int& E) { C->OleDragOver(D, K, P, E); }
     static void DragLeave(TWinControl* C) { C->OleDragLeave(); }
@@ -130,10 +130,18 @@ public:
     bool VBarOn = false;
     bool HBarOn = false;
     UINT ClassStyle = 0;
-    QImage Buffer{0, 0, QImage::Format_RGB32};
+    // The retained picture of the client area, made to the current size when it is used:
+    // resizing a control that is not drawn yet (a window being built) allocates nothing.
+    QImage& Picture();
+    QRect PictureRect() const { return QRect(QPoint(0, 0), PictureSize); }
     QRegion Pending;  // to be painted
     QRegion Erase;    // to be filled with Color before painting
     std::unique_ptr<TCanvas> Canvas;
+
+private:
+    QImage Retained{0, 0, QImage::Format_RGB32};  // the picture as last made; Picture() brings it up to date
+    QSize PictureSize{0, 0};  // the size the picture has now
+    QRect Kept;               // the part of Retained that still holds the picture's pixels
 };
 
 QWidget* WidgetOf(const TControl* Control);

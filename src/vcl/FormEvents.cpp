@@ -188,11 +188,17 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
         Event->ignore();
         if (!FClosing) GuardEvent(FForm, [this]() { FForm->Close(); });
         return true;
-    case QEvent::Show:
-        GuardEvent(FForm, [this]() {
-            if (FForm->OnShow) FForm->OnShow(FForm);
+    case QEvent::Show: {
+        // What the handlers change is placed once, after them; what they read is placed first.
+        TForm* form = FForm;
+        const QPointer<QObject> alive(this);
+        form->DisableAlign();
+        GuardEvent(form, [form]() {
+            if (form->OnShow) form->OnShow(form);
         });
+        if (alive) GuardEvent(form, [form]() { form->EnableAlign(); });
         return false;
+    }
     case QEvent::WindowActivate:
         GuardEvent(FForm, [this]() {
             if (FForm->OnActivate) FForm->OnActivate(FForm);
@@ -613,7 +619,7 @@ void TForm::SetMenu(TMainMenu* Value)
         bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
         bar->show();
     }
-    AlignControls();
+    Realign();
 }
 
 void TForm::SetMinSize(int AWidth, int AHeight) { Impl()->Widget->setMinimumSize(AWidth, AHeight); }

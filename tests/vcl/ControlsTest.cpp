@@ -28,6 +28,7 @@ public:
     std::vector<TRect> PaintClips;
     TColor PaintColor = clLime;
     bool Borders = false;
+    bool KeepOnResize = false;  // a resize repaints only the part it uncovers
 
     void Note(const std::string& S) { Log.push_back(S); }
 
@@ -39,6 +40,7 @@ protected:
             Params.Style |= WS_VSCROLL | WS_HSCROLL;
             Params.ExStyle |= WS_EX_CLIENTEDGE;
         }
+        if (KeepOnResize) Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
     }
     void Paint() override
     {
@@ -176,6 +178,36 @@ TEST_F(ControlsTest, ScrollRectMovesPixelsAndInvalidatesTheUncoveredStrip)
     Probe->Update();
     ASSERT_EQ(Probe->PaintClips.size(), 1u);
     EXPECT_EQ(Probe->PaintClips[0], Rect(0, 90, 200, 100));
+}
+
+TEST_F(ControlsTest, AResizeKeepsThePicturePaintsOnlyWhatItUncoversAndNeverShowsCutOffPixels)
+{
+    Probe->KeepOnResize = true;
+    Probe->RecreateWnd();
+    Probe->Update();
+    TCanvas* c = Probe->Canvas();
+    ASSERT_EQ(c->Pixels(150, 70), clLime);
+    Probe->PaintClips.clear();
+
+    Probe->PaintColor = clRed;
+    Probe->SetBounds(10, 10, 250, 120);
+    Probe->Update();
+    EXPECT_EQ(Probe->PaintClips.size(), 1u);
+    EXPECT_EQ(c->Pixels(5, 5), clLime);
+    EXPECT_EQ(c->Pixels(150, 70), clLime);
+    EXPECT_EQ(c->Pixels(220, 5), clRed);
+    EXPECT_EQ(c->Pixels(5, 110), clRed);
+
+    // Shrunk and grown back before anything is drawn: what the shrink cut off reads as freshly
+    // erased, not as the pixels it held before, and is painted again.
+    Probe->SetBounds(10, 10, 100, 50);
+    Probe->SetBounds(10, 10, 200, 100);
+    EXPECT_EQ(c->Pixels(5, 5), clLime);
+    EXPECT_EQ(ColorToRGB(c->Pixels(150, 70)), ColorToRGB(Probe->Color()));
+    Probe->PaintColor = clBlue;
+    Probe->Update();
+    EXPECT_EQ(c->Pixels(150, 70), clBlue);
+    EXPECT_EQ(c->Pixels(5, 5), clLime);
 }
 
 TEST_F(ControlsTest, KeysAndCharactersArriveAsMessages)
