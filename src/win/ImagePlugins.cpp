@@ -19,6 +19,7 @@
 #include "vcl/SysUtils.h"
 #include "win/ImageHostProtocol.h"
 #include "win/MainThread.h"
+#include "win/QtModule.h"
 #include "win/Windows.h"
 
 namespace {
@@ -40,14 +41,7 @@ struct THost {
 thread_local THost Host;
 
 // The host lies beside the running executable.
-std::string HostPath()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return HostName;
-    std::string exe(buf, static_cast<size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1) + HostName;
-}
+std::string HostPath() { return ExecutableFolder() + "/" + HostName; }
 
 void StopHost()
 {

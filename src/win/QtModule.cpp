@@ -14,15 +14,6 @@ namespace {
 std::mutex Lock;
 std::string Folder;  // guarded by Lock
 
-std::string ExecutableFolder()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    const std::string exe(buf, static_cast<size_t>(n));
-    return exe.substr(0, exe.rfind('/'));
-}
-
 // The version sits first in every module's table.
 struct TTableHead {
     unsigned Version;
@@ -78,3 +69,12 @@ const void* QtModuleInterface(const char* FileName, const char* Entry, unsigned 
 namespace qtmodule {
 const char* const SNoPrintModule = "印刷機能のモジュール (kvprint.so) を読み込めないため、印刷できません";
 }  // namespace qtmodule
+
+std::string ExecutableFolder()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    const std::string exe(buf, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/'));
+}

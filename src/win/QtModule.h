@@ -10,6 +10,10 @@
 // Any thread may call.
 const void* QtModuleInterface(const char* FileName, const char* Entry, unsigned Version);
 
+// The folder of the running executable, without a trailing slash ("." when it cannot be told):
+// the modules, the image host and the plug-ins lie there.
+std::string ExecutableFolder();
+
 // The folder the modules are looked for in; empty (the default) is the running executable's.
 // Tests point it at a folder without modules to see the path of a missing one.
 void SetQtModuleFolder(const std::string& Folder);
