@@ -2,6 +2,8 @@
 #include "sensors/Tlinksensor.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "app/Tappinfo.h"
@@ -71,7 +73,28 @@ TResultInfo ResultInfo(int Result)
 struct TLinkSensor::TCheckCache {
     std::map<AnsiString, std::vector<TDirEntry>> Folders;
     std::map<AnsiString, std::set<AnsiString>> Anchors;  // upper-cased "#name" of each file read
+    // Kept for one check only: outside it a path's state is asked afresh each time.
+    bool Checking = false;
+    std::map<AnsiString, std::optional<TDirEntry>> States;  // each path asked for, empty when missing
+    std::map<AnsiString, AnsiString> DiskCase;              // GetDiskCasePath's answers
 };
+
+// A page links the same few files hundreds of times over, and each link asks for its target in
+// several spellings; during one check each path is asked of the file system once.
+bool TLinkSensor::Status(const AnsiString& Path, TDirEntry& Entry)
+{
+    if (!FCache || !FCache->Checking) return FileStatus(Path, Entry);
+    auto found = FCache->States.find(Path);
+    if (found == FCache->States.end()) {
+        TDirEntry e;
+        std::optional<TDirEntry> state;
+        if (FileStatus(Path, e)) state = std::move(e);
+        found = FCache->States.emplace(Path, std::move(state)).first;
+    }
+    if (!found->second) return false;
+    Entry = *found->second;
+    return true;
+}
 
 TLinkSensor::TLinkSensor(TEditorEx* AEditor, TListView* AListView) : Editor(AEditor), ListView(AListView) {}
 
@@ -159,10 +182,13 @@ void TLinkSensor::MessageRow(const AnsiString& Text, const AnsiString& Attribute
 
 void TLinkSensor::ScanDocument()
 {
+    // The rows reach the list in one batch when the check is done.
+    TUpdateLock<TListView> hold(ListView);
     ListView->ClearItems();
     sensorrows::ShowFindings(ListView);
     Folder = htmltext::ExtractFileDir(Main->AppInfo->GetActivePath());
     FCache = std::make_unique<TCheckCache>();
+    FCache->Checking = true;
     std::vector<TItemInfo> items;
     const std::pair<const bool*, const char*> attributes[] = {
         {&TagHref, "HREF="}, {&TagSrc, "SRC="}, {&TagBackGround, "BACKGROUND="}, {&TagDynsrc, "DYNSRC="}, {&TagAction, "ACTION="}};
@@ -308,7 +334,7 @@ int TLinkSensor::Classify(TItemInfo& Item)
     if (query != npos) Item.Path.erase(query);
     TDirEntry entry;
     // Looked up as the platform the pages are written for would: in any letter case.
-    const auto exists = [&](const AnsiString& Path) { return FileStatus(Path, entry) || FileStatus(GetDiskCasePath(Path), entry); };
+    const auto exists = [&](const AnsiString& Path) { return Status(Path, entry) || Status(GetDiskCasePath(Path), entry); };
     if (exists(Item.Path)) return 0;
     const size_t lastHash = v.rfind('#');
     if (lastHash == 0) {
@@ -359,8 +385,16 @@ void TLinkSensor::AddResult(int Result, const AnsiString& Value, const AnsiStrin
 AnsiString TLinkSensor::GetDiskCasePath(const AnsiString& Path)
 {
     if (!StartsWith(Path, "/")) return Path;
+    if (!FCache || !FCache->Checking) return DiskCasePath(Path);
+    auto [known, fresh] = FCache->DiskCase.try_emplace(Path);
+    if (fresh) known->second = DiskCasePath(Path);
+    return known->second;
+}
+
+AnsiString TLinkSensor::DiskCasePath(const AnsiString& Path)
+{
     TDirEntry entry;
-    if (FileStatus(Path, entry)) return Path;
+    if (Status(Path, entry)) return Path;
     if (!FCache) FCache = std::make_unique<TCheckCache>();
     AnsiString done;  // the resolved part, without a trailing "/"
     size_t from = 1;
@@ -374,7 +408,7 @@ AnsiString TLinkSensor::GetDiskCasePath(const AnsiString& Path)
             continue;
         }
         const AnsiString exact = done + "/" + part;
-        if (FileStatus(exact, entry)) {
+        if (Status(exact, entry)) {
             done = exact;
             continue;
         }

@@ -11,6 +11,7 @@
 
 class TEditorEx;
 class TListView;
+struct TDirEntry;
 
 class TLinkSensor {
 public:
@@ -73,6 +74,10 @@ public:
     // The path spelled as on disk; as given when it does not exist in any letter case, or when a
     // name on the way has no code page 932 form.
     AnsiString GetDiskCasePath(const AnsiString& Path);
+    // GetDiskCasePath without the check's cache.
+    AnsiString DiskCasePath(const AnsiString& Path);
+    // FileStatus, answered from the current check's cache when one is running.
+    bool Status(const AnsiString& Path, TDirEntry& Entry);
     void ClearRowMarks();
     // Row counts from 1; Kind 0 to 4 gives mark 10 + Kind, filtered by UseLeftBar and VisibleType.
     void SetRowMark(int Row, int Kind);
