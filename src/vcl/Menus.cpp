@@ -404,6 +404,9 @@ void TMenu::Notification(TComponent* AComponent, TOperation Operation)
 
 void TMenu::SetImages(TImageList* Value)
 {
+    // Refreshing every item makes each sub-menu measure all its items again, so the same list
+    // given again (the script engine gives its pop-up's list at every build) changes nothing.
+    if (Value == FImages) return;
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (FImages) FImages->FreeNotification(this);
