@@ -594,7 +594,7 @@ public:
     void TagInputButtonClick(TObject* Sender);
     void TagInputSubmitClick(TObject* Sender);
     void TagInputResetClick(TObject* Sender);
-    // Whether the dialog behind a Make-menu command is still to come (its item is disabled).
+
     // How a Make-menu command puts in what its dialog built (UMainTableDialogs.cpp); an empty
     // result puts in nothing. "Single": Tag in place of the selection; "pair": the selection, read
     // now, between Start and End and selected again; both re-cased and logged. "Lines": each line
