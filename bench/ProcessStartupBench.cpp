@@ -1,6 +1,8 @@
 // A real start of the built program as the user sees it: from launch until its main window, titled with the page's name, is mapped on a private virtual display with a window manager; and the same for a peer editor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -204,6 +206,7 @@ void RunStarts(benchmark::State& state, const std::vector<std::string>& Program)
         state.SkipWithError("the main window never showed the page");
         return;
     }
+    std::vector<double> times;
     for (auto _ : state) {
         const double ms = s.Screen.TimeStart(command, title);
         if (ms < 0) {
@@ -211,7 +214,11 @@ void RunStarts(benchmark::State& state, const std::vector<std::string>& Program)
             return;
         }
         state.SetIterationTime(ms / 1000.0);
+        times.push_back(ms);
     }
+    // The reported time is the mean; one slow start of eight moves it, the median does not.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2];
 }
 
 void BM_ProcessStartup(benchmark::State& state)
