@@ -2,6 +2,7 @@
 #include "sensors/SensorRows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -138,12 +139,30 @@ void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath)
 }
 
 // Most rows lack most names: a byte search that folds ASCII letters finds every row that may hold
-// the name (and a few more, through trail bytes) before the row is copied and upper-cased.
+// the name (and a few more, through trail bytes) before the row is copied and upper-cased. The
+// places of the name's first letter, in either case, come from memchr; each is looked at once.
 static bool MayHold(std::string_view Row, std::string_view Name)
 {
     const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
-    return std::search(Row.begin(), Row.end(), Name.begin(), Name.end(),  // bytes: a quick test, may say yes too often
-                       [&fold](char A, char B) { return fold(A) == fold(B); }) != Row.end();
+    const size_t n = Name.size();
+    if (n == 0) return true;
+    if (Row.size() < n) return false;
+    const char upper = fold(Name[0]);
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
+    const char* const end = Row.data() + (Row.size() - n + 1);  // past the last place the name may start
+    const auto find = [end](const char* From, char C) {
+        return From < end ? static_cast<const char*>(std::memchr(From, C, static_cast<size_t>(end - From))) : nullptr;
+    };
+    const char* up = find(Row.data(), upper);
+    const char* low = lower != upper ? find(Row.data(), lower) : nullptr;
+    while (up || low) {
+        const char* at = !low ? up : !up ? low : std::min(up, low);
+        if (std::equal(Name.begin() + 1, Name.end(), at + 1, [&fold](char A, char B) { return fold(A) == fold(B); }))
+            return true;
+        if (at == up) up = find(at + 1, upper);
+        else low = find(at + 1, lower);
+    }
+    return false;
 }
 
 void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits)
