@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include <time.h>
+#include <unistd.h>
+
 #include "BenchDoc.h"
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
@@ -41,13 +44,64 @@ TDocumentsScene& Scene()
     return *s;
 }
 
+// The window's start ends after its first expose (the sensors' first check, the class finder's
+// scan): that belongs to the start, not to the document opened afterwards.
 TMain* ShowMain()
 {
     auto* m = new TMain(nullptr);
     m->Show();
-    Application->ProcessMessages();
+    for (int i = 0; i < 100 && !m->Exposed(); ++i) Application->ProcessMessages();
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
     return m;
 }
+
+// <chrono> cannot be compiled with this file's code page: the clock is asked directly.
+double NowMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Times a document coming into the window: to its first painted row (the iteration's time), and
+// to the end of the checks that follow the paint of a large page (the "until_checked_ms" counter).
+struct TShownTimer {
+    double Start = 0, Painted = 0;
+    int Rows = 0;
+    double CheckedMs = 0;
+    int Runs = 0;
+
+    explicit TShownTimer(TMain* M) { Watch(M); }
+    void Watch(TMain* M)
+    {
+        M->Memo->OnDrawLine = [this](TObject*, const AnsiString&, int, int, int, const TRect&, bool) {
+            if (Rows++ == 0) Painted = NowMs();
+        };
+    }
+    void Begin()
+    {
+        Rows = 0;
+        Start = NowMs();
+    }
+    void End(benchmark::State& State)
+    {
+        for (int i = 0; i < 100 && Rows == 0; ++i) Application->ProcessMessages();
+        // The checks wait for a timer of a millisecond after the paint.
+        for (int i = 0; i < 5; ++i) {
+            usleep(2000);
+            Application->ProcessMessages();
+        }
+        const double checked = NowMs();
+        State.SetIterationTime((Painted - Start) / 1e3);
+        CheckedMs += checked - Start;
+        ++Runs;
+    }
+    void Report(benchmark::State& State) const
+    {
+        State.counters["rows_painted"] = Rows;
+        State.counters["until_checked_ms"] = Runs ? CheckedMs / Runs : 0;
+    }
+};
 
 // Each switch leaves a modified 50 MB document (its temporary copy is written) and enters the
 // other one (its copy is read back), then paints.
@@ -55,45 +109,41 @@ void BM_SwitchBetweenTwo50MBTabs(benchmark::State& state)
 {
     const TDocumentsScene& s = Scene();
     TMain* m = ShowMain();
-    int rows = 0;
-    m->Memo->OnDrawLine = [&rows](TObject*, const AnsiString&, int, int, int, const TRect&, bool) { ++rows; };
     m->AppInfo->Activate(s.Half1);
     m->AppInfo->Activate(s.Half2);
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+    TShownTimer timer(m);
     bool first = true;
     for (auto _ : state) {
-        state.PauseTiming();
         m->Memo->SetSelText("x");  // an edit, so the document leaves a temporary copy
-        rows = 0;
-        state.ResumeTiming();
+        timer.Begin();
         m->AppInfo->Activate(first ? s.Half1 : s.Half2);
-        for (int i = 0; i < 100 && rows == 0; ++i) Application->ProcessMessages();
+        timer.End(state);
         first = !first;
     }
-    state.counters["rows_painted"] = rows;
+    timer.Report(state);
     m->AppInfo->ClearTempFolder();
     delete m;
 }
-BENCHMARK(BM_SwitchBetweenTwo50MBTabs)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SwitchBetweenTwo50MBTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Open100MBIntoNewTab(benchmark::State& state)
 {
     const TDocumentsScene& s = Scene();
-    int rows = 0;
+    TShownTimer* timer = nullptr;
     for (auto _ : state) {
-        state.PauseTiming();
         TMain* m = ShowMain();
-        m->Memo->OnDrawLine = [&rows](TObject*, const AnsiString&, int, int, int, const TRect&, bool) { ++rows; };
-        rows = 0;
-        state.ResumeTiming();
+        if (!timer) timer = new TShownTimer(m);
+        else timer->Watch(m);
+        timer->Begin();
         m->AppInfo->Activate(s.Whole);
-        for (int i = 0; i < 100 && rows == 0; ++i) Application->ProcessMessages();
-        state.PauseTiming();
+        timer->End(state);
         delete m;
-        state.ResumeTiming();
     }
-    state.counters["rows_painted"] = rows;
+    if (timer) timer->Report(state);
+    delete timer;
 }
-BENCHMARK(BM_Open100MBIntoNewTab)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Open100MBIntoNewTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Timers.h"
 #include "win/FileWrite.h"
 
 namespace {
@@ -123,6 +124,7 @@ TAppInfo::~TAppInfo()
         // One message for every write that fails while the window closes.
         FOwner->ReportWriteError(e);
     }
+    delete FCheckTimer;
     for (TTabItem* item : Tabs) delete item;
     Tabs.clear();
 }
@@ -255,14 +257,38 @@ void TAppInfo::Activate(const AnsiString& Path)
 // The checks and the folder following after a document is shown.
 void TAppInfo::AfterShow(const AnsiString& Path)
 {
-    AutoCheck();
-    RecheckClassFinder();
+    CheckShownDocument();
     const bool document = !Path.empty() && Path != "/fc/";
     if (TMain::ReadIniInteger(kIni, "FILEBAR", "FolderFollowing", 1) != 0)
         SetCurrentDir(document ? FolderOf(Path) : AnsiString(), true);
     // Loading raises no change event, yet undo, selection and the lock panels may differ now.
     FOwner->UpdateToolButtons();
     ApplyFileBarAutoHide();
+}
+
+// The sensors and the class finder go over the whole text: on a large page that takes longer
+// than reading it, so a large page opened or switched to in the shown window is painted first and
+// checked right after. A small page is checked at once, as a script that asks next expects.
+void TAppInfo::CheckShownDocument()
+{
+    if (FCheckTimer) FCheckTimer->SetEnabled(false);
+    if (Starting || !FOwner->Visible() || FOwner->Memo->GetTextLen() < kCheckAfterPaintBytes) {
+        AutoCheck();
+        RecheckClassFinder();
+        return;
+    }
+    if (!FCheckTimer) {
+        // Owned by the window: a check that has not run yet ends with it.
+        FCheckTimer = new TTimer(FOwner);
+        FCheckTimer->SetEnabled(false);
+        FCheckTimer->SetInterval(1);
+        FCheckTimer->OnTimer = [this](TObject*) {
+            FCheckTimer->SetEnabled(false);
+            AutoCheck();
+            RecheckClassFinder();
+        };
+    }
+    FCheckTimer->SetEnabled(true);
 }
 
 void TAppInfo::RecheckClassFinder()

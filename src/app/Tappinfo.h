@@ -17,6 +17,7 @@ class TMenuItem;
 class TPopupMenu;
 class TToolBar;
 class TToolButton;
+class TTimer;
 class TIniFile;
 
 // Paths, ids and folders are byte strings compared byte for byte (case included). Only the active
@@ -266,6 +267,10 @@ private:
     void ShowNewDocument(const AnsiString& Id, int Number);
     void EnableSideButtons();
     void AfterShow(const AnsiString& Path);
+    // The sensors' check and the class finder's refresh of the document just shown; a large one
+    // waits until the window has painted it.
+    void CheckShownDocument();
+    static constexpr int kCheckAfterPaintBytes = 1 << 20;
     // The class finder's refresh after opening, creating, saving and switching, under
     // [CLASSFINDER] AutoRecheck.
     void RecheckClassFinder();
@@ -299,6 +304,7 @@ private:
     int FEventDepth = 0;  // document events running inside another
     AnsiString FPostponedTemplateId;  // the new document whose template choice waits
     bool FCheckWaits = false;         // a sensor check was asked for while Starting
+    TTimer* FCheckTimer = nullptr;    // the check of a large document after its paint
     // True when it filled the waiting document (and checked it).
     bool AskPostponedTemplate();
 };

@@ -160,6 +160,34 @@ TEST_F(LinkSensorTest, AutoSwitchOpensAndClosesThePanel)
     EXPECT_TRUE(m->Item("ShowLinkSensor")->Checked());
 }
 
+// A large page opened into the shown window is painted before it is checked; the check follows
+// on its own, and a window closed before it comes takes the check along.
+TEST_F(LinkSensorTest, ALargePageIsCheckedRightAfterItsPaint)
+{
+    std::string text = "<a href=\"gone.htm\">\r\n";
+    while (text.size() < (1u << 20) + 1000) text += "<p>\x93\xfa\x96\x7b\x8c\xea text text text</p>\r\n";
+    const AnsiString big = Dir.Write("big.htm", text);
+    TMain* m = StartWith("page.htm", "<img src=\"a.gif\">\r\n");
+    ASSERT_EQ(Rows(m->SensorView).size(), 1u);
+    int painted = 0;
+    m->Memo->OnDrawLine = [&painted](TObject*, const AnsiString&, int, int, int, const TRect&, bool) { ++painted; };
+    auto first = [m] {
+        const std::vector<AnsiString> rows = Rows(m->SensorView);
+        return rows.empty() ? AnsiString() : rows[0].substr(0, rows[0].find('|'));
+    };
+    m->AppInfo->Activate(big);
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(first(), "a.gif");  // not checked yet
+    EXPECT_TRUE(ProcessUntil([&first] { return first() == "gone.htm"; }));
+    EXPECT_GT(painted, 0);
+
+    m->AppInfo->Activate(Page);  // a small page is checked at once
+    EXPECT_EQ(first(), "a.gif");
+    m->AppInfo->Activate(big);
+    EXPECT_TRUE(Finish());
+    Application->ProcessMessages();
+}
+
 TEST_F(LinkSensorTest, BadTargetsNeitherHangNorCrash)
 {
     ASSERT_EQ(::mkfifo((Folder + "/pipe").c_str(), 0600), 0);
