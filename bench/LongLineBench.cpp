@@ -60,14 +60,16 @@ TEditor& Editor(int Kind)
 }
 
 // Types "x" at the middle of the text as the editor does: the row holding that offset gets its
-// new text, the caret goes behind the character.
+// new text, built in one allocation of its final size, and the caret goes behind the character.
 void TypeInMiddle(TEditor& E)
 {
     TEditorScreenStrings& s = *E.ListStore();
     int row, byte;
     s.OffsetToRow(s.TextLength() / 2, row, byte);
-    AnsiString text = s.Get(row);
-    text.insert(static_cast<size_t>(byte), "x");
+    const std::string_view old = s.GetView(row);
+    AnsiString text;
+    text.reserve(old.size() + 3);
+    text.append(old.substr(0, static_cast<size_t>(byte))).append("x").append(old.substr(static_cast<size_t>(byte)));
     if (s.GetRows(row) == raCrlf) text += "\r\n";
     s.UpdateList(row, 1, text);
     E.SetSelIndex(row, byte + 1);
@@ -85,6 +87,23 @@ void BM_LongLineType(benchmark::State& state)
     state.counters["rows"] = e.ListCount();
 }
 BENCHMARK(BM_LongLineType)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same keystroke through the editor's own typing code, the caret placed in the middle first:
+// the caret's byte found, the row's new text built, the rows replaced and the caret moved on.
+void BM_LongLineTypeKey(benchmark::State& state)
+{
+    TEditor& e = Editor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.SetSelIndex(0, e.ListStore()->TextLength() / 2);
+        state.ResumeTiming();
+        e.PutStringToLine("x");
+        state.PauseTiming();
+        e.Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongLineTypeKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LongLineUndo(benchmark::State& state)
 {

@@ -97,20 +97,22 @@ void TEditor::TypeAtCaret(const AnsiString& S, bool Overwrite)
     const int row = FRow;
     const int base = BaseRowOf(row);
     const std::string_view r = row < count ? FList->GetView(row) : std::string_view();
-    const AnsiString attr = StrToAttributes(r);
-    int b = std::max(0, ColumnByte(attr, FCol));
+    // The caret's byte from the attributes near it: a row of megabytes is not expanded whole.
+    int b = std::max(0, GetSelIndex(row, row, FCol));
     // Text goes in between characters, never between the two bytes of one.
     if (b < static_cast<int>(r.size()) && IsDBCS2(r, b + 1)) --b;
     const int offset = GetSelIndex(base, row, 0) + b;
     int i = row;
     AnsiString text;
+    // One allocation for the new row: growing it piece by piece would copy a long row again.
+    text.reserve(std::max(r.size(), static_cast<size_t>(b)) + S.size() + 3);
     if (static_cast<size_t>(b) >= r.size()) {
         text.append(r).append(static_cast<size_t>(b) - r.size(), ' ').append(S);
     } else if (Overwrite) {
         text.append(r.substr(0, static_cast<size_t>(b))).append(S);
         // The typed bytes cover as many columns from the caret on, across wrapped rows.
         int c = ExpandTabLength(r.substr(0, static_cast<size_t>(b))) + static_cast<int>(S.size());
-        AnsiString a = attr;
+        AnsiString a = StrToAttributes(r);
         std::string_view ri = r;
         while (static_cast<int>(a.size()) < c && ListRows(i) == raWrapped && i + 1 < count) {
             c -= static_cast<int>(a.size());

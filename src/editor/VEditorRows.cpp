@@ -261,15 +261,21 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         u->FirstRow = first;
         ListInfo(first, end - first + 1, u->Text, oldRows, u->EndAttr);
 
-        AnsiString t;
-        for (int r = first; r < Row; ++r) {
-            t += GetView(r);
-            CheckCrlf(r, t);
-        }
-        t += S;
-        for (int r = lastRow + 1; r <= end; ++r) {
-            t += GetView(r);
-            CheckCrlf(r, t);
+        // S is the whole text of the range unless rows around it are cut again with it; a long
+        // row typed into is then not copied once more.
+        AnsiString joined;
+        std::string_view t = S;
+        if (first < Row || end > lastRow) {
+            for (int r = first; r < Row; ++r) {
+                joined += GetView(r);
+                CheckCrlf(r, joined);
+            }
+            joined += S;
+            for (int r = lastRow + 1; r <= end; ++r) {
+                joined += GetView(r);
+                CheckCrlf(r, joined);
+            }
+            t = joined;
         }
         // The text ends with a line end when S brought one and nothing followed it but the empty
         // row after a full wrapped line.

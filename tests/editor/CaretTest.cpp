@@ -455,4 +455,40 @@ TEST(CaretLongRow, RulesNearTheCaretAgreeWithTheWholeRow)
     }
 }
 
+// Typing finds the caret's byte in a long row from the attributes near the caret as well: the
+// text goes in where the whole row's attributes put the caret, and undo brings the row back.
+TEST(CaretLongRow, TypingNearTheCaretAgreesWithTheWholeRow)
+{
+    auto e = MakeObject<TEditor>(nullptr);
+    std::mt19937 rng(20261213);
+    for (int round = 0; round < 2; ++round) {
+        std::string row;
+        while (row.size() < 9000) {
+            switch (rng() % 5) {
+            case 0: row += '\t'; break;
+            case 1: row += "\x88\x9f"; break;
+            case 2: row += "\x81\x09"; break;  // a tab as a second byte
+            default: row += static_cast<char>('a' + rng() % 26); break;
+            }
+        }
+        e->Lines()->SetText(row + "\r\nbelow");
+        const AnsiString attr = e->StrToAttributes(row);
+        const int width = static_cast<int>(attr.size());
+        for (int k = 0; k < 40; ++k) {
+            const AnsiString typed = k % 2 ? "x" : "\x82\xa0";
+            e->SetRowCol(0, static_cast<int>(rng() % static_cast<unsigned>(width)));
+            const int col = e->Col();
+            SCOPED_TRACE(testing::Message() << "round " << round << " column " << col);
+            const auto fillers = std::count(attr.begin(), attr.begin() + std::min(col + 1, width), '3');
+            const size_t byte = static_cast<size_t>(col - fillers);
+            e->PutStringToLine(typed);
+            EXPECT_EQ(e->ListStore()->Get(0), row.substr(0, byte) + typed + row.substr(byte));
+            EXPECT_EQ(e->GetSelIndex(0, e->Row(), e->Col()), static_cast<int>(byte + typed.size()));
+            e->Undo();
+            EXPECT_EQ(e->ListStore()->Get(0), row);
+            EXPECT_EQ(e->ListStore()->Get(1), "below");
+        }
+    }
+}
+
 }  // namespace
