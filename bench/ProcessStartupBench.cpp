@@ -91,6 +91,20 @@ bool ViewableTitled(Display* D, Window Parent, const std::string& Name, int Dept
     return found;
 }
 
+// Whether W itself is viewable with a title that holds Name.
+bool ViewableWithTitle(Display* D, Window W, const std::string& Name)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(D, W, &a) || a.map_state != IsViewable) return false;
+    XTextProperty title;
+    bool found = false;
+    if (XGetWMName(D, W, &title) && title.value) {
+        found = std::string(reinterpret_cast<char*>(title.value), title.nitems).find(Name) != std::string::npos;
+        XFree(title.value);
+    }
+    return found;
+}
+
 // A private virtual display with a window manager, for as long as the benchmarks run.
 struct TVirtualDisplay {
     std::string Name;
@@ -117,8 +131,20 @@ struct TVirtualDisplay {
         // Windows coming onto the screen are reported, so the display is asked about its windows
         // only then (and now and then): asking all the time would slow the program being timed.
         XSelectInput(Connection, DefaultRootWindow(Connection), SubstructureNotifyMask);
+        NetWmName = XInternAtom(Connection, "_NET_WM_NAME", False);
         Manager = Spawn({"openbox"}, Name);
         usleep(500000);
+    }
+    Atom NetWmName = 0;
+    // Title changes of Frame and of the windows in it are reported from now on.
+    void WatchTitles(Window Frame)
+    {
+        XSelectInput(Connection, Frame, PropertyChangeMask);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(Connection, Frame, &root, &parent, &children, &count)) return;
+        for (unsigned i = 0; i < count; ++i) XSelectInput(Connection, children[i], PropertyChangeMask);
+        if (children) XFree(children);
     }
     ~TVirtualDisplay()
     {
@@ -139,8 +165,15 @@ struct TVirtualDisplay {
             while (XPending(Connection) && !shown) {
                 XEvent e;
                 XNextEvent(Connection, &e);
-                // A top-level window (the manager's frame around a program's window) came up.
-                if (e.type == MapNotify) shown = ViewableTitled(Connection, e.xmap.window, Title, 2);
+                // A top-level window (the manager's frame around a program's window) came up. A
+                // program may map its window first and title it later: the windows in the frame
+                // report their title changes from then on.
+                if (e.type == MapNotify) {
+                    WatchTitles(e.xmap.window);
+                    shown = ViewableTitled(Connection, e.xmap.window, Title, 2);
+                } else if (e.type == PropertyNotify && (e.xproperty.atom == XA_WM_NAME || e.xproperty.atom == NetWmName)) {
+                    shown = ViewableWithTitle(Connection, e.xproperty.window, Title);
+                }
             }
             if (!shown && NowMs() - asked > 250) {
                 asked = NowMs();
