@@ -107,9 +107,6 @@ struct TLoaded {
     std::unique_ptr<TLibrary> Library;
 };
 std::list<TLoaded> Loaded;
-// A plug-in whose file could not be told the same before and after loading serves its request
-// alone, unloaded at the start of the next.
-std::unique_ptr<TLibrary> Once;
 
 char SelfName[] = "kvimagehost";
 char* Self = SelfName;  // this program's path as started
@@ -126,9 +123,10 @@ void Restart(const char* Plugin, const char* Path)
 }
 
 // The plug-in of the request, kept or loaded now; null when the file does not load as a library.
-const TLibrary* Library(const char* Plugin, const char* Path)
+// One whose file could not be told the same before and after loading serves this request alone,
+// held by Once and unloaded right after it, as every plug-in once was.
+const TLibrary* Library(const char* Plugin, const char* Path, std::unique_ptr<TLibrary>& Once)
 {
-    Once.reset();
     TFileStamp stamp;
     const bool stamped = StampOf(Plugin, stamp);
     for (auto i = Loaded.begin(); i != Loaded.end(); ++i) {
@@ -149,7 +147,13 @@ const TLibrary* Library(const char* Plugin, const char* Path)
         return Once.get();
     }
     lib->Stamp = stamp;
-    if (Loaded.size() >= MaxLoaded) Loaded.pop_back();
+    if (Loaded.size() >= MaxLoaded) {
+        // A file changed since is not unloaded: its code may have been written over.
+        TFileStamp now;
+        if (!StampOf(Loaded.back().Path.c_str(), now) || !(now == Loaded.back().Library->Stamp))
+            Loaded.back().Library->Handle = nullptr;
+        Loaded.pop_back();
+    }
     Loaded.push_front({Plugin, std::move(lib)});
     return Loaded.front().Library.get();
 }
@@ -163,7 +167,8 @@ bool Reply(TPluginOutcome Outcome, int Width = 0, int Height = 0, const void* In
 
 bool Serve(const char* Plugin, const char* Path)
 {
-    const TLibrary* found = Library(Plugin, Path);
+    std::unique_ptr<TLibrary> once;
+    const TLibrary* found = Library(Plugin, Path, once);
     if (!found) return Reply(TPluginOutcome::NotLibrary);
     const TLibrary& lib = *found;
     const auto isSupported = lib.Find<TSpiIsSupported>(SpiIsSupported);
