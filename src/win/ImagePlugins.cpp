@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
@@ -35,6 +36,9 @@ struct THost {
     int Fd = -1;
     bool Waiting = false;
     const std::atomic<bool>* Stop = nullptr;
+    // The blocks of the last picture received, kept for the next one while they are not large:
+    // fresh memory for every picture costs more than decoding a small one.
+    std::vector<uint8_t> Info, Bits;
     bool Stopped() const { return Stop && Stop->load(); }
     ~THost();
 };
@@ -133,6 +137,8 @@ TPluginResult Fault()
 // header with a full palette.
 constexpr uint64_t MaxInfoBytes = 124 + 16 + 256 * 4;
 constexpr uint64_t MaxBitsBytes = static_cast<uint64_t>(MaxPicturePixels) * 4 + 4 * 65536;
+// The pixel block kept between pictures: a thumbnail's picture fits, a photograph's is let go.
+constexpr size_t KeptBitsBytes = 4u << 20;
 
 }  // namespace
 
@@ -171,7 +177,10 @@ TPluginResult TryImagePlugin(const AnsiString& PluginPath, const AnsiString& Pic
         return Fault();
     result.Outcome = static_cast<TPluginOutcome>(reply.Outcome);
     if (result.Outcome != TPluginOutcome::Delivered) return result;
-    std::vector<uint8_t> info, bits;
+    std::vector<uint8_t>&info = Host.Info, &bits = Host.Bits;
+    TScopeExit trim([&bits] {
+        if (bits.capacity() > KeptBitsBytes) std::vector<uint8_t>().swap(bits);
+    });
     try {
         info.resize(reply.InfoBytes);
         bits.resize(reply.BitsBytes);

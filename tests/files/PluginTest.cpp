@@ -2,6 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "FilesTesting.h"
 #include "app/UMain.h"
 #include "files/Tanypicture.h"
@@ -119,6 +123,32 @@ TEST_F(PluginTest, AFaultRestartsTheHostAndTheProgramGoesOn)
     EXPECT_EQ(TryImagePlugin(Broken("hang"), png).Outcome, TPluginOutcome::Faulted);
     ASSERT_TRUE(Search({Ours()}, png, b));
     EXPECT_NE(ImageHostProcessId(), first);
+}
+
+// The host keeps a plug-in loaded between pictures; a file replaced meanwhile is loaded anew,
+// whether written into or replaced by a new file, and that is no fault of the host.
+TEST_F(PluginTest, APluginFileReplacedBetweenPicturesIsTheOneAsked)
+{
+    const AnsiString png = PictureFile(Dir, "a.png", 3, 2, clBlue, "PNG");
+    auto bytes = [](const AnsiString& Path) {
+        std::ifstream in(SysPath(Path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const AnsiString spi = Dir.Write("x.spi", bytes(Broken("noissupported")));
+    EXPECT_EQ(TryImagePlugin(spi, png).Outcome, TPluginOutcome::NoIsSupported);
+    EXPECT_EQ(TryImagePlugin(spi, png).Outcome, TPluginOutcome::NoIsSupported);
+    const int host = ImageHostProcessId();
+    Dir.Write("x.spi", bytes(Ours()));  // written into: the same file, loaded and mapped in the host
+    TPluginResult r = TryImagePlugin(spi, png);
+    ASSERT_EQ(r.Outcome, TPluginOutcome::Delivered);
+    EXPECT_EQ(r.Picture.Width, 3);
+    EXPECT_EQ(TryImagePlugin(spi, png).Outcome, TPluginOutcome::Delivered);
+    Dir.Write("y.spi", bytes(Broken("short")));
+    ASSERT_EQ(::rename(SysPath(Dir.File("y.spi")).c_str(), SysPath(spi).c_str()), 0);  // a new file in its place
+    EXPECT_EQ(TryImagePlugin(spi, png).Outcome, TPluginOutcome::Failed);
+    ::unlink(SysPath(spi).c_str());
+    EXPECT_EQ(TryImagePlugin(spi, png).Outcome, TPluginOutcome::NotLibrary);
+    EXPECT_EQ(ImageHostProcessId(), host);
 }
 
 TEST(PluginResult, TheDeliveredBlocksMustHoldWhatTheHeaderSays)
