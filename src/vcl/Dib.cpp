@@ -76,6 +76,11 @@ struct TDecoder {
         for (int row = 0; row < L.Height; ++row) {
             const uint8_t* s = Bits + stride * row;
             uint32_t* d = Out.Pixels.data() + static_cast<size_t>(Y(row)) * L.Width;
+            // The common depth of photographs and plug-ins' pictures, without a switch a pixel.
+            if (L.BitCount == 24) {
+                for (int x = 0; x < L.Width; ++x) d[x] = s[3 * x + 2] << 16 | s[3 * x + 1] << 8 | s[3 * x];
+                continue;
+            }
             for (int x = 0; x < L.Width; ++x) {
                 switch (L.BitCount) {
                 case 1: d[x] = Colour(s[x >> 3] >> (7 - (x & 7)) & 1); break;
