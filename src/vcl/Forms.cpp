@@ -13,9 +13,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "vcl/ControlsQt_p.h"
@@ -86,6 +89,20 @@ void RunStartups()
 TApplication::TApplication() : TComponent(nullptr)
 {
     if (!Application) Application = this;
+    KeepFreedMemory();
+}
+
+// The C library hands freed memory at the top of its heap back to the system as soon as a few
+// hundred kilobytes lie free there, and takes it back page by page, each page faulted in and
+// zeroed again: a picture, a long row or a document's copy made and freed over and over (a
+// thumbnail for each file, a keystroke in a megabyte line) pays that every time. Blocks under
+// 16 MB come from the heap, and up to 64 MB of free heap is kept for the next one.
+void TApplication::KeepFreedMemory()
+{
+    static bool done = false;
+    if (std::exchange(done, true)) return;
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 TApplication::~TApplication()

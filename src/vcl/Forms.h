@@ -60,6 +60,8 @@ public:
     TExceptionEvent OnException;
 
 private:
+    // The memory policy of the process: freed blocks are kept for the next ones (once).
+    static void KeepFreedMemory();
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
 };
