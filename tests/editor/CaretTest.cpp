@@ -418,6 +418,23 @@ TEST_F(CaretTest, ChangingACaretOptionEmptiesTheUndoLists)
 
 namespace {
 
+// A row of some 9,000 bytes of letters, tabs and double-byte characters, some of whose second
+// bytes are lead bytes or tabs.
+std::string LongMixedRow(std::mt19937& Rng)
+{
+    std::string row;
+    while (row.size() < 9000) {
+        switch (Rng() % 6) {
+        case 0: row += '\t'; break;
+        case 1: row += "\x82\xa0"; break;  // a character whose second byte is no lead byte
+        case 2: row += "\x88\x9f"; break;  // and one whose second byte is one
+        case 3: row += "\x81\x09"; break;  // a tab as a second byte
+        default: row += static_cast<char>('a' + Rng() % 26); break;
+        }
+    }
+    return row;
+}
+
 // On a row of many kilobytes the caret rules read only the columns near the caret; what they
 // decide must be what the attributes of the whole row say.
 TEST(CaretLongRow, RulesNearTheCaretAgreeWithTheWholeRow)
@@ -425,16 +442,7 @@ TEST(CaretLongRow, RulesNearTheCaretAgreeWithTheWholeRow)
     auto e = MakeObject<TEditor>(nullptr);
     std::mt19937 rng(20261212);
     for (int round = 0; round < 4; ++round) {
-        std::string row;
-        while (row.size() < 9000) {
-            switch (rng() % 6) {
-            case 0: row += '\t'; break;
-            case 1: row += "\x82\xa0"; break;              // a character whose second byte is no lead byte
-            case 2: row += "\x88\x9f"; break;              // and one whose second byte is one
-            case 3: row += "\x81\x09"; break;              // a tab as a second byte
-            default: row += static_cast<char>('a' + rng() % 26); break;
-            }
-        }
+        const std::string row = LongMixedRow(rng);
         e->Lines()->SetText(row);
         const std::string_view text = e->ListStore()->GetView(0);
         const AnsiString attr = e->StrToAttributes(text);
@@ -462,15 +470,7 @@ TEST(CaretLongRow, TypingNearTheCaretAgreesWithTheWholeRow)
     auto e = MakeObject<TEditor>(nullptr);
     std::mt19937 rng(20261213);
     for (int round = 0; round < 2; ++round) {
-        std::string row;
-        while (row.size() < 9000) {
-            switch (rng() % 5) {
-            case 0: row += '\t'; break;
-            case 1: row += "\x88\x9f"; break;
-            case 2: row += "\x81\x09"; break;  // a tab as a second byte
-            default: row += static_cast<char>('a' + rng() % 26); break;
-            }
-        }
+        const std::string row = LongMixedRow(rng);
         e->Lines()->SetText(row + "\r\nbelow");
         const AnsiString attr = e->StrToAttributes(row);
         const int width = static_cast<int>(attr.size());
