@@ -7,17 +7,20 @@
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstdio>
 #include <map>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,6 +87,31 @@ void RunStartups()
     }
 }
 
+// The first text measured reads the whole font configuration (some ten milliseconds of parsing
+// and cache files). Nothing of it depends on the display, so it is read while the platform
+// application connects to the display and loads its plug-ins.
+std::jthread WarmFontConfiguration()
+{
+    static bool done = false;
+    if (std::exchange(done, true)) return {};
+    using TInit = int (*)();
+    auto init = reinterpret_cast<TInit>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init) return {};
+    return std::jthread([init] { init(); });
+}
+
+// The platform's own widgets and dialogs (and whatever measures text before a control has a
+// font of its own) take the face the program's controls use. With the platform's default face
+// every Japanese caption also loaded a second face to fall back on.
+void UseControlFace()
+{
+    const AnsiString family = SubstituteFontName(DefaultFontName());
+    if (family.empty()) return;
+    QFont face(ToQ(family));
+    face.setPointSizeF(QApplication::font().pointSizeF());
+    QApplication::setFont(face);
+}
+
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr)
@@ -133,6 +161,7 @@ bool TApplication::RegisterUnit(std::function<void()> Startup, std::function<voi
 void TApplication::Initialize(int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
+        std::jthread fonts = WarmFontConfiguration();
         g_qapp = new TPlatformApplication(argc, argv);
         g_qappMaker = this;
         // The platform's own dialogs and buttons speak the program's language.
@@ -143,6 +172,8 @@ void TApplication::Initialize(int& argc, char** argv)
             else delete t;
         }
         InstallIconCachingStyle();
+        if (fonts.joinable()) fonts.join();
+        UseControlFace();
     }
     if (Application == this) RunStartups();
 }

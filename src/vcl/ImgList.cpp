@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "vcl/GraphicsQt_p.h"
@@ -23,11 +25,15 @@ struct TImageList::Impl {
         if (W <= 0 || H <= 0 || Source.width() < W) return -1;
         const int first = static_cast<int>(Images.size());
         Icons.clear();
-        for (int x = 0; x + W <= Source.width(); x += W) {
+        // Whole rows are copied: the hundreds of pictures the main window adds at start made a
+        // per-pixel copy show in its start-up time.
+        const QImage source = Source.convertToFormat(QImage::Format_ARGB32);
+        const int rows = std::min(H, source.height());
+        for (int x = 0; x + W <= source.width(); x += W) {
             QImage piece(W, H, QImage::Format_ARGB32);
             piece.fill(Qt::transparent);
-            for (int y = 0; y < H && y < Source.height(); ++y)
-                for (int i = 0; i < W; ++i) piece.setPixel(i, y, Source.pixel(x + i, y));
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(piece.scanLine(y), source.constScanLine(y) + size_t(x) * sizeof(QRgb), size_t(W) * sizeof(QRgb));
             Images.push_back(piece);
         }
         return first;

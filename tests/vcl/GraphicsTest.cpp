@@ -238,6 +238,14 @@ TEST_F(GraphicsTest, TransparentPixelsAreLeftOutWhenDrawing)
     EXPECT_EQ(shown.Canvas()->Pixels(1, 0), clBlue);
     list.GetIcon(5, &icon);
     EXPECT_TRUE(icon.Empty());
+    // A strip lower than the list's pictures leaves their lower rows transparent.
+    TBitmap low;
+    Blank(low, 2, 1, clBlue);
+    EXPECT_EQ(list.AddMasked(&low, clRed), 2);
+    Blank(target, 4, 4, clLime);
+    list.Draw(target.Canvas(), 0, 0, 2);
+    EXPECT_EQ(target.Canvas()->Pixels(1, 0), clBlue);
+    EXPECT_EQ(target.Canvas()->Pixels(1, 1), clLime);
 
     strip.SetTransparent(true);
     strip.SetTransparentColor(clRed);
