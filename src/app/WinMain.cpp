@@ -13,6 +13,10 @@
 
 namespace {
 
+// How long the start waits for the splash window to come onto the screen: a window manager that
+// is slow to show it holds the start back no longer than this.
+constexpr int kSplashWaitMs = 200;
+
 // Asks the first instance to open Paths (through [ParamList] of our settings file) and to
 // raise its window. Whatever the answer, this process ends with 1: without a main window to
 // take them, the paths are dropped.
@@ -50,7 +54,9 @@ int WinMain(int argc, char** argv)
         if (TMain::ReadIniInteger("Kelvadore.ini", "BOOT", "Splash", 1) != 0) {
             SplashForm = new TSplashForm(&app);
             SplashForm->Show();
-            SplashForm->Repaint();
+            // Painted before the main window is built, which takes a while: the window has to be
+            // on the screen first.
+            if (SplashForm->WaitExposed(kSplashWaitMs)) SplashForm->Repaint();
             app.ProcessMessages();
         }
         app.SetTitle("Kelvadore4");

@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -551,6 +552,21 @@ bool TForm::Exposed() const
 {
     const QWindow* handle = Impl()->Widget->windowHandle();
     return handle && handle->isExposed();
+}
+
+bool TForm::WaitExposed(int TimeoutMs)
+{
+    QPointer<QWidget> w = Impl()->Widget;
+    auto exposed = [&w]() { return w && w->windowHandle() && w->windowHandle()->isExposed(); };
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait below when nothing else comes (again, should it come a little early).
+    QTimer deadline;
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(std::max(TimeoutMs, 1));
+    while (w && w->isVisible() && !exposed() && clock.elapsed() < TimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return exposed();
 }
 
 void TForm::AfterExposed(std::function<void()> Action)

@@ -156,6 +156,11 @@ public:
     bool AboveAll() const;
     // Whether the window shows on the screen now (mapped and not covered entirely).
     bool Exposed() const;
+    // Lets messages through until the shown window has come onto the screen, at most TimeoutMs:
+    // the window system puts a new window there only after a round trip (through the window
+    // manager), and a window not yet there cannot be painted. False when it did not come, or
+    // when the form went meanwhile (the caller must not touch it then).
+    bool WaitExposed(int TimeoutMs);
     // Runs Action once from the event loop as soon as the window has come onto the screen and
     // has been painted (soon, when it already has): work that the first sight does not need
     // waits there. Nothing runs once the form is gone.

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "vcl/Alive.h"
 #include "vcl/Forms.h"
+#include "vcl/Timers.h"
 
 TEST(Alive, TurnsNullWhenTheComponentGoesByItselfOrWithItsOwner)
 {
@@ -36,4 +37,35 @@ TEST(Alive, SeesAFormThatClosedAndFreedItselfDuringAWait)
     EXPECT_TRUE(alive);  // freed from the event loop, not inside Close
     for (int i = 0; i < 5 && alive; ++i) Application->ProcessMessages();
     EXPECT_FALSE(alive);
+}
+
+// A window painted at once (the splash) waits until it is on the screen; a hidden window does
+// not wait, and a form that goes during the wait is reported gone, not touched.
+TEST(Alive, AWaitForTheWindowToComeOnTheScreenSurvivesTheFormGoing)
+{
+    EnsureApplication();
+    TForm hidden(nullptr);
+    EXPECT_FALSE(hidden.WaitExposed(1000));
+
+    TForm shown(nullptr);
+    shown.SetBounds(10, 10, 200, 100);
+    shown.Show();
+    EXPECT_TRUE(shown.WaitExposed(5000));
+    EXPECT_TRUE(shown.Exposed());
+
+    auto* going = new TForm(nullptr);
+    TTimer end(nullptr);
+    end.SetInterval(1);
+    end.OnTimer = [&going, &end](TObject*) {
+        end.SetEnabled(false);
+        delete going;
+    };
+    // Without a size the offscreen platform never puts it on the screen: it goes during the wait.
+    going->Show();
+    end.SetEnabled(true);
+    TAlive alive(going);
+    // The window may come onto the screen before the form goes or not: the answer says which.
+    const bool exposed = going->WaitExposed(5000);
+    if (!alive) EXPECT_FALSE(exposed);
+    EXPECT_TRUE(ProcessUntil([&alive] { return !alive; }));
 }
