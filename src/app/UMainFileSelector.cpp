@@ -332,9 +332,14 @@ void TMain::LoadFileIcons()
     TFileThumbnails* thumbnails = TFileThumbnails::Of(this);
     thumbnails->Cancel();
     if (info.ShowFileIcon == 0) return;
+    // The busy cursor only while the window is on the screen: during the start nobody sees it,
+    // and making it reads the cursor theme before the window can show.
+    const bool busy = Exposed();
     const TCursor was = FileSelector->Cursor();
-    FileSelector->SetCursor(crHourGlass);
-    TScopeExit restore([this, was] { FileSelector->SetCursor(was); });
+    if (busy) FileSelector->SetCursor(crHourGlass);
+    TScopeExit restore([this, was, busy] {
+        if (busy) FileSelector->SetCursor(was);
+    });
     const size_t page = static_cast<size_t>(FileSelector->ClientHeight() / std::max(1, FileSelector->ItemHeight()));
     // Shell icons depend on the kind of entry only, so one icon serves every entry of its kind
     // and extension; thumbnails are each picture's own.

@@ -80,7 +80,7 @@ TClassFinder::TClassFinder(TMain* Owner, TPanel* Parent) : PreviewText(std::make
     const int height = std::clamp(TMain::ReadIniInteger(kIni, "CLASSFINDER", "PreviewHeight", 150), 0,
                                   std::max(Screen->Height(), 1));
     Owner->PreviewPanel->SetHeight(height + Owner->PreviewTitlePanel->Height());
-    DrawPreview(true);
+    // Showing or hiding the preview draws it.
     ShowPreview(TMain::ReadIniInteger(kIni, "CLASSFINDER", "PreviewPanel", 1) != 0);
 }
 
