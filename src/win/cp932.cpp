@@ -8,20 +8,22 @@
 
 #include <array>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace cp932 {
 namespace {
 
 constexpr char16_t kNoChar = 0xFFFD;
+constexpr uint16_t kNoCode = 0xFFFF;  // 0xFF is no lead byte
 
 struct Table {
     // Index: single byte b -> b; double byte (lead, trail) -> 256 + (lead - 0x80) * 256 + trail.
     std::vector<char16_t> toUni;
-    std::unordered_map<char16_t, uint16_t> fromUni;
+    // Index: UTF-16 unit -> its first code (single byte, or lead << 8 | trail); kNoCode for none.
+    // A flat table: the program's first conversion builds it, before its window can show.
+    std::vector<uint16_t> fromUni;
 
-    Table() : toUni(256 + 128 * 256, kNoChar)
+    Table() : toUni(256 + 128 * 256, kNoChar), fromUni(0x10000, kNoCode)
     {
         iconv_t cd = iconv_open("UTF-16LE", "CP932");
         auto conv = [&](const char* in, size_t n) -> char16_t {
@@ -40,7 +42,7 @@ struct Table {
             char c = static_cast<char>(b);
             char16_t u = b < 0x80 ? static_cast<char16_t>(b) : conv(&c, 1);
             toUni[b] = u;
-            if (u != kNoChar && !fromUni.count(u)) fromUni[u] = static_cast<uint16_t>(b);
+            if (u != kNoChar && fromUni[u] == kNoCode) fromUni[u] = static_cast<uint16_t>(b);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
@@ -49,7 +51,7 @@ struct Table {
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 char16_t u = conv(in, 2);
                 toUni[256 + (lead - 0x80) * 256 + trail] = u;
-                if (u != kNoChar && !fromUni.count(u)) fromUni[u] = static_cast<uint16_t>(lead << 8 | trail);
+                if (u != kNoChar && fromUni[u] == kNoCode) fromUni[u] = static_cast<uint16_t>(lead << 8 | trail);
             }
         }
         if (cd != (iconv_t)-1) iconv_close(cd);
@@ -124,9 +126,8 @@ std::string FromUtf16With(std::u16string_view s, bool Text)
             continue;
         }
         int code = -1;
-        auto it = t.fromUni.find(u);
-        if (it != t.fromUni.end()) {
-            code = it->second;
+        if (t.fromUni[u] != kNoCode) {
+            code = t.fromUni[u];
         } else if (Text) {
             for (const auto& [alias, bytes] : kTextAliases)
                 if (alias == u) code = bytes;

@@ -13,6 +13,25 @@ TEST(Cp932, RoundTripsThroughUnicode)
     EXPECT_EQ(cp932::FromUtf8(cp932::ToUtf8(s)), s);
     // A lone lead byte at the end is one unmapped byte, never a read past the end.
     EXPECT_EQ(cp932::ToUtf16(std::string("a\x82", 2)), std::u16string(u"a\uFFFD"));
+    // Every character of the code page comes back as itself or as the code page's first
+    // spelling of the same character (the duplicate rows); one with none comes back as '?'.
+    int mapped = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u16string unit = cp932::ToUtf16(code);
+            ASSERT_EQ(unit.size(), 1u);
+            if (unit[0] == 0xFFFD) continue;
+            ++mapped;
+            const std::string back = cp932::FromUtf16(unit);
+            ASSERT_EQ(back.size(), 2u) << std::hex << lead << " " << trail;
+            EXPECT_EQ(cp932::ToUtf16(back), unit) << std::hex << lead << " " << trail;
+            if (back != code) EXPECT_LT(static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]), lead << 8 | trail);
+        }
+    }
+    EXPECT_GT(mapped, 7000);
+    EXPECT_EQ(cp932::FromUtf16(u"\u0100\uFFFF"), std::string("??"));
 }
 
 TEST(Cp932, CaseMappingLeavesDoubleBytePairsAlone)
