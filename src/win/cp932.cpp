@@ -44,12 +44,43 @@ struct Table {
             toUni[b] = u;
             if (u != kNoChar && fromUni[u] == kNoCode) fromUni[u] = static_cast<uint16_t>(b);
         }
+        // The double-byte characters go a row (one lead byte) at a time, each one unit: asked one
+        // by one, the converter took most of the first conversion's time. A character it has
+        // no mapping for stops it; that one is left unmapped and the rest of the row goes on.
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+            char row[2 * 189];
+            char16_t units[189];
+            int count = 0;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (trail == 0x7F) continue;
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char16_t u = conv(in, 2);
+                row[2 * count] = static_cast<char>(lead);
+                row[2 * count + 1] = static_cast<char>(trail);
+                ++count;
+            }
+            int done = 0;
+            while (done < count) {
+                if (cd == (iconv_t)-1) {
+                    units[done++] = kNoChar;
+                    continue;
+                }
+                char* ip = row + 2 * done;
+                char* op = reinterpret_cast<char*>(units + done);
+                size_t il = size_t(2 * (count - done)), ol = sizeof units - sizeof(char16_t) * size_t(done);
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const bool stopped = iconv(cd, &ip, &il, &op, &ol) == (size_t)-1;
+                const char* const outStart = reinterpret_cast<const char*>(units + done);
+                // Two bytes in and one unit out per character, or the row is asked one by one.
+                if ((ip - (row + 2 * done)) != (op - outStart) || (ip - row) % 2 != 0) {
+                    for (; done < count; ++done) units[done] = conv(row + 2 * done, 2);
+                    break;
+                }
+                done = int((ip - row) / 2);
+                if (stopped && done < count) units[done++] = kNoChar;
+            }
+            for (int i = 0; i < count; ++i) {
+                const int trail = static_cast<unsigned char>(row[2 * i + 1]);
+                const char16_t u = units[i];
                 toUni[256 + (lead - 0x80) * 256 + trail] = u;
                 if (u != kNoChar && fromUni[u] == kNoCode) fromUni[u] = static_cast<uint16_t>(lead << 8 | trail);
             }
