@@ -1,6 +1,9 @@
 // The application's style with its standard icons made once: without it each menu bar and tool bar reads the same pictures from Qt's resources again.
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -10,6 +13,27 @@
 #include "vcl/FormsQt_p.h"
 
 namespace {
+
+// The pictures the Fusion style gives the bars' extension buttons, read with their format named.
+// The style reads them with a probe of the format that loads every image plug-in of the
+// platform, which the first menu bar paid before the window could show. Null when a picture is
+// not there (another build of the platform): the style's own then serves.
+QIcon FusionExtensionIcon(QStyle::StandardPixmap Kind, Qt::LayoutDirection Direction)
+{
+    const bool horizontal = Kind == QStyle::SP_ToolBarHorizontalExtensionButton;
+    const char* const sizes[2][3] = {{"5", "10", "20"}, {"8", "16", "32"}};
+    const QString stem = QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-") +
+                         (!horizontal ? QStringLiteral("v-") : Direction == Qt::RightToLeft ? QStringLiteral("h-rtl-") : QStringLiteral("h-"));
+    QIcon icon;
+    for (const char* size : sizes[horizontal]) {
+        QImageReader reader(stem + QLatin1String(size) + QStringLiteral(".png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) return QIcon();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
 
 class TIconCachingStyle : public QProxyStyle {
 public:
@@ -26,7 +50,13 @@ public:
         const Qt::LayoutDirection direction = Option ? Option->direction : QGuiApplication::layoutDirection();
         const TKey key{Kind, direction, QIcon::themeName()};
         auto it = FIcons.find(key);
-        if (it == FIcons.end()) it = FIcons.emplace(key, QProxyStyle::standardIcon(Kind, Option, Widget)).first;
+        if (it == FIcons.end()) {
+            QIcon icon;
+            if (extension && baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+                icon = FusionExtensionIcon(Kind, direction);
+            if (icon.isNull()) icon = QProxyStyle::standardIcon(Kind, Option, Widget);
+            it = FIcons.emplace(key, icon).first;
+        }
         return it->second;
     }
 
