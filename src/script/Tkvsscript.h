@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vcl/Alive.h"
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
@@ -393,7 +394,7 @@ public:
     THtmlMethod* HtmlMethod = nullptr;
     std::vector<AnsiString> IncludeFiles;
     // Every command and on-demand submenu of the built menus; an item's Tag is its index
-    // negated. Only grows.
+    // negated. The place of an item that is gone (a menu built again) serves the next one.
     std::vector<TMenuCommand> MenuCommands;
     AnsiString ReturnValue;
     AnsiString ScriptPath;
@@ -486,7 +487,8 @@ private:
 
     // Script menus.
     TMenuItem* NewMenuItem(TMenuItem* Parent, const AnsiString& Caption, int ImageIndex);
-    int StoreMenuCommand(TMenuCommand Command);
+    // Keeps Command for Item and answers its place in MenuCommands.
+    int StoreMenuCommand(TMenuItem* Item, TMenuCommand Command);
     // The statements joined with ",", as the command store shows them.
     static AnsiString CommandText(const std::vector<TScriptText>& Statements);
     void ShowMenuAt(TComponent* Component);
@@ -496,6 +498,10 @@ private:
     std::unique_ptr<TPopupMenu> FPopupMenu;
     int FMenuNesting = 0;   // sections and submenu levels being built, one inside the other
     int FMenuItems = 0;     // items and reports of the build going on
+    // Beside MenuCommands: the item each command is for, null once that item is gone.
+    std::vector<std::unique_ptr<TAlive>> FMenuCommandItems;
+    std::vector<size_t> FFreeMenuCommands;  // places whose items were gone at the last look
+    size_t FMenuCommandsStored = 0;         // commands stored since the last look
     int FMenuReports = 0;
     bool FMenuStopped = false;
 

@@ -240,10 +240,31 @@ AnsiString TKvsScript::CommandText(const std::vector<TScriptText>& Statements)
     return out;
 }
 
-int TKvsScript::StoreMenuCommand(TMenuCommand Command)
+int TKvsScript::StoreMenuCommand(TMenuItem* Item, TMenuCommand Command)
 {
-    MenuCommands.push_back(std::move(Command));
-    return static_cast<int>(MenuCommands.size()) - 1;
+    // Menus built again for every right click would otherwise keep every command they ever held.
+    // A place is taken again only once its item is gone, so a live item's Tag keeps its command.
+    // The places are looked through once a quarter as many commands as there are places have
+    // been stored since the last look: a build of thousands of items does not look through all
+    // the others for each one.
+    FMenuCommandItems.resize(MenuCommands.size());
+    ++FMenuCommandsStored;
+    if (FFreeMenuCommands.empty() && FMenuCommandsStored >= std::max<size_t>(16, MenuCommands.size() / 4)) {
+        FMenuCommandsStored = 0;
+        for (size_t i = MenuCommands.size(); i-- > 0;)
+            if (FMenuCommandItems[i] && !*FMenuCommandItems[i]) FFreeMenuCommands.push_back(i);
+    }
+    size_t place = MenuCommands.size();
+    if (!FFreeMenuCommands.empty()) {
+        place = FFreeMenuCommands.back();
+        FFreeMenuCommands.pop_back();
+    } else {
+        MenuCommands.emplace_back();
+        FMenuCommandItems.emplace_back();
+    }
+    MenuCommands[place] = std::move(Command);
+    FMenuCommandItems[place] = std::make_unique<TAlive>(Item);
+    return static_cast<int>(place);
 }
 
 TMenuItem* TKvsScript::AddMenuSeparator(TMenuItem* Parent) { return NewMenuItem(Parent, "-", -1); }
@@ -256,7 +277,7 @@ TMenuItem* TKvsScript::AddCommandItem(TMenuItem* Parent, const AnsiString& Capti
     TMenuCommand c;
     c.Text = Command;
     SplitMenuFields(Command, ',', c.Lines);
-    item->Tag = -StoreMenuCommand(std::move(c));
+    item->Tag = -StoreMenuCommand(item, std::move(c));
     item->OnClick = [this](TObject* Sender) { MenuCommandClick(Sender); };
     return item;
 }
@@ -270,7 +291,7 @@ TMenuItem* TKvsScript::AddCallItem(TMenuItem* Parent, const AnsiString& Caption,
     c.Text = Function + "(" + JoinMenuFields(Args, ',', false) + ")";
     c.Function = Function;
     c.Args = std::move(Args);
-    item->Tag = -StoreMenuCommand(std::move(c));
+    item->Tag = -StoreMenuCommand(item, std::move(c));
     item->OnClick = [this](TObject* Sender) { MenuCommandClick(Sender); };
     return item;
 }
@@ -415,7 +436,7 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
                 c.Index = i + 1;
                 c.Depth = Depth + 1;
                 c.Text = JoinMenuFields({File, Section, IntToText(c.Index), IntToText(c.Depth)}, ',', false);
-                item->Tag = -StoreMenuCommand(std::move(c));
+                item->Tag = -StoreMenuCommand(item, std::move(c));
                 item->OnClick = [this](TObject* Sender) { SubMenuClick(Sender); };
                 // A hidden child makes the item a submenu until it opens and is filled.
                 NewMenuItem(item, AnsiString(), -1)->SetVisible(false);
@@ -426,7 +447,7 @@ int TKvsScript::BuildMenuLevel(const AnsiString& File, const AnsiString& Section
         TMenuCommand c;
         for (const AnsiString& f : rest) c.Statements.push_back(Expand(f));
         c.Text = CommandText(c.Statements);
-        item->Tag = -StoreMenuCommand(std::move(c));
+        item->Tag = -StoreMenuCommand(item, std::move(c));
         item->OnClick = [this](TObject* Sender) { MenuCommandClick(Sender); };
     }
     return count - 1;

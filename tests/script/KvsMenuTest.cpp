@@ -633,3 +633,28 @@ TEST_F(KvsMenuTest, TheMessageBuiltInsAnswerWithTheButtonPressed)
 }
 
 }  // namespace
+
+// A menu built again and again (the right-click menu is, at every click) keeps no commands of the
+// builds before it, and the commands of the menus still there stay theirs.
+TEST_F(KvsMenuTest, MenusBuiltAgainReuseThePlacesOfTheirOldCommands)
+{
+    Kvs->SetVariable("$note.calls", "");
+    AnsiString lines;
+    for (int i = 0; i < 30; ++i) lines += "#Item" + IntToText(i) + ",Note(" + IntToText(i) + ")\n";
+    Build(lines);
+    // Another menu that stays while the first is built again.
+    auto* other = new TMenuItem(Main);
+    Kvs->CreateMenu(other, "test.kvm", "M");
+    const AnsiString kept = Dump(other);
+    for (int round = 0; round < 100; ++round) Build(lines);
+    const size_t places = Kvs->MenuCommands.size();
+    for (int round = 0; round < 200; ++round) Build(lines);
+    // Before, each build added its thirty; now the store stops growing at a few times the sixty
+    // commands of the two menus.
+    EXPECT_EQ(Kvs->MenuCommands.size(), places);
+    EXPECT_LE(places, 60u * 3);
+    EXPECT_EQ(Dump(other), kept);
+    Click(other->Items(7));
+    Click(Target->Items(12));
+    EXPECT_EQ(Var("$note.calls"), "|7|12");
+}
