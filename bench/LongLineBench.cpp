@@ -7,6 +7,7 @@
 #include "editor/HTMLLexer.h"
 #include "editor/VEditor.h"
 #include "vcl/Forms.h"
+#include "win/SendInput.h"
 
 namespace {
 
@@ -43,17 +44,18 @@ const std::string& AsciiLine()
     return line;
 }
 
-// Range 0: wrap off, 1: wrap on at 80; 2: wrap on, plain ASCII.
+// Range 0: wrap off, 1: wrap on at 80; 2: wrap on, plain ASCII; 3: wrap off, the line between a
+// short first and last line, as a minified page often stands.
 TEditor& Editor(int Kind)
 {
-    static TEditor* editors[3] = {nullptr, nullptr, nullptr};
+    static TEditor* editors[4] = {nullptr, nullptr, nullptr, nullptr};
     TEditor*& e = editors[Kind];
     if (!e) {
         EnsureBenchApplication();
         e = NewObject<TEditor>(nullptr);  // lives for the whole run
         e->WrapOption()->SetWrapByte(80);
-        e->SetWordWrap(Kind != 0);
-        e->Lines()->SetTextStr(Kind == 2 ? AsciiLine() : LongLine());
+        e->SetWordWrap(Kind == 1 || Kind == 2);
+        e->Lines()->SetTextStr(Kind == 2 ? AsciiLine() : Kind == 3 ? "<!DOCTYPE html>\r\n" + LongLine() + "\r\n</html>\r\n" : LongLine());
         e->GetTextLen();
     }
     return *e;
@@ -103,7 +105,29 @@ void BM_LongLineTypeKey(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LongLineTypeKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LongLineTypeKey)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Delete, Backspace and Return in the middle of the line through the editor's own key code, each
+// undone untimed: the caret's byte is found from the columns near it, not from the whole row.
+void BM_LongLineEditKey(benchmark::State& state)
+{
+    TEditor& e = Editor(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.SetSelIndex(0, e.ListStore()->TextLength() / 2);
+        state.ResumeTiming();
+        switch (state.range(0)) {
+        case 0: SimulateKeyStroke(&e, VK_DELETE, 0); break;
+        case 1: SimulateKeyStroke(&e, VK_BACK, 0, "\b"); break;
+        default: SimulateKeyStroke(&e, VK_RETURN, 0, "\r"); break;
+        }
+        state.PauseTiming();
+        e.Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LongLineEditKey)->ArgNames({"key", "wrap"})->ArgsProduct({{0, 1, 2}, {0, 1, 3}})
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LongLineUndo(benchmark::State& state)
 {

@@ -954,6 +954,19 @@ private:
     void TypeChars(const AnsiString& S);
     // The byte index of the caret in its row, not capped at the row's end.
     int CaretByte() const;
+    // A row's attributes around one column, addressed by column, with the columns' bytes: the
+    // keys that look at the caret's place alone do not expand a row of megabytes whole.
+    struct TAttrNear {
+        AnsiString Attr;
+        int First = 0, FirstByte = 0;
+        char At(int Col) const
+        {
+            const int k = Col - First;
+            return k >= 0 && k < static_cast<int>(Attr.size()) ? Attr[static_cast<size_t>(k)] : '\0';
+        }
+        int Byte(int Col) const { return FirstByte + ColumnByte(Attr, Col - First); }
+    };
+    TAttrNear AttrNear(int ARow, int ACol) const;
 
     TPoint FDownPos;
     TPoint FMousePos;           // where the mouse was last seen, for the drop

@@ -209,10 +209,14 @@ int TEditor::GetSelIndex(int BaseRow, int ARow, int ACol) const
     // A row ending the text counts one byte more when rows past it are asked for.
     int index = ARow > base ? FList->RowOffset(std::min(ARow, count)) - FList->RowOffset(std::min(base, count)) : 0;
     if (ARow >= count && count > base && FList->GetRows(count - 1) == raEof) ++index;
-    AnsiString attr;
-    int first = 0, firstByte = 0;
-    RowAttrWindow(ARow, ACol, ACol + 1, attr, first, firstByte);
-    return index + firstByte + ColumnByte(attr, ACol - first);
+    return index + AttrNear(ARow, ACol).Byte(ACol);
+}
+
+TEditor::TAttrNear TEditor::AttrNear(int ARow, int ACol) const
+{
+    TAttrNear near;
+    RowAttrWindow(ARow, ACol, ACol + 1, near.Attr, near.First, near.FirstByte);
+    return near;
 }
 
 void TEditor::SetSelIndex(int BaseRow, int Index)

@@ -3,6 +3,7 @@
 
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
+#include "editor/veUtils.h"
 #include "win/cp932.h"
 
 namespace {
@@ -18,17 +19,9 @@ int CharLength(std::string_view S, int I)
     return cp932::IsLeadByte(static_cast<unsigned char>(S[i])) && i + 1 < S.size() ? 2 : 1;
 }
 
-// Byte index of the start of the character that ends at byte End of S (End > 0).
-int CharStartBefore(std::string_view S, int End)
-{
-    int i = 0;
-    int start = 0;
-    while (i < End) {
-        start = i;
-        i += CharLength(S, i);
-    }
-    return start;
-}
+// Byte index of the start of the character that ends at byte End of S (End > 0): the lead bytes
+// before it tell whether its last byte is a second one, without a walk from the row's start.
+int CharStartBefore(std::string_view S, int End) { return IsDBCS2(S, End) ? End - 2 : End - 1; }
 
 }  // namespace
 
@@ -48,11 +41,7 @@ bool TEditor::DispatchInputMessage(TMessage& Message)
     }
 }
 
-int TEditor::CaretByte() const
-{
-    const std::string_view text = FRow >= 0 && FRow < FList->GetCount() ? FList->GetView(FRow) : std::string_view();
-    return ColumnByte(StrToAttributes(text), FCol);
-}
+int TEditor::CaretByte() const { return AttrNear(FRow, FCol).Byte(FCol); }
 
 // Keys ----------------------------------------------------------------------------------------
 
@@ -165,20 +154,21 @@ void TEditor::KeyDelete()
     if (GetHitSelected()) CleanSelection();
     const int count = FList->GetCount();
     if (FRow < 0 || FRow >= count) return;
-    const AnsiString s = FList->Get(FRow);
+    const std::string_view s = FList->GetView(FRow);
     const int len = static_cast<int>(s.size());
-    const AnsiString attr = StrToAttributes(s);
+    const TAttrNear attr = AttrNear(FRow, FCol);
     const int base = BaseRowOf(FRow);
     TCaretLock caret(this);
-    if (CaretByte() < len) {
+    if (attr.Byte(FCol) < len) {
         // Out of a tab's filler onto the tab itself.
         int col = FCol;
-        while (col > 0 && col < static_cast<int>(attr.size()) && attr[static_cast<size_t>(col)] == '3') --col;
+        while (col > 0 && attr.At(col) == '3') --col;
         if (col != FCol) SetCol(col);
-        const int i = ColumnByte(attr, col);
+        const size_t i = static_cast<size_t>(attr.Byte(col));
         const int offset = GetSelIndex(base, FRow, col);
-        AnsiString text = s;
-        text.erase(static_cast<size_t>(i), static_cast<size_t>(CharLength(s, i)));
+        AnsiString text;
+        text.reserve(s.size() + 2);
+        text.append(s.substr(0, i)).append(s.substr(i + static_cast<size_t>(CharLength(s, static_cast<int>(i)))));
         FList->CheckCrlf(FRow, text);
         FList->UpdateList(FRow, 1, text);
         SetSelIndex(base, offset);
@@ -187,11 +177,15 @@ void TEditor::KeyDelete()
     if (FList->GetRows(FRow) == raEof) return;
     // At or beyond the end: the row, padded up to the caret, takes in the next one.
     const int offset = GetSelIndex(base, FRow, FCol);
-    AnsiString text = s + Spaces(FCol - ExpandTabLength(s));
+    const int pad = std::max(0, FCol - ExpandTabLength(s));
+    const std::string_view next = FRow < count - 1 ? FList->GetView(FRow + 1) : std::string_view();
+    AnsiString text;
+    text.reserve(s.size() + static_cast<size_t>(pad) + next.size() + 2);
+    text.append(s).append(static_cast<size_t>(pad), ' ');
     if (FRow < count - 1) {
-        AnsiString next = FList->Get(FRow + 1);
-        FList->CheckCrlf(FRow + 1, next);
-        FList->UpdateList(FRow, 2, text + next);
+        text.append(next);
+        FList->CheckCrlf(FRow + 1, text);
+        FList->UpdateList(FRow, 2, text);
     } else {
         FList->UpdateList(FRow, 1, text);
     }
@@ -280,8 +274,8 @@ void TEditor::KeyReturn(bool Shift)
         SetRowCol(FRow + 1, 0);
         return;
     }
-    const AnsiString s = FList->Get(FRow);
-    const int i = std::min(CaretByte(), static_cast<int>(s.size()));
+    const std::string_view s = FList->GetView(FRow);
+    const size_t i = static_cast<size_t>(std::min(CaretByte(), static_cast<int>(s.size())));
     const int line = FList->RowStart(FRow);
     int w = 0;
     if (FCaret->AutoIndent()) {
@@ -301,7 +295,9 @@ void TEditor::KeyReturn(bool Shift)
         return;
     }
     const int target = GetSelIndex(line, FRow, std::min(ExpandTabLength(s), FCol)) + 2 + indentLen;
-    AnsiString text = s.substr(0, static_cast<size_t>(i)) + "\r\n" + indent + s.substr(static_cast<size_t>(i));
+    AnsiString text;
+    text.reserve(s.size() + indent.size() + 4);
+    text.append(s.substr(0, i)).append("\r\n").append(indent).append(s.substr(i));
     FList->CheckCrlf(FRow, text);
     FList->UpdateList(FRow, 1, text);
     SetSelIndex(line, target);
@@ -320,15 +316,15 @@ void TEditor::KeyBackSpace()
         return;
     }
     if (GetHitSelected()) CleanSelection();
-    const AnsiString s = FRow < count ? FList->Get(FRow) : AnsiString();
+    const std::string_view s = FRow < count ? FList->GetView(FRow) : std::string_view();
     const int len = static_cast<int>(s.size());
-    const AnsiString attr = StrToAttributes(s);
+    const TAttrNear attr = AttrNear(FRow, FCol);
     // A caret inside a tab's filler stands behind the tab.
-    const bool inFiller = FCol < static_cast<int>(attr.size()) && attr[static_cast<size_t>(FCol)] == '3';
-    const int i = ColumnByte(attr, FCol) + (inFiller ? 1 : 0);
+    const bool inFiller = attr.At(FCol) == '3';
+    const int i = attr.Byte(FCol) + (inFiller ? 1 : 0);
     const int t = TabbedTopSpace(s);
-    const int width = ExpandTabLength(s);
-    if (i > 0 && FCaret->BackSpaceUnIndent() && (t == -1 || width == t || FCol == t)) {
+    if (i > 0 && FCaret->BackSpaceUnIndent() && (t == -1 || FCol == t || ExpandTabLength(s) == t)) {
+        const int width = ExpandTabLength(s);
         // Back to the indent of the nearest row above that is indented less.
         const int line = FList->RowStart(FRow);
         int u = 0;
@@ -370,8 +366,9 @@ void TEditor::KeyBackSpace()
         const int start = CharStartBefore(s, end);
         const int base = BaseRowOf(FRow);
         const int offset = GetSelIndex(base, FRow, 0) + start;
-        AnsiString text = s;
-        text.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
+        AnsiString text;
+        text.reserve(s.size() + 2);
+        text.append(s.substr(0, static_cast<size_t>(start))).append(s.substr(static_cast<size_t>(end)));
         TCaretLock caret(this);
         FList->CheckCrlf(FRow, text);
         FList->UpdateList(FRow, 1, text);
@@ -392,7 +389,8 @@ void TEditor::KeyBackSpace()
     if (FRow >= count) {
         FList->UpdateList(p, 1, kept);
     } else {
-        AnsiString text = kept + s;
+        AnsiString text = std::move(kept);
+        text.append(s);
         FList->CheckCrlf(FRow, text);
         FList->UpdateList(p, 2, text);
     }

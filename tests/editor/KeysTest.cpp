@@ -355,6 +355,47 @@ TEST_F(KeysTest, DeleteTakesTheCharacterAtTheCaretOrJoinsTheNextLine)
 }
 
 
+// On a row of some thousand bytes the keys look only at the columns around the caret. What they
+// do there must not differ from what they do to the same characters in a short row: the long row
+// is the short one with a run of letters after its first, as many as a whole number of tabs.
+TEST_F(KeysTest, EditingKeysDoTheSameInALongRowAsInAShortOne)
+{
+    const AnsiString tail = "bc\tab漢字\tｱ\t\t字c\t";
+    const AnsiString run(8192, 'a');
+    const AnsiString after = "\r\nnext\r\n";
+    struct Outcome {
+        AnsiString Text;
+        int Row, Col;
+    };
+    auto press = [&](const AnsiString& Row, int Col, int VirtKey, const AnsiString& Typed) {
+        Load(Row + after);
+        Place(0, Col);
+        Key(VirtKey, 0, Typed);
+        return Outcome{Text(), E->Row(), E->Col()};
+    };
+    struct KeyCase {
+        const char* Name;
+        int VirtKey;
+        const char* Typed;
+    };
+    // With the caret let into tabs, the keys also start inside a tab's filler.
+    for (const bool inTab : {false, true}) {
+        for (const KeyCase& k : {KeyCase{"Delete", VK_DELETE, ""}, KeyCase{"Backspace", VK_BACK, "\b"}, KeyCase{"Enter", VK_RETURN, "\r"}}) {
+            E->Caret()->SetInTab(inTab);
+            for (int col = 2; col <= 34; ++col) {
+                SCOPED_TRACE(std::string(k.Name) + " at column " + std::to_string(col) + (inTab ? " in tabs" : ""));
+                const Outcome shortRow = press("z" + tail, col, k.VirtKey, k.Typed);
+                const Outcome longRow = press("z" + run + tail, col + 8192, k.VirtKey, k.Typed);
+                AnsiString expected = shortRow.Text;
+                expected.insert(1, run);
+                EXPECT_EQ(longRow.Text, expected);
+                EXPECT_EQ(longRow.Row, shortRow.Row);
+                EXPECT_EQ(longRow.Col, shortRow.Col + (shortRow.Row == 0 ? 8192 : 0));
+            }
+        }
+    }
+}
+
 // A selection made by vertical moves forgets the column it kept: the next plain move starts from
 // the caret's own column.
 TEST_F(KeysTest, DroppingTheSelectionForgetsTheKeptColumn)
