@@ -126,7 +126,7 @@ void BM_LongLineEditKey(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LongLineEditKey)->ArgNames({"key", "wrap"})->ArgsProduct({{0, 1, 2}, {0, 1, 3}})
+BENCHMARK(BM_LongLineEditKey)->ArgNames({"key", "page"})->ArgsProduct({{0, 1, 2}, {0, 1, 3}})
     ->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LongLineUndo(benchmark::State& state)

@@ -617,7 +617,8 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
     }
     const int from = NearestScanned(Row);
     const int limit = std::min(Row + ScanLimitRows(), last);
-    if (LongStretch(from + 1, Row)) {
+    // The stretch starts at the nearest scanned row itself, which is read for the state after it.
+    if (LongStretch(from, Row)) {
         // Scanning the whole stretch now would stall the editor: it is scanned in idle time,
         // and what shows meanwhile is coloured with guesses. Nothing below the stretch may keep
         // a state, for it was computed from text above that may have changed.
@@ -646,6 +647,17 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
             ForEachClient([r](TEditor* e) { e->InvalidateLine(r); });
         }
         if (r == last) break;  // no row takes the last row's end state: a long last line is not read
+        if (GetView(r).size() > ScanAtOnceBytes) {
+            // Reading a row this long (a minified page's one line) would stall the keystroke as a
+            // long stretch would: the rows below it are scanned in idle time and guessed meanwhile.
+            for (int u = r + 1; u < FScannedEnd; ++u) SetUnscanned(u);
+            FScannedEnd = std::min(FScannedEnd, r + 1);
+            FGuesses.clear();
+            ScanLater(limit);
+            if (Invalidate)
+                for (int u = r + 1; u <= limit; ++u, ++count) ForEachClient([u](TEditor* e) { e->InvalidateLine(u); });
+            return count;
+        }
         Step(*this, r, *parser, d);
     }
     // The rows below the limit may hold states that the change made wrong: they are scanned
@@ -722,7 +734,9 @@ void TEditorScreenStrings::GuessStates(int Row)
     if (!owner) return;
     const size_t lookBack = ScanAtOnceBytes / 4;
     int start = Row;
-    for (size_t bytes = 0; start > 0 && bytes < lookBack; bytes += GetView(start).size() + 2) --start;
+    // A row longer than that is not read for a guess: the guess starts below it.
+    for (size_t bytes = 0; start > 0 && bytes < lookBack && GetView(start - 1).size() <= lookBack;)
+        bytes += GetView(--start).size() + 2;
     for (int n = 0; start > 0 && GetRows(start - 1) == raWrapped && n < 4096; ++n) --start;
     const int from = NearestScanned(Row);
     std::unique_ptr<TLexerParser> parser = owner->GetActiveLexer()->CreateParser();
