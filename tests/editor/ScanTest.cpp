@@ -176,7 +176,7 @@ TEST_F(ScanFixture, RowsBehindALongUnscannedStretchAreGuessedAndTheIdleScanCorre
 
 // A row longer than a scan's budget (a minified page's one line) is not read at a keystroke in
 // it: the rows below it are guessed from below it, and the idle scan gives them the states of a
-// scan from the top.
+// scan from the top, also where the edit changed them.
 TEST_F(ScanFixture, AnEditInARowLongerThanTheBudgetLeavesTheRowsBelowToTheIdleScan)
 {
     TEditorScreenStrings::ScanAtOnceBytes = 4096;
@@ -188,26 +188,39 @@ TEST_F(ScanFixture, AnEditInARowLongerThanTheBudgetLeavesTheRowsBelowToTheIdleSc
     ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
     EXPECT_GE(store->GetBrackets(2), 0) << "the row below the long one is inside the comment";
 
+    auto checkAgainstAFullScan = [&]() {
+        std::unique_ptr<TEditor> fresh = MakeObject<TEditor>(nullptr);
+        fresh->SetLexer(lexer.get());
+        fresh->Speed()->SetInitBracketsFull(true);
+        fresh->Lines()->SetTextStr(editor->Lines()->Text());
+        for (int r = 0; r < store->GetCount(); ++r) {
+            const TRowAttributeData d = editor->StartData(r), e = fresh->StartData(r);
+            ASSERT_EQ(d.Bracket, e.Bracket) << r;
+            ASSERT_EQ(d.Element, e.Element) << r;
+            ASSERT_EQ(d.Token, e.Token) << r;
+        }
+    };
+    const int rows = store->GetCount();
     AnsiString row(store->GetView(1));
     row.insert(10, "x");
-    store->UpdateList(1, 1, row);
+    store->UpdateList(1, 1, row + "\r\n");
+    ASSERT_EQ(store->GetCount(), rows);
     EXPECT_EQ(LastScanned(), 1) << "nothing below the long row was scanned";
     EXPECT_TRUE(store->ScanPending());
     EXPECT_EQ(editor->StartData(2).Bracket, -1) << "guessed from below the long row";
     EXPECT_EQ(LastScanned(), 1) << "nor for the guess";
-
     ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
-    std::unique_ptr<TEditor> fresh = MakeObject<TEditor>(nullptr);
-    fresh->SetLexer(lexer.get());
-    fresh->Speed()->SetInitBracketsFull(true);
-    fresh->Lines()->SetTextStr(editor->Lines()->Text());
-    for (int r = 0; r < store->GetCount(); ++r) {
-        const TRowAttributeData d = editor->StartData(r), e = fresh->StartData(r);
-        ASSERT_EQ(d.Bracket, e.Bracket) << r;
-        ASSERT_EQ(d.Element, e.Element) << r;
-        ASSERT_EQ(d.Token, e.Token) << r;
-    }
-    EXPECT_GE(editor->StartData(2).Bracket, 0);
+    checkAgainstAFullScan();
+
+    // The comment now closes on the long row.
+    row = store->GetView(1);
+    row += " -->";
+    store->UpdateList(1, 1, row + "\r\n");
+    ASSERT_EQ(store->GetCount(), rows);
+    EXPECT_EQ(LastScanned(), 1);
+    ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
+    EXPECT_EQ(editor->StartData(2).Bracket, -1) << "outside the comment once scanned";
+    checkAgainstAFullScan();
 }
 
 // A change among guessed rows keeps the guesses above it and guesses on from them below it:
