@@ -342,6 +342,16 @@ private:
     // Takes FBelow back into the guesses when the changed rows from Row on lead into it; the
     // number of rows guessed anew, -1 when the rows below must be guessed again.
     int RejoinGuesses(int Row);
+    // The rows an edit cuts again only because its text might join them, when they come out as
+    // they were: their start states from before the edit, as guesses for the time a scan that a
+    // long row puts off takes (UpdateList to UpdateBrackets).
+    struct TKeptRow {
+        AnsiString Text;
+        TRowAttribute Attr;
+        TRowAttributeData State;
+    };
+    std::vector<TKeptRow> FKeptRows;
+    int FKeptFirst = -1;
     int FScanTarget = -1;
     std::unique_ptr<TTimer> FScanTimer;
 };

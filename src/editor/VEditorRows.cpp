@@ -15,6 +15,8 @@ namespace {
 
 bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
+TRowAttributeData StoredState(const TEditorScreenStrings& S, int Row);
+
 }  // namespace
 
 TEditorScreenStrings::TEditorScreenStrings()
@@ -260,6 +262,20 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         TUndoData* u = FUndoObj->Add();
         u->FirstRow = first;
         ListInfo(first, end - first + 1, u->Text, oldRows, u->EndAttr);
+        // A few short rows at most: the next line is usually what a keystroke cuts again.
+        constexpr int kKeptRows = 16;
+        constexpr size_t kKeptBytes = 4096;
+        FKeptRows.clear();
+        FKeptFirst = -1;
+        size_t keptBytes = 0;
+        for (int r = lastRow + 1; r <= end && end - lastRow <= kKeptRows; ++r) {
+            keptBytes += GetView(r).size();
+            if (GetBrackets(r) == -2 || keptBytes > kKeptBytes) {
+                FKeptRows.clear();
+                break;
+            }
+            FKeptRows.push_back({AnsiString(GetView(r)), GetRows(r), StoredState(*this, r)});
+        }
 
         // S is the whole text of the range unless rows around it are cut again with it; a long
         // row typed into is then not copied once more.
@@ -294,8 +310,20 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
             newRows = list.GetCount();
             ChangeList(first, end - first + 1, &list);
         }
+        // The kept rows count only where the new text ends in the same rows.
+        const int kept = static_cast<int>(FKeptRows.size());
+        if (kept > 0 && kept < newRows) {
+            const int from = first + newRows - kept;
+            bool same = true;
+            for (int k = 0; k < kept && same; ++k)
+                same = GetView(from + k) == FKeptRows[static_cast<size_t>(k)].Text &&
+                       GetRows(from + k) == FKeptRows[static_cast<size_t>(k)].Attr;
+            if (same) FKeptFirst = from;
+        }
         u->InsertedRows = newRows;
         rescanned = UpdateBrackets(first, true);
+        FKeptRows.clear();
+        FKeptFirst = -1;
     }
     UpdateDrawInfo(first, oldRows, rescanned, newRows);
 }
@@ -649,10 +677,18 @@ int TEditorScreenStrings::UpdateBrackets(int Row, bool Invalidate)
         if (r == last) break;  // no row takes the last row's end state: a long last line is not read
         if (GetView(r).size() > ScanAtOnceBytes) {
             // Reading a row this long (a minified page's one line) would stall the keystroke as a
-            // long stretch would: the rows below it are scanned in idle time and guessed meanwhile.
+            // long stretch would: the rows below it are scanned in idle time and guessed meanwhile,
+            // from the states they had where the edit left them as they were (most keystrokes
+            // leave the long row ending as before).
+            FGuesses.clear();
+            if (FKeptFirst == r + 1) {
+                FGuessFirst = r + 1;
+                for (const TKeptRow& k : FKeptRows) FGuesses.push_back(k.State);
+                for (int u = r + 1 + static_cast<int>(FKeptRows.size()); u <= limit && u < FScannedEnd && GetBrackets(u) != -2; ++u)
+                    FGuesses.push_back(StoredState(*this, u));
+            }
             for (int u = r + 1; u < FScannedEnd; ++u) SetUnscanned(u);
             FScannedEnd = std::min(FScannedEnd, r + 1);
-            FGuesses.clear();
             ScanLater(limit);
             if (Invalidate)
                 for (int u = r + 1; u <= limit; ++u, ++count) ForEachClient([u](TEditor* e) { e->InvalidateLine(u); });

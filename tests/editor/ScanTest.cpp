@@ -175,8 +175,8 @@ TEST_F(ScanFixture, RowsBehindALongUnscannedStretchAreGuessedAndTheIdleScanCorre
 }
 
 // A row longer than a scan's budget (a minified page's one line) is not read at a keystroke in
-// it: the rows below it are guessed from below it, and the idle scan gives them the states of a
-// scan from the top, also where the edit changed them.
+// it: the rows below it keep their states as guesses meanwhile, and the idle scan gives them the
+// states of a scan from the top, also where the edit changed them.
 TEST_F(ScanFixture, AnEditInARowLongerThanTheBudgetLeavesTheRowsBelowToTheIdleScan)
 {
     TEditorScreenStrings::ScanAtOnceBytes = 4096;
@@ -186,7 +186,8 @@ TEST_F(ScanFixture, AnEditInARowLongerThanTheBudgetLeavesTheRowsBelowToTheIdleSc
     editor->Lines()->SetTextStr(text);
     ASSERT_GT(store->GetView(1).size(), TEditorScreenStrings::ScanAtOnceBytes);
     ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
-    EXPECT_GE(store->GetBrackets(2), 0) << "the row below the long one is inside the comment";
+    const int inComment = store->GetBrackets(2);
+    EXPECT_GE(inComment, 0) << "the row below the long one is inside the comment";
 
     auto checkAgainstAFullScan = [&]() {
         std::unique_ptr<TEditor> fresh = MakeObject<TEditor>(nullptr);
@@ -207,7 +208,7 @@ TEST_F(ScanFixture, AnEditInARowLongerThanTheBudgetLeavesTheRowsBelowToTheIdleSc
     ASSERT_EQ(store->GetCount(), rows);
     EXPECT_EQ(LastScanned(), 1) << "nothing below the long row was scanned";
     EXPECT_TRUE(store->ScanPending());
-    EXPECT_EQ(editor->StartData(2).Bracket, -1) << "guessed from below the long row";
+    EXPECT_EQ(editor->StartData(2).Bracket, inComment) << "the row below keeps its state as its guess";
     EXPECT_EQ(LastScanned(), 1) << "nor for the guess";
     ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
     checkAgainstAFullScan();
@@ -218,6 +219,7 @@ TEST_F(ScanFixture, AnEditInARowLongerThanTheBudgetLeavesTheRowsBelowToTheIdleSc
     store->UpdateList(1, 1, row + "\r\n");
     ASSERT_EQ(store->GetCount(), rows);
     EXPECT_EQ(LastScanned(), 1);
+    EXPECT_EQ(editor->StartData(2).Bracket, inComment) << "the old state, until the scan";
     ASSERT_TRUE(ProcessUntil([&] { return !store->ScanPending(); }));
     EXPECT_EQ(editor->StartData(2).Bracket, -1) << "outside the comment once scanned";
     checkAgainstAFullScan();
