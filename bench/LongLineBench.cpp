@@ -90,41 +90,41 @@ void BM_LongLineType(benchmark::State& state)
 }
 BENCHMARK(BM_LongLineType)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Places the caret in the middle of the text, then times Key, which is undone untimed.
+template <class F>
+void KeyInMiddle(benchmark::State& state, TEditor& E, F Key)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        E.SetSelIndex(0, E.ListStore()->TextLength() / 2);
+        state.ResumeTiming();
+        Key(E);
+        state.PauseTiming();
+        E.Undo();
+        state.ResumeTiming();
+    }
+}
+
 // The same keystroke through the editor's own typing code, the caret placed in the middle first:
 // the caret's byte found, the row's new text built, the rows replaced and the caret moved on.
 void BM_LongLineTypeKey(benchmark::State& state)
 {
-    TEditor& e = Editor(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        e.SetSelIndex(0, e.ListStore()->TextLength() / 2);
-        state.ResumeTiming();
-        e.PutStringToLine("x");
-        state.PauseTiming();
-        e.Undo();
-        state.ResumeTiming();
-    }
+    KeyInMiddle(state, Editor(static_cast<int>(state.range(0))), [](TEditor& E) { E.PutStringToLine("x"); });
 }
 BENCHMARK(BM_LongLineTypeKey)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Delete, Backspace and Return in the middle of the line through the editor's own key code, each
-// undone untimed: the caret's byte is found from the columns near it, not from the whole row.
+// Delete, Backspace and Return in the middle of the line through the editor's own key code: the
+// caret's byte is found from the columns near it, not from the whole row.
 void BM_LongLineEditKey(benchmark::State& state)
 {
-    TEditor& e = Editor(static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        e.SetSelIndex(0, e.ListStore()->TextLength() / 2);
-        state.ResumeTiming();
-        switch (state.range(0)) {
-        case 0: SimulateKeyStroke(&e, VK_DELETE, 0); break;
-        case 1: SimulateKeyStroke(&e, VK_BACK, 0, "\b"); break;
-        default: SimulateKeyStroke(&e, VK_RETURN, 0, "\r"); break;
+    const int key = static_cast<int>(state.range(0));
+    KeyInMiddle(state, Editor(static_cast<int>(state.range(1))), [key](TEditor& E) {
+        switch (key) {
+        case 0: SimulateKeyStroke(&E, VK_DELETE, 0); break;
+        case 1: SimulateKeyStroke(&E, VK_BACK, 0, "\b"); break;
+        default: SimulateKeyStroke(&E, VK_RETURN, 0, "\r"); break;
         }
-        state.PauseTiming();
-        e.Undo();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_LongLineEditKey)->ArgNames({"key", "page"})->ArgsProduct({{0, 1, 2}, {0, 1, 3}})
     ->Unit(benchmark::kMillisecond)->Iterations(20);

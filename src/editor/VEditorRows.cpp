@@ -262,13 +262,14 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         TUndoData* u = FUndoObj->Add();
         u->FirstRow = first;
         ListInfo(first, end - first + 1, u->Text, oldRows, u->EndAttr);
-        // A few short rows at most: the next line is usually what a keystroke cuts again.
+        // Only new text longer than a scan's budget can put the scan off; then a few short rows
+        // at most: the next line is usually what a keystroke cuts again.
         constexpr int kKeptRows = 16;
         constexpr size_t kKeptBytes = 4096;
         FKeptRows.clear();
         FKeptFirst = -1;
         size_t keptBytes = 0;
-        for (int r = lastRow + 1; r <= end && end - lastRow <= kKeptRows; ++r) {
+        for (int r = lastRow + 1; S.size() > ScanAtOnceBytes && r <= end && end - lastRow <= kKeptRows; ++r) {
             keptBytes += GetView(r).size();
             if (GetBrackets(r) == -2 || keptBytes > kKeptBytes) {
                 FKeptRows.clear();
