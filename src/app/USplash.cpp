@@ -43,6 +43,9 @@ TSplashForm::TSplashForm(TComponent* AOwner) : TForm(AOwner)
     SetName("SplashForm");
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
+    // On the screen as soon as it is shown: the window manager's placing took longer than
+    // painting it.
+    SetSplash(true);
     SetPosition(poScreenCenter);
     SetColor(clWhite);
     Image = new TImage(this);

@@ -287,6 +287,7 @@ Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
     if (IsToolWindow(Form)) f |= Qt::Tool;
     else if (Form->BorderStyle() == bsDialog || Form->Modal()) f |= Qt::Dialog;
     if (Form->FormStyle() == fsStayOnTop || AboveAll) f |= Qt::WindowStaysOnTopHint;
+    if (Form->Splash()) f |= Qt::X11BypassWindowManagerHint;
     return f;
 }
 
@@ -618,6 +619,12 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
 void TForm::SetFormStyle(TFormStyle Value)
 {
     FFormStyle = Value;
+    FState->ApplyFlags();
+}
+
+void TForm::SetSplash(bool Value)
+{
+    FSplash = Value;
     FState->ApplyFlags();
 }
 

@@ -123,6 +123,11 @@ public:
     void SetBorderStyle(TFormBorderStyle Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // A start-up picture: the window system shows it at once, above every window, unframed and
+    // never focused, where a managed window first waits for the window manager to place and
+    // frame it. For a borderless window that stays on top while the program starts.
+    bool Splash() const { return FSplash; }
+    void SetSplash(bool Value);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     bool KeyPreview() const { return FKeyPreview; }
@@ -182,6 +187,7 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;
     bool FKeyPreview = false;
+    bool FSplash = false;
     TMainMenu* FMenu = nullptr;
     int FModalResult = mrNone;
     bool FModal = false;
