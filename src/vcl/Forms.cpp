@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -15,12 +16,15 @@
 #include <QWindow>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 #include <malloc.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -87,17 +91,74 @@ void RunStartups()
     }
 }
 
+// A helper thread that starts on another processor than the calling one. Started beside its
+// caller, the scheduler left the new thread on the caller's processor and the user-interface
+// thread waited there for milliseconds, ready to run, while the other processors idled. With a
+// single processor to run on there is nothing to win: no thread starts and the work is left to
+// its first use.
+class TBesideThread {
+public:
+    explicit TBesideThread(std::function<void()> Work) : FWork(std::move(Work))
+    {
+        cpu_set_t allowed, others;
+        const int here = sched_getcpu();
+        if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        CPU_ZERO(&others);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (cpu != here && CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &others);
+        if (CPU_COUNT(&others) == 0) return;
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) return;
+        pthread_attr_setaffinity_np(&attr, sizeof others, &others);
+        FStarted = pthread_create(&FThread, &attr, &TBesideThread::Run, this) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    ~TBesideThread() { Join(); }
+    TBesideThread(const TBesideThread&) = delete;
+    TBesideThread& operator=(const TBesideThread&) = delete;
+    void Join()
+    {
+        if (std::exchange(FStarted, false)) pthread_join(FThread, nullptr);
+    }
+
+private:
+    static void* Run(void* Self)
+    {
+        static_cast<TBesideThread*>(Self)->FWork();
+        return nullptr;
+    }
+    std::function<void()> FWork;
+    pthread_t FThread{};
+    bool FStarted = false;
+};
+
 // The first text measured reads the whole font configuration (some ten milliseconds of parsing
-// and cache files). Nothing of it depends on the display, so it is read while the platform
-// application connects to the display and loads its plug-ins.
-std::jthread WarmFontConfiguration()
+// and cache files), and the first conversion builds the code page's tables. Neither depends on
+// the display, so both are made while the platform application connects to the display and
+// loads its plug-ins.
+std::unique_ptr<TBesideThread> WarmUp()
 {
     static bool done = false;
-    if (std::exchange(done, true)) return {};
+    if (std::exchange(done, true)) return nullptr;
     using TInit = int (*)();
     auto init = reinterpret_cast<TInit>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init) return {};
-    return std::jthread([init] { init(); });
+    return std::make_unique<TBesideThread>([init] {
+        cp932::Prepare();
+        if (init) init();
+    });
+}
+
+// On a desktop the platform's accessibility bridge connects to the session's message bus when the
+// first control shows text, and the user-interface thread waited there for the connection (a
+// fork of the whole process to look for the bus where no address is given). The connection is
+// made meanwhile, on a helper thread, once the platform application exists.
+std::unique_ptr<TBesideThread> g_busWarmUp;
+
+std::unique_ptr<TBesideThread> WarmUpMessageBus()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) return nullptr;
+    return std::make_unique<TBesideThread>([] { QDBusConnection::sessionBus(); });
 }
 
 // The platform's own widgets and dialogs (and whatever measures text before a control has a
@@ -145,6 +206,7 @@ TApplication::~TApplication()
         Application = nullptr;
     }
     if (g_qappMaker == this) {
+        g_busWarmUp.reset();
         delete g_qapp;
         g_qapp = nullptr;
         g_qappMaker = nullptr;
@@ -161,9 +223,10 @@ bool TApplication::RegisterUnit(std::function<void()> Startup, std::function<voi
 void TApplication::Initialize(int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
-        std::jthread fonts = WarmFontConfiguration();
+        std::unique_ptr<TBesideThread> warm = WarmUp();
         g_qapp = new TPlatformApplication(argc, argv);
         g_qappMaker = this;
+        g_busWarmUp = WarmUpMessageBus();
         // The platform's own dialogs and buttons speak the program's language.
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         for (const char* name : {"qtbase_ja", "qtmultimedia_ja"}) {
@@ -172,7 +235,7 @@ void TApplication::Initialize(int& argc, char** argv)
             else delete t;
         }
         InstallIconCachingStyle();
-        if (fonts.joinable()) fonts.join();
+        if (warm) warm->Join();
         UseControlFace();
     }
     if (Application == this) RunStartups();

@@ -97,6 +97,8 @@ const Table& table()
 
 }  // namespace
 
+void Prepare() { table(); }
+
 size_t ToUtf16(std::string_view s, char16_t* out)
 {
     const Table& t = table();

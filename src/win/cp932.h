@@ -9,6 +9,9 @@ namespace cp932 {
 // The first bytes of double-byte characters: 0x81..0x9F and 0xE0..0xFC.
 constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// Builds the conversion tables now (safe on any thread); the first conversion builds them otherwise.
+void Prepare();
+
 // Conversion at the platform boundary. Bytes without a mapping become U+FFFD on the way in
 // and '?' on the way out; a lone lead byte at the end of the text is one unmapped byte.
 std::u16string ToUtf16(std::string_view s);
