@@ -124,7 +124,12 @@ public:
 private:
     static void* Run(void* Self)
     {
-        static_cast<TBesideThread*>(Self)->FWork();
+        // Only work done ahead of its first use: a failure here is met again there, where it
+        // is reported.
+        try {
+            static_cast<TBesideThread*>(Self)->FWork();
+        } catch (...) {
+        }
         return nullptr;
     }
     std::function<void()> FWork;
