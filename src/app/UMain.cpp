@@ -627,6 +627,7 @@ void TMain::ReadSettings(TIniFile& Ini)
         ClassFinderSwitch->SetDown(true);
         StyleInspectorPanel->Hide();
         ClassFinderBasePanel->Show();
+        if (ClassFinder) ClassFinder->CatchUpPreview();
         break;
     default:
         ExpansionPanel->Hide();

@@ -406,7 +406,10 @@ void TMain::ShowExpansionPage(int Page)
             // The style inspector reads the rule at the caret; the class finder rebuilds below.
             if (Page == 0 && Inspector && !(HtmlMethod && HtmlMethod->UpdatingRule)) Inspector->ReflectCaret(0);
         }
-        if (Page == 1) RefreshClassFinder();
+        if (Page == 1) {
+            RefreshClassFinder();
+            if (ClassFinder) ClassFinder->CatchUpPreview();
+        }
     } else {
         RightSplitter->Hide();
         ExpansionPanel->Hide();

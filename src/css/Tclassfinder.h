@@ -61,7 +61,10 @@ public:
     void CopyRule();
     bool IsRuleSelected() const;
     void ShowPreview(bool Show);
+    // Draws the preview while the class finder's page and the preview show; otherwise the
+    // picture waits for CatchUpPreview, called when they come into view.
     void DrawPreview(bool NewText);
+    void CatchUpPreview();
 
     // The selector lines of Text, appended to Items in line order: a line counts when it holds a
     // "{" (the first, on a character start), no "){" once blanks are removed, no "function" in
@@ -106,4 +109,5 @@ private:
     void TreeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void TreeCustomDrawItem(TTreeNode* Node, TTreeCellStyle& Style);
     bool FClearing = false;
+    bool FPreviewStale = false;
 };

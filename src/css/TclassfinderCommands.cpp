@@ -343,6 +343,11 @@ void TClassFinder::ShowPreview(bool Show)
     DrawPreview(true);
 }
 
+void TClassFinder::CatchUpPreview()
+{
+    if (FPreviewStale) DrawPreview(false);
+}
+
 void TClassFinder::DrawPreview(bool NewText)
 {
     if (NewText) {
@@ -355,6 +360,13 @@ void TClassFinder::DrawPreview(bool NewText)
             if (!GetRuleText(node, PreviewText.get(), true)) PreviewText->SetText(kReadFailed);
         }
     }
+    // A hidden preview is drawn when it comes into view: at start the finder is made behind the
+    // style inspector's page, and its picture (a face and the message's glyphs) waited for nobody.
+    if (FOwner->ExpansionPage() != 1 || !FOwner->PreviewPanel->Visible()) {
+        FPreviewStale = true;
+        return;
+    }
+    FPreviewStale = false;
     const int width = std::max(0, Preview->Width()), height = std::max(0, Preview->Height());
     TBitmap* picture = Preview->Picture();
     picture->SetSize(width, height);

@@ -466,6 +466,27 @@ TEST_F(ClassFinderTest, PreviewFollowsTheSelectionAndKeepsItsSettings)
     EXPECT_EQ(ini.ReadInteger("CLASSFINDER", "PreviewHeight", 0), 90);
 }
 
+// The preview is drawn for the eye: behind the style inspector's page it waits, and it is drawn
+// as soon as its page is shown.
+TEST_F(ClassFinderTest, PreviewIsDrawnWhenItsPageComesIntoView)
+{
+    ASSERT_NE(M->ExpansionPage(), 1);
+    TBitmap* picture = M->ClassFinder->Preview->Picture();
+    EXPECT_LE(picture->Width(), 0);
+    auto inked = [&] {
+        int n = 0;
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x)
+                if (picture->Canvas()->Pixels(x, y) != ColorToRGB(clWindow)) ++n;
+        return n;
+    };
+    M->ClassFinderSwitch->Click();
+    ASSERT_EQ(M->ExpansionPage(), 1);
+    EXPECT_EQ(picture->Width(), M->ClassFinder->Preview->Width());
+    EXPECT_GT(picture->Width(), 0);
+    EXPECT_GT(inked(), 0);
+}
+
 TEST_F(ClassFinderTest, FileRowsShowTheSelectionInTheirBar)
 {
     Dir.Write("a.css", "p {}\r\n");
