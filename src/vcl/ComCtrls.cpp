@@ -838,10 +838,26 @@ void TPageControl::AlignControls()
 
 namespace {
 
-// A tree widget that tells whether a caption is being edited in place.
+// A tree widget that tells whether a caption is being edited in place, and draws its expand
+// buttons only when asked to.
 class TQtTree : public QTreeWidget {
 public:
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
+    void SetBranches(bool Value)
+    {
+        if (FBranches == Value) return;
+        FBranches = Value;
+        viewport()->update();
+    }
+
+protected:
+    void drawBranches(QPainter* Painter, const QRect& Rect, const QModelIndex& Index) const override
+    {
+        if (FBranches) QTreeWidget::drawBranches(Painter, Rect, Index);
+    }
+
+private:
+    bool FBranches = true;
 };
 
 class TTreeWidgetImpl : public TControlImpl {
@@ -1807,7 +1823,9 @@ void TTreeView::SetShowButtons(bool Value)
 {
     QTreeWidget* t = TreeOf(this);
     t->setItemsExpandable(Value);
-    t->setStyleSheet(Value ? QString() : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+    // Not a style sheet: one gives the tree and its viewport a style-sheet style, slower to set
+    // up, polish and draw.
+    static_cast<TQtTree*>(t)->SetBranches(Value);
 }
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation)
