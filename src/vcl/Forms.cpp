@@ -212,6 +212,7 @@ TApplication::~TApplication()
     }
     if (g_qappMaker == this) {
         g_busWarmUp.reset();
+        ReleaseSharedFontLooks();
         delete g_qapp;
         g_qapp = nullptr;
         g_qappMaker = nullptr;

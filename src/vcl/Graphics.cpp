@@ -174,7 +174,36 @@ std::unique_ptr<TFontData> MakeFontData(const TFontImpl& f)
     return d;
 }
 
+bool SameLook(const TFontData& D, const TFontImpl& F)
+{
+    return D.Name == F.Name && D.Height == F.Height && D.Style == F.Style && D.Charset == F.Charset &&
+           D.Pitch == F.Pitch;
+}
+
+// Looks made on this thread, the most recent last: fonts of the same description share one, so
+// the splash's dozen labels and the window's controls look the face up and measure it once. Made
+// on the heap and never destroyed with the thread: the faces must go before the platform
+// application (ReleaseSharedFontLooks), not after it at the program's end.
+std::vector<std::shared_ptr<TFontData>>& SharedLooks()
+{
+    thread_local auto* looks = new std::vector<std::shared_ptr<TFontData>>;
+    return *looks;
+}
+
+std::shared_ptr<TFontData> SharedLook(const TFontImpl& F)
+{
+    std::vector<std::shared_ptr<TFontData>>& looks = SharedLooks();
+    for (auto it = looks.rbegin(); it != looks.rend(); ++it)
+        if (SameLook(**it, F)) return *it;
+    constexpr size_t kShared = 64;
+    if (looks.size() == kShared) looks.erase(looks.begin());
+    looks.push_back(MakeFontData(F));
+    return looks.back();
+}
+
 }  // namespace
+
+void ReleaseSharedFontLooks() { SharedLooks().clear(); }
 
 // A font keeps the looks of its last few descriptions: a canvas that switches between a plain
 // and a bold face for every cell it draws would otherwise measure the face again each time.
@@ -182,14 +211,11 @@ TFontData& FontData(const TFont& Font)
 {
     TFontImpl* f = ImplOf(&Font);
     if (f->Data) return *f->Data;
-    for (const auto& d : f->Looks) {
-        if (d->Name == f->Name && d->Height == f->Height && d->Style == f->Style && d->Charset == f->Charset &&
-            d->Pitch == f->Pitch)
-            return *(f->Data = d.get());
-    }
+    for (const auto& d : f->Looks)
+        if (SameLook(*d, *f)) return *(f->Data = d.get());
     constexpr size_t kLooksKept = 4;
     if (f->Looks.size() == kLooksKept) f->Looks.erase(f->Looks.begin());
-    f->Looks.push_back(MakeFontData(*f));
+    f->Looks.push_back(SharedLook(*f));
     return *(f->Data = f->Looks.back().get());
 }
 

@@ -62,9 +62,11 @@ struct TFontImpl {
     TFontCharset Charset = DEFAULT_CHARSET;
     TFontPitch Pitch = fpDefault;
     TFontData* Data = nullptr;  // the look of the description above; dropped when it changes
-    std::vector<std::unique_ptr<TFontData>> Looks;  // recent looks, the oldest first
+    std::vector<std::shared_ptr<TFontData>> Looks;  // recent looks, the oldest first
 };
 TFontData& FontData(const TFont& Font);
+// Lets go of the looks shared between fonts; called before the platform application goes.
+void ReleaseSharedFontLooks();
 
 struct TCanvasImpl {
     std::unique_ptr<TFont> Font;
