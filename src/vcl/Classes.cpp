@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "vcl/SysUtils.h"
+#include "win/cp932.h"
 
 // TPersistent --------------------------------------------------------------------------------
 
@@ -685,12 +686,36 @@ TComponent::~TComponent()
     if (FOwner) FOwner->RemoveComponent(this);
 }
 
+void TComponent::SetName(const AnsiString& Value)
+{
+    if (FOwner && FOwner->FNameIndex) {
+        // Naming a component that had no name, under a name not taken yet (what building a
+        // window does), keeps the owner's index; any other change drops it.
+        if (!FName.empty() || (!Value.empty() && !FOwner->FNameIndex->emplace(cp932::UpperCase(Value), this).second))
+            FOwner->FNameIndex.reset();
+    }
+    FName = Value;
+}
+
+// A main window owns over a thousand components and looks many of them up by name while it is
+// built (each tool-bar button finds its command), which walked the whole list each time.
 TComponent* TComponent::FindComponent(const AnsiString& AName) const
 {
     if (AName.empty()) return nullptr;
-    for (TComponent* c : FComponents)
-        if (AnsiSameText(c->FName, AName)) return c;
-    return nullptr;
+    constexpr size_t kWalked = 32;
+    if (FComponents.size() <= kWalked) {
+        for (TComponent* c : FComponents)
+            if (AnsiSameText(c->FName, AName)) return c;
+        return nullptr;
+    }
+    if (!FNameIndex) {
+        FNameIndex = std::make_unique<std::unordered_map<std::string, TComponent*>>();
+        FNameIndex->reserve(FComponents.size());
+        for (TComponent* c : FComponents)
+            if (!c->FName.empty()) FNameIndex->emplace(cp932::UpperCase(c->FName), c);
+    }
+    const auto it = FNameIndex->find(cp932::UpperCase(AName));
+    return it != FNameIndex->end() && AnsiSameText(it->second->FName, AName) ? it->second : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
@@ -698,13 +723,17 @@ void TComponent::InsertComponent(TComponent* AComponent)
     if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    // Added last, it is found only where no earlier component has its name.
+    if (FNameIndex && !AComponent->FName.empty()) FNameIndex->emplace(cp932::UpperCase(AComponent->FName), AComponent);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent)
 {
-    auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (it != FComponents.end()) FComponents.erase(it);
+    // From the end: an owner going deletes its components last-first.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
     AComponent->FOwner = nullptr;
+    FNameIndex.reset();
 }
 
 void TComponent::FreeNotification(TComponent* AComponent)

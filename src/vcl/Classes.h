@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 #include <utility>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/System.h"
@@ -362,7 +364,7 @@ public:
 
     TComponent* Owner() const { return FOwner; }
     const AnsiString& Name() const { return FName; }
-    void SetName(const AnsiString& Value) { FName = Value; }
+    void SetName(const AnsiString& Value);
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int Index) const { return FComponents.at(static_cast<size_t>(Index)); }
     TComponent* FindComponent(const AnsiString& AName) const;  // letter case ignored
@@ -386,6 +388,9 @@ private:
     TComponent* FOwner = nullptr;
     AnsiString FName;
     std::vector<TComponent*> FComponents;
+    // The owned components by name in upper case, the first of a name kept; made by the first
+    // look-up among many components, dropped when a component goes or is renamed.
+    mutable std::unique_ptr<std::unordered_map<std::string, TComponent*>> FNameIndex;
     unsigned FComponentState = 0;
     std::vector<TComponent*> FFreeNotifies;
 };
