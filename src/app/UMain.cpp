@@ -476,9 +476,10 @@ void TMain::FormShow(TObject*)
     if (FShown) return;
     FShown = true;
     AppInfo->Starting = true;
-    TScopeExit started([this] { AppInfo->Starting = false; });
     FHoldFileSelector = FHoldClassFinder = true;
-    TScopeExit released([this] { FHoldFileSelector = FHoldClassFinder = false; });
+    // What places the window and frames the page comes before the window is asked to show; the
+    // documents and the rest come while the window manager frames and maps it, and are all in
+    // the first paint.
     StartupStep([this]() {
         TIniFile ini(ResolveIniFile(kIni));
         ReadSettings(ini);
@@ -486,6 +487,13 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() { BuildToolBar(MainToolBar); });
     StartupStep([this]() { BuildToolBar(HtmlToolBar); });
     StartupStep([this]() { LoadShortCuts(); });
+    AfterShowRequested([this]() { ShowStartDocuments(); });
+}
+
+void TMain::ShowStartDocuments()
+{
+    TScopeExit started([this] { AppInfo->Starting = false; });
+    TScopeExit released([this] { FHoldFileSelector = FHoldClassFinder = false; });
     StartupStep([this]() {
         if (FileSelector->ItemIndex() < 0) AppInfo->Activate("/fc/");
     });

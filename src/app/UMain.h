@@ -990,6 +990,9 @@ private:
     // Runs one step of start-up; an error is shown and start-up goes on.
     template <class F>
     void StartupStep(F&& Step);
+    // The start's documents, the file selector's listing, the start event and the rest of the
+    // start, run once the window has been asked to show.
+    void ShowStartDocuments();
     void BuildCommandMenus();
     void BuildClassFinderPage();
     void CreateClassFinder();

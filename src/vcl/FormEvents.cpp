@@ -582,6 +582,28 @@ void TForm::AfterExposed(std::function<void()> Action)
     if (Exposed()) QTimer::singleShot(0, FState.get(), [s = FState.get()]() { s->RunExposeWaiters(); });
 }
 
+void TForm::AfterShowRequested(std::function<void()> Action)
+{
+    FState->ShowWaiters.push_back(std::move(Action));
+    QTimer::singleShot(0, FState.get(), [s = FState.get()]() { s->RunShowWaiters(); });
+}
+
+void TFormState::RunShowWaiters()
+{
+    if (ShowWaiters.empty()) return;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(ShowWaiters);
+    TForm* form = FForm;
+    QPointer<QObject> alive(this);
+    // Placed once, after them, as the changes of OnShow are.
+    form->DisableAlign();
+    for (std::function<void()>& action : waiting) {
+        if (!alive) return;
+        GuardEvent(form, action);
+    }
+    if (alive) GuardEvent(form, [form]() { form->EnableAlign(); });
+}
+
 void TFormState::RunExposeWaiters()
 {
     // An action may wait for the next expose itself, or end the form: take the list first.

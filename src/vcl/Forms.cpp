@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QFont>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -176,6 +177,17 @@ void UseControlFace()
     QFont face(ToQ(family));
     face.setPointSizeF(QApplication::font().pointSizeF());
     QApplication::setFont(face);
+}
+
+// Sends the requests queued for the X display (a window's map request waits there until the
+// event loop runs otherwise).
+void SendDisplayRequests()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    using TFlush = int (*)(xcb_connection_t*);
+    static const auto flush = reinterpret_cast<TFlush>(dlsym(RTLD_DEFAULT, "xcb_flush"));
+    if (flush) flush(x11->connection());
 }
 
 }  // namespace
@@ -351,6 +363,11 @@ void TForm::ShowPlaced()
     QWidget* const focusBefore = Impl()->Widget->focusWidget();
     if (placing) FState->PlaceForShow();
     SetVisible(true);
+    if (!FState->ShowWaiters.empty()) {
+        // The request goes out now: the window manager frames the window while they run.
+        SendDisplayRequests();
+        FState->RunShowWaiters();
+    }
     // Where the window system frames the window at once, the frame it chose counts.
     if (placing) {
         FState->ClampToWorkArea();

@@ -170,6 +170,11 @@ public:
     // has been painted (soon, when it already has): work that the first sight does not need
     // waits there. Nothing runs once the form is gone.
     void AfterExposed(std::function<void()> Action);
+    // Runs Action once the window system has been asked to show the window, before Show returns
+    // and before any message is handled (from OnShow: the window manager frames and maps the
+    // window meanwhile; what Action changes is placed once and painted with the first paint).
+    // A form shown otherwise than by Show runs it on the event loop's next turn.
+    void AfterShowRequested(std::function<void()> Action);
 
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;

@@ -44,6 +44,9 @@ struct TFormState : public QObject {
     std::vector<std::function<void()>> ExposeWaiters;
     bool WatchingExpose = false;
     void RunExposeWaiters();
+    // What AfterShowRequested holds back until the window has been asked to show.
+    std::vector<std::function<void()>> ShowWaiters;
+    void RunShowWaiters();
 };
 
 // The program's form whose window W is; nullptr for any other window.
