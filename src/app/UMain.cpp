@@ -494,6 +494,11 @@ void TMain::ShowStartDocuments()
 {
     TScopeExit started([this] { AppInfo->Starting = false; });
     TScopeExit released([this] { FHoldFileSelector = FHoldClassFinder = false; });
+    // The splash goes as the window is asked to show: it does not stay over the window coming
+    // up, nor above the dialogs the start may open (the restore wizard, the start event's).
+    StartupStep([this]() {
+        if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
+    });
     StartupStep([this]() {
         if (FileSelector->ItemIndex() < 0) AppInfo->Activate("/fc/");
     });
@@ -505,9 +510,6 @@ void TMain::ShowStartDocuments()
     StartupStep([this]() { UpdateToolButtons(); });
     StartupStep([this]() { AppInfo->LoadFileBarDesign(); });
     StartupStep([this]() { Script->FireEvent(this, 0, TKvsScript::EventInfo()); });
-    StartupStep([this]() {
-        if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
-    });
     // The editor is the window's active control: typing goes to the document at once.
     StartupStep([this]() {
         if (Memo->CanFocus()) Memo->SetFocus();
