@@ -487,6 +487,12 @@ void TMain::FormShow(TObject*)
     StartupStep([this]() { BuildToolBar(MainToolBar); });
     StartupStep([this]() { BuildToolBar(HtmlToolBar); });
     StartupStep([this]() { LoadShortCuts(); });
+    // The splash goes before the window is asked to show: it does not stay over the window
+    // coming up, nor above the dialogs the start may open (the restore wizard, the start
+    // event's).
+    StartupStep([this]() {
+        if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
+    });
     AfterShowRequested([this]() { ShowStartDocuments(); });
 }
 
@@ -494,11 +500,6 @@ void TMain::ShowStartDocuments()
 {
     TScopeExit started([this] { AppInfo->Starting = false; });
     TScopeExit released([this] { FHoldFileSelector = FHoldClassFinder = false; });
-    // The splash goes as the window is asked to show: it does not stay over the window coming
-    // up, nor above the dialogs the start may open (the restore wizard, the start event's).
-    StartupStep([this]() {
-        if (ReadIniInteger(kIni, "BOOT", "Splash", 1) != 0 && SplashForm) SplashForm->Close();
-    });
     StartupStep([this]() {
         if (FileSelector->ItemIndex() < 0) AppInfo->Activate("/fc/");
     });
