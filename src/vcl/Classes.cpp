@@ -697,7 +697,7 @@ void TComponent::SetName(const AnsiString& Value)
     FName = Value;
 }
 
-// A main window owns over a thousand components and looks many of them up by name while it is
+// A main window owns some 550 components and looks many of them up by name while it is
 // built (each tool-bar button finds its command), which walked the whole list each time.
 TComponent* TComponent::FindComponent(const AnsiString& AName) const
 {
