@@ -7,7 +7,9 @@
 #include <QTextOption>
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QThread>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTransform>
@@ -180,18 +182,26 @@ bool SameLook(const TFontData& D, const TFontImpl& F)
            D.Pitch == F.Pitch;
 }
 
-// Looks made on this thread, the most recent last: fonts of the same description share one, so
-// the splash's dozen labels and the window's controls look the face up and measure it once. Made
-// on the heap and never destroyed with the thread: the faces must go before the platform
-// application (ReleaseSharedFontLooks), not after it at the program's end.
+// Looks made on the user-interface thread, the most recent last: fonts of the same description
+// share one, so the splash's dozen labels and the window's controls look the face up and measure
+// it once. Made on the heap and never destroyed by itself: the faces must go before the platform
+// application (ReleaseSharedFontLooks), not after it at the program's end. A font used on another
+// thread keeps its own looks, which go with it.
 std::vector<std::shared_ptr<TFontData>>& SharedLooks()
 {
-    thread_local auto* looks = new std::vector<std::shared_ptr<TFontData>>;
+    static auto* looks = new std::vector<std::shared_ptr<TFontData>>;
     return *looks;
+}
+
+bool OnInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 std::shared_ptr<TFontData> SharedLook(const TFontImpl& F)
 {
+    if (!OnInterfaceThread()) return MakeFontData(F);
     std::vector<std::shared_ptr<TFontData>>& looks = SharedLooks();
     for (auto it = looks.rbegin(); it != looks.rend(); ++it)
         if (SameLook(**it, F)) return *it;
@@ -203,7 +213,10 @@ std::shared_ptr<TFontData> SharedLook(const TFontImpl& F)
 
 }  // namespace
 
-void ReleaseSharedFontLooks() { SharedLooks().clear(); }
+void ReleaseSharedFontLooks()
+{
+    if (OnInterfaceThread()) SharedLooks().clear();
+}
 
 // A font keeps the looks of its last few descriptions: a canvas that switches between a plain
 // and a bold face for every cell it draws would otherwise measure the face again each time.
