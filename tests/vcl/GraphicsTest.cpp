@@ -147,6 +147,16 @@ TEST_F(GraphicsTest, SwitchingLooksAndRedrawingTextsDrawEachAsNew)
         EXPECT_TRUE(inked);
         EXPECT_EQ(c->PenPos().x, 102 + c->TextWidth("abcあ"));
     }
+    // Another font of the same description measures the same; each follows its own changes only.
+    TBitmap other;
+    TCanvas* o = other.Canvas();
+    o->Font()->SetName("ＭＳ Ｐゴシック");
+    o->Font()->SetHeight(-12);
+    c->Font()->SetStyle(0);
+    EXPECT_EQ(o->TextWidth("WWWWWWWW"), plain);
+    o->Font()->SetHeight(-24);
+    EXPECT_EQ(c->TextWidth("WWWWWWWW"), plain);
+    EXPECT_GT(o->TextWidth("WWWWWWWW"), plain);
 }
 
 TEST_F(GraphicsTest, ColoursResolveToTheClassicPalette)
