@@ -588,34 +588,30 @@ void TForm::AfterShowRequested(std::function<void()> Action)
     QTimer::singleShot(0, FState.get(), [s = FState.get()]() { s->RunShowWaiters(); });
 }
 
+bool TFormState::RunWaiters(std::vector<std::function<void()>>& Waiters)
+{
+    // An action may ask to wait again itself, or end the form: take the list first.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(Waiters);
+    TForm* form = FForm;
+    QPointer<QObject> alive(this);
+    for (std::function<void()>& action : waiting) {
+        if (!alive) return false;
+        GuardEvent(form, action);
+    }
+    return alive;
+}
+
 void TFormState::RunShowWaiters()
 {
     if (ShowWaiters.empty()) return;
-    std::vector<std::function<void()>> waiting;
-    waiting.swap(ShowWaiters);
     TForm* form = FForm;
-    QPointer<QObject> alive(this);
     // Placed once, after them, as the changes of OnShow are.
     form->DisableAlign();
-    for (std::function<void()>& action : waiting) {
-        if (!alive) return;
-        GuardEvent(form, action);
-    }
-    if (alive) GuardEvent(form, [form]() { form->EnableAlign(); });
+    if (RunWaiters(ShowWaiters)) GuardEvent(form, [form]() { form->EnableAlign(); });
 }
 
-void TFormState::RunExposeWaiters()
-{
-    // An action may wait for the next expose itself, or end the form: take the list first.
-    std::vector<std::function<void()>> waiting;
-    waiting.swap(ExposeWaiters);
-    TForm* form = FForm;
-    QPointer<QObject> alive(this);
-    for (std::function<void()>& action : waiting) {
-        if (!alive) return;
-        GuardEvent(form, action);
-    }
-}
+void TFormState::RunExposeWaiters() { RunWaiters(ExposeWaiters); }
 
 TWindowState TForm::WindowState() const
 {

@@ -47,6 +47,8 @@ struct TFormState : public QObject {
     // What AfterShowRequested holds back until the window has been asked to show.
     std::vector<std::function<void()>> ShowWaiters;
     void RunShowWaiters();
+    // Runs the actions waiting in Waiters, which it empties first; false when the form went.
+    bool RunWaiters(std::vector<std::function<void()>>& Waiters);
 };
 
 // The program's form whose window W is; nullptr for any other window.
