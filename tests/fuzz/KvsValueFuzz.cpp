@@ -63,6 +63,8 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     const std::string second = a == std::string::npos ? std::string() : input.substr(a + 1, b == std::string::npos ? b : b - a - 1);
     const std::string text = b == std::string::npos ? "<p t=\"" + first + "\">x</p>" : input.substr(b + 1);
     h.SetText(text);
+    // The document as the editor holds it (its lines joined by CR LF): no value may add to it.
+    const AnsiString document = h.Memo->Lines()->GetTextStr();
     h.Memo->SetSelStart(2);
     h.Kvs->SetVariable("$fa", first);
     h.Kvs->SetVariable("$fb", second);
@@ -77,5 +79,5 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     delete target;
     for (const AnsiString& name : h.Reached) FUZZ_CHECK(Named(name));
     FUZZ_CHECK(h.Opened == 0);
-    FUZZ_CHECK(h.Memo->Lines()->GetTextStr().size() <= text.size() + 2);
+    FUZZ_CHECK(h.Memo->Lines()->GetTextStr() == document);
 }
