@@ -41,9 +41,10 @@ using ::Trim;
 AnsiString ExtractFileDir(std::string_view Path);
 
 // The end of the value of the attribute Name that Text begins with: End is the 0-based index of
-// the closing quote of a quoted value (one whose opening quote follows the name and whose
-// closing quote is followed by a blank, ">" or "/>"), or of the blank, ">" or "/>" that ends an
-// unquoted one; false when the value does not end in Text.
+// the closing quote of a quoted value (one whose opening quote, double or single, follows the
+// name and whose closing quote of the same kind is followed by white space, ">", "/>" or the end
+// of Text), or of the white space, ">" or "/>" that ends an unquoted one; false when the value
+// does not end in Text.
 bool AttributeValueEnd(std::string_view Text, std::string_view Name, size_t& End, bool& Quoted);
 // End is the 0-based index of the ";" or "}" that ends the value of the property Property in
 // Text; false when Text holds no "Property:" or the value does not end in Text.

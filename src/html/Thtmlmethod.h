@@ -86,7 +86,8 @@ public:
 
     // Attributes, inline styles and CSS rules ---------------------------------------------------
     // Names are passed as callers write them: "HREF=" for an attribute with a value, "NOWRAP" for
-    // one without. Values are always written in double quotes.
+    // one without. Values are always written in double quotes, a double quote inside as &quot;;
+    // an existing value is replaced whole, its quotes (double or single) included.
     void SetTagAttribute(TEditor* Editor, const AnsiString& Name, const AnsiString& Value, int Start, int Length);
     void SetInlineStyleProperty(TEditor* Editor, const AnsiString& Property, const AnsiString& Value, int Start,
                                 int Length);
@@ -94,6 +95,7 @@ public:
     // property. One undo step.
     void SetRuleProperty(TEditor* Editor, const AnsiString& Property, const AnsiString& Value, int Start, int Length);
     AnsiString GetAttributeValueInEditor(TEditor* Editor, const AnsiString& Name, int Start, int Length);
+    // The value as the tag writes it, without its quotes; empty when there is none.
     static AnsiString GetAttributeValue(const AnsiString& TagText, const AnsiString& Name);
     AnsiString GetRulePropertyValue(TEditor* Editor, const AnsiString& Property, int Start, int Length);
     // Text begins with Name. End: the bytes of the name and the value (and the opening quote of

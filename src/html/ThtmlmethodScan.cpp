@@ -12,9 +12,8 @@ using namespace htmltext;
 namespace {
 
 // Each value of the attribute Name (upper case, with its "=") on Line, left to right, as the line
-// writes it: a quoted value from after its opening quote through its closing quote, an unquoted
-// one from after the "=". Only a name after a blank counts; a value that does not end on the
-// line ends the scan of the line.
+// writes it without its quotes (a view into Line). Only a name after a blank counts; a value that
+// does not end on the line ends the scan of the line.
 void ScanLine(std::string_view Line, const AnsiString& Name, const std::function<void(std::string_view)>& Found)
 {
     const AnsiString upper = AnsiUpperCase(AnsiString(Line));
@@ -24,7 +23,8 @@ void ScanLine(std::string_view Line, const AnsiString& Name, const std::function
         size_t end;
         bool quoted;
         if (!AttributeValueEnd(std::string_view(upper).substr(at), Name, end, quoted)) return;
-        Found(Line.substr(at + Name.size() + (quoted ? 1 : 0), end - Name.size()));
+        const size_t skip = Name.size() + (quoted ? 1 : 0);
+        Found(Line.substr(at + skip, end - skip));
         from = at + Name.size();
     }
 }

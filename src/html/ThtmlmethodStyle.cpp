@@ -63,29 +63,52 @@ void DropValueless(TStrings* List)
     }
 }
 
+// Value as it may stand between quotes of the kind Quote: that quote is written as its character
+// reference, so the value ends where the markup says and means the same. A quote is never a
+// trail byte, so bytes serve here.
+AnsiString InQuotes(std::string_view Value, char Quote)
+{
+    AnsiString out;
+    out.reserve(Value.size());
+    for (char c : Value) {
+        if (c == Quote) out += Quote == '"' ? "&quot;" : "&#39;";
+        else out += c;
+    }
+    return out;
+}
+
+// Whether an unquoted attribute value would end early or change the tag if written as Value.
+bool NeedsQuotes(std::string_view Value)
+{
+    return Value.empty() || Value.find_first_of(" \t\r\n\"'=<>`") != std::string_view::npos;
+}
+
 }  // namespace
 
 bool htmltext::AttributeValueEnd(std::string_view Text, std::string_view Name, size_t& End, bool& Quoted)
 {
     const size_t n = Name.size();
-    auto endsAt = [&](size_t i, std::initializer_list<std::string_view> stops) {
-        for (std::string_view stop : stops)
-            if (Text.substr(i, stop.size()) == stop) return true;
-        return false;
+    // What ends a value: the white space before the next attribute (a tag may go on over
+    // several lines), or the end of the tag.
+    auto endsAt = [&](size_t i) {
+        if (i >= Text.size()) return false;
+        const char c = Text[i];
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || Text.substr(i, 2) == "/>";
     };
-    // Only this attribute's own opening quote makes the value quoted; its closing quote is the
-    // first one after it that a blank, ">" or "/>" follows.
-    Quoted = StartsWith(Text, Name) && Text.size() > n && Text[n] == '"';
+    // Only this attribute's own opening quote, double or single, makes the value quoted; its
+    // closing quote is the first one of the same kind after it that ends the value or the text.
+    const char quote = StartsWith(Text, Name) && Text.size() > n ? Text[n] : '\0';
+    Quoted = quote == '"' || quote == '\'';
     if (Quoted) {
         for (size_t i = n + 1; i < Text.size(); i += CharLen(Text, i))
-            if (Text[i] == '"' && endsAt(i + 1, {" ", ">", "/>"})) {
+            if (Text[i] == quote && (i + 1 == Text.size() || endsAt(i + 1))) {
                 End = i;
                 return true;
             }
         Quoted = false;
     }
     for (size_t i = std::min(n, Text.size()); i < Text.size(); i += CharLen(Text, i))
-        if (endsAt(i, {" ", ">", "/>"})) {
+        if (endsAt(i)) {
             End = i;
             return true;
         }
@@ -110,9 +133,11 @@ AnsiString THtmlMethod::GetAttributeValue(const AnsiString& TagText, const AnsiS
     size_t end;
     bool quoted;
     if (!AttributeValueEnd(std::string_view(upper).substr(at), name, end, quoted)) return AnsiString();
-    const size_t from = at + name.size() + (quoted ? 1 : 0);
-    const AnsiString value = TagText.substr(from, end - name.size());
-    return ReplaceAll(value, "\"", "");
+    if (quoted) return TagText.substr(at + name.size() + 1, end - name.size() - 1);
+    AnsiString value = TagText.substr(at + name.size(), end - name.size());
+    // The opening quote of a value that never closes is no part of it.
+    if (!value.empty() && (value[0] == '"' || value[0] == '\'')) value.erase(0, 1);
+    return value;
 }
 
 AnsiString THtmlMethod::GetAttributeValueInEditor(TEditor* Editor, const AnsiString& Name, int Start, int Length)
@@ -132,7 +157,7 @@ void THtmlMethod::SetTagAttribute(TEditor* Editor, const AnsiString& Name, const
     // A name that ends with its "=" takes a quoted value; any other name stands alone.
     const size_t eq = Find(written, "=");
     const AnsiString attribute =
-        eq != npos && eq + 1 == written.size() ? written + "\"" + Value + "\"" : written;
+        eq != npos && eq + 1 == written.size() ? written + "\"" + InQuotes(Value, '"') + "\"" : written;
     int end;
     bool quoted;
     if (blank != npos && FindAttributeValueEnd(upper.substr(blank + 1), name, end, quoted)) {
@@ -155,15 +180,25 @@ void THtmlMethod::SetInlineStyleProperty(TEditor* Editor, const AnsiString& Prop
     int end;
     bool quoted;
     if (blank != npos && FindAttributeValueEnd(upper.substr(blank + 1), style, end, quoted)) {
-        // The value without its quotes.
+        // The value without its quotes; the new one stays inside the attribute's own quotes, and
+        // an unquoted value that no longer could stand alone gets double quotes.
         const int skip = static_cast<int>(style.size()) + (quoted ? 1 : 0);
-        editsel::SetSelStart(Editor, Start + static_cast<int>(blank) + skip);
+        const int at = Start + static_cast<int>(blank) + skip;
+        const char quote = quoted ? upper[blank + 1 + style.size()] : '\0';
+        editsel::SetSelStart(Editor, at);
         editsel::SetSelLength(Editor, end - skip);
-        editsel::SetSelText(Editor, SetDeclaration(Editor->SelText(), Property, Value));
+        const AnsiString declarations = SetDeclaration(Editor->SelText(), Property, Value);
+        if (quoted) {
+            editsel::SetSelText(Editor, InQuotes(declarations, quote));
+        } else if (!NeedsQuotes(declarations)) {
+            editsel::SetSelText(Editor, declarations);
+        } else {
+            editsel::SetSelText(Editor, "\"" + InQuotes(declarations, '"') + "\"");
+        }
     } else {
         editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
         AnsiString attribute(1, ' ');
-        attribute += FormatAttributeName(style) + "\"" + Property + ":" + Value + ";\"";
+        attribute += FormatAttributeName(style) + "\"" + InQuotes(Property + ":" + Value + ";", '"') + "\"";
         editsel::SetSelText(Editor, attribute);
     }
 }

@@ -39,6 +39,50 @@ TEST_F(StyleTest, SetTagAttributeReplacesOrAppendsInTheLetterCaseOfTheSettings)
     }
 }
 
+// What the attribute menu does: the value is read, shown, and written back. A value kept as it
+// was leaves the tag meaning the same, whatever its quotes, blanks or line breaks.
+TEST_F(StyleTest, AnAttributeValueReadAndWrittenBackKeepsTheTagsMeaning)
+{
+    struct Case {
+        const char* before;
+        const char* value;  // what is read
+        const char* after;  // written back unchanged
+    } cases[] = {
+        {"<p title='x'>", "x", "<p TITLE=\"x\">"},
+        {"<p title='a b' class=\"c\">", "a b", "<p TITLE=\"a b\" class=\"c\">"},
+        {"<p title='say \"hi\"'>", "say \"hi\"", "<p TITLE=\"say &quot;hi&quot;\">"},
+        {"<p title='it's' id=x>", "it's", "<p TITLE=\"it's\" id=x>"},
+        {"<p title=\"a b\" class=\"c\">", "a b", "<p TITLE=\"a b\" class=\"c\">"},
+        {"<p title=\"&quot;q&quot;\">", "&quot;q&quot;", "<p TITLE=\"&quot;q&quot;\">"},
+        {"<p title=\"\" class=\"c\">", "", "<p TITLE=\"\" class=\"c\">"},
+        {"<p title=x class=c>", "x", "<p TITLE=\"x\" class=c>"},
+        {"<p title=x>", "x", "<p TITLE=\"x\">"},
+        {"<br title=x/>", "x", "<br TITLE=\"x\"/>"},
+        // The next attribute may follow on the next line or after a tab.
+        {"<p title=\"a\"\r\n class=\"c\">", "a", "<p TITLE=\"a\"\r\n class=\"c\">"},
+        {"<p title='a'\tclass='c'>", "a", "<p TITLE=\"a\"\tclass='c'>"},
+        {"<p title=a\r\nclass=c>", "a", "<p TITLE=\"a\"\r\nclass=c>"},
+        // Shift-JIS: trail bytes such as the "\\" of ソ and 表 are no quotes or blanks.
+        {"<p title='ソ 表' id=x>", "ソ 表", "<p TITLE=\"ソ 表\" id=x>"},
+        {"<p title=ソ表 id=x>", "ソ表", "<p TITLE=\"ソ表\" id=x>"},
+        // A quote that never closes is no part of the value.
+        {"<p title=\"x y>", "x", "<p TITLE=\"x\" y>"},
+    };
+    for (const Case& c : cases) {
+        SetText(c.before);
+        const auto [start, length] = Range('<');
+        const AnsiString value = html.GetAttributeValueInEditor(&editor, "TITLE=", start, length);
+        EXPECT_EQ(value, c.value) << c.before;
+        html.SetTagAttribute(&editor, "TITLE=", value, start, length);
+        EXPECT_EQ(Text(), c.after) << c.before;
+    }
+    // A new value holding a double quote keeps the tag whole.
+    SetText("<p title='x' id=\"i\">");
+    const auto [start, length] = Range('<');
+    html.SetTagAttribute(&editor, "TITLE=", "a \"b\" 'c'", start, length);
+    EXPECT_EQ(Text(), "<p TITLE=\"a &quot;b&quot; 'c'\" id=\"i\">");
+}
+
 TEST_F(StyleTest, TheAttributeLogKeepsTheMostRecentFirstUpToTheMaximum)
 {
     SetText("<A>");
@@ -83,12 +127,36 @@ TEST_F(StyleTest, SetInlineStylePropertyEditsOrAddsTheStyleAttribute)
         {"<P STYLE=\"\">", 0, "<P STYLE=\"color:red;\">"},
         {"<P STYLE=color:blue>", 0, "<P STYLE=color:red;>"},
         {"<BR STYLE=\"a:b\"/>", 0, "<BR STYLE=\"a:b;color:red;\"/>"},
+        // Single quotes are the attribute's own and stay.
+        {"<P style='margin:0' ID=\"x\">", 0, "<P style='margin:0;color:red;' ID=\"x\">"},
+        {"<P style='font-family:\"A B\"'>", 0, "<P style='font-family:\"A B\";color:red;'>"},
+        {"<P style='margin:0'\r\nID=\"x\">", 0, "<P style='margin:0;color:red;'\r\nID=\"x\">"},
     };
     for (const Case& c : cases) {
         Set("HTML", "TagFormat", c.tagFormat);
         SetText(c.before);
         const auto [start, length] = Range('<');
         html.SetInlineStyleProperty(&editor, "color", "red", start, length);
+        EXPECT_EQ(Text(), c.after) << c.before;
+    }
+    // A value that holds the attribute's own quote, or a blank in an unquoted one, keeps the
+    // attribute whole.
+    const struct {
+        const char* before;
+        const char* property;
+        const char* value;
+        const char* after;
+    } quoting[] = {
+        {"<P style='margin:0'>", "font-family", "'A B'", "<P style='margin:0;font-family:&#39;A B&#39;;'>"},
+        {"<P STYLE=\"margin:0\">", "font-family", "\"A B\"", "<P STYLE=\"margin:0;font-family:&quot;A B&quot;;\">"},
+        {"<P>", "font-family", "\"A\"", "<P STYLE=\"font-family:&quot;A&quot;;\">"},
+        {"<P STYLE=margin:0 ID=x>", "margin", "0 auto", "<P STYLE=\"margin:0 auto;\" ID=x>"},
+    };
+    Set("HTML", "TagFormat", 0);
+    for (const auto& c : quoting) {
+        SetText(c.before);
+        const auto [start, length] = Range('<');
+        html.SetInlineStyleProperty(&editor, c.property, c.value, start, length);
         EXPECT_EQ(Text(), c.after) << c.before;
     }
 }
@@ -226,6 +294,9 @@ TEST_F(StyleTest, FindingValueAndTagEnds)
 
     bool quoted = false;
     EXPECT_TRUE(THtmlMethod::FindAttributeValueEnd("HREF=\"a b\" X>", "HREF=", end, quoted));
+    EXPECT_EQ(end, 9);
+    EXPECT_TRUE(quoted);
+    EXPECT_TRUE(THtmlMethod::FindAttributeValueEnd("HREF='a b' X>", "HREF=", end, quoted));
     EXPECT_EQ(end, 9);
     EXPECT_TRUE(quoted);
     EXPECT_TRUE(THtmlMethod::FindAttributeValueEnd("HREF=ab>", "HREF=", end, quoted));

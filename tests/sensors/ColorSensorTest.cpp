@@ -57,7 +57,7 @@ TEST_F(ColorSensorTest, RowsListTheirValuesInTableOrder)
         {"a { color: rgb(1,2,3); } b { color: rgb(10%,0%,0%); }",
          {"rgb(1,2,3)|10進数表記 - rbg(n,n,n)|color", "rgb(10%,0%,0%)|%表記 - rgb(n%,n%,n%)|color"}},
         {"<font color='red' color=\"#12345G\" color=\"\">",
-         {"'red'|" + name + "|COLOR", "#12345G|不明|COLOR", "|" + name + "|COLOR"}},
+         {"red|" + name + "|COLOR", "#12345G|不明|COLOR", "|" + name + "|COLOR"}},
         // Off by default, or no blank before the name.
         {"<table bordercolorlight=red> p { outline-color: red; } <p xcolor=red>", {}},
         {"<a href=x vlink=\"#010203\" alink=\"#040506\" link=\"#070809\">",

@@ -66,7 +66,7 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         {"<a href=\"NONE\">", "NONE|ファイルが存在しません|HREF|%/NONE|15"},
         {"<a href=\"/abs.htm\">", "/abs.htm|このパスは検査不可|HREF|未検査|22"},
         {"<a href=\"cgi?u=http://x\">", "cgi?u=http://x|種別特定不可|HREF|未検査|37"},
-        {"<img src='a.gif'>", "'a.gif'|ファイルが存在しません|SRC|%/'a.gif'|15"},
+        {"<img src='a.gif'>", "a.gif|正常|SRC|%/a.gif|14"},  // the quotes are the attribute's
         {"<a href=\"file://%/a.gif\">", "file://%/a.gif|正常|HREF|%/a.gif|14"},
         {"<form action=x.cgi>", "x.cgi|ファイルが存在しません|ACTION|%/x.cgi|15"},
         {"p { background-image: url(a.gif); }", "a.gif|正常|background-image|%/a.gif|14"},
@@ -99,8 +99,8 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
     const std::vector<AnsiString> rows = Rows(m->SensorView);
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "case " << i;
-    EXPECT_EQ(m->Sensor->Errors, 7);
-    EXPECT_EQ(m->Sensor->Normals, 12);  // the letter-case row counts as normal
+    EXPECT_EQ(m->Sensor->Errors, 6);
+    EXPECT_EQ(m->Sensor->Normals, 13);  // the letter-case row counts as normal
     EXPECT_EQ(m->Sensor->Others, 8);
 }
 

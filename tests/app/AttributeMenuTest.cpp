@@ -1,0 +1,111 @@
+// The editor's shipped right-click menu on a tag: 属性 › TITLE shows the value as the tag holds it and writes it back without harm.
+#include <filesystem>
+
+#include "AppTesting.h"
+#include "html/EditorSelection.h"
+#include "script/Tkvsscript.h"
+#include "script/Ucommonstrdlg.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+class AttributeMenuTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        const AnsiString shipped = KV_DATA_DIR "/kvs/";
+        for (const char* name : {"basic.kvs", "basic.kvm"})
+            std::filesystem::copy_file(SysPath(shipped + name), SysPath(Folder + "/kvs/" + name),
+                                       std::filesystem::copy_options::overwrite_existing);
+        // The script finds the editor by its path from the application, as in the program.
+        Window.reset(new TMain(Application));
+        Window->Show();
+        bool started = false;
+        Window->AfterExposed([&started] { started = true; });
+        EXPECT_TRUE(ProcessUntil([&started] { return started; }));
+        M = Window.get();
+        M->SetBounds(0, 0, 1000, 700);
+    }
+    void TearDown() override
+    {
+        if (M) M->Script->PopupMenu()->CloseMenu();
+        MainWindowTest::TearDown();
+    }
+    // The item of that caption under Parent, its submenu filled as opening it fills it.
+    static TMenuItem* Item(TMenuItem* Parent, const AnsiString& Caption)
+    {
+        for (int i = 0; i < Parent->Count(); ++i) {
+            TMenuItem* m = Parent->Items(i);
+            if (m->Caption() != Caption) continue;
+            if (m->Count() > 0 && m->OnClick) m->Click();
+            return m;
+        }
+        return nullptr;
+    }
+    // Right-clicks the document at Offset and chooses 属性 › TITLE; Answer gets the text dialog.
+    void ChooseTitle(int Offset, const std::function<void(TCommonStrDlgForm*)>& Answer)
+    {
+        editsel::SetSelStart(M->Memo, Offset);
+        Application->ProcessMessages();  // the caret shows where it now is
+        TPoint p{0, 0};
+        GetCaretPos(p);
+        M->Memo->OnMouseDown(M->Memo, mbRight, ssRight, p.x + 1, p.y + 2);
+        TMenuItem* attributes = Item(M->Script->PopupMenu()->Items(), "属性(&A)");
+        ASSERT_TRUE(attributes);
+        TMenuItem* title = Item(attributes, "TITLE");
+        ASSERT_TRUE(title);
+        int shown = 0;
+        ShowModalHandler = [&](TForm* F) {
+            ++shown;
+            auto* d = dynamic_cast<TCommonStrDlgForm*>(F);
+            EXPECT_NE(d, nullptr);
+            if (!d) return static_cast<int>(mrCancel);
+            Answer(d);
+            return static_cast<int>(mrNone);
+        };
+        title->Click();
+        ShowModalHandler = nullptr;
+        M->Script->PopupMenu()->CloseMenu();
+        EXPECT_EQ(shown, 1);
+    }
+    AnsiString Text() const { return M->Memo->Lines()->GetTextStr(); }
+    TMain* M = nullptr;
+};
+
+TEST_F(AttributeMenuTest, OkWithoutAChangeLeavesTheTagMeaningTheSame)
+{
+    const struct {
+        const char* before;
+        const char* shown;
+        const char* after;
+    } cases[] = {
+        {"<p title='x'>text</p>", "x", "<p TITLE=\"x\">text</p>"},
+        {"<p title='a b' class=\"c\">text</p>", "a b", "<p TITLE=\"a b\" class=\"c\">text</p>"},
+        {"<p title='say \"hi\"'>text</p>", "say \"hi\"", "<p TITLE=\"say &quot;hi&quot;\">text</p>"},
+        {"<p title=\"a b\" class=\"c\">text</p>", "a b", "<p TITLE=\"a b\" class=\"c\">text</p>"},
+        {"<p title=x class=c>text</p>", "x", "<p TITLE=\"x\" class=c>text</p>"},
+        {"<p title='表 ソ'\r\nclass=\"c\">text</p>", "表 ソ", "<p TITLE=\"表 ソ\"\r\nclass=\"c\">text</p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        M->Memo->Lines()->SetTextStr(c.before);
+        ChooseTitle(2, [&](TCommonStrDlgForm* d) {
+            EXPECT_EQ(d->ValueBox->Text(), c.shown);
+            d->Button1->Click();
+        });
+        EXPECT_EQ(Text(), c.after);
+    }
+    // A new value with a double quote keeps the tag whole.
+    M->Memo->Lines()->SetTextStr("<p title='x' id=\"i\">text</p>");
+    ChooseTitle(2, [](TCommonStrDlgForm* d) {
+        d->ValueBox->SetText("a \"b\"");
+        d->Button1->Click();
+    });
+    EXPECT_EQ(Text(), "<p TITLE=\"a &quot;b&quot;\" id=\"i\">text</p>");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+}  // namespace
