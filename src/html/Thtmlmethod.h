@@ -208,7 +208,8 @@ public:
     // Calls Each with the value and the local path ("" for none) of each value of Name on Line.
     void ForEachLinkTarget(const AnsiString& Line, const AnsiString& Name,
                            const std::function<void(const AnsiString& Value, const AnsiString& Path)>& Each);
-    // Rewrites every local link of the lines into a "file://" address of the file (preview copy).
+    // Rewrites every local link of the lines, where it stands in its attribute, into a "file://"
+    // address of the file (preview copy).
     void AbsolutizeLinks(TStrings* Lines);
 
     // Selector, class, ID and script-function scanners ------------------------------------------

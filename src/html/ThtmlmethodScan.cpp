@@ -1,6 +1,7 @@
 // Attribute-value and link scanners of the HTML text services, and the rewriting of links for the browser preview.
+#include <algorithm>
 #include <cctype>
-#include <set>
+#include <vector>
 
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
@@ -142,43 +143,90 @@ void THtmlMethod::CollectLinkTargets(const AnsiString& Line, const AnsiString& N
     ForEachLinkTarget(Line, Name, [List](const AnsiString& Value, const AnsiString& Path) { List->Add(Value + "|" + Path); });
 }
 
+namespace {
+
+// The local file that a cleaned link value of a document in Folder names, or empty: addresses,
+// script values, placeholders, anchors of the page itself and links of a document without a
+// folder name none.
+AnsiString LinkPath(const AnsiString& Value, const AnsiString& Folder)
+{
+    const AnsiString upper = AnsiUpperCase(Value);
+    if (Value.empty() || Contains(Value, "$") || Value == "none" || Value == "about:blank" || StartsWith(Value, "/") ||
+        Contains(Value, "http://") || Contains(upper, "MAILTO:") || Contains(upper, "JAVASCRIPT:"))
+        return AnsiString();
+    if (StartsWith(Value, "file:///")) return Value.substr(7);
+    if (HasScheme(Value) || StartsWith(Value, "#") || Folder.empty() || Folder[0] != '/') return AnsiString();
+    if (const size_t hash = Value.rfind('#'); hash != npos)  // '#' is never a trail byte
+        return THtmlMethod::MakeAbsolutePath(Value.substr(0, hash + 1), Folder) + Value.substr(hash + 1);
+    return THtmlMethod::MakeAbsolutePath(Value, Folder);
+}
+
+// A path as it may stand in a "file://" address in place of any attribute value, quoted or not:
+// what would end the value or the tag is percent-encoded. None of these is ever a trail byte.
+AnsiString AddressText(std::string_view Path)
+{
+    AnsiString out;
+    out.reserve(Path.size());
+    for (char c : Path) {
+        switch (c) {
+        case ' ': out += "%20"; break;
+        case '\t': out += "%09"; break;
+        case '"': out += "%22"; break;
+        case '\'': out += "%27"; break;
+        case '<': out += "%3C"; break;
+        case '>': out += "%3E"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void THtmlMethod::ForEachLinkTarget(const AnsiString& Line, const AnsiString& Name,
                                     const std::function<void(const AnsiString&, const AnsiString&)>& Each)
 {
     const AnsiString folder = ExtractFileDir(ActivePath());
     ScanLine(Line, Name, [&](std::string_view raw) {
         const AnsiString value = CleanLink(raw);
-        const AnsiString upper = AnsiUpperCase(value);
-        AnsiString path;
-        if (value.empty() || Contains(value, "$") || value == "none" || value == "about:blank" ||
-            StartsWith(value, "/") || Contains(value, "http://") || Contains(upper, "MAILTO:") ||
-            Contains(upper, "JAVASCRIPT:")) {
-            // Addresses, script values and placeholders name no local file.
-        } else if (StartsWith(value, "file:///")) {
-            path = value.substr(7);
-        } else if (HasScheme(value) || StartsWith(value, "#") || folder.empty() || folder[0] != '/') {
-            // Other schemes, anchors of the page itself, and links of a document that has no
-            // folder yet are left as they are.
-        } else if (const size_t hash = value.rfind('#'); hash != npos) {  // '#' is never a trail byte
-            path = MakeAbsolutePath(value.substr(0, hash + 1), folder) + value.substr(hash + 1);
-        } else {
-            path = MakeAbsolutePath(value, folder);
-        }
-        Each(value, path);
+        Each(value, LinkPath(value, folder));
     });
 }
 
 void THtmlMethod::AbsolutizeLinks(TStrings* Lines)
 {
-    // The pairs are kept apart: a link and a path may both hold "|".
-    std::vector<std::pair<AnsiString, AnsiString>> targets;
-    for (int i = 0; i < Lines->Count(); ++i)
+    // Each value is replaced where it stands, inside its own attribute: the same text elsewhere
+    // on the line, in the page's text or as part of another link ("a.htm" in "data.htm") stays.
+    struct TEdit {
+        size_t At, Length;
+        AnsiString Text;
+    };
+    const AnsiString folder = ExtractFileDir(ActivePath());
+    std::vector<TEdit> edits;
+    for (int i = 0; i < Lines->Count(); ++i) {
+        const AnsiString line = Lines->Get(i);
+        edits.clear();
         for (const char* name : {"HREF=", "SRC=", "BACKGROUND=", "DYNSRC=", "ACTION="})
-            ForEachLinkTarget(Lines->Get(i), name,
-                              [&targets](const AnsiString& Value, const AnsiString& Path) { targets.emplace_back(Value, Path); });
-    std::set<AnsiString> done;
-    for (const auto& [value, path] : targets) {
-        if (path.empty() || !done.insert(value).second) continue;
-        ReplaceInLines(Lines, value, "file://" + path);
+            ScanLine(line, name, [&](std::string_view raw) {
+                const AnsiString value = CleanLink(raw);
+                const AnsiString path = LinkPath(value, folder);
+                // A link inside a script string stands between escaped quotes in the raw value.
+                const size_t in = path.empty() ? npos : Find(raw, value);
+                if (in == npos) return;
+                const size_t at = static_cast<size_t>(raw.data() - line.data()) + in;
+                edits.push_back({at, value.size(), "file://" + AddressText(path)});
+            });
+        if (edits.empty()) continue;
+        std::sort(edits.begin(), edits.end(), [](const TEdit& A, const TEdit& B) { return A.At < B.At; });
+        AnsiString out;
+        size_t done = 0;
+        for (const TEdit& e : edits) {
+            if (e.At < done) continue;  // a name found inside another value's text
+            out.append(line, done, e.At - done);
+            out += e.Text;
+            done = e.At + e.Length;
+        }
+        out.append(line, done, AnsiString::npos);
+        Lines->Put(i, out);
     }
 }

@@ -108,6 +108,27 @@ TEST_F(ShellTest, PreviewStyles)
     EXPECT_FALSE(Dir.Read("BrowseTemp.htm").empty());
 }
 
+// The preview copy rewrites each link inside its own attribute: a link whose value ends another
+// one's ("表.html" and "図表.html", "a.html" and "data.html") leaves that one whole.
+TEST_F(ShellTest, ThePreviewCopyRewritesEachLinkInItsOwnAttribute)
+{
+    ForceDirectory(Dir.File("site"));
+    const AnsiString page = Dir.Write("site/index.htm", "");
+    Window->AppInfo->Activate(page);
+    Set("BROWSING", "BrowseStyle", "1");
+    const AnsiString text = "<a href=\"表.html\">表</a> <a href=\"図表.html\">図表</a>\r\n"
+                            "<a href=\"a.html\">a.html</a> <a href='data.html'>data</a>\r\n";
+    Window->Memo->Lines()->SetText(text);
+    Window->Memo->SetModified(true);
+    SimulateMenuChoice(Window->BrowseCurrentFile1);
+    EXPECT_EQ(Last(), Folder + "/BrowseTemp.htm");
+    const AnsiString site = "file://" + Folder + "/site/";
+    EXPECT_EQ(Dir.Read("BrowseTemp.htm"), "<a href=\"" + site + "表.html\">表</a> <a href=\"" + site + "図表.html\">図表</a>\r\n"
+                                          "<a href=\"" + site + "a.html\">a.html</a> <a href='" + site + "data.html'>data</a>\r\n");
+    EXPECT_EQ(Window->Memo->Lines()->GetTextStr(), text);  // the document itself is untouched
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 TEST_F(ShellTest, BrowserChoice)
 {
     const AnsiString page = Dir.Write("a b.htm", "");

@@ -138,11 +138,38 @@ TEST_F(ScanTest, ThePreviewCopyLinksToTheFilesThemselves)
                      "<A HREF=\"sub/page.htm#top\"><A HREF=\"https://example.com/x.htm\"><A HREF=\"#a\">\r\n");
     html.AbsolutizeLinks(&lines);
     EXPECT_EQ(Items(lines),
-              (Strings{"<A HREF=\"file:///site/a.htm\">file:///site/a.htm</A> <A HREF=\"file:///site/a.htm\">again</A>",
+              (Strings{"<A HREF=\"file:///site/a.htm\">a.htm</A> <A HREF=\"file:///site/a.htm\">again</A>",
                        "<IMG SRC=\"file:///img/a.gif\"><A HREF=\"file:///site/a.htm\">",
                        "<BODY BACKGROUND=\"file:///site/bg.gif\"><FORM ACTION=\"file:///site/cgi/post.cgi\">"
                        "<IMG DYNSRC=\"file:///site/m.avi\">",
                        "<A HREF=\"file:///site/sub/page.htm#top\"><A HREF=\"https://example.com/x.htm\"><A HREF=\"#a\">"}));
+}
+
+// Each link is rewritten inside its own attribute: a value that is part of another one, or text
+// of the page that reads like a link, stays as it is.
+TEST_F(ScanTest, ThePreviewCopyRewritesEachLinkWhereItStands)
+{
+    activePath = "/site/index.htm";
+    TStringList lines;
+    lines.SetTextStr("<a href=\"表.html\">表.html</a><a href=\"図表.html\">図</a>\r\n"
+                     "<a href=\"a.html\">a.html</a> <a href='data.html'>data.html</a> <a href=a.html>x</a>\r\n"
+                     "<img src=\"表.html\" title=\"see 表.html\"><a title=\"x\" href=\"b.html\">\r\n"
+                     "<script>document.write(\"<a href=\\\"a.html\\\">a.html</a>\");</script>\r\n");
+    html.AbsolutizeLinks(&lines);
+    EXPECT_EQ(Items(lines),
+              (Strings{"<a href=\"file:///site/表.html\">表.html</a><a href=\"file:///site/図表.html\">図</a>",
+                       "<a href=\"file:///site/a.html\">a.html</a> <a href='file:///site/data.html'>data.html</a> "
+                       "<a href=file:///site/a.html>x</a>",
+                       "<img src=\"file:///site/表.html\" title=\"see 表.html\">"
+                       "<a title=\"x\" href=\"file:///site/b.html\">",
+                       "<script>document.write(\"<a href=\\\"file:///site/a.html\\\">a.html</a>\");</script>"}));
+
+    // A folder whose name holds blanks or quotes gives an address that stays inside the value.
+    activePath = "/my site/it's/index.htm";
+    lines.SetTextStr("<a href=a.html>a</a><a href='b.html'>b</a>\r\n");
+    html.AbsolutizeLinks(&lines);
+    EXPECT_EQ(Items(lines), Strings{"<a href=file:///my%20site/it%27s/a.html>a</a>"
+                                    "<a href='file:///my%20site/it%27s/b.html'>b</a>"});
 }
 
 TEST_F(ScanTest, ReplacingInLinesGoesOnAfterTheInsertedText)
