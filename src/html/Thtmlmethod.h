@@ -264,7 +264,9 @@ private:
     // A lone attribute name in the letter case of [HTML] TagFormat.
     AnsiString FormatAttributeName(const AnsiString& Name) const;
     // The declarations laid out as a rule body by the [STYLESHEET] settings.
-    AnsiString LayoutRuleBody(TStrings* Declarations) const;
+    // Line is the indentation of the line that holds the rule's "{": the declarations go one
+    // level further in, the closing brace at it.
+    AnsiString LayoutRuleBody(TStrings* Declarations, const AnsiString& Line = AnsiString()) const;
     // The rows of the special-word list that the conversions use: (character, reference).
     std::vector<std::pair<AnsiString, AnsiString>> ReadSpecialWords();
     void CollectFromText(const AnsiString& Text, const AnsiString& Name, TStrings* List);

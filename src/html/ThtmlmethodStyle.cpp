@@ -33,6 +33,22 @@ AnsiString RuleBody(TEditor* Editor, int Start, int Length)
     return rule.size() >= 2 ? rule.substr(1, rule.size() - 2) : AnsiString();
 }
 
+// The blanks and tabs that begin the line holding Offset. The text is read backwards in growing
+// pieces up to the line's start, never as a whole; a line end is never a trail byte.
+AnsiString LineIndent(TEditor* Editor, int Offset)
+{
+    AnsiString line;  // from the line's start to Offset
+    for (int from = std::max(0, Offset), chunk = 256; from > 0; chunk = std::min(chunk * 2, 1 << 20)) {
+        const int n = std::min(chunk, from);
+        from -= n;
+        const AnsiString piece = editsel::TextAt(Editor, from, n);
+        const size_t lineEnd = piece.find_last_of("\r\n");
+        line.insert(0, lineEnd == npos ? piece : piece.substr(lineEnd + 1));
+        if (lineEnd != npos) break;
+    }
+    return line.substr(0, line.find_first_not_of(" \t"));
+}
+
 // A trimmed piece with the blanks and tabs before its first ":" removed ("color : red" becomes
 // "color: red").
 AnsiString CleanDeclaration(std::string_view Piece)
@@ -226,7 +242,7 @@ AnsiString THtmlMethod::SetDeclaration(const AnsiString& Text, const AnsiString&
     return out;
 }
 
-AnsiString THtmlMethod::LayoutRuleBody(TStrings* Declarations) const
+AnsiString THtmlMethod::LayoutRuleBody(TStrings* Declarations, const AnsiString& Line) const
 {
     const int n = Declarations->Count();
     if (ReadSetting("STYLESHEET", "ModifyStyle", 1) == 0) {
@@ -238,7 +254,7 @@ AnsiString THtmlMethod::LayoutRuleBody(TStrings* Declarations) const
         }
         return out;
     }
-    if (n == 0) return ReadSetting("STYLESHEET", "EmptySelector", 0) ? " " : "\r\n";
+    if (n == 0) return ReadSetting("STYLESHEET", "EmptySelector", 0) ? " " : "\r\n" + Line;
     if (n == 1 && ReadSetting("STYLESHEET", "OneLine", 0)) return Declarations->Get(0) + ";";
     AnsiString indent;
     if (ReadSetting("STYLESHEET", "IndentAttr", 1)) {
@@ -248,8 +264,8 @@ AnsiString THtmlMethod::LayoutRuleBody(TStrings* Declarations) const
         else if (type == 4) indent.assign(1, '\t');
     }
     AnsiString out;
-    for (int i = 0; i < n; ++i) out += "\r\n" + indent + Declarations->Get(i) + ";";
-    return out + "\r\n";
+    for (int i = 0; i < n; ++i) out += "\r\n" + Line + indent + Declarations->Get(i) + ";";
+    return out + "\r\n" + Line;
 }
 
 void THtmlMethod::SetRuleProperty(TEditor* Editor, const AnsiString& Property, const AnsiString& Value, int Start,
@@ -258,7 +274,8 @@ void THtmlMethod::SetRuleProperty(TEditor* Editor, const AnsiString& Property, c
     TStringList list;
     SplitDeclarations(SetDeclaration(RuleBody(Editor, Start, Length), Property, Value), &list);
     DropValueless(&list);
-    const AnsiString body = LayoutRuleBody(&list);
+    // A rule inside another block (a media query) keeps its place in the block's indentation.
+    const AnsiString body = LayoutRuleBody(&list, LineIndent(Editor, Start - 1));
     struct TFlag {
         bool& F;
         explicit TFlag(bool& f) : F(f) { F = true; }

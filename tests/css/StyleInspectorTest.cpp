@@ -276,6 +276,34 @@ TEST_F(StyleInspectorTest, WritesValuesBackOneUndoStepEach)
     EXPECT_EQ(Value("color"), "");
 }
 
+// A rule inside a media query keeps its place in the query's indentation when a value is typed
+// into the grid, with blanks as with tabs.
+TEST_F(StyleInspectorTest, ARuleInsideAMediaQueryKeepsItsIndentation)
+{
+    TStyleInspector* si = Open();
+    const struct {
+        const char* indentType;
+        const char* text;  // "|": the caret
+        const char* after;
+    } cases[] = {
+        {"0", "@media print {\r\n  p.note { color: red;| margin: 0 }\r\n}\r\n",
+         "@media print {\r\n  p.note {\r\n   color: red;\r\n   margin:2em;\r\n  }\r\n}\r\n"},
+        {"4", "@media print {\r\n\tp.note {\r\n\t\tcolor: red;|\r\n\t}\r\n}\r\n",
+         "@media print {\r\n\tp.note {\r\n\t\tcolor: red;\r\n\t\tmargin:2em;\r\n\t}\r\n}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Dir.Write("Kelvadore.ini", AnsiString("[STYLESHEET]\r\nIndentType=") + c.indentType + "\r\n");
+        Caret(c.text);
+        si->Grid->SetRow(RowOf("margin"));
+        si->Grid->SetEditorMode(true);
+        si->Grid->InplaceEditor()->SetText("2em");
+        SimulateKeyStroke(si->Grid->InplaceEditor(), VK_RETURN, 0, "\r");
+        EXPECT_EQ(Text(), c.after);
+        EXPECT_EQ(Value("margin"), "2em");
+    }
+}
+
 TEST_F(StyleInspectorTest, APropertyWrittenTwiceIsRewrittenWhereTheGridReadsIt)
 {
     TStyleInspector* si = Open();

@@ -195,6 +195,45 @@ TEST_F(StyleTest, SetRulePropertyLaysTheBodyOutByTheStyleSheetSettings)
     }
 }
 
+// A rule inside a block (a media query) keeps its indentation: the declarations one level further
+// in, the closing brace under the rule.
+TEST_F(StyleTest, ARewrittenRuleKeepsTheIndentationOfItsLine)
+{
+    struct Case {
+        const char* name;
+        int indentType;
+        const char* text;
+        const char* property;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"blanks", 0, "@media print {\r\n  p.note { color: red; margin: 0 }\r\n}", "margin", "1px",
+         "@media print {\r\n  p.note {\r\n   color: red;\r\n   margin:1px;\r\n  }\r\n}"},
+        {"tabs", 4, "@media print {\r\n\tp {\r\n\t\tcolor:red;\r\n\t}\r\n}", "margin", "0",
+         "@media print {\r\n\tp {\r\n\t\tcolor:red;\r\n\t\tmargin:0;\r\n\t}\r\n}"},
+        {"mixed, brace on its own line", 1, "@media print {\r\n \t p\r\n \t {color:red}\r\n}", "color", "blue",
+         "@media print {\r\n \t p\r\n \t {\r\n \t   color:blue;\r\n \t }\r\n}"},
+        {"emptied", 0, "@media print {\r\n    p { color: red }\r\n}", "color", "",
+         "@media print {\r\n    p {\r\n    }\r\n}"},
+        {"top level", 0, "p {color:red}", "color", "blue", "p {\r\n color:blue;\r\n}"},
+        {"after Japanese text", 0, "/* 表 */ p {color:red}", "color", "blue", "/* 表 */ p {\r\n color:blue;\r\n}"},
+    };
+    for (const Case& c : cases) {
+        Set("STYLESHEET", "IndentType", c.indentType);
+        SetText(c.text);
+        const auto [start, length] = Range('{', Text().rfind('{'));
+        html.SetRuleProperty(&editor, c.property, c.value, start, length);
+        EXPECT_EQ(Text(), c.after) << c.name;
+    }
+    // A long line before the rule is read back to its start.
+    const AnsiString lead = "\t\t" + AnsiString(5000, 'x') + " ";
+    SetText("@media print {\r\n" + lead + "p {color:red}\r\n}");
+    const auto [start, length] = Range('{', Text().rfind('{'));
+    Set("STYLESHEET", "IndentType", 0);
+    html.SetRuleProperty(&editor, "color", "blue", start, length);
+    EXPECT_EQ(Text(), "@media print {\r\n" + lead + "p {\r\n\t\t color:blue;\r\n\t\t}\r\n}");
+}
+
 TEST_F(StyleTest, SetRulePropertyIsOneUndoStepAndFlagsItsSelection)
 {
     SetText("H1 {color:blue}\r\nP {margin:0}");
