@@ -57,6 +57,10 @@ TBuildTableForm::TBuildTableForm(TComponent* AOwner) : TForm(AOwner)
     TableGrid->SetOptions(goVertLine | goHorzLine);
     TableGrid->SetDefaultDrawing(false);
     TableGrid->SetColor(clWhite);
+    // The block starts at the top-left cell, as the size panel says.
+    TableGrid->SetCol(0);
+    TableGrid->SetRow(0);
+    TableGrid->OnSelectCell = [this](TObject* s) { TableGridSelectCell(s); };
     TableGrid->OnDrawCell = [this](TObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
         TableGridDrawCell(s, c, r, rect, st);
     };
@@ -87,17 +91,20 @@ void TBuildTableForm::TableGridMouseMove(TObject*, TShiftState, int X, int Y)
 {
     int c = -1, r = -1;
     TableGrid->MouseToCell(X, Y, c, r);
-    c = std::max(c, 0);
-    r = std::max(r, 0);
-    if (c != TableGrid->Col() || r != TableGrid->Row()) {
-        // One spare column (row) beyond the pointer once it is past the second one.
-        if (c >= 2) TableGrid->SetColCount(c + 2);
-        if (r >= 2) TableGrid->SetRowCount(r + 2);
-        TableGrid->SetCol(c);
-        TableGrid->SetRow(r);
-        SetBounds(Left(), Top(), 26 * TableGrid->ColCount() + 20, 26 * TableGrid->RowCount() + 42);
-        TableGrid->Invalidate();
-    }
+    TableGrid->SetCol(std::max(c, 0));
+    TableGrid->SetRow(std::max(r, 0));
+}
+
+void TBuildTableForm::TableGridSelectCell(TObject*)
+{
+    // Whatever moves the current cell (the pointer or the grid's own keys), the grey block, the
+    // size panel, the window and the table a click puts in follow it together.
+    const int c = TableGrid->Col(), r = TableGrid->Row();
+    // One spare column (row) beyond the block once it is past the second one.
+    if (c >= 2) TableGrid->SetColCount(c + 2);
+    if (r >= 2) TableGrid->SetRowCount(r + 2);
+    SetBounds(Left(), Top(), 26 * TableGrid->ColCount() + 20, 26 * TableGrid->RowCount() + 42);
+    TableGrid->Invalidate();
     SizePanel->SetCaption(IntToStr(c + 1) + " x " + IntToStr(r + 1) + " 表");
 }
 

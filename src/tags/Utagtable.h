@@ -25,6 +25,7 @@ public:
     void FormDeactivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void TableGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TableGridSelectCell(TObject* Sender);
     void TableGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void TableGridDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
 

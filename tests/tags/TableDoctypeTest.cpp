@@ -107,6 +107,62 @@ TEST_F(TableDoctypeTest, QuickTableFollowsThePointerAndGrowsAndShrinksWithIt)
     EXPECT_EQ(QuickTable(), nullptr);  // it freed itself
 }
 
+// The block painted grey, as columns x rows counted from the top-left cell on the grid's image.
+static std::pair<int, int> PaintedBlock(TBuildTableForm* T)
+{
+    TStringGrid* g = T->TableGrid;
+    TBitmap shot;
+    shot.SetSize(g->Width(), g->Height());
+    g->PaintTo(shot.Canvas(), 0, 0);
+    auto grey = [&](int Col, int Row) {
+        const TRect r = g->CellRect(Col, Row);
+        return !r.IsEmpty() && shot.Canvas()->Pixels((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) == clGray;
+    };
+    int cols = 0, rows = 0;
+    while (cols < g->ColCount() && grey(cols, 0)) ++cols;
+    while (rows < g->RowCount() && grey(0, rows)) ++rows;
+    return {cols, rows};
+}
+
+TEST_F(TableDoctypeTest, QuickTableLabelAgreesWithThePaintedBlockWhateverMovesTheCell)
+{
+    Memo->Lines()->SetTextStr("");
+    M->Item("BuildTable")->Click();
+    TBuildTableForm* t = QuickTable();
+    ASSERT_NE(t, nullptr);
+    Application->ProcessMessages();
+    auto label = [](std::pair<int, int> Block) {
+        return IntToStr(Block.first) + " x " + IntToStr(Block.second) + " 表";
+    };
+    EXPECT_EQ(PaintedBlock(t), std::make_pair(1, 1));
+    EXPECT_EQ(t->SizePanel->Caption(), "1 x 1 表");
+    // The grid's own keys move its current cell: the label, the window and the table a click
+    // puts in follow the block as they follow the pointer.
+    const struct {
+        int key;
+        int cols, rows;
+    } keys[] = {{VK_END, 1, 4}, {VK_RIGHT, 2, 4}, {VK_RIGHT, 3, 4}, {VK_RIGHT, 4, 4}, {VK_HOME, 4, 1}, {VK_DOWN, 4, 2}};
+    for (const auto& k : keys) {
+        PressKey(t->TableGrid, k.key);
+        Application->ProcessMessages();
+        const std::pair<int, int> block = PaintedBlock(t);
+        EXPECT_EQ(block, std::make_pair(k.cols, k.rows)) << k.key;
+        EXPECT_EQ(t->SizePanel->Caption(), label(block)) << k.key;
+        EXPECT_EQ(t->Width(), 26 * t->TableGrid->ColCount() + 20) << k.key;
+        EXPECT_EQ(t->Height(), 26 * t->TableGrid->RowCount() + 42) << k.key;
+    }
+    EXPECT_EQ(t->TableGrid->ColCount(), 5);  // one spare column beyond the block
+    // The pointer takes over from where the keys left the block.
+    SimulateMouse(t->TableGrid, WM_MOUSEMOVE, 0, 26 + 12, 2 * 26 + 12);
+    Application->ProcessMessages();
+    EXPECT_EQ(PaintedBlock(t), std::make_pair(2, 3));
+    EXPECT_EQ(t->SizePanel->Caption(), "2 x 3 表");
+    t->TableGridMouseDown(t->TableGrid, mbLeft, 0, 0, 0);
+    EXPECT_EQ(Memo->Lines()->GetTextStr(), "<TABLE>\r\n" + AnsiString("<TR><TD></TD><TD></TD></TR>\r\n") +
+                                               "<TR><TD></TD><TD></TD></TR>\r\n<TR><TD></TD><TD></TD></TR>\r\n</TABLE>\r\n");
+    Application->ProcessMessages();
+}
+
 TEST_F(TableDoctypeTest, QuickTableSkeletonByLayoutInPlaceOfTheSelectionAsOneUndoStep)
 {
     const char* const cell = "<TD></TD>";
