@@ -14,6 +14,7 @@ struct TIconDef {
 
 constexpr TColor kRed = 0x0000D0, kOrange = 0x0080F0, kGreen = 0x00A000, kBlue = 0xC06000;
 constexpr TColor kFolder = 0x2090D0, kGrey = 0x606060, kPurple = 0x802080;
+constexpr TColor kFrame = 0x804000;  // as the frame commands' pictures
 
 // Indexes are fixed: the Parts and the users' scripts and tool-bar settings name them. The
 // sensors' result pictures (14 to 40) must differ from each other, as they tell results apart.
@@ -89,7 +90,7 @@ const TIconDef kSmallIcons[] = {
     {"▲", kGrey},  // 68 up
     {"切", kGrey},  // 69 cut
     {"写", kGrey},  // 70 copy
-    {"？", kBlue},
+    {"枠", kFrame},  // 71 a frame of a frame set
     {"i", kBlue},
     {"削", kRed},  // 73 delete
     {"←", kGrey},

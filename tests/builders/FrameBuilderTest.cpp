@@ -1,6 +1,7 @@
 // The frame builder and its per-frame dialog, driven through their named controls from the Make menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "app/AppTesting.h"
@@ -199,6 +200,36 @@ TEST_F(FrameBuilderTest, EditingShowsTheRowsSizeAndStoresTheChangesDeletingRemov
     EXPECT_EQ(Run({{false, "30", true, "", "", true, false, "CLASS", "side"}, {true, "", false, "m.html"}, {}}, 0,
                   true, drive),
               "a<FRAMESET COLS=\"40,*\">\r\n<FRAME FRAMEBORDER=\"0\">\r\n<FRAME SRC=\"m.html\">\r\n</FRAMESET>\r\nb");
+}
+
+TEST_F(FrameBuilderTest, EveryRowShowsTheFramePictureNotAQuestionMark)
+{
+    // A picture of the list the rows take theirs from, as 32-bit pixels over magenta.
+    auto picture = [](TImageList* List, int Index) {
+        TBitmap b;
+        b.SetSize(List->Width(), List->Height());
+        b.Canvas()->Brush()->SetColor(clFuchsia);
+        b.Canvas()->FillRect(Rect(0, 0, List->Width(), List->Height()));
+        List->Draw(b.Canvas(), 0, 0, Index);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) pixels.push_back(b.Canvas()->Pixels(x, y));
+        return pixels;
+    };
+    Run({{}, {false, "30", true}}, 0, true, [&](TBuildFrameForm& b) {
+        TImageList* icons = b.FrameList->SmallImages();
+        ASSERT_NE(icons, nullptr);
+        ASSERT_EQ(b.FrameList->ItemCount(), 2);
+        // 22 is the "?" that marks what is not known (the sensors' unknown result).
+        const std::vector<TColor> unknown = picture(icons, 22);
+        for (int i = 0; i < 2; ++i) {
+            const int index = b.FrameList->Items(i)->ImageIndex();
+            ASSERT_TRUE(index >= 0 && index < icons->Count()) << i;
+            const std::vector<TColor> shown = picture(icons, index);
+            EXPECT_NE(shown, unknown) << i;
+            EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](TColor c) { return c != clFuchsia; }), 50) << i;
+        }
+    });
 }
 
 TEST_F(FrameBuilderTest, TheStyleButtonAsksTheStyleApplyDialogForAFrame)
