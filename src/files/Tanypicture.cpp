@@ -15,6 +15,15 @@ namespace {
 
 bool IsJpegExtension(const AnsiString& Ext) { return Ext == ".JPG" || Ext == ".JPEG"; }
 
+void Tell(AnsiString* Why, const AnsiString& Text)
+{
+    if (Why) *Why = Text;
+}
+
+const char* const kMissing = "ファイルが見つかりません。";
+const char* const kNoPlugin = "この形式の画像を読めるプラグインがありません。";
+const char* const kBusy = "ほかの画像を読み込んでいます。";
+
 // The scaled copy at its size, laid on a white bitmap of the final size at (0, 0).
 void ApplyPlan(TBitmap* Bitmap, const TAnyPicture::TFitPlan& Plan)
 {
@@ -78,9 +87,14 @@ AnsiString TAnyPicture::PluginFolder()
     return ProgramFolder();
 }
 
-bool TAnyPicture::Load(const AnsiString& Path, TBitmap* Bitmap, const TFitSize* Fit, int* Width, int* Height)
+bool TAnyPicture::Load(const AnsiString& Path, TBitmap* Bitmap, const TFitSize* Fit, int* Width, int* Height,
+                       AnsiString* Why)
 {
-    if (!Bitmap || !FileExists(Path)) return false;
+    if (!Bitmap) return false;
+    if (!FileExists(Path)) {
+        Tell(Why, kMissing);
+        return false;
+    }
     const AnsiString ext = AnsiUpperCase(ExtractFileExt(Path));
     if (IsJpegExtension(ext) && Fit) {
         // A thumbnail is decoded already shrunk by the largest power of two that still leaves
@@ -99,12 +113,14 @@ bool TAnyPicture::Load(const AnsiString& Path, TBitmap* Bitmap, const TFitSize* 
             if (Width) *Width = w;
             if (Height) *Height = h;
             return true;
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            Tell(Why, e.Message());
             return false;
         }
     }
-    const bool ok = IsJpegExtension(ext) ? LoadJpeg(Path, Bitmap) : ext == ".BMP" ? LoadBmp(Path, Bitmap)
-                                                                               : LoadBySusie(Path, Bitmap);
+    const bool ok = IsJpegExtension(ext) ? LoadJpeg(Path, Bitmap, Why)
+                    : ext == ".BMP"      ? LoadBmp(Path, Bitmap, Why)
+                                         : LoadBySusie(Path, Bitmap, Why);
     if (!ok) return false;
     if (Width) *Width = Bitmap->Width();
     if (Height) *Height = Bitmap->Height();
@@ -125,9 +141,9 @@ void TAnyPicture::DrawPlaceholder(TBitmap* Bitmap, int Width, int Height)
     DrawOutlinedText(c, 2, 2, "×", clWhite, clBlack, 4, 1, false);
 }
 
-bool TAnyPicture::LoadPicture(const AnsiString& Path, TBitmap* Bitmap)
+bool TAnyPicture::LoadPicture(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why)
 {
-    if (Load(Path, Bitmap, nullptr, nullptr, nullptr)) return true;
+    if (Load(Path, Bitmap, nullptr, nullptr, nullptr, Why)) return true;
     DrawPlaceholder(Bitmap, 32, 32);
     return false;
 }
@@ -139,9 +155,10 @@ bool TAnyPicture::LoadThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSiz
     return false;
 }
 
-bool TAnyPicture::LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, int& Width, int& Height)
+bool TAnyPicture::LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, int& Width, int& Height,
+                                  AnsiString* Why)
 {
-    if (Load(Path, Bitmap, &Fit, &Width, &Height)) return true;
+    if (Load(Path, Bitmap, &Fit, &Width, &Height, Why)) return true;
     Width = Height = -1;
     DrawPlaceholder(Bitmap, 32, 32);
     return false;
@@ -153,10 +170,15 @@ bool TAnyPicture::CanDecodeThumbnail(const AnsiString& Path)
     return IsJpegExtension(ext) || ext == ".BMP";
 }
 
-bool TAnyPicture::DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder)
+bool TAnyPicture::DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder, AnsiString* Why)
 {
-    if (CanDecodeThumbnail(Path)) return Load(Path, Bitmap, nullptr, nullptr, nullptr);
-    return Bitmap && FileExists(Path) && LoadByPlugins(PluginFolder, Path, Bitmap);
+    if (CanDecodeThumbnail(Path)) return Load(Path, Bitmap, nullptr, nullptr, nullptr, Why);
+    if (!Bitmap) return false;
+    if (!FileExists(Path)) {
+        Tell(Why, kMissing);
+        return false;
+    }
+    return LoadByPlugins(PluginFolder, Path, Bitmap, Why);
 }
 
 bool TAnyPicture::DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, const AnsiString& PluginFolder)
@@ -167,64 +189,90 @@ bool TAnyPicture::DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitS
     return true;
 }
 
-bool TAnyPicture::LoadJpeg(const AnsiString& Path, TBitmap* Bitmap)
+bool TAnyPicture::LoadJpeg(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why)
 {
     try {
         TJPEGImage jpeg;
         jpeg.LoadFromFile(Path);
         jpeg.AssignTo(Bitmap);
         return true;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        Tell(Why, e.Message());
         return false;
     }
 }
 
-bool TAnyPicture::LoadBmp(const AnsiString& Path, TBitmap* Bitmap)
+bool TAnyPicture::LoadBmp(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why)
 {
     try {
         Bitmap->LoadFromFile(Path);
         return true;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        Tell(Why, e.Message());
         return false;
     }
 }
 
-bool TAnyPicture::LoadBySusie(const AnsiString& Path, TBitmap* Bitmap) { return LoadByPlugins(PluginFolder(), Path, Bitmap); }
+bool TAnyPicture::LoadBySusie(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why)
+{
+    return LoadByPlugins(PluginFolder(), Path, Bitmap, Why);
+}
 
-bool TAnyPicture::LoadByPlugins(const AnsiString& Folder, const AnsiString& Path, TBitmap* Bitmap)
+bool TAnyPicture::LoadByPlugins(const AnsiString& Folder, const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why)
 {
     TStringList names;
     TMain::ListFiles(&names, Folder, "*.spi;");
-    return SearchPlugins(Folder, &names, Path, Bitmap);
+    return SearchPlugins(Folder, &names, Path, Bitmap, Why);
 }
 
-bool TAnyPicture::SearchPlugins(const AnsiString& Folder, TStrings* Names, const AnsiString& Path, TBitmap* Bitmap)
+bool TAnyPicture::SearchPlugins(const AnsiString& Folder, TStrings* Names, const AnsiString& Path, TBitmap* Bitmap,
+                                AnsiString* Why)
 {
     if (!Bitmap || !Names) return false;
     // The picture is held open from the start of the search until a plug-in claims it.
     FILE* file = std::fopen(SysPath(Path).c_str(), "rb");
-    if (!file) return false;
+    if (!file) {
+        Tell(Why, Format(vclmsg::SFOpenError, Path.c_str()));
+        return false;
+    }
     auto closeFile = [&file] {
         if (file) std::fclose(file);
         file = nullptr;
     };
     bool result = false;
+    // What went wrong with a plug-in that had a go at the picture; none did: none can read it.
+    AnsiString why = kNoPlugin;
     for (int i = 0; i < Names->Count(); ++i) {
         if (IsMainThread() && Application && Application->Initialized()) Application->ProcessMessages();
         TPluginResult r = TryImagePlugin(Folder + PathDelim + Names->Get(i), Path);
+        const AnsiString plugin = Names->Get(i);
+        const char* name = plugin.c_str();
         bool next = true;
         switch (r.Outcome) {
         case TPluginOutcome::NotLibrary:
         case TPluginOutcome::NotSupported: break;
         case TPluginOutcome::NoIsSupported:
-        case TPluginOutcome::Busy: next = false; break;
+            why = Format("プラグイン %s には IsSupported がありません。", name);
+            next = false;
+            break;
+        case TPluginOutcome::Busy:
+            why = kBusy;
+            next = false;
+            break;
         case TPluginOutcome::NoGetPictureInfo:
         case TPluginOutcome::NoGetPicture:
         case TPluginOutcome::Faulted:
+            why = r.Outcome == TPluginOutcome::Faulted
+                      ? Format("プラグイン %s が異常終了したか、応答しませんでした。", name)
+                      : Format("プラグイン %s には %s がありません。", name,
+                               r.Outcome == TPluginOutcome::NoGetPicture ? "GetPicture" : "GetPictureInfo");
             // Claimed or not, the host opens the file anew for the next plug-in.
             closeFile();
             break;
-        case TPluginOutcome::Failed: next = false; break;
+        case TPluginOutcome::Failed:
+            why = Format("プラグイン %s が画像を読み込めませんでした。", name);
+            next = false;
+            break;
         case TPluginOutcome::Delivered:
             closeFile();
             try {
@@ -239,7 +287,8 @@ bool TAnyPicture::SearchPlugins(const AnsiString& Folder, TStrings* Names, const
                     Bitmap->Canvas()->Draw(0, 0, &dib);
                 }
                 result = true;
-            } catch (const Exception&) {
+            } catch (const Exception& e) {
+                why = e.Message();
                 result = false;
             }
             next = false;
@@ -248,6 +297,7 @@ bool TAnyPicture::SearchPlugins(const AnsiString& Folder, TStrings* Names, const
         if (!next) break;
     }
     closeFile();
+    if (!result) Tell(Why, why);
     return result;
 }
 

@@ -35,29 +35,34 @@ public:
     };
     static TFitPlan PlanFit(int Width, int Height, const TFitSize& Fit);
 
+    // Where a picture is not read, Why (when given) receives the reason in words for the user:
+    // the file is missing, the decoder refused it (and why), or no image plug-in read it.
+
     // True when the picture was read at its own size; false after drawing the 32 x 32 placeholder.
-    bool LoadPicture(const AnsiString& Path, TBitmap* Bitmap);
+    bool LoadPicture(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why = nullptr);
     // True: read and fitted; false: the placeholder at the request's Width x Height.
     bool LoadThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit);
     // As LoadThumbnail, with the size before fitting (-1, -1 and a 32 x 32 placeholder on failure).
-    bool LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, int& Width, int& Height);
+    bool LoadThumbnailEx(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, int& Width, int& Height,
+                         AnsiString* Why = nullptr);
     // As LoadThumbnail, without the placeholder (false instead), and with the plug-in folder
     // given: nothing here needs the user-interface thread, so worker threads decode with it
     // (other kinds than JPEG and BMP through the thread's own image host).
     bool DecodeThumbnail(const AnsiString& Path, TBitmap* Bitmap, TFitSize Fit, const AnsiString& PluginFolder);
     // As LoadPicture, without the placeholder (false instead) and with the plug-in folder given;
     // any thread, as DecodeThumbnail.
-    bool DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder);
+    bool DecodePicture(const AnsiString& Path, TBitmap* Bitmap, const AnsiString& PluginFolder, AnsiString* Why = nullptr);
     // JPEG and BMP files, which need no image plug-in.
     static bool CanDecodeThumbnail(const AnsiString& Path);
-    bool LoadJpeg(const AnsiString& Path, TBitmap* Bitmap);
-    bool LoadBmp(const AnsiString& Path, TBitmap* Bitmap);
+    bool LoadJpeg(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why = nullptr);
+    bool LoadBmp(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why = nullptr);
     // The image plug-ins of the plug-in folder, in the folder's listing order.
-    bool LoadBySusie(const AnsiString& Path, TBitmap* Bitmap);
+    bool LoadBySusie(const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why = nullptr);
     // The image plug-ins of Folder, in the folder's listing order.
-    bool LoadByPlugins(const AnsiString& Folder, const AnsiString& Path, TBitmap* Bitmap);
+    bool LoadByPlugins(const AnsiString& Folder, const AnsiString& Path, TBitmap* Bitmap, AnsiString* Why = nullptr);
     // The plug-in search over the plug-in files Names of Folder, in their order.
-    bool SearchPlugins(const AnsiString& Folder, TStrings* Names, const AnsiString& Path, TBitmap* Bitmap);
+    bool SearchPlugins(const AnsiString& Folder, TStrings* Names, const AnsiString& Path, TBitmap* Bitmap,
+                       AnsiString* Why = nullptr);
     // True with the picture's size; false with -1, -1.
     bool GetPictureSize(const AnsiString& Path, int& Width, int& Height);
     void FitBitmap(TBitmap* Bitmap, TFitSize Fit);
@@ -80,5 +85,6 @@ public:
 private:
     void DrawPlaceholder(TBitmap* Bitmap, int Width, int Height);
     // Reads the picture by its extension; with a fit request, a JPEG is decoded already shrunk.
-    bool Load(const AnsiString& Path, TBitmap* Bitmap, const TFitSize* Fit, int* Width, int* Height);
+    bool Load(const AnsiString& Path, TBitmap* Bitmap, const TFitSize* Fit, int* Width, int* Height,
+              AnsiString* Why = nullptr);
 };

@@ -26,6 +26,10 @@ const char* const kSection = "PICTUREBROWSER";
 const char* const kFolderMark = "DIR/";
 const char* const kPictureMask = "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tiff;";
 constexpr int kItemHeight = 20;
+// In the size panel, for a picture that could not be read: its size is not known.
+const char* const kCannotShow = "表示できません";
+
+AnsiString SizeText(int Width, int Height) { return IntToStr(Width) + " x " + IntToStr(Height); }
 
 int ReadSetting(const char* Key, int Default) { return TMain::ReadIniInteger(kIni, kSection, Key, Default); }
 void WriteSetting(const char* Key, int Value) { TMain::WriteIniInteger(kIni, kSection, Key, Value); }
@@ -284,6 +288,12 @@ void TPictureBrowserForm::BuildControls()
     Image->SetName("Image");
     Image->SetParent(ScrollBox);
     Image->SetBounds(0, 8, 0, 0);  // no picture yet
+    RefusalLabel = new TLabel(this);
+    RefusalLabel->SetName("RefusalLabel");
+    RefusalLabel->SetParent(ScrollBox);
+    RefusalLabel->SetLeft(40);
+    RefusalLabel->SetTop(12);
+    RefusalLabel->SetVisible(false);
 }
 
 void TPictureBrowserForm::FormCreate(TObject*)
@@ -493,18 +503,19 @@ void TPictureBrowserForm::ShowPicture(const AnsiString& Path)
     // hand-over dies with this window, so a window closed meanwhile is never touched.
     auto loaded = std::make_shared<TBitmap>();
     auto read = std::make_shared<bool>(false);
+    auto why = std::make_shared<AnsiString>();
     FLoader->Post(
-        [loaded, read, Path, plugins = TAnyPicture::PluginFolder(), stop = FStop]() {
+        [loaded, read, why, Path, plugins = TAnyPicture::PluginFolder(), stop = FStop]() {
             SetImagePluginStop(stop.get());
             TScopeExit clear([] { SetImagePluginStop(nullptr); });
-            *read = TAnyPicture().DecodePicture(Path, loaded.get(), plugins);
+            *read = TAnyPicture().DecodePicture(Path, loaded.get(), plugins, why.get());
         },
-        [this, loaded, read, Path]() { HandOverPicture(Path, loaded.get(), *read); });
+        [this, loaded, read, why, Path]() { HandOverPicture(Path, loaded.get(), *read, *why); });
 }
 
 bool TPictureBrowserForm::Loading() const { return FLoader->Pending() > 0; }
 
-void TPictureBrowserForm::HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read)
+void TPictureBrowserForm::HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read, const AnsiString& Why)
 {
     // The placeholder is drawn here, where fonts may be used.
     if (!Read) TAnyPicture().LoadPicture(AnsiString(), Loaded);
@@ -521,10 +532,15 @@ void TPictureBrowserForm::HandOverPicture(const AnsiString& Path, TBitmap* Loade
         Image->Tiled = false;
         Image->SetBounds(0, 8, w, h);
     }
+    // The placeholder's size is no picture's: the picture area and the size panel say that the
+    // picture cannot be shown, and why.
+    RefusalLabel->SetCaption(Read ? AnsiString()
+                                  : AnsiReplace("この画像は表示できません。\n" + Why, "&", "&&"));
+    RefusalLabel->SetVisible(!Read);
     Image->Invalidate();
     ScrollBox->UpdateScrollRange();
     // The size is the one just read (a picture read at its own size); no second read for it.
-    ShowPictureFacts(Path, Read ? w : 32, Read ? h : 32);
+    ShowPictureFacts(Path, Read ? SizeText(w, h) : AnsiString(kCannotShow));
 }
 
 bool TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)
@@ -536,19 +552,19 @@ bool TPictureBrowserForm::ShowPictureInfo(const AnsiString& Path)
     int w = 0, h = 0;
     TAnyPicture pictures;
     TAlive alive(this);
-    if (!pictures.GetPictureSize(Path, w, h)) w = h = 32;
+    const bool read = pictures.GetPictureSize(Path, w, h);
     if (!alive) return false;
-    ShowPictureFacts(Path, w, h);
+    ShowPictureFacts(Path, read ? SizeText(w, h) : AnsiString(kCannotShow));
     return true;
 }
 
-void TPictureBrowserForm::ShowPictureFacts(const AnsiString& Path, int Width, int Height)
+void TPictureBrowserForm::ShowPictureFacts(const AnsiString& Path, const AnsiString& Size)
 {
     AnsiString type, date;
     int64_t size = 0;
     TMain::GetFileDetails(Path, type, date, size);
     StatusBar->Panels(1)->SetText(TMain::FormatFileSize(size));
-    StatusBar->Panels(2)->SetText(IntToStr(Width) + " x " + IntToStr(Height));
+    StatusBar->Panels(2)->SetText(Size);
     StatusBar->Panels(3)->SetText(type);
     StatusBar->Panels(4)->SetText(date);
 }

@@ -11,6 +11,7 @@
 #include "vcl/ImgList.h"
 #include "vcl/Lists.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/WorkPool.h"
 
 // The picture control: the picture at its own size, or (Tiled) TileColumns x TileRows whole
@@ -59,6 +60,8 @@ public:
     TScrollBox* ScrollBox = nullptr;
     TImage* HorzRuler = nullptr;
     TPictureImage* Image = nullptr;
+    // Beside the placeholder of a picture that could not be shown: that it could not, and why.
+    TLabel* RefusalLabel = nullptr;
     TStatusBar* StatusBar = nullptr;
     TPopupMenu* PopupMenu = nullptr;
     TMenuItem* OpenMenu = nullptr;
@@ -134,15 +137,17 @@ public:
     void CopyNameClick(TObject* Sender);
     void CopyPathClick(TObject* Sender);
     void Refresh1Click(TObject* Sender);
-    void ScrollBoxResize(TObject* Sender) {}
+    void ScrollBoxResize(TObject*) {}
     AnsiString ClassName() const override { return "TPictureBrowserForm"; }
 
 private:
     void BuildMenus();
     void BuildControls();
     void OpenEntry(int Index);
-    void ShowPictureFacts(const AnsiString& Path, int Width, int Height);
-    void HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read);
+    // Size: the picture's "W x H", or that it cannot be shown.
+    void ShowPictureFacts(const AnsiString& Path, const AnsiString& Size);
+    // Why: the reason a picture was not read (Read false).
+    void HandOverPicture(const AnsiString& Path, TBitmap* Loaded, bool Read, const AnsiString& Why);
     void WriteSettings();
     bool FSettingsWritten = false;
     // One thread that reads the pictures shown; turned true, FStop makes the read running give up.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +17,15 @@
 
 namespace {
 
+// Why a picture is refused; the user is told in the words of RefusalText.
+enum TRefusal { rfNone, rfNotJpeg, rfUnsupported, rfDamaged, rfTruncated, rfTooManyScans, rfEmpty, rfTooLarge };
+
 // libjpeg's default error handling ends the process; this one jumps back to the decoder.
 struct TErrorManager {
     jpeg_error_mgr Pub;
     jmp_buf Jump;
     bool Truncated;
+    TRefusal Refusal;
 };
 
 // Every scan of a progressive picture passes over all of its blocks again, so a few bytes that
@@ -29,11 +34,28 @@ struct TErrorManager {
 void CountScans(j_common_ptr Info)
 {
     if (!Info->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number > MaxJpegScans)
+    if (reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number > MaxJpegScans) {
+        reinterpret_cast<TErrorManager*>(Info->err)->Refusal = rfTooManyScans;
         longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1);
+    }
 }
 
-void ErrorExit(j_common_ptr Info) { longjmp(reinterpret_cast<TErrorManager*>(Info->err)->Jump, 1); }
+void ErrorExit(j_common_ptr Info)
+{
+    auto* err = reinterpret_cast<TErrorManager*>(Info->err);
+    switch (Info->err->msg_code) {
+    case JERR_NO_SOI: err->Refusal = rfNotJpeg; break;
+    case JERR_INPUT_EMPTY:
+    case JERR_INPUT_EOF: err->Refusal = rfTruncated; break;
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CONVERSION_NOTIMPL: err->Refusal = rfUnsupported; break;
+    // Data that ended early, read on as zeros, breaks down further on.
+    default: err->Refusal = err->Truncated ? rfTruncated : rfDamaged; break;
+    }
+    longjmp(err->Jump, 1);
+}
 
 void EmitMessage(j_common_ptr Info, int Level)
 {
@@ -50,9 +72,10 @@ struct TSource {
     size_t Size = 0;
 };
 
-// Reads the header, and unless Out is null decodes the picture shrunk by Denominator. No object
-// with a destructor lives in this frame: a libjpeg error jumps out of the middle of it.
-bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* Height)
+// Reads the header, and unless Out is null decodes the picture shrunk by Denominator; a refusal
+// tells why in Why, with the picture's size in Width and Height where the header gave it. No
+// object with a destructor lives in this frame: a libjpeg error jumps out of the middle of it.
+bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* Height, TRefusal* Why = nullptr)
 {
     jpeg_decompress_struct info;
     TErrorManager err;
@@ -67,6 +90,7 @@ bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* H
     err.Pub.output_message = OutputMessage;
     if (setjmp(err.Jump)) {
         jpeg_destroy_decompress(&info);
+        if (Why) *Why = static_cast<volatile TRefusal&>(err.Refusal);
         return false;
     }
     jpeg_create_decompress(&info);
@@ -79,6 +103,9 @@ bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* H
     const int64_t w = info.image_width, h = info.image_height;
     if (w <= 0 || h <= 0 || w * h > MaxPicturePixels || w > 0x7FFFFFFF || h > 0x7FFFFFFF) {
         jpeg_destroy_decompress(&info);
+        if (Why) *Why = w <= 0 || h <= 0 ? rfEmpty : rfTooLarge;
+        *Width = static_cast<int>(std::min<int64_t>(w, 0x7FFFFFFF));
+        *Height = static_cast<int>(std::min<int64_t>(h, 0x7FFFFFFF));
         return false;
     }
     *Width = static_cast<int>(w);
@@ -100,6 +127,7 @@ bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* H
     *Out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
     if (Out->isNull()) {
         jpeg_destroy_decompress(&info);
+        if (Why) *Why = rfTooLarge;
         return false;
     }
     JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
@@ -125,7 +153,22 @@ bool Run(const TSource& Source, int Denominator, QImage* Out, int* Width, int* H
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (err.Truncated && Why) *Why = rfTruncated;
     return !err.Truncated;
+}
+
+// What the user is told of a refused picture of Width x Height.
+AnsiString RefusalText(TRefusal Why, int Width, int Height)
+{
+    switch (Why) {
+    case rfNotJpeg: return vclmsg::SJpegNotJpeg;
+    case rfUnsupported: return vclmsg::SJpegUnsupported;
+    case rfTruncated: return vclmsg::SJpegTruncated;
+    case rfTooManyScans: return Format(vclmsg::SJpegTooManyScans, MaxJpegScans);
+    case rfEmpty: return vclmsg::SJpegEmpty;
+    case rfTooLarge: return Format(vclmsg::SJpegTooLarge, Width, Height);
+    default: return vclmsg::SJpegDamaged;
+    }
 }
 
 int Denominator(TJPEGScale Scale) { return 1 << static_cast<int>(Scale); }
@@ -144,9 +187,10 @@ void TJPEGImage::LoadFromFile(const AnsiString& FileName)
     FILE* f = std::fopen(SysPath(FileName).c_str(), "rb");
     if (!f) throw EFOpenError(Format(vclmsg::SFOpenError, FileName.c_str()));
     int w = 0, h = 0;
-    const bool ok = Run(TSource{f, nullptr, 0}, 1, nullptr, &w, &h);
+    TRefusal why = rfDamaged;
+    const bool ok = Run(TSource{f, nullptr, 0}, 1, nullptr, &w, &h, &why);
     std::fclose(f);
-    if (!ok) throw EInvalidGraphic(vclmsg::SInvalidBitmap);
+    if (!ok) throw EInvalidGraphic(RefusalText(why, w, h));
     FFileName = FileName;
     FWidth = w;
     FHeight = h;
@@ -159,9 +203,10 @@ void TJPEGImage::AssignTo(TBitmap* Bitmap) const
     if (!f) throw EFOpenError(Format(vclmsg::SFOpenError, FFileName.c_str()));
     QImage image;
     int w = 0, h = 0;
-    const bool ok = Run(TSource{f, nullptr, 0}, Denominator(FScale), &image, &w, &h);
+    TRefusal why = rfDamaged;
+    const bool ok = Run(TSource{f, nullptr, 0}, Denominator(FScale), &image, &w, &h, &why);
     std::fclose(f);
-    if (!ok) throw EInvalidGraphic(vclmsg::SInvalidBitmap);
+    if (!ok) throw EInvalidGraphic(RefusalText(why, FWidth, FHeight));
     SetImage(Bitmap, std::move(image), pf24bit);
 }
 

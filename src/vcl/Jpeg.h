@@ -18,7 +18,8 @@ constexpr int MaxJpegScans = 100;
 // A JPEG file: LoadFromFile reads and checks the header (its size is known then), AssignTo
 // decodes the picture into a bitmap at Scale. A picture of more than MaxPicturePixels or with a
 // zero side is not readable; so is one whose data ends early or that has more than MaxJpegScans
-// scans.
+// scans. The EInvalidGraphic raised for a picture that is not readable says why, in words for
+// the user.
 class TJPEGImage : public TPersistent {
 public:
     TJPEGImage() = default;
@@ -42,6 +43,17 @@ private:
     int FWidth = 0;
     int FHeight = 0;
 };
+
+namespace vclmsg {
+// Why a JPEG picture is not readable.
+extern const char* const SJpegNotJpeg;
+extern const char* const SJpegUnsupported;
+extern const char* const SJpegDamaged;
+extern const char* const SJpegTruncated;
+extern const char* const SJpegTooManyScans;  // %d: MaxJpegScans
+extern const char* const SJpegEmpty;
+extern const char* const SJpegTooLarge;  // %d x %d: the picture's size
+}  // namespace vclmsg
 
 // The size from the header alone; false for a file that is no readable JPEG.
 bool ReadJpegSize(const AnsiString& FileName, int& Width, int& Height);

@@ -134,12 +134,64 @@ TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWin
         EXPECT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; })) << wallpaper;
         EXPECT_FALSE(Window->Item("ShowPictureBrowser")->Checked()) << wallpaper;
     }
-    // A browser left open still shows what the plug-ins could not read as the placeholder.
+    // A browser left open shows what the plug-ins could not read as the placeholder, and says so.
     TPictureBrowserForm* b = Open(Pics);
     b->OpenPicture(Pics + "/big.png", false);
     Read(b);
     EXPECT_EQ(b->Image->Width(), 32);
-    EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "32 x 32");
+    EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "表示できません");
+    EXPECT_TRUE(b->RefusalLabel->Visible());
+    EXPECT_NE(b->RefusalLabel->Caption().find("hang.spi"), AnsiString::npos) << b->RefusalLabel->Caption();
+}
+
+TEST_F(PictureBrowserTest, APictureThatCannotBeShownSaysSoAndWhyNotAPlaceholderSize)
+{
+    Dir.Write("pics/scans.jpg", RepeatedScanJpeg(16, 8, MaxJpegScans + 1));
+    const AnsiString whole = ReadWholeFile(PictureFile(Dir, "pics/good.jpg", 40, 30, clRed));
+    Dir.Write("pics/cut.jpg", whole.substr(0, whole.size() / 2));
+    Dir.Write("pics/text.jpg", "not a picture at all");
+    Dir.Write("pics/bad.bmp", "BM and nothing more");
+    Dir.Write("pics/x.png", "read by the plug-ins only");
+    TPictureBrowserForm* b = Open(Pics);
+    // Each is opened with a double click on its entry, as the user does.
+    auto open = [&](const AnsiString& Name) {
+        const TRect r = b->ListBox->ItemRect(b->ListBox->Items()->IndexOf(Name));
+        SimulateMouse(b->ListBox, WM_LBUTTONDOWN, ssLeft, r.Left + 30, r.Top + 5);
+        SimulateMouse(b->ListBox, WM_LBUTTONUP, 0, r.Left + 30, r.Top + 5);
+        SimulateMouse(b->ListBox, WM_LBUTTONDBLCLK, ssLeft | ssDouble, r.Left + 30, r.Top + 5);
+        SimulateMouse(b->ListBox, WM_LBUTTONUP, 0, r.Left + 30, r.Top + 5);
+        Read(b);
+    };
+    const struct {
+        const char* Name;
+        AnsiString Reason;
+    } refused[] = {
+        {"scans.jpg", "スキャンの数が多すぎます（100 を超えています）。"},
+        {"cut.jpg", "ファイルが途中で終わっています。"},
+        {"text.jpg", "JPEG 形式のファイルではありません。"},
+        {"bad.bmp", vclmsg::SInvalidBitmap},
+        {"x.png", "この形式の画像を読めるプラグインがありません。"},
+    };
+    for (const auto& r : refused) {
+        open("good.jpg");
+        EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "40 x 30") << r.Name;
+        EXPECT_FALSE(b->RefusalLabel->Visible()) << r.Name;
+        open(r.Name);
+        EXPECT_EQ(b->PicturePath, Pics + "/" + r.Name);
+        EXPECT_EQ(b->Image->Width(), 32) << r.Name;  // the placeholder stands in the picture's place
+        EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "表示できません") << r.Name;
+        EXPECT_FALSE(b->StatusBar->Panels(1)->Text().empty()) << r.Name;  // the file's own facts remain
+        EXPECT_TRUE(b->RefusalLabel->Visible()) << r.Name;
+        EXPECT_EQ(b->RefusalLabel->Caption(), "この画像は表示できません。\n" + r.Reason) << r.Name;
+    }
+    // A plug-in that claims the picture and then crashes is named.
+    Dir.Write("crash.spi", ReadWholeFile(TestPluginDir() + "/crash.spi"));
+    open("x.png");
+    EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "表示できません");
+    EXPECT_EQ(b->RefusalLabel->Caption(), "この画像は表示できません。\nプラグイン crash.spi が異常終了したか、応答しませんでした。");
+    // The facts alone, without the picture shown, say it too.
+    b->ShowPictureInfo(Pics + "/text.jpg");
+    EXPECT_EQ(b->StatusBar->Panels(2)->Text(), "表示できません");
 }
 
 TEST_F(PictureBrowserTest, TheWallpaperViewTilesWholePictures)
