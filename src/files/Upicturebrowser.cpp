@@ -31,6 +31,19 @@ const char* const kCannotShow = "表示できません";
 
 AnsiString SizeText(int Width, int Height) { return IntToStr(Width) + " x " + IntToStr(Height); }
 
+// The entry list takes Enter, which opens the entry: the browser has no default button for it.
+class TEntryListBox : public TListBox {
+public:
+    using TListBox::TListBox;
+
+protected:
+    void Dispatch(TMessage& Message) override
+    {
+        TListBox::Dispatch(Message);
+        if (Message.Msg == WM_GETDLGCODE && Message.WParam == VK_RETURN) Message.Result |= DLGC_WANTALLKEYS;
+    }
+};
+
 int ReadSetting(const char* Key, int Default) { return TMain::ReadIniInteger(kIni, kSection, Key, Default); }
 void WriteSetting(const char* Key, int Value) { TMain::WriteIniInteger(kIni, kSection, Key, Value); }
 
@@ -257,7 +270,7 @@ void TPictureBrowserForm::BuildControls()
     }
     StatusBar->OnResize = [this](TObject* s) { StatusBarResize(s); };
 
-    ListBox = new TListBox(this);
+    ListBox = new TEntryListBox(this);
     ListBox->SetName("ListBox");
     ListBox->SetParent(this);
     ListBox->SetAlign(alLeft);

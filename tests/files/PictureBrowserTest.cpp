@@ -99,8 +99,7 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     EXPECT_TRUE(b->UpDir->Enabled());
     EXPECT_TRUE(b->DownDir->Enabled());
     b->ListBox->SetItemIndex(IndexOf(b, "DIR/sub"));
-    WORD enter = VK_RETURN;
-    b->ListBoxKeyDown(b->ListBox, enter, 0);
+    PressKey(b->ListBox, VK_RETURN);  // Enter opens the entry: the browser has no default button
     EXPECT_EQ(b->Folder, Pics + "/sub");
     EXPECT_FALSE(b->DownDir->Enabled());
     b->UpDirClick(nullptr);
@@ -116,6 +115,9 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     EXPECT_EQ(b->Folder, Pics + "/sub/..");
     b->ShowPictureInfo(Pics + "/gone.jpg");
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(b->StatusBar->Panels(i)->Text(), "-");
+    // Escape in the list still closes the browser.
+    PressKey(b->ListBox, VK_ESCAPE);
+    EXPECT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; }, 2000));
 }
 
 TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWindowAlone)
