@@ -102,6 +102,13 @@ bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Te
     return true;
 }
 
+void SimulatePlatformWindowKey(bool Down, int VirtKey, TShiftState Shift)
+{
+    QWidget window(nullptr, Qt::Dialog);
+    QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, winimpl::QtKeyOf(VirtKey), ModifiersOf(Shift));
+    QCoreApplication::sendEvent(&window, &e);
+}
+
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text)
 {
     SimulateKey(Control, true, VirtKey, Shift, Text);

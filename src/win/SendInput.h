@@ -18,6 +18,9 @@ void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, con
 // A press and release given to whatever has the keyboard focus now, an editor that a list opens
 // over a cell included; false when nothing has it.
 bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
+// A key press or release that lands on a window of the platform's own (a message box shown
+// meanwhile), which no control of ours watches.
+void SimulatePlatformWindowKey(bool Down, int VirtKey, TShiftState Shift);
 // Queues a press and release of the key, typing Text, for the control's window as the window
 // system queues keyboard input: they arrive when the event loop next runs, after the handler
 // running now has returned, and are dropped when the control has gone by then.

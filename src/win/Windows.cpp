@@ -2,6 +2,8 @@
 #include "win/Windows.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -132,12 +134,46 @@ constexpr KeyPair kKeys[] = {
 
 bool IsLockKey(int Vk) { return Vk == VK_CAPITAL || Vk == VK_NUMLOCK || Vk == VK_SCROLL || Vk == VK_INSERT; }
 
+// A key is up again once its release reaches any window of the program, also one that no
+// control of ours watches (a message box, the window that opened as the key went down). When
+// the keyboard goes to another window (a modal one closes, the program is left or entered),
+// the keys held until then belong to the window they were pressed in: none counts as down
+// any more, so a script never takes the Escape that closed its dialog for a request to stop.
+class TKeyStateWatch : public QObject {
+public:
+    static void Install()
+    {
+        static TKeyStateWatch* watch = nullptr;
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (watch || !app) return;
+        watch = new TKeyStateWatch;
+        watch->setParent(app);
+        app->installEventFilter(watch);
+        QObject::connect(app, &QGuiApplication::focusWindowChanged, watch, [] {
+            g_keysDown.clear();
+            g_modifiers = Qt::NoModifier;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<const QKeyEvent*>(Event);
+            winimpl::NoteInput(key);
+            winimpl::NoteKey(winimpl::VirtualKeyOf(key), false, key->isAutoRepeat());
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 namespace winimpl {
 
 HWND RegisterWindow(TWinControl* Control)
 {
+    TKeyStateWatch::Install();
     const HWND h = g_nextHandle++;
     g_windows[h] = Control;
     return h;
@@ -219,17 +255,19 @@ void NoteDragEnded() { g_buttons = Qt::NoButton; }
 void NoteKey(int VirtKey, bool Down, bool AutoRepeat)
 {
     if (VirtKey == 0) return;
+    // The window system repeats a held key as releases and presses; it is down all the while.
+    const bool down = Down || AutoRepeat;
     if (Down) {
         if (IsLockKey(VirtKey) && !AutoRepeat) SetKeyToggleState(VirtKey, !(GetKeyState(VirtKey) & 1));
         g_keysDown.insert(VirtKey);
-    } else {
+    } else if (!down) {
         g_keysDown.erase(VirtKey);
     }
     // A modifier's own event may report the state from before it.
     const Qt::KeyboardModifier mod = VirtKey == VK_SHIFT ? Qt::ShiftModifier
                                    : VirtKey == VK_CONTROL ? Qt::ControlModifier
                                    : VirtKey == VK_MENU ? Qt::AltModifier : Qt::NoModifier;
-    if (mod != Qt::NoModifier) g_modifiers.setFlag(mod, Down);
+    if (mod != Qt::NoModifier) g_modifiers.setFlag(mod, down);
 }
 
 void NoteFocus(HWND Wnd, bool In)
