@@ -25,6 +25,7 @@
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/Menus.h"
+#include "vcl/MenusQt_p.h"
 #include "win/WindowsQt_p.h"
 #include "win/qtstr.h"
 
@@ -298,7 +299,9 @@ TMenuItem* PopupMenuKey(TWinControl* Control, QKeyEvent* E, int VirtKey)
 {
     if (VirtKey == 0) return nullptr;
     const TShortCut key = ShortCut(static_cast<uint16_t>(VirtKey), KeyDataToShiftState(winimpl::KeyDataOf(E, true)));
-    for (TWinControl* c = Control; c; c = c->Parent()) {
+    // The editing keys of a text box are its own, unless its own menu has them.
+    const bool boxKey = TextBoxTakesKey(TControlAccess::Impl(Control)->InputWidget(), E);
+    for (TWinControl* c = Control; c && !(boxKey && c != Control); c = c->Parent()) {
         TPopupMenu* menu = c->PopupMenu();
         if (!menu || !menu->PrepareShortCut(key)) continue;
         // The items take the state they would show with now, as when the menu opens.

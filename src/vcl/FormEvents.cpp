@@ -74,6 +74,11 @@ public:
         if (!state) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
         if (type == QEvent::ShortcutOverride) {
+            // The box that has the keys edits its own text with the editing keys.
+            if (TextBoxTakesKey(w, ke)) {
+                Event->accept();
+                return true;
+            }
             TMainMenu* menu = state->FForm->Menu();
             if (!menu) return false;
             const WORD vk = static_cast<WORD>(winimpl::VirtualKeyOf(ke));

@@ -1,14 +1,20 @@
 // Menus over Qt actions: an item is an action, a sub-menu a Qt menu, the main menu a menu bar.
 #include "vcl/Menus.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -30,6 +36,31 @@ TShortCut ShortCut(uint16_t Key, TShiftState Shift)
     if (Shift & ssCtrl) s |= scCtrl;
     if (Shift & ssAlt) s |= scAlt;
     return s;
+}
+
+bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key)
+{
+    if (!Focus) return false;
+    // A scrolled text box may hand the focus to its viewport.
+    const QWidget* box = Focus;
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(Focus->parentWidget()); area && area->viewport() == Focus)
+        box = area;
+    const auto* combo = qobject_cast<const QComboBox*>(box);
+    if (!qobject_cast<const QLineEdit*>(box) && !qobject_cast<const QTextEdit*>(box) &&
+        !qobject_cast<const QPlainTextEdit*>(box) && !qobject_cast<const QAbstractSpinBox*>(box) &&
+        !(combo && combo->isEditable()))
+        return false;
+    const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
+    switch (Key->key()) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V:
+    case Qt::Key_Z: return mods == Qt::ControlModifier;
+    case Qt::Key_Insert: return mods == Qt::ControlModifier || mods == Qt::ShiftModifier;  // copy, paste
+    case Qt::Key_Delete: return mods == Qt::ShiftModifier;                                 // cut
+    default: return false;
+    }
 }
 
 namespace {
