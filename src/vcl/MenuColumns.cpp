@@ -174,13 +174,37 @@ protected:
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space: Choose(FCurrent); break;
-        default: E->ignore(); return;  // Escape and the rest: the menu's own handling
+        default:
+            if (Letter(E)) break;
+            E->ignore();  // Escape and the rest: the menu's own handling
+            return;
         }
         E->accept();
     }
 
 private:
     friend class TColumnCell;
+
+    // A letter of the items' captions, as in a menu of one column: true when some item has it.
+    bool Letter(const QKeyEvent* E)
+    {
+        std::vector<TColumnCell*> cells;
+        std::vector<TLetterItem> items;
+        int current = -1;
+        for (const auto& column : FColumns)
+            for (TColumnCell* c : column) {
+                if (c == FCurrent) current = static_cast<int>(cells.size());
+                cells.push_back(c);
+                TMenuItem* item = c->Item();
+                items.push_back({item && !item->IsLine() ? ToQ(item->Caption()) : QString(), c->Selectable()});
+            }
+        const TLetterMove move = LetterMove(items, current, MenuLetter(E));
+        if (move.Index >= 0) {
+            SetCurrent(cells[static_cast<size_t>(move.Index)]);
+            if (move.Choose) Choose(FCurrent);
+        }
+        return move.Known;
+    }
 
     void SetCurrent(TColumnCell* Cell)
     {

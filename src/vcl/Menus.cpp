@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidgetAction>
@@ -63,7 +64,79 @@ bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key)
     }
 }
 
+QString MenuLetter(const QKeyEvent* Key)
+{
+    const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier && mods != Qt::AltModifier) return QString();
+    const QString text = Key->text();
+    if (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()) return QString();
+    return text.toUpper();
+}
+
+TLetterMove LetterMove(const std::vector<TLetterItem>& Items, int Current, const QString& Typed)
+{
+    TLetterMove move;
+    if (Typed.isEmpty()) return move;
+    std::vector<int> enabled;
+    for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(Items[static_cast<size_t>(i)].Caption);
+        if (mnemonic.isEmpty() || QString(QChar(mnemonic[0].key())).toUpper() != Typed) continue;
+        move.Known = true;
+        if (Items[static_cast<size_t>(i)].Enabled) enabled.push_back(i);
+    }
+    if (enabled.empty()) return move;
+    move.Choose = enabled.size() == 1;
+    move.Index = enabled.front();
+    if (!move.Choose)
+        for (const int i : enabled)
+            if (i > Current) {
+                move.Index = i;
+                break;
+            }
+    return move;
+}
+
 namespace {
+
+// A letter typed in an open menu: Qt's menu goes to the first item with the letter even where
+// that is disabled, so that nothing shows highlighted and Enter does nothing. Here only enabled
+// items count: the one item with the letter is chosen (its sub-menu opens), several take the
+// highlight in turn. The menu's own keyboard handling moves the highlight and chooses, so it
+// goes as with the arrow keys and Enter.
+class TMenuLetters : public QObject {
+public:
+    explicit TMenuLetters(QMenu* Menu) : QObject(Menu) { Menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(Watched);
+        if (!menu || Event->type() != QEvent::KeyPress) return false;
+        const QString letter = MenuLetter(static_cast<QKeyEvent*>(Event));
+        if (letter.isEmpty()) return false;
+        const QList<QAction*> actions = menu->actions();
+        std::vector<TLetterItem> items;
+        for (QAction* a : actions) {
+            const bool shown = a->isVisible() && !a->isSeparator() && !menu->actionGeometry(a).isEmpty();
+            items.push_back({shown ? a->text() : QString(), shown && a->isEnabled()});
+        }
+        const TLetterMove move = LetterMove(items, static_cast<int>(actions.indexOf(menu->activeAction())), letter);
+        if (!move.Known) return false;
+        if (move.Index < 0) return true;  // only disabled items have it
+        QAction* target = actions[move.Index];
+        const QPointer<QMenu> alive(menu);
+        for (int i = 0; i <= actions.size() && alive && menu->activeAction() != target; ++i) Press(menu, Qt::Key_Down);
+        if (move.Choose && alive && menu->activeAction() == target) Press(menu, Qt::Key_Return);
+        return true;
+    }
+
+private:
+    static void Press(QMenu* Menu, int Key)
+    {
+        QKeyEvent e(QEvent::KeyPress, Key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Menu, &e);
+    }
+};
 
 // A chosen item's OnClick runs with every menu closed, as after the system's menu loop: a
 // sub-menu opened from a level shown in columns is no sub-menu to Qt, so its parent would stay.
@@ -235,6 +308,7 @@ QWidget* TMenuItemImpl::Container()
     if (Root) return Root;
     if (!Menu) {
         Menu = new QMenu();
+        new TMenuLetters(Menu);
         // An item's OnClick runs as its sub-menu opens (its handler sets the sub-items' states
         // or fills the sub-menu); the level is tidied after it.
         TMenuItem* item = Item;
@@ -492,6 +566,7 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner)
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner)
 {
     auto* menu = new QMenu();
+    new TMenuLetters(menu);
     FItems->FImpl->Root = menu;
     QObject::connect(menu, &QMenu::aboutToShow, [this]() { GuardEvent(this, [this]() { FItems->FImpl->Realize(); }); });
     // Shown by a button's arrow rather than by Popup: the menu is filled as it opens all the same.

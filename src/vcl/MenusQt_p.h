@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
+
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -45,3 +48,19 @@ QWidget* MenuBarWidget(TMainMenu* Menu);
 // into, the editor a list, tree or grid opens over a cell) and Key one of the editing keys it
 // takes itself: select all, copy, cut, paste, undo. A window's menu leaves such a key to the box.
 bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key);
+
+// A letter typed in an open menu level goes to the items whose caption marks it with '&'.
+struct TLetterItem {
+    QString Caption;
+    bool Enabled = false;  // and shown: only such an item is highlighted or chosen
+};
+struct TLetterMove {
+    bool Known = false;   // some item of the level, enabled or not, has the letter
+    int Index = -1;       // the enabled item to highlight now; -1 when none has the letter
+    bool Choose = false;  // it is the only enabled item with the letter: it is chosen at once
+};
+// Items is the level in order, Current the highlighted item (-1: none). With several enabled
+// items the highlight moves to the next one after Current, round to the first.
+TLetterMove LetterMove(const std::vector<TLetterItem>& Items, int Current, const QString& Typed);
+// What the key types as a menu letter (none with Ctrl, nor for keys that type no one character).
+QString MenuLetter(const QKeyEvent* Key);

@@ -94,7 +94,9 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
 
 bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text)
 {
-    QWidget* w = QApplication::focusWidget();
+    // An open menu takes the keyboard while it shows.
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* w = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
     if (!w) return false;
     const QPointer<QWidget> guard(w);
     SendKey(w, true, VirtKey, Shift, Text, false);

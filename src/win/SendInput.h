@@ -16,7 +16,7 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
 // A press, release and the text of one key.
 void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
 // A press and release given to whatever has the keyboard focus now, an editor that a list opens
-// over a cell included; false when nothing has it.
+// over a cell or an open menu included; false when nothing has it.
 bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
 // A key press or release that lands on a window of the platform's own (a message box shown
 // meanwhile), which no control of ours watches.

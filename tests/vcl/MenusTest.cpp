@@ -303,3 +303,90 @@ TEST_F(MenusTest, AMenuChangedBeforeItFirstShowsShowsItsItemsInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuLetters, ALetterChoosesItsOneEnabledItemOrMovesAmongSeveral)
+{
+    EnsureApplication();
+    struct Level {
+        const char* Name;
+        bool MenuBar;
+        bool Columns;
+    };
+    struct Keys {
+        const char* Typed;       // letters, then Enter where the string holds '\r'
+        bool RightTabEnabled;
+        const char* Chosen;      // the items run, in order
+    };
+    const Keys sequences[] = {
+        {"r", false, "SaveAs"},                // the one enabled item with R runs
+        {"r\r", true, "RightTab"},             // several: the first takes the highlight
+        {"rr\r", true, "SaveAs"},              // the next one
+        {"rrr\r", true, "RightTab"},           // round to the first again
+        {"Rr\r", true, "SaveAs"},              // the letter in either case
+        {"lo", true, "Recent|Old"},            // the one item opens its sub-menu, whose letters work
+        {"q\r", true, ""},                     // a letter of no item leaves the menu as it is
+    };
+    for (const Level level : {Level{"menu bar", true, false}, Level{"pop-up menu", false, false},
+                              Level{"pop-up menu in columns", false, true}}) {
+        for (const Keys& keys : sequences) {
+            SCOPED_TRACE(std::string(level.Name) + ", typed " + keys.Typed);
+            auto form = std::make_unique<TForm>(nullptr);
+            form->SetBounds(100, 100, 400, 300);
+            std::vector<AnsiString> chosen;
+            const auto add = [&](TMenuItem* Parent, const AnsiString& Name, const AnsiString& Caption) {
+                auto* m = new TMenuItem(form.get());
+                m->SetCaption(Caption);
+                m->OnClick = [&chosen, Name](TObject*) { chosen.push_back(Name); };
+                Parent->Add(m);
+                return m;
+            };
+            std::unique_ptr<TPopupMenu> popup;
+            TMenuItem* file = nullptr;
+            TMenuItem* root = nullptr;
+            if (level.MenuBar) {
+                auto* bar = new TMainMenu(form.get());
+                file = new TMenuItem(form.get());
+                file->SetCaption("ファイル(&F)");
+                bar->Items()->Add(file);
+                form->SetMenu(bar);
+                root = file;
+            } else {
+                popup = std::make_unique<TPopupMenu>(nullptr);
+                root = popup->Items();
+            }
+            add(root, "New", "新規作成(&N)");
+            add(root, "RightTab", "右のタブ(&R)")->SetEnabled(keys.RightTabEnabled);
+            add(root, "Left", "左のタブ(&L)")->SetEnabled(false);
+            TMenuItem* recent = add(root, "Recent", "最近閉じたファイル(&L)");
+            add(recent, "Old", "old.html(&O)");
+            add(root, "Line", "-");
+            add(root, "SaveAs", "名前を付けて保存(&R)")->SetBreak(level.Columns ? mbBreak : mbNone);
+            add(root, "Exit", "終了(&X)");
+            form->Show();
+            ASSERT_TRUE(ProcessUntil([&] { return form->Active(); }));
+            if (level.MenuBar) {
+                SimulateMenuChoice(file);
+                chosen.clear();  // the File item ran as its menu opened
+            } else {
+                popup->Popup(150, 150);
+            }
+            TRect r;
+            ASSERT_TRUE(MenuItemScreenRect(root->Items(0), r));
+            for (const char* k = keys.Typed; *k; ++k) {
+                if (*k == '\r') ASSERT_TRUE(SimulateFocusKeyStroke(VK_RETURN, 0, "\r"));
+                else ASSERT_TRUE(SimulateFocusKeyStroke(toupper(*k), islower(*k) ? 0 : ssShift, AnsiString(1, *k)));
+            }
+            AnsiString names;
+            for (const AnsiString& n : chosen) names += (names.empty() ? "" : "|") + n;
+            EXPECT_EQ(names, keys.Chosen);
+            // A choice closes the menus; else the menu stays open.
+            EXPECT_EQ(MenuItemScreenRect(root->Items(0), r), *keys.Chosen == 0);
+            if (popup) popup->CloseMenu();
+            else SimulateFocusKeyStroke(VK_ESCAPE, 0), SimulateFocusKeyStroke(VK_ESCAPE, 0);
+        }
+    }
+}
+
+}  // namespace
