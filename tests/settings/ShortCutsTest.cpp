@@ -1,4 +1,5 @@
 // Keyboard shortcuts: the built-in defaults and scut.dat, the shortcut dialog, and the menu's keys before the focused control's.
+#include "app/Tappinfo.h"
 #include "editor/VEditor.h"
 #include "settings/MenusTesting.h"
 #include "settings/Ushortcutoption.h"
@@ -156,19 +157,24 @@ TEST_F(ShortCutsTest, TheDialogRefusesATakenKeyAndWritesEachChangeAtOnce)
     EXPECT_EQ(Key(m, "TagTT"), TextToShortCut("Shift+Alt+F9"));
 }
 
-TEST_F(ShortCutsTest, AMenuKeyGoesToTheMenuWhereverTheFocusIs)
+TEST_F(ShortCutsTest, AMenuKeyGoesToTheMenuWhereverTheFocusIsExceptTheEditingKeysOfAnEditBox)
 {
     TMain* m = M();
     m->Memo->Lines()->SetTextStr("hello");
     m->SearchToolBar->Show();
     m->SearchBox->SetText("abc");
     m->SearchBox->SetFocus();
+    // Select all is the box's own: the document gets no selection, and what is typed next
+    // replaces the box's text.
+    SimulateKeyStroke(m->SearchBox, VK_END, 0);
     SimulateKeyStroke(m->SearchBox, 'A', ssCtrl);
-    EXPECT_EQ(m->Memo->SelLength(), 5);
-    EXPECT_EQ(m->SearchBox->Text(), "abc");
-    // A key no menu item has stays the focused control's (focus selected the box's text, so
-    // the key replaces it).
+    EXPECT_EQ(m->Memo->SelLength(), 0);
     SimulateKeyStroke(m->SearchBox, 'X', 0, "x");
+    EXPECT_EQ(m->SearchBox->Text(), "x");
+    // Any other key of the menu is the menu's.
+    const size_t tabs = m->AppInfo->Tabs.size();
+    SimulateKeyStroke(m->SearchBox, 'N', ssCtrl);
+    EXPECT_EQ(m->AppInfo->Tabs.size(), tabs + 1);
     EXPECT_EQ(m->SearchBox->Text(), "x");
 }
 
