@@ -2,6 +2,7 @@
 #include "win/FileWrite.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -97,13 +98,14 @@ bool WriteWhole(int Fd, std::string_view Bytes)
 }
 
 // Room for Grow more bytes: reserved in the file itself where the file system can, else judged
-// from its free blocks. Nothing of the file's content changes.
+// from its free blocks. Nothing of the file's content changes, its size neither: a file grown
+// here ahead of its bytes would end in zeros, should the process die before they are written.
 bool ReserveGrowth(int Fd, off_t OldSize, off_t Grow)
 {
     if (Grow <= 0) return true;
-    if (::fallocate(Fd, 0, OldSize, Grow) == 0) return true;
+    if (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, OldSize, Grow) == 0) return true;
     const int e = errno;
-    // A refused reservation may still have grown the file.
+    // A refused reservation may still have taken some blocks past the end.
     [[maybe_unused]] const int cut = ::ftruncate(Fd, OldSize);
     if (e != EOPNOTSUPP && e != ENOSYS && e != EINVAL) {
         errno = e;
@@ -120,7 +122,8 @@ bool ReserveGrowth(int Fd, off_t OldSize, off_t Grow)
 
 // The file itself is written, for want of room for a second one beside it. Its old bytes stay
 // in memory until the new ones are on the disk and read back, and go back on any failure.
-void WriteInPlace(const AnsiString& Path, const std::string& Target, std::string_view Bytes)
+void WriteInPlace(const AnsiString& Path, const std::string& Target, std::string_view Bytes,
+                  const std::function<void()>& BeforeInPlace)
 {
     const bool existed = ::access(Target.c_str(), F_OK) == 0;
     const int fd = ::open(Target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -143,6 +146,15 @@ void WriteInPlace(const AnsiString& Path, const std::string& Target, std::string
         if (!existed) ::unlink(Target.c_str());
         WriteFailed(Path, e);
     }
+    if (BeforeInPlace) {
+        try {
+            BeforeInPlace();
+        } catch (...) {
+            ::close(fd);
+            if (!existed) ::unlink(Target.c_str());
+            throw;
+        }
+    }
     if (WriteWhole(fd, Bytes)) {
         if (::close(fd) != 0) WriteFailed(Path, errno, false);
         return;
@@ -154,6 +166,15 @@ void WriteInPlace(const AnsiString& Path, const std::string& Target, std::string
     WriteFailed(Path, e, kept);
 }
 
+bool FlushFolder(const std::string& Folder)
+{
+    const int dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool flushed = ::fsync(dir) == 0;
+    ::close(dir);
+    return flushed;
+}
+
 }  // namespace
 
 bool OldFileKept(const Exception& E)
@@ -162,7 +183,8 @@ bool OldFileKept(const Exception& E)
     return !r || r->OldKept;
 }
 
-void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush)
+void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush,
+                        const std::function<void()>& BeforeInPlace)
 {
     const std::string target = FinalTarget(SysPath(Path));
     struct stat old{};
@@ -174,7 +196,7 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flu
     if (exists && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
         CreateFailed(Path);
     // A rename would leave the other names of the file with the old text.
-    if (exists && old.st_nlink > 1) return WriteInPlace(Path, target, Bytes);
+    if (exists && old.st_nlink > 1) return WriteInPlace(Path, target, Bytes, BeforeInPlace);
 
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
@@ -185,7 +207,7 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flu
         // The folder takes no new file (no right to, no free inode, a name too long); the file
         // itself may still be writable.
         if (errno == ENOENT || errno == ENOTDIR) CreateFailed(Path);
-        return WriteInPlace(Path, target, Bytes);
+        return WriteInPlace(Path, target, Bytes, BeforeInPlace);
     }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     auto fail = [&](int Error) {
@@ -213,13 +235,19 @@ void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flu
         ::unlink(temp.c_str());
         WriteFailed(Path, e);
     }
-    if (!Flush) return;
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (Flush) FlushFolder(folder);
+}
+
+bool FlushToDisk(const AnsiString& Path)
+{
+    const std::string target = FinalTarget(SysPath(Path));
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    const size_t slash = target.rfind('/');
+    return flushed && FlushFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1));
 }
 
 void CopyFileBytes(const AnsiString& From, const AnsiString& To)

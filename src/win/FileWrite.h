@@ -23,14 +23,23 @@ bool OldFileKept(const Exception& E);
 // place by a rename, with the target's permissions and owner; the old file stays whole until
 // then. Where no temporary file can be made beside it (a folder that lets the file be written
 // but nothing be created, a file system without a free inode) or the file has further hard
-// links, it is written in place: the new size is reserved first (a file system without the
-// room refuses before anything is touched), the old bytes are kept in memory, and the new ones
-// are written, flushed and read back; on any failure the old bytes are put back.
+// links, it is written in place: room for the new size is reserved first without changing the
+// file (a file system without the room refuses before anything is touched), the old bytes are
+// kept in memory, and the new ones are written, flushed and read back; on any failure the old
+// bytes are put back. A process killed during such a write leaves a file that is neither: so
+// BeforeInPlace, when set, runs once the file is known to be written in place and before any
+// of its bytes change (the caller keeps the new text where a later start finds it); an
+// exception from it leaves the file as it was and goes on to the caller.
 // A file that is read-only (no write permission for anyone, or none for this process) is
 // refused, never replaced.
 // Raises EFCreateError when the file cannot be created or opened (nothing changed), and
 // EFileReplaceError when a write, the flush or the replacement fails.
-void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush = true);
+void WriteFileReplacing(const AnsiString& Path, std::string_view Bytes, bool Flush = true,
+                        const std::function<void()>& BeforeInPlace = {});
+
+// Sends the file at Path and its folder's entry for it to the disk, so that they outlive a
+// crash of the system too. False when that fails.
+bool FlushToDisk(const AnsiString& Path);
 
 // Copies the file From to To byte for byte, with WriteFileReplacing. Raises EFOpenError or
 // EReadError when From cannot be read.

@@ -242,6 +242,54 @@ TEST(FileReplacing, SecondNamesOfAFileKeepItsOldBytesWhenAWriteFails)
     EXPECT_EQ(dir.Read("other.htm"), "new\r\n");
 }
 
+// A file written in place is neither old nor new while its bytes go: the caller hears of it
+// before the first byte changes, and a process killed before then leaves the old file, its
+// size included. A file replaced by a rename never is.
+TEST(FileReplacing, TheCallerHearsOfAnInPlaceWriteBeforeItBegins)
+{
+    TempDir dir;
+    const AnsiString file = dir.Write("page.htm", "old text");
+    const std::string longer = "a much longer new text";
+    int heard = 0;
+    WriteFileReplacing(file, "replaced", true, [&] { ++heard; });
+    EXPECT_EQ(heard, 0);
+    dir.Write("page.htm", "old text");
+
+    ASSERT_EQ(::link(file.c_str(), dir.File("other.htm").c_str()), 0);
+    AnsiString seen;
+    WriteFileReplacing(file, longer, true, [&] {
+        ++heard;
+        seen = ReadWholeFile(file);
+    });
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(seen, "old text");
+    EXPECT_EQ(dir.Read("other.htm"), longer);
+
+    // The caller refuses: nothing is written.
+    dir.Write("other.htm", "old text");  // a new file: the link is made again
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_EQ(::link(dir.File("other.htm").c_str(), file.c_str()), 0);
+    EXPECT_THROW(WriteFileReplacing(file, longer, true, [] { throw EWriteError("refused"); }), EWriteError);
+    EXPECT_EQ(dir.Read("page.htm"), "old text");
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8);
+    EXPECT_EQ(EntryCount(dir.Path()), 2);
+
+    // Killed as the first bytes were about to go.
+    const std::string killed = KillChildWhen([&](const std::function<void()>& Signal) {
+        FileWriteHook = [&](int Fd, const void* Buffer, unsigned long Count) -> long {
+            struct stat w{}, f{};
+            if (::fstat(Fd, &w) == 0 && ::stat(file.c_str(), &f) == 0 && w.st_ino == f.st_ino) Signal();
+            return static_cast<long>(::write(Fd, Buffer, Count));
+        };
+        WriteFileReplacing(file, longer);
+    });
+    EXPECT_EQ(killed, "");
+    EXPECT_EQ(dir.Read("page.htm"), "old text");
+    EXPECT_EQ(dir.Read("other.htm"), "old text");
+}
+
 // Full disks for real, in a small file system of a child process's own.
 std::string Check(bool Holds, const std::string& What) { return Holds ? std::string() : What + "; "; }
 
