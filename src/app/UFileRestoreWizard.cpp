@@ -14,6 +14,22 @@ TFileRestoreWizardForm* FileRestoreWizardForm = nullptr;
 namespace {
 
 const char* const kRecords = "Restore.dat";
+const char* const kCutSave = "保存が中断されました";
+const char* const kDamagedNote = "保存が中断されたため、次のファイルはディスク上で壊れている可能性があります。";
+const char* const kDamagedFiles = "%s（復元して保存し直してください）";
+const char* const kEndWithoutDamaged =
+    "保存の途中で中断された %s を復元せずに終了すると、保存しようとした内容は失われます。"
+    "ディスク上のファイルは壊れている可能性があります。\r\n\r\n"
+    "ウィザードに戻って復元しますか？";
+
+// The names of Paths' files for one line: the first few, and how many more.
+AnsiString NameList(const std::vector<AnsiString>& Paths)
+{
+    AnsiString s;
+    for (size_t i = 0; i < Paths.size() && i < 3; ++i) s += (i ? "、" : "") + ExtractFileName(Paths[i]);
+    if (Paths.size() > 3) s += Format(" ほか %d 個", static_cast<int>(Paths.size() - 3));
+    return s;
+}
 
 bool EndsWithNoCase(const AnsiString& S, const char* Tail)
 {
@@ -138,8 +154,10 @@ TFileRestoreWizardForm::TFileRestoreWizardForm(TComponent* AOwner, const AnsiStr
 
     PageLabel(this, Page01, "前回ケルヴァドールを正常に終了することができませんでした。", 16);
     PageLabel(this, Page01, "自動バックアップされたファイルを元に作業結果をここで復元することが出来ます。", 40);
-    PageLabel(this, Page01, "前回正常な終了を確認したにもかかわらず、", 72);
-    PageLabel(this, Page01, "このウィザードが表示されている場合はこのまま終了してください。", 92);
+    EndNote1 = PageLabel(this, Page01, "前回正常な終了を確認したにもかかわらず、", 72);
+    EndNote1->SetName("EndNote1");
+    EndNote2 = PageLabel(this, Page01, "このウィザードが表示されている場合はこのまま終了してください。", 92);
+    EndNote2->SetName("EndNote2");
     FileCount = PageLabel(this, Page01, "0", 124);
     FileCount->SetName("FileCount");
     FileCount->Font()->SetColor(clRed);
@@ -174,6 +192,7 @@ TFileRestoreWizardForm::TFileRestoreWizardForm(TComponent* AOwner, const AnsiStr
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
 }
 
 TFileRestoreWizardForm::~TFileRestoreWizardForm()
@@ -197,26 +216,73 @@ void TFileRestoreWizardForm::FormShow(TObject*)
     RestoreList->ClearItems();
     FRowCopies.clear();
     FRowPaths.clear();
+    FRowDamaged.clear();
+    FRowRestored.clear();
+    FEndAgreed = false;
+    std::vector<AnsiString> damagedFiles;
     TIniFile records(CopyPath(kRecords));
     for (int i = 0; i < Files->Count(); ++i) {
         const AnsiString copy = Files->Strings(i);
         if (records.ReadInteger(copy, "Modified", 0) == 0) continue;
-        const AnsiString recorded = records.ReadString(copy, "FullPath", "");
+        // A save cut off in the middle of a file brings its text back as that file's.
+        const AnsiString damaged = DamagedByCutSave(FTempFolder, copy);
+        const AnsiString recorded = damaged.empty() ? records.ReadString(copy, "FullPath", "") : damaged;
         const AnsiString path = recorded.empty() ? AnsiString("-") : recorded;
         const bool unsaved = path.rfind("NewFile <", 0) == 0;
         TListItem* row = RestoreList->AddItem();
         row->SetCaption(unsaved ? path : ExtractFileName(path));
         row->SubItems()->Add(records.ReadString(copy, "LastTime", "-/-/- -:-:-"));
-        row->SubItems()->Add(unsaved ? AnsiString() : FileTimeText(path));
+        row->SubItems()->Add(!damaged.empty() ? AnsiString(kCutSave) : unsaved ? AnsiString() : FileTimeText(path));
         row->SubItems()->Add(unsaved ? AnsiString() : docfile::FolderOf(path));
         row->SubItems()->Add(WithBak(ExtractFileName(copy)));
         FRowCopies.push_back(copy);
         FRowPaths.push_back(recorded);
+        FRowDamaged.push_back(!damaged.empty());
+        FRowRestored.push_back(false);
+        if (!damaged.empty()) damagedFiles.push_back(damaged);
     }
+    // Ending without restoring is no longer the advice: the text is nowhere else.
+    if (!damagedFiles.empty()) {
+        EndNote1->SetCaption(kDamagedNote);
+        EndNote2->SetCaption(Format(kDamagedFiles, NameList(damagedFiles).c_str()));
+        for (TLabel* l : {EndNote1, EndNote2}) l->Font()->SetColor(clRed);
+    }
+    SelectDamaged();
     FOldCopies.clear();
     for (const TDirEntry& e : ListDirectory(FTempFolder))
         if (!e.Directory && EndsWithNoCase(e.Name, ".tmp")) FOldCopies.push_back(e.Name);
     RestoreListChange(this);
+}
+
+void TFileRestoreWizardForm::SelectDamaged()
+{
+    for (int i = 0; i < RestoreList->ItemCount(); ++i)
+        if (FRowDamaged.at(static_cast<size_t>(i))) RestoreList->Items(i)->SetSelected(true);
+}
+
+bool TFileRestoreWizardForm::MayEnd(bool Restoring)
+{
+    if (FEndAgreed) return true;
+    std::vector<AnsiString> lost;
+    for (int i = 0; i < RestoreList->ItemCount(); ++i) {
+        const size_t r = static_cast<size_t>(i);
+        if (FRowDamaged.at(r) && !FRowRestored.at(r) && !(Restoring && RestoreList->Items(i)->Selected()))
+            lost.push_back(FRowPaths.at(r));
+    }
+    if (lost.empty()) return true;
+    const int answer = Application->MessageBox(Format(kEndWithoutDamaged, NameList(lost).c_str()), "KELVA DORE",
+                                               MB_ICONWARNING | MB_YESNO);
+    if (answer != IDYES) {
+        FEndAgreed = true;
+        return true;
+    }
+    // Back to the list, with the files that need it chosen.
+    PageControl->SetActivePageIndex(1);
+    Preview->SetEnabled(true);
+    Next->SetCaption("次(&N) >>");
+    SelectDamaged();
+    Next->SetEnabled(RestoreList->SelCount() > 0);
+    return false;
 }
 
 void TFileRestoreWizardForm::NextClick(TObject*)
@@ -232,6 +298,7 @@ void TFileRestoreWizardForm::NextClick(TObject*)
         Next->SetCaption("実行(&E)");
         break;
     default:
+        if (!MayEnd(true)) break;
         RestoreSelected();
         SetModalResult(mrOk);
         Close();
@@ -256,7 +323,12 @@ void TFileRestoreWizardForm::PreviewClick(TObject*)
     }
 }
 
-void TFileRestoreWizardForm::Button1Click(TObject*) { Close(); }
+void TFileRestoreWizardForm::Button1Click(TObject*)
+{
+    if (MayEnd(false)) Close();
+}
+
+void TFileRestoreWizardForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = MayEnd(false); }
 
 void TFileRestoreWizardForm::RestoreListChange(TObject*)
 {
@@ -275,6 +347,7 @@ void TFileRestoreWizardForm::RestoreSelected()
         // The path as recorded, never one pieced together from the columns: a record without
         // one comes back as a document that was never saved.
         if (OnRestore) OnRestore(FRowPaths.at(static_cast<size_t>(i)), text);
+        FRowRestored.at(static_cast<size_t>(i)) = true;
     }
 }
 
@@ -295,18 +368,37 @@ void TFileRestoreWizardForm::GiveUpCopies()
     if (left.Count() == 0) DeleteFile(CopyPath(kRecords));
 }
 
+AnsiString DamagedByCutSave(const AnsiString& TempFolder, const AnsiString& Copy)
+{
+    TIniFile records(TempFolder + PathDelim + kRecords);
+    const AnsiString target = records.ReadString(Copy, "SaveInPlace", "");
+    if (target.empty()) return target;
+    // The write may have ended just before its mark was cleared: then the file is whole.
+    TDirEntry file, copy;
+    try {
+        if (FileStatus(target, file) && FileStatus(Copy, copy) && file.Size == copy.Size &&
+            ReadWholeFile(target) == ReadWholeFile(Copy))
+            return AnsiString();
+    } catch (const Exception&) {
+        // What cannot be read is no whole file either.
+    }
+    return target;
+}
+
 bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBackup,
                   const std::function<void(const AnsiString&, const AnsiString&)>& Restore)
 {
-    if (!AutoBackup) return false;
     TStringList names;
     TMain::ListFiles(&names, TempFolder, "*.tmp;");
     TIniFile records(TempFolder + PathDelim + kRecords);
     // The wizard's window is built only when there is something to offer: most starts have not.
+    // A file that a cut-off save left damaged is offered even without automatic backups, since
+    // its text is nowhere else.
     TStringList files;
     for (int i = 0; i < names.Count(); ++i) {
         const AnsiString copy = TempFolder + PathDelim + names[i];
-        if (records.ReadInteger(copy, "Modified", 0) != 0) files.Add(copy);
+        if (records.ReadInteger(copy, "Modified", 0) == 0) continue;
+        if (AutoBackup || !DamagedByCutSave(TempFolder, copy).empty()) files.Add(copy);
     }
     if (files.Count() == 0) return false;
     auto wizard = std::make_unique<TFileRestoreWizardForm>(Owner, TempFolder);

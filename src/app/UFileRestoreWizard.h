@@ -25,6 +25,10 @@ public:
     TTabSheet* Page02 = nullptr;
     TTabSheet* Page03 = nullptr;
     TLabel* FileCount = nullptr;
+    // The two lines that tell to end without restoring; they name the damaged files instead
+    // when a save was cut off in the middle of a file.
+    TLabel* EndNote1 = nullptr;
+    TLabel* EndNote2 = nullptr;
     TListView* RestoreList = nullptr;
     TLabel* RestoreCount = nullptr;
     TPanel* NavigatorPanel = nullptr;
@@ -44,25 +48,40 @@ public:
     void RestoreListChange(TObject* Sender);
     void RestoreSelected();
     void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     AnsiString ClassName() const override { return "TFileRestoreWizardForm"; }
 
 private:
     AnsiString CopyPath(const AnsiString& Name) const;
+    // Chooses the rows whose files a cut-off save left damaged.
+    void SelectDamaged();
+    // Whether the wizard may end: a damaged file whose text would not come back (neither
+    // restored, nor chosen when Restoring) is asked about, and the user may go back to the list.
+    bool MayEnd(bool Restoring);
     // Renames the last run's copies to ".bak" and removes their records: the copies are given
     // up only when the wizard has done its work, so a crash meanwhile loses none.
     void GiveUpCopies();
     AnsiString FTempFolder;
     std::vector<AnsiString> FRowCopies;  // the copy of each row of RestoreList
     std::vector<AnsiString> FRowPaths;   // the document path recorded for each row; empty when none was
+    std::vector<bool> FRowDamaged;       // the row's file was left half written by a save
+    std::vector<bool> FRowRestored;
     std::vector<AnsiString> FOldCopies;  // names of the last run's copies, as the wizard found them
     bool FShown = false;
     bool FGivenUp = false;
+    bool FEndAgreed = false;
 };
 
 extern TFileRestoreWizardForm* FileRestoreWizardForm;
 
+// The file that the save of a copy in TempFolder (its full path) was writing in place when the
+// last run ended, and that does not hold the copy's text: the file may be damaged. Empty when
+// there is none.
+AnsiString DamagedByCutSave(const AnsiString& TempFolder, const AnsiString& Copy);
+
 // The start-up check: with [EDIT] AutoBackup on, finds the copies in TempFolder recorded as
-// modified and shows the wizard modally (owned by Owner). Restore brings each chosen document
+// modified and shows the wizard modally (owned by Owner); without it, only those whose save
+// was cut off in the middle of a file. Restore brings each chosen document
 // back. True when the wizard was shown.
 bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBackup,
                   const std::function<void(const AnsiString& FullPath, const AnsiString& Text)>& Restore);

@@ -1,12 +1,26 @@
-// The crash-restore check and its wizard: which copies are offered, the pages and their buttons, what is restored, and the copies given up only when the wizard closes.
+// The crash-restore check and its wizard: which copies are offered, the pages and their buttons, what is restored, the copies given up only when the wizard closes, and files a cut-off save left damaged.
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include "app/UFileRestoreWizard.h"
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win/Windows.h"
 
 namespace {
+
+// A file's last-write time as the wizard's list shows it.
+AnsiString FileTimeOf(const AnsiString& Path)
+{
+    TDirEntry e;
+    if (!FileStatus(Path, e)) return "?";
+    const std::time_t t = static_cast<std::time_t>(e.WriteTime);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Format("%d/%d/%d %d:%d:%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
 
 class RestoreWizardTest : public ::testing::Test {
 protected:
@@ -28,6 +42,14 @@ protected:
         ini.WriteString(Temp + "/" + Name, "FullPath", Path);
         ini.WriteString(Temp + "/" + Name, "LastTime", "26/12/12 13:05:09");
         ini.WriteInteger(Temp + "/" + Name, "Modified", Modified);
+    }
+    // A copy whose save was writing File in place when the program died; File holds OnDisk.
+    AnsiString CutSave(const AnsiString& Name, const AnsiString& File, const AnsiString& OnDisk, const AnsiString& Text)
+    {
+        const AnsiString path = Dir.Write(File, OnDisk);
+        Record(Name, Page, 1, Text);
+        TIniFile(Temp + "/Restore.dat").WriteString(Temp + "/" + Name, "SaveInPlace", path);
+        return path;
     }
     bool Check(bool AutoBackup = true)
     {
@@ -114,6 +136,103 @@ TEST_F(RestoreWizardTest, EndingRestoresNothingAndNoBackupNoWizard)
     EXPECT_TRUE(Restored.empty());
     EXPECT_TRUE(FileExists(Temp + "/a.bak"));
     EXPECT_FALSE(Check());
+}
+
+// A save that was writing a file in place when the program died: the file may be damaged, and
+// its whole text is offered back under its name, chosen already, with or without automatic
+// backups. A write that had ended before the program died damaged nothing.
+TEST_F(RestoreWizardTest, AFileLeftHalfWrittenIsNamedAndItsTextOffered)
+{
+    const AnsiString linked = CutSave("d.tmp", "linked.htm", "new te", "new text\r\n");
+    CutSave("e.tmp", "whole.htm", "whole text\r\n", "whole text\r\n");
+    EXPECT_EQ(DamagedByCutSave(Temp, Temp + "/d.tmp"), linked);
+    EXPECT_EQ(DamagedByCutSave(Temp, Temp + "/e.tmp"), "");
+    EXPECT_EQ(DamagedByCutSave(Temp, Temp + "/a.tmp"), "");
+
+    for (const bool autoBackup : {true, false}) {
+        SCOPED_TRACE(autoBackup ? "automatic backups" : "no automatic backups");
+        if (!autoBackup) {
+            // The first round gave the copies up; the crash is set up again.
+            CutSave("d.tmp", "linked.htm", "new te", "new text\r\n");
+            CutSave("e.tmp", "whole.htm", "whole text\r\n", "whole text\r\n");
+            Record("a.tmp", Page, 1, "saved text\r\n");
+        }
+        Restored.clear();
+        std::vector<AnsiString> rows;
+        ShowModalHandler = [&](TForm* Form) {
+            auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+            EXPECT_EQ(w->EndNote1->Caption(), "保存が中断されたため、次のファイルはディスク上で壊れている可能性があります。");
+            EXPECT_EQ(w->EndNote2->Caption(), "linked.htm（復元して保存し直してください）");
+            EXPECT_EQ(w->EndNote1->Font()->Color(), clRed);
+            for (int i = 0; i < w->RestoreList->ItemCount(); ++i) {
+                TListItem* r = w->RestoreList->Items(i);
+                rows.push_back(r->Caption() + "|" + r->SubItems()->Strings(1) + "|" + (r->Selected() ? "chosen" : ""));
+            }
+            for (int i = 0; i < 3; ++i) w->Next->Click();
+            return mrNone;
+        };
+        ASSERT_TRUE(Check(autoBackup));
+        std::sort(rows.begin(), rows.end());
+        if (autoBackup) {
+            ASSERT_EQ(rows.size(), 4u);
+            EXPECT_EQ(rows[0], "NewFile <3>||");
+            // The copy whose write had ended is the document's, as any other.
+            EXPECT_EQ(rows[1], "index.htm|" + FileTimeOf(Page) + "|");
+            EXPECT_EQ(rows[2], "index.htm|" + FileTimeOf(Page) + "|");
+        } else {
+            ASSERT_EQ(rows.size(), 1u);
+        }
+        EXPECT_EQ(rows[autoBackup ? 3 : 0], "linked.htm|保存が中断されました|chosen");
+        ASSERT_EQ(Restored.size(), 1u);
+        EXPECT_EQ(Restored[0], linked + "|new text\r\n");
+        EXPECT_EQ(ReadWholeFile(linked), "new te");  // nothing is written until the user saves
+    }
+}
+
+// Ending the wizard would give the damaged file's text up: the user is asked, and may go back.
+TEST_F(RestoreWizardTest, EndingWithoutADamagedFileIsAsked)
+{
+    const AnsiString linked = CutSave("d.tmp", "linked.htm", "new te", "new text\r\n");
+    const AnsiString question =
+        "保存の途中で中断された linked.htm を復元せずに終了すると、保存しようとした内容は失われます。"
+        "ディスク上のファイルは壊れている可能性があります。\r\n\r\nウィザードに戻って復元しますか？";
+    TMessageBoxRecorder boxes;
+    boxes.Answers = {IDYES, IDYES, IDNO};
+    ShowModalHandler = [&](TForm* Form) {
+        auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+        TListItem* damaged = nullptr;
+        for (int i = 0; i < w->RestoreList->ItemCount(); ++i)
+            if (w->RestoreList->Items(i)->Caption() == "linked.htm") damaged = w->RestoreList->Items(i);
+        EXPECT_TRUE(damaged);
+        if (!damaged) return mrCancel;
+        // 終了 on the first page: Yes goes back to the list with the file chosen.
+        w->Button1->Click();
+        EXPECT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(w->PageControl->ActivePageIndex(), 1);
+        EXPECT_TRUE(damaged->Selected());
+        EXPECT_TRUE(w->Next->Enabled());
+        // Running the restore without it: asked again before anything is restored.
+        damaged->SetSelected(false);
+        for (int i = 0; i < w->RestoreList->ItemCount(); ++i)
+            if (w->RestoreList->Items(i) != damaged) w->RestoreList->Items(i)->SetSelected(true);
+        w->Next->Click();
+        w->Next->Click();
+        EXPECT_EQ(boxes.Boxes.size(), 2u);
+        EXPECT_EQ(w->PageControl->ActivePageIndex(), 1);
+        EXPECT_TRUE(Restored.empty());
+        // The window's close box asks too; No ends without it.
+        damaged->SetSelected(false);
+        EXPECT_TRUE(w->CloseQuery());
+        return mrCancel;
+    };
+    ASSERT_TRUE(Check());
+    ASSERT_EQ(boxes.Boxes.size(), 3u);
+    for (const auto& b : boxes.Boxes) {
+        EXPECT_EQ(b.Text, question);
+        EXPECT_EQ(b.Flags, MB_ICONWARNING | MB_YESNO);
+    }
+    EXPECT_TRUE(Restored.empty());
+    EXPECT_TRUE(FileExists(Temp + "/d.bak"));
 }
 
 }  // namespace
