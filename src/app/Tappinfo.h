@@ -135,6 +135,14 @@ public:
     void LoadIntoEditor(TTabItem* Item);
     // Writes Item's record in Restore.dat when [EDIT] AutoBackup allows.
     void WriteRestoreRecord(const TTabItem* Item, bool Modified);
+    // Records, whatever [EDIT] AutoBackup says, that the file Target is about to be written in
+    // place with the text of Item's copy, and sends the record to the disk: should the write be
+    // cut off, the next start offers the copy back and says that the file may be damaged.
+    // Answers whether the record already said so of Target (an earlier write left it damaged).
+    // Raises the write error.
+    bool RecordSaveInPlace(const TTabItem* Item, const AnsiString& Target);
+    // Target holds a whole text again: the mark of RecordSaveInPlace goes.
+    void ClearSaveInPlace(const TTabItem* Item, const AnsiString& Target);
     // Deletes every file of the Temp folder.
     void ClearTempFolder();
 
@@ -288,6 +296,9 @@ private:
     // the middle of the write still finds them; the record says unmodified once the file holds
     // them. Raises the write error; Reached tells whether the write got as far as the file.
     void WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiString& Target, bool& Reached);
+    // Writes Bytes as the file at Path, which no tab holds; should it be written in place, the
+    // bytes are first parked as a copy of their own with a record, as WriteParked does.
+    void WriteUnparked(const AnsiString& Path, const AnsiString& Bytes);
     // The failure message of a save: Shown names the file, and it says whether the file on
     // disk is as it was.
     static void WarnWriteFailed(const AnsiString& Shown, const Exception& E, bool Reached);

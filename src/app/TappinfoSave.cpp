@@ -6,6 +6,7 @@
 #include "sensors/Tsensor.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
+#include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win/FileWrite.h"
 
@@ -29,6 +30,10 @@ const char* const kNoCopyClose =
 const char* const kCopyFailed =
     "%s は保存しましたが、一時ファイル %s に書き込めませんでした。\r\n"
     "プログラムのフォルダがあるディスクの空き容量を確認してください。";
+const char* const kNoSafeCopy =
+    "%s は直接書き換えて保存するファイル（別の名前でもリンクされているファイルなど）ですが、"
+    "書き込みが中断されたときに備えて内容を控える一時ファイル %s に書き込めなかったため、保存を中止しました。\r\n"
+    "ディスク上のファイルは変更されていません。プログラムのフォルダがあるディスクの空き容量を確認してください。";
 const char* const kQuerySave = "%s は更新されています。保存しますか？";
 const char* const kOverwriteOpen =
     "%s は既に存在しています。またこのファイルは現在ファイルバーにて開かれています。\r\n"
@@ -39,6 +44,13 @@ int Ask(const AnsiString& Text, int Buttons) { return Application->MessageBox(Te
 void Warn(const AnsiString& Text) { Application->MessageBox(Text, kTitle, MB_ICONWARNING | MB_OK); }
 
 AnsiString DefaultExt() { return TMain::ReadIniString(kIni, "SAVE", "DefaultExt", "htm"); }
+
+// A file to be written in place whose new text could not first be put where the next start
+// finds it: the write does not begin, and the message says why.
+class ENoSafeCopy : public EWriteError {
+public:
+    using EWriteError::EWriteError;
+};
 
 }  // namespace
 
@@ -101,12 +113,46 @@ bool TAppInfo::SaveFileText(const AnsiString& Path, const AnsiString& Text)
         default: break;
         }
         reached = true;
-        docfile::WriteDocument(Path, Text, trim);
+        WriteUnparked(Path, docfile::DocumentBytes(Text, trim));
     } catch (const Exception& e) {
         WarnWriteFailed(NameOf(Path), e, reached);
         return false;
     }
     return true;
+}
+
+void TAppInfo::WriteUnparked(const AnsiString& Path, const AnsiString& Bytes)
+{
+    // A file that no tab holds has no copy of its own: one is made, under a name no tab has,
+    // only while the file is written in place, and goes once the file is whole again.
+    TTabItem parked;
+    parked.Id = NewId() + "-w";
+    parked.FullPath = Path;
+    const AnsiString copy = TempPath(&parked);
+    bool marked = false;
+    auto forget = [&] {
+        try {
+            TIniFile(TempFolder() + "/Restore.dat").EraseSection(copy);
+            DeleteFile(copy);
+        } catch (const Exception&) {
+        }
+    };
+    try {
+        WriteFileReplacing(Path, Bytes, true, [&] {
+            try {
+                WriteFileReplacing(copy, Bytes);
+                RecordSaveInPlace(&parked, Path);
+                marked = true;
+            } catch (const Exception&) {
+                forget();
+                throw ENoSafeCopy(Format(kNoSafeCopy, NameOf(Path).c_str(), copy.c_str()));
+            }
+        });
+    } catch (const Exception& e) {
+        if (marked && OldFileKept(e)) forget();
+        throw;
+    }
+    if (marked) forget();
 }
 
 void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiString& Target, bool& Reached)
@@ -130,7 +176,33 @@ void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiStri
         }
     }
     Reached = true;
-    WriteFileReplacing(Target, bytes);
+    // A file written in place is neither old nor new while it is written: the copy and a record
+    // that says so must be on the disk before its first byte changes, or the write does not
+    // begin.
+    bool marked = false, damagedBefore = false;
+    auto beforeInPlace = [&] {
+        if (parked) {
+            try {
+                damagedBefore = RecordSaveInPlace(Tab, Target);
+                marked = true;
+                return;
+            } catch (const Exception&) {
+            }
+        }
+        throw ENoSafeCopy(Format(kNoSafeCopy, NameOf(Target).c_str(), copy.c_str()));
+    };
+    try {
+        WriteFileReplacing(Target, bytes, true, beforeInPlace);
+    } catch (const Exception& e) {
+        // The file is as it was before this write: whole, unless an earlier one left it not.
+        if (marked && !damagedBefore && OldFileKept(e)) {
+            try {
+                ClearSaveInPlace(Tab, Target);
+            } catch (const Exception&) {
+            }
+        }
+        throw;
+    }
     if (!parked) {
         // An older copy would be shown in place of the file the next time the tab is shown.
         DeleteFile(copy);
@@ -139,12 +211,14 @@ void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiStri
     // The copy now matches the file: nothing of it is to be offered back after a crash.
     try {
         WriteRestoreRecord(Tab, false);
+        ClearSaveInPlace(Tab, Target);
     } catch (const Exception&) {
     }
 }
 
 void TAppInfo::WarnWriteFailed(const AnsiString& Shown, const Exception& E, bool Reached)
 {
+    if (dynamic_cast<const ENoSafeCopy*>(&E)) return Warn(E.Message());
     const bool kept = !Reached || OldFileKept(E);
     Warn(Format(kWriteFailed, Shown.c_str()) + (kept ? kDiskUnchanged : kDiskDamaged));
 }

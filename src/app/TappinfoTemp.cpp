@@ -26,6 +26,13 @@ std::tm LocalNow()
     return tm;
 }
 
+AnsiString NowText()
+{
+    const std::tm tm = LocalNow();
+    return Format("%02d/%02d/%02d %02d:%02d:%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec);
+}
+
 }  // namespace
 
 void TAppInfo::SaveToTemp(TTabItem* Item)
@@ -43,14 +50,34 @@ void TAppInfo::SaveToTemp(TTabItem* Item)
 void TAppInfo::WriteRestoreRecord(const TTabItem* Item, bool Modified)
 {
     if (TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) == 0) return;
-    const std::tm tm = LocalNow();
+    TIniFile ini(TempFolder() + "/Restore.dat");
+    ini.WriteStrings(TempPath(Item), {{"FullPath", Item->FullPath}, {"LastTime", NowText()}, {"Modified", Modified ? "1" : "0"}});
+}
+
+bool TAppInfo::RecordSaveInPlace(const TTabItem* Item, const AnsiString& Target)
+{
+    const AnsiString records = TempFolder() + "/Restore.dat";
+    TIniFile ini(records);
+    const AnsiString section = TempPath(Item);
+    const bool before = ini.ReadString(section, "SaveInPlace", "") == Target;
+    // The path of the file being written is kept beside the document's own: a save-as names
+    // another file than the tab does.
+    ini.WriteStrings(section, {{"FullPath", Item->FullPath},
+                               {"LastTime", NowText()},
+                               {"Modified", "1"},
+                               {"SaveInPlace", Target}});
+    if (!FlushToDisk(records)) throw EWriteError(Format(vclmsg::SFCreateError, records.c_str()));
+    return before;
+}
+
+void TAppInfo::ClearSaveInPlace(const TTabItem* Item, const AnsiString& Target)
+{
     TIniFile ini(TempFolder() + "/Restore.dat");
     const AnsiString section = TempPath(Item);
-    ini.WriteString(section, "FullPath", Item->FullPath);
-    ini.WriteString(section, "LastTime",
-                    Format("%02d/%02d/%02d %02d:%02d:%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                           tm.tm_min, tm.tm_sec));
-    ini.WriteInteger(section, "Modified", Modified ? 1 : 0);
+    if (ini.ReadString(section, "SaveInPlace", "") != Target) return;
+    // Without automatic backups the section was there for this mark alone.
+    if (TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) == 0) ini.EraseSection(section);
+    else ini.DeleteKey(section, "SaveInPlace");
 }
 
 void TAppInfo::BackupActiveToTemp() { SaveToTemp(GetActiveItem()); }

@@ -357,6 +357,223 @@ TEST_F(SaveCloseTest, AKillDuringAnInPlaceSaveLeavesTheTextToRestore)
     EXPECT_NE(offered[0].find(Info->TempPath(tab)), AnsiString::npos);
 }
 
+// A document with two names is written in place. Killed at any point of that write, the next
+// start finds the file old or new, or offers the whole new text under the file's name and says
+// that the file on disk may be damaged; restored and saved, both names hold it.
+TEST_F(SaveCloseTest, KillsDuringAnInPlaceSaveLoseNoText)
+{
+    std::string old;
+    for (int i = 0; old.size() < (1u << 20) + 100000; ++i) old += "<p>line " + std::to_string(i) + " of the page</p>\r\n";
+    const AnsiString link = Folder + "/site/link.htm";
+    enum { kCopy, kFile, kAfter };
+    const struct {
+        const char* Name;
+        int Where;     // the recovery copy, the file after Bytes of its bytes, or the record after it
+        long Bytes;    // from the start, or with FromEnd from the end
+        bool FromEnd;
+        bool Shorter;  // the first line deleted, else one character typed
+    } points[] = {
+        {"while the copy is written", kCopy, 0, false, false},
+        {"before the file's first byte", kFile, 0, false, false},
+        {"after the first megabyte", kFile, 1 << 20, false, false},
+        {"inside the last chunk", kFile, 5, true, false},
+        {"after the last byte, before the cut", kFile, 0, true, true},
+        {"after the last byte of a longer text", kFile, 0, true, false},
+        {"as the record is cleared", kAfter, 0, false, false},
+    };
+    const char* const damagedNote = "保存が中断されたため、次のファイルはディスク上で壊れている可能性があります。";
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.Name);
+        // A fresh start with the old text under two names.
+        Window.reset();
+        Dir.Write("site/a.htm", old);
+        ::unlink(link.c_str());
+        ASSERT_EQ(::link(A.c_str(), link.c_str()), 0);
+        M = Start();
+        Info = M->AppInfo;
+        Info->Activate(A);
+        if (p.Shorter) {
+            M->Memo->SetSelStart(0);
+            M->Memo->SetSelLength(static_cast<int>(old.find("\r\n") + 2));
+        }
+        Type(p.Shorter ? "" : "x");
+        const AnsiString neu = p.Shorter ? old.substr(old.find("\r\n") + 2) : "x" + old;
+        ASSERT_TRUE(Text() == neu);
+        const AnsiString copy = Info->TempPath(Active());
+        const long until = p.FromEnd ? static_cast<long>(neu.size()) - p.Bytes : p.Bytes;
+
+        const std::string killed = KillChildWhen([&](const std::function<void()>& Signal) {
+            long written = 0;
+            FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+                const AnsiString path = FdPath(Fd);
+                if (p.Where == kCopy && path.rfind(Folder + "/Temp/." + ExtractFileName(copy), 0) == 0) {
+                    [[maybe_unused]] const ssize_t some = ::write(Fd, Buf, Count / 2);
+                    Signal();
+                }
+                if (path == A && p.Where == kFile && written + static_cast<long>(Count) >= until) {
+                    [[maybe_unused]] const ssize_t some = ::write(Fd, Buf, static_cast<size_t>(until - written));
+                    Signal();
+                }
+                if (p.Where == kAfter && written == static_cast<long>(neu.size()) && path.find("Restore.dat") != AnsiString::npos)
+                    Signal();
+                const long n = static_cast<long>(::write(Fd, Buf, Count));
+                if (path == A && n > 0) written += n;
+                return n;
+            };
+            Info->Save(Active());
+        });
+        FileWriteHook = nullptr;
+        EXPECT_EQ(killed, "");
+
+        // What the killed program left in its Temp folder is what the next start finds.
+        std::vector<std::pair<AnsiString, std::string>> left;
+        for (const TDirEntry& e : ListDirectory(Folder + "/Temp"))
+            if (!e.Directory) left.push_back({e.Name, Dir.Read("Temp/" + e.Name)});
+        Window.reset();
+        for (const auto& [name, bytes] : left) Dir.Write("Temp/" + name, bytes);
+        const std::string disk = Dir.Read("site/a.htm");
+        EXPECT_TRUE(Dir.Read("site/link.htm") == disk);
+
+        AnsiString note;
+        int rows = -1;
+        ShowModalHandler = [&](TForm* Form) {
+            auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+            if (!w) return mrCancel;
+            note = w->EndNote1->Caption();
+            rows = w->RestoreList->ItemCount();
+            for (int i = 0; i < rows; ++i) w->RestoreList->Items(i)->SetSelected(true);
+            for (int i = 0; i < 3; ++i) w->Next->Click();
+            return mrNone;
+        };
+        M = Start();
+        ShowModalHandler = nullptr;
+        Info = M->AppInfo;
+        TAppInfo::TTabItem* restored = Item(A);
+        if (disk != old && disk != neu) {
+            EXPECT_EQ(note, damagedNote) << "neither old nor new, and nothing said";
+            ASSERT_TRUE(restored) << "neither old nor new, and nothing offered";
+        }
+        if (disk == neu) EXPECT_NE(note, damagedNote) << "a whole file called damaged";
+        if (p.Where == kCopy) {
+            EXPECT_TRUE(disk == old);
+            continue;
+        }
+        if (p.Where == kFile && until == 0) EXPECT_TRUE(disk == old) << disk.size() - old.size();  // not a byte changed, the size neither
+        // Once the copy was on the disk, the new text comes back whenever the file may not hold it.
+        if (disk != neu) {
+            ASSERT_TRUE(restored);
+            EXPECT_EQ(rows, 1);
+        }
+        if (!restored) continue;
+        Info->Activate(A);
+        EXPECT_TRUE(Text() == neu);
+        EXPECT_TRUE(M->Memo->Modified());
+        Info->Save(Active());
+        EXPECT_TRUE(Dir.Read("site/a.htm") == neu);
+        EXPECT_TRUE(Dir.Read("site/link.htm") == neu);
+    }
+}
+
+// The mark that a file is being written in place is on the disk while it is, whatever the
+// automatic backups say, and goes with the write; a copy that cannot be kept first stops the
+// write before the file is touched.
+TEST_F(SaveCloseTest, AnInPlaceSaveIsMarkedWhileItRunsAndWaitsForItsCopy)
+{
+    ASSERT_EQ(::link(A.c_str(), (Folder + "/site/link.htm").c_str()), 0);
+    Info->Activate(A);
+    const AnsiString records = Folder + "/Temp/Restore.dat";
+    for (const char* autoBackup : {"1", "0"}) {
+        SCOPED_TRACE(AnsiString("AutoBackup=") + autoBackup);
+        Set("EDIT", "AutoBackup", autoBackup);
+        Type("n");
+        const AnsiString copy = Info->TempPath(Active());
+        AnsiString during;
+        FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+            if (FdPath(Fd) == A && during.empty())
+                during = TIniFile(records).ReadString(copy, "SaveInPlace", "") + "|" +
+                         TIniFile(records).ReadString(copy, "Modified", "") + "|" + ReadWholeFile(copy);
+            return static_cast<long>(::write(Fd, Buf, Count));
+        };
+        Info->Save(Active());
+        FileWriteHook = nullptr;
+        EXPECT_EQ(during, A + "|1|" + Text());
+        EXPECT_FALSE(TIniFile(records).ValueExists(copy, "SaveInPlace"));
+        EXPECT_EQ(TIniFile(records).SectionExists(copy), autoBackup[0] == '1');
+        EXPECT_FALSE(M->Memo->Modified());
+    }
+    EXPECT_EQ(Dir.Read("site/link.htm"), "nnaaa\r\n");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+
+    // The program folder's disk is full.
+    Type("x");
+    const AnsiString copy = Info->TempPath(Active());
+    const AnsiString temp = Folder + "/Temp/";
+    FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+        if (FdPath(Fd).rfind(temp, 0) == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(Fd, Buf, Count));
+    };
+    Info->Save(Active());
+    FileWriteHook = nullptr;
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text,
+              "a.htm は直接書き換えて保存するファイル（別の名前でもリンクされているファイルなど）ですが、"
+              "書き込みが中断されたときに備えて内容を控える一時ファイル " + copy +
+                  " に書き込めなかったため、保存を中止しました。\r\n"
+                  "ディスク上のファイルは変更されていません。プログラムのフォルダがあるディスクの空き容量を確認してください。");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    EXPECT_EQ(Dir.Read("site/a.htm"), "nnaaa\r\n");
+    EXPECT_TRUE(M->Memo->Modified());
+    EXPECT_EQ(Text(), "nnxaaa\r\n");
+}
+
+// A file that no tab holds (a style sheet the class finder edits) is kept the same way while it
+// is written in place, and nothing of it stays once it is whole.
+TEST_F(SaveCloseTest, AFileNoTabHoldsIsKeptWhileWrittenInPlace)
+{
+    const AnsiString css = Dir.Write("site/s.css", "p { color: red }\r\n");
+    ASSERT_EQ(::link(css.c_str(), (Folder + "/site/t.css").c_str()), 0);
+    auto copies = [this] {
+        int n = 0;
+        for (const TDirEntry& e : ListDirectory(Folder + "/Temp")) n += ExtractFileExt(e.Name) == ".tmp";
+        return n;
+    };
+    const int before = copies();
+    EXPECT_TRUE(Info->SaveFileText(css, "p { color: blue }"));
+    EXPECT_EQ(Dir.Read("site/t.css"), "p { color: blue }\r\n");
+    EXPECT_EQ(copies(), before);
+
+    const std::string killed = KillChildWhen([&](const std::function<void()>& Signal) {
+        FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+            if (FdPath(Fd) != css) return static_cast<long>(::write(Fd, Buf, Count));
+            [[maybe_unused]] const ssize_t some = ::write(Fd, Buf, 4);
+            Signal();
+            return -1;
+        };
+        Info->SaveFileText(css, "h1 { margin: 0 }");
+    });
+    FileWriteHook = nullptr;
+    EXPECT_EQ(killed, "");
+    EXPECT_EQ(Dir.Read("site/s.css"), "h1 {color: blue }\r\n");  // neither old nor new
+    std::vector<AnsiString> restored;
+    AnsiString note;
+    ShowModalHandler = [&](TForm* Form) {
+        auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+        note = w->EndNote2->Caption();
+        for (int i = 0; i < 3; ++i) w->Next->Click();
+        return mrNone;
+    };
+    CheckRestore(nullptr, Folder + "/Temp", false, [&](const AnsiString& Path, const AnsiString& Text) {
+        restored.push_back(Path + "|" + Text);
+    });
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(note, "s.css（復元して保存し直してください）");
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(restored[0], css + "|h1 { margin: 0 }\r\n");
+}
+
 TEST_F(SaveCloseTest, AFailedInPlaceSaveSaysWhetherTheFileIsWhole)
 {
     Info->Activate(A);
