@@ -453,12 +453,16 @@ TEST_F(SaveCloseTest, KillsDuringAnInPlaceSaveLoseNoText)
             EXPECT_EQ(note, damagedNote) << "neither old nor new, and nothing said";
             ASSERT_TRUE(restored) << "neither old nor new, and nothing offered";
         }
-        if (disk == neu) EXPECT_NE(note, damagedNote) << "a whole file called damaged";
+        if (disk == neu) {
+            EXPECT_NE(note, damagedNote) << "a whole file called damaged";
+        }
         if (p.Where == kCopy) {
             EXPECT_TRUE(disk == old);
             continue;
         }
-        if (p.Where == kFile && until == 0) EXPECT_TRUE(disk == old) << disk.size() - old.size();  // not a byte changed, the size neither
+        if (p.Where == kFile && until == 0) {
+            EXPECT_TRUE(disk == old) << disk.size() - old.size();  // not a byte changed, the size neither
+        }
         // Once the copy was on the disk, the new text comes back whenever the file may not hold it.
         if (disk != neu) {
             ASSERT_TRUE(restored);
