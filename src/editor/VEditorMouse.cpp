@@ -146,6 +146,9 @@ void TEditor::WMLButtonUp(TMessage& Message)
     if (FEndingPress) return;
     FMousePos = {GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
     TCustomControl::Dispatch(Message);
+    // The press on a selection told the listeners of a caret inside a standing selection; a
+    // release that drops or moves the selection tells them again, once it is done.
+    TCaretNoticeLock notice(this);
     if (FSelDragState == sdDragging) EndSelDrag();
     else if (FSelDragState == sdInit) CancelSelDrag();
     else FRowSelecting = false;

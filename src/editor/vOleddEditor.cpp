@@ -1,6 +1,8 @@
 // TOleddEditor: text and files dropped on the editor, and its selection dragged out.
 #include "editor/vOleddEditor.h"
 
+#include "editor/VEditorLocks.h"
+
 void HandleToFileNames(HDROP Drop, TStrings* Strings)
 {
     Strings->Clear();
@@ -142,6 +144,9 @@ void TOleddEditor::DoDropFiles(HDROP Drop, int KeyState, TPoint Point)
 void TOleddEditor::DropText(const AnsiString& Text, bool Own, bool Copy, TPoint Point)
 {
     FDragOut = false;  // the editor's own text, if it is that, has landed here
+    // The press that began the drag told of a caret inside a standing selection (a click without
+    // a move ends here too): the listeners hear once more, of what the drop leaves.
+    TCaretNoticeLock notice(this);
     PointToCaret(ScreenToClient(Point));
     const int row = Row();
     const int col = Col();

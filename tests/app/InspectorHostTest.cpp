@@ -121,6 +121,57 @@ TEST_F(InspectorHostTest, AClickShowsTheClickedRuleNotTheOldSelection)
     EXPECT_TRUE(Finish());
 }
 
+// A click inside a selection drops it on the release: the grid then shows the clicked rule, and
+// the keyword goes into that rule, not into the one the selection started in.
+TEST_F(InspectorHostTest, AClickInsideASelectionShowsTheClickedRule)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\nmargin,(auto)\r\nfont-size,(12px)\r\n");
+    TMain* m = Start();
+    TEditor* e = m->Memo;
+    Caret("p.note { color: red; margin: 0 }\r\nh1, h2 { font-size: 12px }|");
+    e->SetFocus();
+    int x = 0, y = 0;
+    const auto click = [&](int Row, int Col, TShiftState Shift) {
+        x = e->LeftMargin() + (Col - e->TopCol()) * e->ColWidth() + 1;
+        y = e->TopMargin() + (Row - e->TopRow()) * e->GetRowHeight() + 2;
+        if (Shift & ssShift) SimulateKey(e, true, VK_SHIFT, Shift);
+        SimulateMouse(e, WM_LBUTTONDOWN, Shift | ssLeft, x, y);
+        SimulateMouse(e, WM_LBUTTONUP, Shift, x, y);
+        if (Shift & ssShift) SimulateKey(e, false, VK_SHIFT, 0);
+    };
+    // A press on the selection starts the platform's drag, which a release without a move drops
+    // where it began, on the editor itself.
+    DragLoopHandler = [&](TWinControl* Origin, int) {
+        TSimulatedDragData own;
+        own.ThisDrag = true;
+        SimulateDragEnter(Origin, own, ssLeft, x, y);
+        return SimulateDrop(Origin, own, ssLeft, x, y);
+    };
+    TStyleInspector* si = m->Inspector;
+    click(0, 15, 0);  // behind "color:"
+    EXPECT_EQ(si->Grid->Cells(1, 0), "red");
+    click(1, 24, ssShift);  // behind "12px"
+    ASSERT_GT(e->SelLength(), 0);
+    click(1, 19, 0);  // behind "font-size:", inside the selection
+    ASSERT_EQ(e->SelLength(), 0);
+    ASSERT_EQ(e->Row(), 1);
+    EXPECT_EQ(si->Grid->Cells(1, 0), "");
+    EXPECT_EQ(si->Grid->Cells(1, 2), "12px");
+    si->Grid->SetRow(2);
+    si->ToggleImportant();
+    EXPECT_EQ(Text(), "p.note { color: red; margin: 0 }\r\nh1, h2 {\r\n font-size:12px !important;\r\n}");
+
+    // The same after Ctrl+A: the click inside the whole text shows the clicked rule.
+    PressKey(e, 'A', ssCtrl);
+    ASSERT_EQ(e->SelLength(), e->GetTextLen());
+    click(0, 15, 0);
+    ASSERT_EQ(e->SelLength(), 0);
+    EXPECT_EQ(si->Grid->Cells(1, 0), "red");
+    EXPECT_EQ(si->Grid->Cells(1, 2), "");
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
 TEST_F(InspectorHostTest, ScriptObjectClearsTheRule)
 {
     // Scripts reach the window from the application, as the program's own window is.

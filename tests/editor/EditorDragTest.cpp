@@ -204,12 +204,21 @@ TEST_F(EditorDragTest, OwnSelectionIsMovedCopiedOrLeftWhenDroppedOnItself)
             moveEffect = SimulateDragMove(Editor, OwnDrag(), c.Keys, X(c.DropCol), Y(c.DropRow));
             return SimulateDrop(Editor, OwnDrag(), c.Keys, X(c.DropCol), Y(c.DropRow));
         };
+        // Whoever follows the caret is told last of the place and selection the drop left.
+        int noticeStart = -1, noticeLength = -1;
+        Editor->OnCaretMoved = [&](TObject*) {
+            noticeStart = Editor->SelStart();
+            noticeLength = Editor->SelLength();
+        };
         SimulateMouse(Editor, WM_LBUTTONDOWN, ssLeft, X(0), Y(0));
+        Editor->OnCaretMoved = nullptr;
         EXPECT_EQ(moveEffect, (c.Keys & ssCtrl) ? DROPEFFECT_COPY : DROPEFFECT_MOVE);  // the cursor tells
         EXPECT_EQ(Text(), c.Want);
         EXPECT_EQ(Editor->Row(), c.WantRow);
         EXPECT_EQ(Editor->Col(), c.WantCol);
         EXPECT_EQ(Editor->Selected(), c.WantSelected);
+        EXPECT_EQ(noticeStart, Editor->SelStart());
+        EXPECT_EQ(noticeLength, Editor->SelLength());
         EXPECT_FALSE(Editor->DraggingOut());
         if (std::string(c.Want) != "one two\r\nthree") {
             Editor->Undo();  // a move or copy is one step

@@ -61,6 +61,25 @@ TEST_F(MouseTest, CaretMovedListenersSeeTheFinishedSelection)
     E->SelectAll();
     EXPECT_EQ(E->SelLength(), E->GetTextLen());
     last("select all");
+    // A press inside a selection waits to see whether a drag starts; the release that drops the
+    // selection is a notice of its own.
+    Click(1, 18);
+    EXPECT_EQ(E->SelLength(), 0);
+    last("click inside the whole text");
+    Click(0, 15);
+    Click(1, 24, ssShift);
+    ASSERT_GT(E->SelLength(), 0);
+    seen.clear();
+    Click(1, 19);
+    EXPECT_EQ(E->SelLength(), 0);
+    EXPECT_EQ(E->Row(), 1);
+    last("click inside a selection over two rules");
+    // A drag that ends on the selection itself moves nothing and drops it.
+    MouseSelect(0, 2, 0, 8);
+    seen.clear();
+    DragSelection(0, 4, 1, 0, 6);
+    EXPECT_EQ(E->SelLength(), 0);
+    last("selection dragged back onto itself");
 }
 
 TEST_F(MouseTest, ShiftClickExtendsFromTheAnchorOrFromTheCaret)
