@@ -40,7 +40,8 @@ struct TUndoData {
     AnsiString Text;                   // the replaced rows, CR LF after every raCrlf row
 };
 
-// Undo and redo history of one row store; every UpdateList call is one entry.
+// Undo and redo history of one row store; every UpdateList call is one entry, except inside a
+// group (BeginGroup .. EndGroup), whose changes become one entry together.
 class TEditorUndoObj : public TObject {
 public:
     explicit TEditorUndoObj(TEditorScreenStrings* AOwner) : FOwner(AOwner) {}
@@ -49,18 +50,46 @@ public:
 
     virtual TUndoData* Add();
     virtual bool CanRedo() const { return !FRedoList.empty(); }
-    virtual bool CanUndo() const { return !FUndoList.empty(); }
+    virtual bool CanUndo() const { return !FUndoList.empty() || FGroup.Entries > 0; }
     virtual void Redo();
     virtual void Undo();
     virtual void UndoToRedo(const TUndoData& Entry);
     virtual void Clear();
 
+    // The changes made until the matching EndGroup are undone and redone as one step, whatever
+    // their number (a replace-all); pairs may nest, the outermost counts. An undo or redo in
+    // between closes the step made so far.
+    void BeginGroup() { ++FGroupDepth; }
+    void EndGroup();
+
     int UndoListMax() const { return FUndoListMax; }
     void SetUndoListMax(int Value) { FUndoListMax = Value; }
-    int UndoCount() const { return static_cast<int>(FUndoList.size()); }
+    int UndoCount() const { return static_cast<int>(FUndoList.size()) + (FGroup.Entries > 0 ? 1 : 0); }
     int RedoCount() const { return static_cast<int>(FRedoList.size()); }
 
 private:
+    // The changes of an open group so far. The first change is kept as its entry; from the second
+    // on, the rows as that first change left them are copied once, and each change only narrows
+    // the rows that are known to be untouched at the top and at the bottom of the text. The
+    // step is then the first change's rows widened to everything between the untouched rows.
+    struct TGroup {
+        int Entries = 0;
+        std::unique_ptr<TUndoData> First;  // the first change, in the history's terms
+        std::unique_ptr<TUndoData> Last;   // the newest change, filled by its caller after Add
+        int CountBefore = 0;               // rows before the first change
+        int Top = 0;                       // rows above every change
+        int Bottom = 0;                    // rows below every change, counted from the end
+        AnsiString Text;                   // the rows after the first change, CR LF after raCrlf rows
+        std::vector<size_t> Offsets;       // where each of those rows starts in Text, and Text's end
+        std::vector<TRowAttribute> Attrs;  // their end attributes
+    };
+    // Takes the newest change of the open group into Top and Bottom (the row store now holds it).
+    void FoldGroupChange();
+    // Files the open group's changes as one entry of UndoList and starts the group afresh.
+    void CloseGroupStep();
+    // Appends an entry to UndoList, dropping the oldest past UndoListMax.
+    void Push(std::unique_ptr<TUndoData> Entry);
+
     // Puts Entry's text back; returns the rows it replaced (Now, NowAttr) and the rows restored.
     void Apply(const TUndoData& Entry, AnsiString& Now, TRowAttribute& NowAttr, int& Restored);
     // Applies the newest entry of List inside the store's update, lets Record file the change
@@ -71,9 +100,14 @@ private:
     TEditorScreenStrings* FOwner;
     int FUndoListMax = 64;
     bool FRedoing = false;
+    int FGroupDepth = 0;
+    TGroup FGroup;
     std::deque<std::unique_ptr<TUndoData>> FRedoList;  // newest last
     std::deque<std::unique_ptr<TUndoData>> FUndoList;  // newest last
 };
+
+// BeginGroup / EndGroup of an undo history (a null history is allowed and does nothing).
+using TUndoGroupLock = TEditorLock<TEditorUndoObj, &TEditorUndoObj::BeginGroup, &TEditorUndoObj::EndGroup>;
 
 // Word-wrap options of a row store. Every change re-wraps the text while wrapping is on.
 class TEditorWrapOption : public TNotifyPersistent {

@@ -21,10 +21,108 @@ TUndoData* TEditorUndoObj::Add()
         u->CaretCol = e->Col();
     }
     TUndoData* result = u.get();
-    FUndoList.push_back(std::move(u));
-    if (static_cast<int>(FUndoList.size()) > FUndoListMax) FUndoList.pop_front();
     if (!FRedoing) FRedoList.clear();
+    if (FGroupDepth > 0 && !FRedoing) {
+        if (FGroup.Entries == 0) {
+            FGroup.CountBefore = FOwner->GetCount();
+            FGroup.First = std::move(u);
+        } else {
+            FoldGroupChange();
+            FGroup.Last = std::move(u);
+        }
+        ++FGroup.Entries;
+        return result;
+    }
+    Push(std::move(u));
     return result;
+}
+
+void TEditorUndoObj::Push(std::unique_ptr<TUndoData> Entry)
+{
+    FUndoList.push_back(std::move(Entry));
+    if (static_cast<int>(FUndoList.size()) > FUndoListMax) FUndoList.pop_front();
+}
+
+void TEditorUndoObj::FoldGroupChange()
+{
+    TGroup& g = FGroup;
+    const TEditorScreenStrings& s = *FOwner;
+    const int count = s.GetCount();
+    if (g.Offsets.empty()) {
+        // The first change is done: the rows as it left them are what the step is built from.
+        TUndoData& f = *g.First;
+        if (f.FirstRow < 0) {
+            // It never reached the rows: the step starts from the rows as they are.
+            f.FirstRow = 0;
+            f.InsertedRows = 0;
+            f.EndAttr = raInvalid;
+            f.Text.clear();
+            g.CountBefore = count;
+        }
+        size_t size = 0;
+        for (int r = 0; r < count; ++r) size += s.GetView(r).size() + 2;
+        g.Text.reserve(size);
+        g.Offsets.reserve(static_cast<size_t>(count) + 1);
+        g.Attrs.reserve(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r) {
+            g.Offsets.push_back(g.Text.size());
+            g.Text += s.GetView(r);
+            const TRowAttribute a = s.GetRows(r);
+            if (a == raCrlf) g.Text += "\r\n";
+            g.Attrs.push_back(a);
+        }
+        g.Offsets.push_back(g.Text.size());
+        g.Top = f.FirstRow;
+        g.Bottom = count - f.FirstRow - f.InsertedRows;
+        return;
+    }
+    if (!g.Last) return;
+    if (g.Last->FirstRow >= 0) {
+        g.Top = std::min(g.Top, g.Last->FirstRow);
+        g.Bottom = std::min(g.Bottom, count - g.Last->FirstRow - g.Last->InsertedRows);
+    }
+    g.Last.reset();
+}
+
+void TEditorUndoObj::CloseGroupStep()
+{
+    TGroup& g = FGroup;
+    if (g.Entries == 0) return;
+    std::unique_ptr<TUndoData> step;
+    if (g.Entries == 1) {
+        step = std::move(g.First);
+    } else {
+        FoldGroupChange();
+        step = std::move(g.First);
+        TUndoData& f = *step;
+        const int after = static_cast<int>(g.Attrs.size());  // rows after the first change
+        const int replaced = g.CountBefore - after + f.InsertedRows;  // rows the first change replaced
+        const int top = std::clamp(g.Top, 0, f.FirstRow);
+        const int bottom = std::clamp(g.Bottom, 0, std::max(0, after - f.FirstRow - f.InsertedRows));
+        // The rows before the group from top to bottom: the rows above the first change and below
+        // it as it left them, around the rows it replaced.
+        const int firstEnd = f.FirstRow + f.InsertedRows;
+        const int tailEnd = std::max(firstEnd, after - bottom);
+        const auto at = [&](int Row) { return g.Offsets[static_cast<size_t>(Row)]; };
+        AnsiString text;
+        text.reserve(at(f.FirstRow) - at(top) + f.Text.size() + at(tailEnd) - at(firstEnd));
+        text.append(g.Text, at(top), at(f.FirstRow) - at(top));
+        text += f.Text;
+        text.append(g.Text, at(firstEnd), at(tailEnd) - at(firstEnd));
+        if (tailEnd > firstEnd) f.EndAttr = g.Attrs[static_cast<size_t>(tailEnd - 1)];
+        else if (replaced <= 0) f.EndAttr = top < f.FirstRow ? g.Attrs[static_cast<size_t>(f.FirstRow - 1)] : raInvalid;
+        f.Text = std::move(text);
+        f.FirstRow = top;
+        f.InsertedRows = FOwner->GetCount() - top - bottom;
+    }
+    g = TGroup();
+    Push(std::move(step));
+}
+
+void TEditorUndoObj::EndGroup()
+{
+    if (FGroupDepth == 0 || --FGroupDepth > 0) return;
+    CloseGroupStep();
 }
 
 void TEditorUndoObj::UndoToRedo(const TUndoData& Entry)
@@ -43,6 +141,7 @@ void TEditorUndoObj::UndoToRedo(const TUndoData& Entry)
 
 void TEditorUndoObj::Clear()
 {
+    FGroup = TGroup();
     FUndoList.clear();
     FRedoList.clear();
 }
@@ -99,6 +198,7 @@ void TEditorUndoObj::Replay(std::deque<std::unique_ptr<TUndoData>>& List, const 
 
 void TEditorUndoObj::Undo()
 {
+    CloseGroupStep();
     // The entry turned around goes to the redo list with the caret where the undone edit left it.
     Replay(FUndoList, [this](TUndoData& E, AnsiString& Now, TRowAttribute NowAttr, int Restored) {
         E.InsertedRows = Restored;
@@ -110,6 +210,7 @@ void TEditorUndoObj::Undo()
 
 void TEditorUndoObj::Redo()
 {
+    CloseGroupStep();
     Replay(FRedoList, [this](TUndoData& E, AnsiString& Now, TRowAttribute NowAttr, int Restored) {
         // A redo leaves the redo list as it is; only a fresh edit empties it.
         TValueRestore redoing(FRedoing, true);

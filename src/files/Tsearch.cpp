@@ -211,6 +211,9 @@ void TSearch::SuperFastReplace()
 
 void TSearch::RunReplace(bool FastReplace, bool SuperFast)
 {
+    // However many hits a run replaces, one undo takes them all back, and the steps before the
+    // run stay in the history.
+    TUndoGroupLock group(Editor->GetUndoObj());
     bool result = true;
     if (Option.ReplaceAll && FastReplace && SuperFast) {
         Option.Confirm = false;
@@ -262,10 +265,13 @@ void TSearch::Repeat(int32_t Direction)
         return;
     }
     bool result;
-    do {
-        LetMessagesThrough();
-        result = Option.Stop ? false : SearchStep();
-    } while (Option.ReplaceAll && result);
+    {
+        TUndoGroupLock group(Editor->GetUndoObj());
+        do {
+            LetMessagesThrough();
+            result = Option.Stop ? false : SearchStep();
+        } while (Option.ReplaceAll && result);
+    }
     ShowReplaceResult();
 }
 

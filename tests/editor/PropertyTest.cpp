@@ -174,19 +174,10 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
         TEditorScreenStrings::ScanAtOnceBytes = gen.Chance(50) ? 100 : kScanAtOnce;
         std::vector<std::string> states{editor->ListToStr()};
         size_t now = 0;  // index of the current state
-        for (int step = 0; step < 25; ++step) {
-            const int before = editor->GetUndoObj()->UndoCount();
+        // One change of the rows: op 0-5 UpdateList, 6 Put, 7 Insert, 8 Delete.
+        const auto change = [&](int op) -> const char* {
             const int n = s.GetCount();
-            const int op = gen.Pick(14);
-            const char* what = "";
-            if (op == 12 && n > 0) {
-                what = "paint";
-                editor->StartData(gen.Pick(n));
-            } else if (op == 13) {
-                what = "idle scan";
-                s.FinishScan();
-            } else if (op < 6) {
-                what = "UpdateList";
+            if (op < 6) {
                 const int row = gen.Pick(n + 1);
                 const int count = gen.Pick(std::min(3, n - row) + 1);
                 std::string text = gen.Insert();
@@ -195,21 +186,48 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
                 const std::string expected = Normalized(old.substr(0, static_cast<size_t>(RowOffset(s, row))) + text +
                                                         old.substr(static_cast<size_t>(RowOffset(s, row + count))));
                 s.UpdateList(row, count, text);
-                ASSERT_EQ(editor->ListToStr(), expected) << "UpdateList(" << row << ", " << count << ")";
-            } else if (op < 9) {
-                TEditorStrings& lines = *editor->Lines();
-                const int count = lines.GetCount();
-                const std::string text = gen.Line(3);
-                if (op == 6 && count > 0) {
-                    what = "Put";
-                    lines.Put(gen.Pick(count), text);
-                } else if (op == 7) {
-                    what = "Insert";
-                    lines.Insert(gen.Pick(count + 1), text);
-                } else if (count > 0) {
-                    what = "Delete";
-                    lines.Delete(gen.Pick(count));
+                EXPECT_EQ(editor->ListToStr(), expected) << "UpdateList(" << row << ", " << count << ")";
+                return "UpdateList";
+            }
+            TEditorStrings& lines = *editor->Lines();
+            const int count = lines.GetCount();
+            const std::string text = gen.Line(3);
+            if (op == 6 && count > 0) {
+                lines.Put(gen.Pick(count), text);
+                return "Put";
+            }
+            if (op == 7) {
+                lines.Insert(gen.Pick(count + 1), text);
+                return "Insert";
+            }
+            if (count > 0) {
+                lines.Delete(gen.Pick(count));
+                return "Delete";
+            }
+            return "";
+        };
+        for (int step = 0; step < 25; ++step) {
+            const int before = editor->GetUndoObj()->UndoCount();
+            const int n = s.GetCount();
+            const int op = gen.Pick(16);
+            const char* what = "";
+            if (op == 12 && n > 0) {
+                what = "paint";
+                editor->StartData(gen.Pick(n));
+            } else if (op == 13) {
+                what = "idle scan";
+                s.FinishScan();
+            } else if (op >= 14) {
+                // Several changes as one step, as a replace-all makes them.
+                what = "group";
+                TUndoGroupLock group(editor->GetUndoObj());
+                for (int k = 1 + gen.Pick(6); k > 0; --k) {
+                    change(gen.Pick(9));
+                    if (HasFailure()) return;
                 }
+            } else if (op < 9) {
+                what = change(op);
+                if (HasFailure()) return;
             } else if (op > 8 && op < 11 && now > 0) {
                 what = "Undo";
                 editor->Undo();
@@ -221,6 +239,7 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
                 ++now;
                 ASSERT_EQ(editor->ListToStr(), states[now]) << "redo";
             }
+            if (std::string(what) == "group") ASSERT_LE(editor->GetUndoObj()->UndoCount(), before + 1) << "a group is one step";
             if (editor->GetUndoObj()->UndoCount() > before && std::string(what) != "Redo") {
                 states.resize(now + 1);
                 states.push_back(editor->ListToStr());

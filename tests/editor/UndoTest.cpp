@@ -166,3 +166,58 @@ TEST_F(UndoFixture, EditsUnderWordBreakRewrapAsAFreshLoadAndUndoExactly)
 }
 
 }  // namespace
+
+namespace {
+
+// A group is one step past the history's limit, in whatever order its changes touch the rows;
+// the caret goes back to where the first change found it; nested pairs make one step, and an
+// undo inside an open group takes back what the group did so far.
+TEST_F(UndoFixture, AGroupIsOneStepWhateverItsChanges)
+{
+    editor.SetUndoListMax(64);
+    editor.Lines()->SetTextStr("head\r\n");
+    store.UpdateList(1, 0, "typed\r\n");
+    AnsiString rows;
+    for (int i = 0; i < 100; ++i) rows += "row " + std::to_string(i) + "\r\n";
+    store.UpdateList(2, 0, rows);
+    const AnsiString original = "head\r\ntyped\r\n" + rows;
+    ASSERT_EQ(Text(), original);
+    editor.SetRow(50);
+    editor.SetCol(1);
+    {
+        TUndoGroupLock outer(editor.GetUndoObj());
+        TUndoGroupLock inner(editor.GetUndoObj());
+        // From the bottom up, then rows inserted at the top and the last row removed.
+        for (int r = 101; r >= 2; --r) store.UpdateList(r, 1, "changed\r\n");
+        store.UpdateList(0, 0, "new\r\n");
+        editor.Lines()->Delete(editor.Lines()->GetCount() - 1);
+    }
+    const AnsiString changed = Text();
+    ASSERT_NE(changed, original);
+    EXPECT_EQ(editor.GetUndoObj()->UndoCount(), 3);  // the typing, the rows and the group
+    editor.Undo();
+    EXPECT_EQ(Text(), original);
+    EXPECT_EQ(editor.Row(), 50);
+    EXPECT_EQ(editor.Col(), 1);
+    editor.Undo();
+    EXPECT_EQ(Text(), "head\r\ntyped\r\n");
+    editor.Redo();
+    editor.Redo();
+    EXPECT_EQ(Text(), changed);
+
+    editor.Lines()->SetTextStr("a\r\nb\r\n");
+    editor.GetUndoObj()->BeginGroup();
+    store.UpdateList(0, 1, "x\r\n");
+    store.UpdateList(1, 1, "y\r\n");
+    editor.Undo();
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
+    store.UpdateList(0, 1, "z\r\n");
+    store.UpdateList(1, 1, "w\r\n");
+    editor.GetUndoObj()->EndGroup();
+    EXPECT_EQ(Text(), "z\r\nw\r\n");
+    editor.Undo();
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+}  // namespace

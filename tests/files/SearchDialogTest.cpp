@@ -5,6 +5,7 @@
 #include "files/Uconfirmreplace.h"
 #include "files/Usearch.h"
 #include "sensors/Tsensor.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -249,6 +250,86 @@ TEST_F(SearchDialogTest, TheQuestionDecidesEachReplacement)
     M->Item("ReplaceWords")->Click();
     EXPECT_EQ(Text(), "xyz aa");
     EXPECT_EQ(Questions, 2);
+}
+
+// A replace-all of more hits than the undo history keeps steps is taken back by one Ctrl+Z, and
+// the typing and the paste before it stay undoable; Ctrl+Y puts it back whole.
+TEST_F(SearchDialogTest, AReplaceAllIsOneUndoStepWhateverItsHits)
+{
+    struct Case {
+        const char* Name;
+        bool Confirm, Fast, SuperFast;
+        std::vector<int> Answers;
+    } cases[] = {
+        {"plain loop", false, false, false, {}},
+        {"fast loop", false, true, false, {}},
+        {"super-fast", false, true, true, {}},
+        {"asked, then not asked again", true, false, false, {0, 1, 4}},
+    };
+    AnsiString lines;
+    for (int i = 0; i < 80; ++i) lines += "<li>item " + IntToStr(i) + "</li>\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Text(lines, 0);
+        TEditor* e = M->Memo;
+        e->SetFocus();
+        PressKey(e, VK_END, ssCtrl);
+        PressKey(e, 'N', 0, "n");
+        PressKey(e, 'O', 0, "o");
+        Clipboard()->SetAsText("pasted");
+        PressKey(e, 'V', ssCtrl);
+        const AnsiString typed = Text();
+        ASSERT_EQ(typed, lines + "nopasted");
+        Questions = 0;
+        Drive(
+            [&c](TSearchForm* f) {
+                f->rStartPos->SetItemIndex(1);  // from the top
+                f->rReplaceAll->SetChecked(true);
+                f->rFastReplace->SetChecked(c.Fast);
+                f->rSuperFastReplace->SetChecked(c.SuperFast);
+                f->rConfirmReplace->SetChecked(c.Confirm);
+                f->rShowResult->SetChecked(false);
+                Replace(f, "item", "entry");
+                f->GoDown->Click();
+            },
+            c.Answers);
+        M->Item("ReplaceWords")->Click();
+        const AnsiString replaced = Text();
+        // Every hit replaced, but the second one where it was skipped.
+        int left = 0;
+        for (size_t at = replaced.find("item"); at != AnsiString::npos; at = replaced.find("item", at + 1)) ++left;
+        ASSERT_EQ(left, c.Confirm ? 1 : 0);
+        PressKey(e, 'Z', ssCtrl);
+        EXPECT_EQ(Text(), typed) << "one Ctrl+Z takes the replace-all back";
+        PressKey(e, 'Z', ssCtrl);
+        PressKey(e, 'Z', ssCtrl);
+        PressKey(e, 'Z', ssCtrl);
+        EXPECT_EQ(Text(), lines) << "the paste and the typing before it";
+        for (int i = 0; i < 4; ++i) PressKey(e, 'Y', ssCtrl);
+        EXPECT_EQ(Text(), replaced) << "Ctrl+Y puts each step back whole";
+        PressKey(e, 'Z', ssCtrl);
+        EXPECT_EQ(Text(), typed);
+    }
+
+    // F3 after one replacement, answered "replace the rest": the run it starts is one step.
+    Text("a a a a", 0);
+    Questions = 0;
+    Drive(
+        [](TSearchForm* f) {
+            f->rReplaceAll->SetChecked(false);
+            f->rConfirmReplace->SetChecked(true);
+            Replace(f, "a", "b");
+            f->GoDown->Click();
+        },
+        {0, 2, 0, 0});
+    M->Item("ReplaceWords")->Click();
+    ASSERT_EQ(Text(), "b a a a");
+    M->Item("FindToBottom")->Click();
+    ASSERT_EQ(Text(), "b b b b");
+    PressKey(M->Memo, 'Z', ssCtrl);
+    EXPECT_EQ(Text(), "b a a a");
+    PressKey(M->Memo, 'Z', ssCtrl);
+    EXPECT_EQ(Text(), "a a a a");
 }
 
 TEST_F(SearchDialogTest, EscapeStopsTheRunningSearchOnly)
