@@ -7,6 +7,7 @@
 #include "editor/VEditor.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
+#include "win/cp932.h"
 
 namespace {
 
@@ -100,6 +101,56 @@ TEST_F(PrintTest, PagesHoldAsManyLinesAsFit)
     Window->Memo->Lines()->Clear();
     Window->PrintOutClick(nullptr);
     EXPECT_EQ(PdfPages(Pdf), 1);
+}
+
+// A line wider than the page goes on in the rows below it, on the next page once the page is
+// full: every character is printed once and in order, no row passes the page's right edge, and
+// no double-byte character is cut. The page count follows from the printed rows.
+TEST_F(PrintTest, LinesWiderThanThePageContinueOnTheNextRows)
+{
+    // 200 Japanese characters behind one letter, so that full-width characters meet the edge at
+    // either half; a two-digit mark before every ten shows that no piece is lost or doubled.
+    // 表 and ソ end in the byte of a backslash.
+    AnsiString wide = "x";
+    for (int i = 0; i < 20; ++i) wide += Format("%02d", i) + "あい表ソ漢字カナ日本";
+    SetLines(PerPage - 1);
+    Window->Memo->Lines()->Add(wide);
+    Window->Memo->Lines()->Add("after");
+    Answer(2, false);  // each page twice: the second copy of page 2 starts inside the line too
+    Window->PrintOutClick(nullptr);
+    ASSERT_EQ(PdfPages(Pdf), 4);
+    const auto squeezed = [](std::string T) {
+        std::erase_if(T, [](char c) { return c == ' ' || c == '\n' || c == '\f' || c == '\r'; });
+        return T;
+    };
+    const std::string page1 = Shell("pdftotext -f 1 -l 1 '" + Pdf + "' - 2>/dev/null");
+    const std::string page2 = Shell("pdftotext -f 3 -l 3 '" + Pdf + "' - 2>/dev/null");
+    EXPECT_EQ(Shell("pdftotext -f 2 -l 2 '" + Pdf + "' - 2>/dev/null"), page1);
+    EXPECT_EQ(Shell("pdftotext -f 4 -l 4 '" + Pdf + "' - 2>/dev/null"), page2);
+    const std::string all = squeezed(page1 + page2);
+    const std::string wanted = squeezed(cp932::ToUtf8(wide));
+    EXPECT_NE(all.find(wanted), std::string::npos) << "the whole line, once and in order";
+    EXPECT_NE(all.find(wanted + "after"), std::string::npos);
+    EXPECT_EQ(FirstWords(Pdf, 1)[0], Line(1));
+    // Page 1 ends with the line's first row; page 2 goes on with the rest of it.
+    EXPECT_NE(squeezed(page1).find(Line(PerPage - 1) + "text" + "x00"), std::string::npos);
+    EXPECT_NE(squeezed(page2).rfind(squeezed(cp932::ToUtf8("日本after"))), std::string::npos);
+    // Every row of the line fits the page and holds whole characters.
+    TCanvas* canvas = Printer()->Canvas();
+    int rows = 0;
+    for (const std::string& page : {page1, page2}) {
+        size_t from = 0;
+        while (from < page.size()) {
+            const size_t end = std::min(page.find('\n', from), page.size());
+            const AnsiString row = cp932::FromUtf8(page.substr(from, end - from));
+            from = end + 1;
+            if (row.empty() || wide.find(row) == AnsiString::npos) continue;
+            ++rows;
+            EXPECT_LE(canvas->TextWidth(row), Printer()->PageWidth() - 20) << row;
+        }
+    }
+    EXPECT_GE(rows, 2);
+    EXPECT_GE(rows, canvas->TextWidth(wide) / (Printer()->PageWidth() - 20));
 }
 
 TEST_F(PrintTest, CopiesCollatedOrNot)
