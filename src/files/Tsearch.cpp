@@ -237,15 +237,20 @@ void TSearch::RunReplace(bool FastReplace, bool SuperFast)
 
 void TSearch::ReplaceWithoutAsking()
 {
-    // The per-hit work of the screen and of the caret's listeners waits for the end.
-    Option.Fast = true;
-    TScopeExit notFast([this] { Option.Fast = false; });
-    TUpdateLock<TStrings> lock(Editor->Lines());
-    bool result;
-    do {
-        LetMessagesThrough();
-        result = Option.Stop ? false : SearchStep();
-    } while (Option.ReplaceAll && result);
+    {
+        // The per-hit work of the screen and of the caret's listeners waits for the end.
+        Option.Fast = true;
+        TScopeExit notFast([this] { Option.Fast = false; });
+        TUpdateLock<TStrings> lock(Editor->Lines());
+        bool result;
+        do {
+            LetMessagesThrough();
+            result = Option.Stop ? false : SearchStep();
+        } while (Option.ReplaceAll && result);
+    }
+    // The listeners passed over every hit: they learn once where the run left the caret.
+    Editor->DoSelectionChange(Editor->SelLength() > 0);
+    Editor->DoCaretMoved();
 }
 
 void TSearch::FindNext() { Repeat(0); }

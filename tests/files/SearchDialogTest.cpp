@@ -254,6 +254,37 @@ TEST_F(SearchDialogTest, TheQuestionDecidesEachReplacement)
 
 // A replace-all of more hits than the undo history keeps steps is taken back by one Ctrl+Z, and
 // the typing and the paste before it stay undoable; Ctrl+Y puts it back whole.
+TEST_F(SearchDialogTest, AFastReplaceAllLeavesTheStatusBarAtTheCaret)
+{
+    // The fast loop keeps the caret's listeners quiet hit by hit; at its end they see where the
+    // caret stopped, as after any other edit.
+    AnsiString lines;
+    for (int i = 0; i < 30; ++i) lines += "<li>item</li>\r\n";
+    for (bool confirmFirst : {false, true}) {
+        SCOPED_TRACE(confirmFirst ? "asked, then not asked again" : "fast loop");
+        Text(lines, 0);
+        M->Memo->SetSelStart(0);
+        M->StatusBar->Panels(7)->SetText("");
+        Drive(
+            [confirmFirst](TSearchForm* f) {
+                f->rStartPos->SetItemIndex(1);
+                f->rReplaceAll->SetChecked(true);
+                f->rFastReplace->SetChecked(!confirmFirst);
+                f->rSuperFastReplace->SetChecked(false);
+                f->rConfirmReplace->SetChecked(confirmFirst);
+                f->rShowResult->SetChecked(false);
+                Replace(f, "item", "entry");
+                f->GoDown->Click();
+            },
+            {4});
+        M->Item("ReplaceWords")->Click();
+        ASSERT_EQ(Text().find("item"), AnsiString::npos);
+        EXPECT_EQ(M->StatusBar->Panels(7)->Text(),
+                  "行:" + IntToStr(M->Memo->Row() + 1) + " 桁:" + IntToStr(M->Memo->Col() + 1));
+        EXPECT_GT(M->Memo->Row(), 20);
+    }
+}
+
 TEST_F(SearchDialogTest, AReplaceAllIsOneUndoStepWhateverItsHits)
 {
     struct Case {
