@@ -96,7 +96,7 @@ AnsiString InQuotes(std::string_view Value, char Quote)
 // Whether an unquoted attribute value would end early or change the tag if written as Value.
 bool NeedsQuotes(std::string_view Value)
 {
-    return Value.empty() || Value.find_first_of(" \t\r\n\"'=<>`") != std::string_view::npos;
+    return Value.empty() || AnsiFindFirstOf(Value, " \t\r\n\"'=<>`") != std::string_view::npos;
 }
 
 }  // namespace
