@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 #include <algorithm>
@@ -66,30 +67,63 @@ void TLabel::Dispatch(TMessage& Message)
 
 namespace {
 
+class TByteLimit;
+
 class TEditImpl : public TControlImpl {
 public:
     TEditImpl() : TControlImpl(new QLineEdit) {}
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(Widget); }
+    TByteLimit* Limit = nullptr;  // owned by the line edit
 };
 
-// Refuses an edit of the user's that makes the text longer than the edit box's MaxLength in
-// code page 932 bytes (a double-byte character counts two); Qt's own limit counts characters.
-// Setting the text from code does not pass here.
+// Holds an edit of the user's (typing, a paste, a drop, the input method's text) to the edit
+// box's MaxLength in code page 932 bytes (a double-byte character counts two); Qt's own limit
+// counts characters. What the edit put in is cut at a whole character to what still fits, as a
+// paste into the system's edit boxes is; an edit that can keep nothing is refused. A text that
+// code set beyond the limit may be shortened, and not lengthened. A text set from code (while
+// FromCode is on) is not held.
 class TByteLimit : public QValidator {
 public:
-    TByteLimit(const TEdit* Owner, QLineEdit* Edit) : QValidator(Edit), FOwner(Owner), FEdit(Edit) {}
-    State validate(QString& Input, int&) const override
+    bool FromCode = false;
+    TByteLimit(const TEdit* Owner, QLineEdit* Edit) : QValidator(Edit), FOwner(Owner), FBefore(Edit->text())
     {
-        const int limit = FOwner->MaxLength();
-        if (limit <= 0) return Acceptable;
-        const size_t bytes = FromQ(Input).size();
-        if (bytes <= static_cast<size_t>(limit) || bytes < FromQ(FEdit->text()).size()) return Acceptable;
-        return Invalid;
+        // The text as it stood before the edit being checked: Qt hands over only the new one.
+        connect(Edit, &QLineEdit::textChanged, this, [this](const QString& Text) { FBefore = Text; });
+    }
+    State validate(QString& Input, int& Pos) const override
+    {
+        const size_t limit = static_cast<size_t>(FOwner->MaxLength());
+        if (limit == 0 || FromCode) return Acceptable;
+        const size_t bytes = FromQ(Input).size(), before = FromQ(FBefore).size();
+        if (bytes <= limit || bytes <= before) return Acceptable;
+        // The edit replaced the middle of the old text: what it kept of both ends stays.
+        const qsizetype shorter = std::min(Input.size(), FBefore.size());
+        qsizetype head = 0, tail = 0;
+        while (head < shorter && Input[head] == FBefore[head]) ++head;
+        while (tail < shorter - head && Input[Input.size() - 1 - tail] == FBefore[FBefore.size() - 1 - tail]) ++tail;
+        // A surrogate pair is one character: the kept ends never split one.
+        if (head > 0 && Input[head - 1].isHighSurrogate()) --head;
+        if (tail > 0 && Input[Input.size() - tail].isLowSurrogate()) --tail;
+        const QString kept = Input.left(head) + Input.right(tail);
+        const size_t keptBytes = FromQ(kept).size(), room = std::max(limit, before);
+        size_t used = keptBytes;
+        qsizetype end = head;
+        while (end < Input.size() - tail) {
+            const qsizetype step = Input[end].isHighSurrogate() && end + 1 < Input.size() - tail ? 2 : 1;
+            const size_t size = FromQ(Input.mid(end, step)).size();
+            if (used + size > room) break;
+            used += size;
+            end += step;
+        }
+        if (end == head && kept == FBefore) return Invalid;
+        Input = Input.left(end) + Input.right(tail);
+        Pos = static_cast<int>(end);
+        return Acceptable;
     }
 
 private:
     const TEdit* FOwner;
-    QLineEdit* FEdit;
+    QString FBefore;
 };
 
 }  // namespace
@@ -98,11 +132,13 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TEditImp
 {
     SetBounds(0, 0, 121, 21);
     SetTabStop(true);
+    auto* impl = static_cast<TEditImpl*>(Impl());
     // Qt's line edit keeps 32,767 characters unless told otherwise; a longer text, typed or set
     // from a settings file, must come back whole.
-    static_cast<TEditImpl*>(Impl())->Edit()->setMaxLength(std::numeric_limits<int>::max());
-    static_cast<TEditImpl*>(Impl())->Edit()->setValidator(new TByteLimit(this, static_cast<TEditImpl*>(Impl())->Edit()));
-    QObject::connect(static_cast<TEditImpl*>(Impl())->Edit(), &QLineEdit::textChanged, [this]() {
+    impl->Edit()->setMaxLength(std::numeric_limits<int>::max());
+    impl->Limit = new TByteLimit(this, impl->Edit());
+    impl->Edit()->setValidator(impl->Limit);
+    QObject::connect(impl->Edit(), &QLineEdit::textChanged, [this]() {
         GuardEvent(this, [this]() {
             if (OnChange) OnChange(this);
         });
@@ -123,7 +159,12 @@ int TEdit::SelLength() const
 void TEdit::Dispatch(TMessage& Message)
 {
     QLineEdit* e = static_cast<TEditImpl*>(Impl())->Edit();
-    if (AnswerTextMessage(Message, [e] { return FromQ(e->text()); }, [e](const AnsiString& t) { e->setText(ToQ(t)); }))
+    TByteLimit* limit = static_cast<TEditImpl*>(Impl())->Limit;
+    const auto set = [e, limit](const AnsiString& t) {
+        const QScopedValueRollback<bool> code(limit->FromCode, true);
+        e->setText(ToQ(t));
+    };
+    if (AnswerTextMessage(Message, [e] { return FromQ(e->text()); }, set))
         return;
     switch (Message.Msg) {
     case EM_SETSEL: {

@@ -33,8 +33,8 @@ public:
     explicit TEdit(TComponent* AOwner);
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
-    // The most bytes the user may type or paste (0: no limit); a text set from code is kept
-    // whole, and the user may shorten it.
+    // The most bytes the user may type or paste (0: no limit): a longer paste keeps what fits,
+    // cut at a whole character. A text set from code is kept whole, and the user may shorten it.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
     void SelectAll();

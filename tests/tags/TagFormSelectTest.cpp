@@ -2,6 +2,7 @@
 #include "tags/TagDialogTesting.h"
 #include "tags/Utagform.h"
 #include "tags/Utagselect.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -162,6 +163,19 @@ TEST_F(TagFormSelectTest, ResetHasNoNameAndHiddenNoStyle)
     TTagTextareaForm area(M);
     EXPECT_EQ(area.Cols->MaxLength(), 4);
     EXPECT_EQ(area.Rows->MaxLength(), 0);
+}
+
+// A number pasted into a width field is cut to the four characters the field takes, as typed
+// ones are, rather than lost.
+TEST_F(TagFormSelectTest, APasteIntoALimitedFieldKeepsWhatFits)
+{
+    Clipboard()->SetAsText("987654321");
+    EXPECT_EQ(Run("TagInputText", Fill([](TForm* F) {
+                      auto* field = Named<TEdit>(F, "Maxlength");
+                      field->SetFocus();
+                      SimulateKeyStroke(field, 'V', ssCtrl);
+                  })),
+              "<INPUT TYPE=\"text\" MAXLENGTH=\"9876\">");
 }
 
 TEST_F(TagFormSelectTest, FormAndImageBrowseButtons)

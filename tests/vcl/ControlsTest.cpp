@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/TestSupport.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Lists.h"
@@ -344,6 +345,43 @@ TEST_F(ControlsTest, EditMaxLengthHoldsTheUsersInputInBytes)
     edit->SetMaxLength(0);
     SimulateKeyStroke(edit, '6', 0, "6");
     EXPECT_EQ(edit->Text(), "123456");
+}
+
+// A paste longer than what fits keeps what fits, cut at a whole character, and the caret goes
+// after it, as typing does; nothing is lost of what stood there.
+TEST_F(ControlsTest, EditMaxLengthCutsAPasteToWhatFits)
+{
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetMaxLength(4);
+    edit->SetFocus();
+    const struct {
+        const char* before;
+        int from, to;  // the selection, in bytes
+        const char* pasted;
+        const char* after;
+        int caret;
+    } cases[] = {
+        {"", 0, 0, "987654321", "9876", 4},
+        {"12", 1, 1, "abcdef", "1ab2", 3},
+        {"1234", 1, 3, "abcdef", "1ab4", 3},  // in place of a selection
+        {"a", 1, 1, "漢字", "a漢", 3},
+        {"ab", 2, 2, "c漢", "abc", 3},       // half of 漢 would fit: it does not go in
+        {"ab", 0, 0, "\x81\x5c\x83\x5c", "\x81\x5c" "ab", 2},  // trail bytes equal to '\\'
+        {"1234", 4, 4, "5", "1234", 4},      // full: the paste is refused
+        {"123456", 6, 6, "7", "123456", 6},  // set from code beyond the limit: not lengthened
+        {"123456", 0, 2, "abc", "ab3456", 2},
+    };
+    for (const auto& c : cases) {
+        edit->SetText(c.before);
+        edit->Perform(EM_SETSEL, c.from, c.to);
+        Clipboard()->SetAsText(c.pasted);
+        SimulateKeyStroke(edit, 'V', ssCtrl);
+        EXPECT_EQ(edit->Text(), c.after) << c.before << " + " << c.pasted;
+        const auto sel = static_cast<uintptr_t>(edit->Perform(EM_GETSEL, 0, 0));
+        EXPECT_EQ(int(LOWORD(sel)), c.caret) << c.before << " + " << c.pasted;
+        EXPECT_EQ(int(HIWORD(sel)), c.caret) << c.before << " + " << c.pasted;
+    }
 }
 
 TEST_F(ControlsTest, FocusEntersAndLeaves)
