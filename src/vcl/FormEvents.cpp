@@ -2,8 +2,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -458,9 +460,14 @@ void TFormState::FocusFirstField(QWidget* Before)
     const bool stale = chosen == Before && qobject_cast<QPushButton*>(chosen);
     if (chosen && chosen != w && chosen->isVisible() && chosen->isEnabled() && !stale) {
         chosen->setFocus(Qt::OtherFocusReason);
-        return;
+    } else if (TWinControl* first = FirstField(FForm)) {
+        first->SetFocus();
+        chosen = w->focusWidget();
     }
-    if (TWinControl* first = FirstField(FForm)) first->SetFocus();
+    // The field the window opens in holds its text selected, as an edit box entered from the
+    // keyboard does, so that typing replaces a proposed text rather than adding to it.
+    if (auto* edit = qobject_cast<QLineEdit*>(chosen)) edit->selectAll();
+    else if (auto* box = qobject_cast<QComboBox*>(chosen); box && box->lineEdit()) box->lineEdit()->selectAll();
 }
 
 TForm* TForm::PopupParent() const

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "app/AppTesting.h"
 #include "vcl/SysUtils.h"
@@ -38,6 +39,14 @@ protected:
         ShowModalHandler = nullptr;
         EXPECT_TRUE(Modals.empty()) << Modals.size() << " modal answers left";
         MainWindowTest::TearDown();
+    }
+    // The user types Text (lower-case letters and digits) into the opened dialog once it has
+    // the keys, then presses Enter.
+    static void TypeAndEnter(TForm* Dialog, const std::string& Text)
+    {
+        EXPECT_TRUE(ProcessUntil([Dialog] { return Dialog->Active(); }));
+        for (char c : Text) EXPECT_TRUE(SimulateFocusKeyStroke(c >= 'a' ? c - 'a' + 'A' : c, 0, AnsiString(1, c)));
+        EXPECT_TRUE(SimulateFocusKeyStroke(VK_RETURN, 0, "\r"));
     }
     // Answers the next modal window, which must be a T.
     template <class T>

@@ -162,6 +162,24 @@ TEST_F(TemplateTest, ANewTextIsSavedUnderAFreeTimeStampWithItsTitleAndThenOverwr
     EXPECT_EQ(TemplateForm->Caption(), "定型文の編集 - Page");
 }
 
+// Ctrl+S on a new text proposes the title "Untitled" selected: the title typed replaces it.
+TEST_F(TemplateTest, ATypedTitleReplacesTheProposedOne)
+{
+    Dir.Write("Template/Template.lst", "");
+    TTemplateForm* t = Open();
+    ASSERT_TRUE(ProcessUntil([t] { return t->Active(); }));
+    t->Memo->SetSelText("<p>");
+    Expect<TCommonStrDlgForm>([](TCommonStrDlgForm* D) {
+        EXPECT_EQ(D->ValueBox->Text(), "Untitled");
+        TypeAndEnter(D, "mytpl");
+        return int(mrNone);
+    });
+    SimulateKeyStroke(t->Memo, 'S', ssCtrl);
+    ASSERT_FALSE(t->CurrentFile.empty());
+    EXPECT_EQ(Ini(t->CurrentFile, "Title"), "mytpl");
+    EXPECT_EQ(t->Caption(), "定型文の編集 - mytpl");
+}
+
 TEST_F(TemplateTest, AFailedWriteKeepsTheOldFileAndTheEditorModified)
 {
     Dir.Write("Template/t.tpl", "old");

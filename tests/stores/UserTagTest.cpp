@@ -189,6 +189,20 @@ TEST_F(UserTagTest, NewTagsAndGroupsGoWhereTheSelectionSays)
     EXPECT_EQ(TIniFile(path).ReadInteger("TAG", "Format", 1), 0);
 }
 
+// The new group's name box proposes "TagGroup" selected: the name typed replaces it.
+TEST_F(UserTagTest, ATypedGroupNameReplacesTheProposedOne)
+{
+    TUserTag* t = Tags();
+    Expect<TCreateDirForm>([](TCreateDirForm* D) {
+        EXPECT_EQ(D->ValueBox->Text(), "TagGroup");
+        TypeAndEnter(D, "grpa");
+        return int(mrNone);
+    });
+    t->NewGroup();
+    EXPECT_TRUE(DirectoryExists(Folder + "/UserTag/grpa"));
+    EXPECT_NE(Find("grpa"), nullptr);
+}
+
 TEST_F(UserTagTest, RenamesInPlaceRefuseBadNamesAndMoveTheGroupsFolder)
 {
     MakeDirs("UserTag/G/Deep");
