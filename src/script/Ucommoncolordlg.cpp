@@ -125,6 +125,9 @@ TLabel* NewLabel(TComponent* Owner, TWinControl* Parent, const char* Name, const
 TCommonColorDlgForm::TCommonColorDlgForm(TComponent* AOwner) : TCommonDlgForm(AOwner, "CommonColorDlgForm", 448, 440)
 {
     CommonColorDlgForm = this;
+    // Titled as the system's colour dialog is; a window without a title would show the
+    // program's name there.
+    SetCaption("色を選択");
     PageControl = new TPageControl(this);
     PageControl->SetName("PageControl");
     PageControl->SetParent(this);

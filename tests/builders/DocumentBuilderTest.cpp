@@ -1,6 +1,7 @@
 // The document builder driven through its two Make-menu commands: the document lines, the BODY tag, the stored settings, the previews and browsing.
 #include "BuildersTesting.h"
 #include "builders/Ubuilddocument.h"
+#include "script/Ucommoncolordlg.h"
 #include "tags/Ustyleapply.h"
 #include "vcl/StdCtrls.h"
 
@@ -200,6 +201,25 @@ TEST_F(DocumentBuilderTest, PreviewLabelsAreClickedToTheirRowsAndTheBackgroundSh
         d->BgcolorPanel->PaintTo(shot.Canvas(), 0, 0);
         EXPECT_EQ(shot.Canvas()->Pixels(d->BgcolorPanel->Width() / 2, d->BgcolorPanel->Height() - 6), TColor(0x302010));
     });
+}
+
+// Each colour row's "参照" opens the colour picker under its own title: without one, the window
+// system would show the program's name there.
+TEST_F(DocumentBuilderTest, TheColourPickerHasItsTitle)
+{
+    std::vector<AnsiString> titles;
+    Build(
+        [&](TBuildDocumentForm* d) {
+            ShowModalHandler = [&, Outer = ShowModalHandler](TForm* G) {
+                if (!dynamic_cast<TCommonColorDlgForm*>(G)) return Outer(G);
+                titles.push_back(G->Caption());
+                return static_cast<int>(mrCancel);
+            };
+            for (const char* b : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5"})
+                Press(d, b);
+        },
+        false);
+    EXPECT_EQ(titles, std::vector<AnsiString>(5, "色を選択"));
 }
 
 TEST_F(DocumentBuilderTest, PreviewsFollowColoursAndTileTheBackground)
