@@ -1,6 +1,8 @@
 // The link sensor's options dialog: its controls read from and written to [LINKSENSOR], the enabling rules, the sound file's choice and test.
 #include "sensors/Ulinksensoroption.h"
 
+#include <algorithm>
+
 #include "app/UMain.h"
 #include "sensors/SensorOptionControls.h"
 #include "sensors/Tsensor.h"
@@ -119,8 +121,39 @@ TLinkSensorOptionForm::TLinkSensorOptionForm(TComponent* AOwner)
     AddEditorGroup(ActionPage, 150);
 
     AddButtons(164, 388);
+    FitToCaptions();
     MissPath->OnClick = [this](TObject* s) { MissPathClick(s); };
     AutoRecheck->OnClick = [this](TObject* s) { AutoRecheckClick(s); };
+}
+
+void TLinkSensorOptionForm::FitToCaptions()
+{
+    // A caption wider than its box (the first result's names four kinds of result) would be cut
+    // at the group's edge: the box takes the width it needs, and the groups of every page, the
+    // pages and the window grow by as much as the widest such box lacks.
+    constexpr int kMargin = 14;
+    int grow = 0;
+    for (int p = 0; p < PageControl->PageCount(); ++p) {
+        TTabSheet* page = PageControl->Pages(p);
+        for (int g = 0; g < page->ControlCount(); ++g) {
+            auto* group = dynamic_cast<TGroupBox*>(page->Controls(g));
+            for (int i = 0; group && i < group->ControlCount(); ++i) {
+                auto* box = dynamic_cast<TCheckBox*>(group->Controls(i));
+                if (!box || box->Width() >= box->ContentWidth()) continue;
+                box->SetWidth(box->ContentWidth());
+                grow = std::max(grow, box->Left() + box->Width() + kMargin - group->Width());
+            }
+        }
+    }
+    if (grow <= 0) return;
+    for (int p = 0; p < PageControl->PageCount(); ++p) {
+        TTabSheet* page = PageControl->Pages(p);
+        for (int g = 0; g < page->ControlCount(); ++g)
+            if (auto* group = dynamic_cast<TGroupBox*>(page->Controls(g))) group->SetWidth(group->Width() + grow);
+    }
+    PageControl->SetWidth(PageControl->Width() + grow);
+    SetWidth(Width() + grow);
+    for (TButton* b : {Button1, Button2, ApplyOption}) b->SetLeft(b->Left() + grow);
 }
 
 void TLinkSensorOptionForm::FormShow(TObject*)

@@ -21,4 +21,7 @@ public:
     void ApplyOptionClick(TObject* Sender) override;
     void MissPathClick(TObject* Sender);
     AnsiString ClassName() const override { return "TLinkSensorOptionForm"; }
+
+private:
+    void FitToCaptions();
 };

@@ -102,6 +102,8 @@ public:
     // Picture Index of List shown between the box and its caption; -1 (or no list) for none.
     void SetPicture(const TImageList* List, int Index);
     int PictureIndex() const { return FPictureIndex; }
+    // The width that shows the box, the picture and the whole caption in the control's font.
+    int ContentWidth() const;
     void Dispatch(TMessage& Message) override;
     AnsiString ClassName() const override { return "TCheckBox"; }
 

@@ -39,6 +39,8 @@ void TCheckBox::SetPicture(const TImageList* List, int Index)
     if (List) CheckOf(this)->setIconSize(QSize(List->Width(), List->Height()));
 }
 
+int TCheckBox::ContentWidth() const { return CheckOf(this)->sizeHint().width(); }
+
 void TCheckBox::Dispatch(TMessage& Message)
 {
     QCheckBox* b = CheckOf(this);

@@ -9,6 +9,7 @@
 #include "sensors/Tsensor.h"
 #include "sensors/Uclasssensoroption.h"
 #include "sensors/Ulinksensoroption.h"
+#include "vcl/Graphics.h"
 #include "vcl/IniFiles.h"
 #include "win/Sound.h"
 
@@ -395,3 +396,38 @@ TEST_F(LinkSensorTest, SettingsShowTheResultPicturesAndTheMarkChoicesApart)
     TClassSensorOptionForm cls(m);
     ExpectChoicesApart(&cls, cls.PageControl, cls.ActionPage, cls.VisibleType);
 }
+
+namespace {
+
+// Every result's caption shows whole on its page: the box is as wide as the caption's text with
+// the box's mark and picture before it, and lies inside its group, the group inside the page and
+// the pages and buttons inside the window.
+TEST_F(LinkSensorTest, TheResultCaptionsShowWhole)
+{
+    TMain* m = Start();
+    int checked = 0;
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TLinkSensorOptionForm*>(F);
+        d->PageControl->SetActivePageIndex(d->VisiblePage->PageIndex());
+        Application->ProcessMessages();
+        TBitmap measure;
+        for (TCheckBox* box : d->ResultList) {
+            measure.Canvas()->SetFont(box->Font());
+            const int text = measure.Canvas()->TextWidth(box->Caption());
+            // The mark, the 16-pixel picture and the gaps before the text take 40 pixels at least.
+            EXPECT_GE(box->Width(), text + 40) << box->Caption();
+            TWinControl* group = box->Parent();
+            EXPECT_LE(box->Left() + box->Width(), group->ClientWidth()) << box->Caption();
+            EXPECT_LE(group->Left() + group->Width(), d->VisiblePage->ClientWidth()) << box->Caption();
+            ++checked;
+        }
+        EXPECT_LE(d->PageControl->Left() + d->PageControl->Width(), d->ClientWidth());
+        EXPECT_LE(d->ApplyOption->Left() + d->ApplyOption->Width(), d->ClientWidth());
+        return mrCancel;
+    };
+    m->Item("OptionLinkSensor")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(checked, 8);
+}
+
+}  // namespace
