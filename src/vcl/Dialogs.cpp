@@ -1,12 +1,20 @@
 // Common dialogs over Qt's file and colour dialogs, each belonging to the window that asks.
 #include "vcl/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStringList>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+
+#include <memory>
 
 #include "vcl/Forms.h"
 #include "vcl/FormsQt_p.h"
@@ -50,6 +58,43 @@ const bool g_registered = TApplication::RegisterUnit(
 
 }  // namespace
 
+namespace {
+
+// Qt's file model writes sizes and dates in the machine's locale, whatever the program's; the
+// dialogs' lists show them in the program's own, Japanese, as the rest of the dialog speaks.
+class TLocalFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (Role != Qt::DisplayRole || !files || (Index.column() != kSize && Index.column() != kDate))
+            return QIdentityProxyModel::data(Index, Role);
+        const QModelIndex source = mapToSource(Index);
+        const QLocale locale;
+        if (Index.column() == kDate) return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source)) return QString();
+        return locale.formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+    }
+
+private:
+    static constexpr int kSize = 1, kDate = 3;  // the file model's columns
+};
+
+// Qt's own file dialog (the platform's would follow the machine's language), its sizes and dates
+// in the program's locale, and every column of its list as wide as what it shows.
+void PrepareFileDialog(QFileDialog& Dialog)
+{
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setProxyModel(new TLocalFileColumns(&Dialog));
+    if (auto* list = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
+}
+
+}  // namespace
+
 std::function<bool(const AnsiString&, const AnsiString&, AnsiString&)> SelectDirectoryHandler;
 
 bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiString& Directory)
@@ -58,6 +103,7 @@ bool SelectDirectory(const AnsiString& Caption, const AnsiString& Initial, AnsiS
     QFileDialog dialog(nullptr, ToQ(Caption), ToQ(Initial));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    PrepareFileDialog(dialog);
     PrepareModalWindow(&dialog);
     const QString chosen =
         dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
@@ -92,6 +138,7 @@ bool TOpenDialog::Execute()
     QFileDialog dialog(nullptr, ToQ(FTitle), ToQ(FInitialDir), filters);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    PrepareFileDialog(dialog);
     PrepareModalWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FFileName = FromQName(dialog.selectedFiles().first());
@@ -110,6 +157,7 @@ bool TSaveDialog::Execute()
     // The program asks itself before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
+    PrepareFileDialog(dialog);
     PrepareModalWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = FromQName(dialog.selectedFiles().first());
@@ -129,4 +177,55 @@ bool TColorDialog::Execute()
     if (!chosen.isValid()) return false;
     FColor = static_cast<TColor>(chosen.red() | chosen.green() << 8 | chosen.blue() << 16);
     return true;
+}
+
+namespace {
+
+QDialog* ShownPlatformDialog()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    return qobject_cast<QFileDialog*>(w) || qobject_cast<QColorDialog*>(w) ? static_cast<QDialog*>(w) : nullptr;
+}
+
+}  // namespace
+
+void WhenPlatformDialogShows(std::function<void()> Action, int TimeoutMs)
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, TimeoutMs, Action = std::move(Action)]() {
+        *waited += poll->interval();
+        if (!ShownPlatformDialog() && *waited < TimeoutMs) return;
+        poll->stop();
+        poll->deleteLater();
+        if (ShownPlatformDialog()) Action();
+    });
+    poll->start(10);
+}
+
+bool ShownFileList(TShownFileList& List)
+{
+    List = TShownFileList();
+    auto* dialog = qobject_cast<QFileDialog*>(ShownPlatformDialog());
+    auto* view = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    if (!view || !view->model()) return false;
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int c = 0; c < model->columnCount(root); ++c) {
+        if (view->isColumnHidden(c)) continue;
+        List.Headings.push_back(FromQ(model->headerData(c, Qt::Horizontal).toString()));
+        List.ColumnsFit.push_back(view->header()->sectionSize(c) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c));
+    }
+    for (int r = 0; r < model->rowCount(root); ++r) {
+        std::vector<AnsiString> row;
+        for (int c = 0; c < model->columnCount(root); ++c)
+            if (!view->isColumnHidden(c)) row.push_back(FromQ(model->index(r, c, root).data().toString()));
+        List.Rows.push_back(row);
+    }
+    return true;
+}
+
+void CancelPlatformDialog()
+{
+    if (QDialog* dialog = ShownPlatformDialog()) dialog->reject();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
@@ -70,3 +71,17 @@ private:
     TColor FColor = 0;
 };
 extern std::function<bool(TColorDialog* Dialog)> ColorDialogHandler;
+
+// For tests of the real dialogs, which run their own modal loop: Action runs from that loop once
+// a file or colour dialog of the platform shows (polled for at most TimeoutMs); it must close it.
+void WhenPlatformDialogShows(std::function<void()> Action, int TimeoutMs = 5000);
+// The detail list of the file dialog showing now: its headings and its rows' texts, and for each
+// column whether it is as wide as its widest text needs. False when no file dialog shows.
+struct TShownFileList {
+    std::vector<AnsiString> Headings;
+    std::vector<std::vector<AnsiString>> Rows;
+    std::vector<bool> ColumnsFit;
+};
+bool ShownFileList(TShownFileList& List);
+// Closes the platform dialog showing now as its Cancel button does.
+void CancelPlatformDialog();
