@@ -718,6 +718,21 @@ void TControl::SetParent(TWinControl* AParent)
     if (wc && FVisible && AParent->HandleAllocated()) wc->HandleNeeded();
 }
 
+namespace {
+
+// A window whose caption is empty shows an empty title bar. Given no title, the window system
+// would show the program's name there, so such a window's title is a character that shows nothing.
+const QChar kEmptyTitle(0x200B);
+
+QString TitleOf(const TControlImpl* Impl, const AnsiString& Text)
+{
+    return Impl->TopLevel && Text.empty() ? QString(kEmptyTitle) : ToQ(Text);
+}
+
+AnsiString TextOfTitle(const QString& Title) { return Title == QString(kEmptyTitle) ? AnsiString() : FromQ(Title); }
+
+}  // namespace
+
 void TControl::SetVisible(bool Value)
 {
     if (FVisible == Value) return;
@@ -725,6 +740,8 @@ void TControl::SetVisible(bool Value)
     if (Value && FImpl->TopLevel && !TAlignQueue::Marked().empty())
         if (auto* wc = dynamic_cast<TWinControl*>(this)) TAlignQueue::Flush(wc);
     FVisible = Value;
+    if (Value && FImpl->TopLevel && FImpl->Widget->windowTitle().isEmpty())
+        FImpl->Widget->setWindowTitle(TitleOf(FImpl.get(), AnsiString()));
     // A control without a parent is no window of its own, except a form.
     if (FParent || FImpl->TopLevel) FImpl->Widget->setVisible(Value);
     Perform(CM_VISIBLECHANGED, Value, 0);
@@ -965,15 +982,15 @@ void TControl::DefaultHandler(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(Message.LParam);
-        w->setWindowTitle(ToQ(text ? AnsiString(text) : AnsiString()));
+        w->setWindowTitle(TitleOf(FImpl.get(), text ? AnsiString(text) : AnsiString()));
         Message.Result = 1;
         break;
     }
     case WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(FromQ(w->windowTitle()).size());
+        Message.Result = static_cast<LRESULT>(TextOfTitle(w->windowTitle()).size());
         break;
     case WM_GETTEXT:
-        AnswerGetText(Message, FromQ(w->windowTitle()));
+        AnswerGetText(Message, TextOfTitle(w->windowTitle()));
         break;
     default:
         break;
@@ -1135,7 +1152,7 @@ void TWinControl::CreateParams(TCreateParams& Params)
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 {
     FHandle = winimpl::RegisterWindow(this);
-    FImpl->Widget->setWindowTitle(ToQ(Params.Caption));
+    FImpl->Widget->setWindowTitle(TitleOf(FImpl.get(), Params.Caption));
     Perform(WM_CREATE, 0, 0);
 }
 

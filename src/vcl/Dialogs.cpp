@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
+#include <QWindow>
 
 #include <memory>
 
 #include "vcl/Forms.h"
+#include "vcl/ControlsQt_p.h"
 #include "vcl/FormsQt_p.h"
 #include "win/qtstr.h"
 
@@ -228,4 +230,11 @@ bool ShownFileList(TShownFileList& List)
 void CancelPlatformDialog()
 {
     if (QDialog* dialog = ShownPlatformDialog()) dialog->reject();
+}
+
+std::string WindowSystemTitleUtf8(const TForm* Form)
+{
+    const QWidget* w = WidgetOf(Form);
+    const QString title = w->windowHandle() ? w->windowHandle()->title() : w->windowTitle();
+    return (title.isEmpty() ? QCoreApplication::applicationName() : title).toStdString();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "vcl/Classes.h"
@@ -85,3 +86,7 @@ struct TShownFileList {
 bool ShownFileList(TShownFileList& List);
 // Closes the platform dialog showing now as its Cancel button does.
 void CancelPlatformDialog();
+class TForm;
+// The title the window system is given for a shown form, in UTF-8: given none, it would show the
+// program's name.
+std::string WindowSystemTitleUtf8(const TForm* Form);

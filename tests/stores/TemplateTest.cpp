@@ -169,12 +169,18 @@ TEST_F(TemplateTest, ATypedTitleReplacesTheProposedOne)
     TTemplateForm* t = Open();
     ASSERT_TRUE(ProcessUntil([t] { return t->Active(); }));
     t->Memo->SetSelText("<p>");
+    const AnsiString program = Application->Title();
+    Application->SetTitle("Kelvadore4");
     Expect<TCommonStrDlgForm>([](TCommonStrDlgForm* D) {
         EXPECT_EQ(D->ValueBox->Text(), "Untitled");
+        // The box has no caption: its title bar stays empty rather than showing the program's name.
+        EXPECT_EQ(D->Caption(), "");
+        EXPECT_EQ(WindowSystemTitleUtf8(D).find("Kelvadore"), std::string::npos);
         TypeAndEnter(D, "mytpl");
         return int(mrNone);
     });
     SimulateKeyStroke(t->Memo, 'S', ssCtrl);
+    Application->SetTitle(program);
     ASSERT_FALSE(t->CurrentFile.empty());
     EXPECT_EQ(Ini(t->CurrentFile, "Title"), "mytpl");
     EXPECT_EQ(t->Caption(), "定型文の編集 - mytpl");
