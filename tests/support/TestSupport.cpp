@@ -18,6 +18,10 @@ void EnsureApplication()
     static TApplication* app = nullptr;
     if (app) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The platform keeps its dialogs' states (a file list's columns, ...) in the user's settings:
+    // each test run keeps its own, so that no run depends on what an earlier one left there.
+    static TempDir config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     app = new TApplication();  // lives for the whole test run
     static int argc = 1;
     static char arg0[] = "kelvadore-test";
