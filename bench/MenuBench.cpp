@@ -34,7 +34,7 @@ public:
         Memo->SetName("Memo");
         Memo->SetParent(Main.get());
         Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{FPath + "/Kelvadore.ini", [this] { return FPath + "/a.htm"; },
-                                                                [this] { return FPath; }, [this] { return Memo; }});
+                                                                [this] { return FPath; }, [this] { return Memo; }, {}});
         Kvs = std::make_unique<TKvsScript>(Main.get(), FPath);
         Kvs->HtmlMethod = Html.get();
         Kvs->Services.ActivePath = [this] { return FPath + "/a.htm"; };

@@ -205,7 +205,7 @@ TEST(FileReplacing, ReadOnlyFilesAreRefused)
     };
     for (const Case& c : cases) {
         const AnsiString file = dir.Write(c.Name, "old");
-        if (c.SecondName) ASSERT_EQ(::link(file.c_str(), (file + ".link").c_str()), 0);
+        if (c.SecondName) { ASSERT_EQ(::link(file.c_str(), (file + ".link").c_str()), 0); }
         ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
         if (c.OtherOwner && ::chown(file.c_str(), 65534, 65534) != 0) continue;  // not root: no other owner to give
         const int entries = EntryCount(dir.Path());

@@ -223,7 +223,7 @@ TEST_F(InspectorHostTest, ValueTokensAskThroughTheValueDialogsAndThePicker)
 {
     Dir.Write("Inspector/IE6.si",
               "[CSS]\r\ncolor,(%color)\r\nbackground-image,(%ipath)\r\ncontent,(%str)\r\n");
-    TMain* m = Start();
+    Start();
     Caret("p { color: red; background-image: url(a.png) |}");
 
     ShowModalHandler = Pick(clRed, 0x0080FF);

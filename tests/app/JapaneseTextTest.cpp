@@ -35,7 +35,7 @@ TEST_F(JapaneseTextTest, KindsOfFilesHaveJapaneseNames)
         AnsiString kind, date;
         int64_t size = 0;
         TMain::GetFileDetails(name.back() == '/' ? path.substr(0, path.size() - 1) : path, kind, date, size);
-        if (c.Kind) EXPECT_EQ(kind, c.Kind) << c.Name;
+        if (c.Kind) { EXPECT_EQ(kind, c.Kind) << c.Name; }
         EXPECT_TRUE(HasJapanese(kind)) << c.Name << ": " << kind;
     }
 }

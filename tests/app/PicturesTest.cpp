@@ -95,7 +95,7 @@ TEST_F(PicturesTest, WithoutAnIconThemeTheProgramDrawsItsOwnDistinctPictures)
     const int results[] = {14, 15, 16, 17, 18, 21, 22, 23, 40};
     for (int a : results)
         for (int b : results)
-            if (a < b) EXPECT_FALSE(SamePicture(m->SmallIconList, a, b)) << a << " " << b;
+            if (a < b) { EXPECT_FALSE(SamePicture(m->SmallIconList, a, b)) << a << " " << b; }
 }
 
 TEST_F(PicturesTest, ViewsThatNameIconsHoldTheMainList)

@@ -111,13 +111,13 @@ TEST_F(PictureTest, AJpegWithMoreScansThanAnyEncoderWritesIsDamaged)
         const std::string bytes = RepeatedScanJpeg(16, 8, c.Scans);
         TBitmap b;
         EXPECT_EQ(DecodeJpeg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 1, &b), c.Read) << c.Scans;
-        if (c.Read) EXPECT_EQ(Pixel(b, 15, 7), RGBToColor(128, 128, 128)) << c.Scans;
+        if (c.Read) { EXPECT_EQ(Pixel(b, 15, 7), RGBToColor(128, 128, 128)) << c.Scans; }
         // Through the picture helper: the placeholder for the damaged one, at any size asked.
         Dir.Write("scans.jpg", bytes);
         TBitmap p;
         EXPECT_EQ(Pictures.LoadPicture(Dir.File("scans.jpg"), &p), c.Read) << c.Scans;
         EXPECT_EQ(Pictures.LoadThumbnail(Dir.File("scans.jpg"), &p, {32, 32, 0, 1}), c.Read) << c.Scans;
-        if (!c.Read) EXPECT_TRUE(IsPlaceholder(p, 32, 32)) << c.Scans;
+        if (!c.Read) { EXPECT_TRUE(IsPlaceholder(p, 32, 32)) << c.Scans; }
     }
 }
 

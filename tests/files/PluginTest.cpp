@@ -105,7 +105,7 @@ TEST_F(PluginTest, BrokenPluginsArePassedOverOrEndTheSearchInOrder)
         for (const AnsiString& p : c.Order) names.Add(p);
         TBitmap b;
         EXPECT_EQ(Pictures.SearchPlugins("", &names, png, &b), c.Read) << c.Name;
-        if (c.Read) EXPECT_EQ(Pixel(b, 3, 3), clLime) << c.Name;
+        if (c.Read) { EXPECT_EQ(Pixel(b, 3, 3), clLime) << c.Name; }
     }
 }
 

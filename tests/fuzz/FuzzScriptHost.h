@@ -31,7 +31,7 @@ struct TFuzzScriptHost {
         Memo->SetName("Memo");
         Memo->SetParent(Main);
         Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder + "/Kelvadore.ini", [this] { return Folder + "/site/a.htm"; },
-                                                                [this] { return Folder + "/site"; }, [this] { return Memo; }});
+                                                                [this] { return Folder + "/site"; }, [this] { return Memo; }, {}});
         Kvs = std::make_unique<TKvsScript>(Main, Folder);
         Kvs->HtmlMethod = Html.get();
         Kvs->TimeBudgetMs = 100;

@@ -145,7 +145,7 @@ protected:
         ASSERT_TRUE(FileExists(data + "basic.kvs")) << data;
         std::filesystem::copy_file(data + "basic.kvs", Dir.Path() + "kvs/basic.kvs");
         std::filesystem::copy_file(data + "basic.kvm", Dir.Path() + "kvs/basic.kvm");
-        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder() + "/Kelvadore.ini", {}, {}, [this] { return Memo; }});
+        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder() + "/Kelvadore.ini", {}, {}, [this] { return Memo; }, {}});
         Kvs->HtmlMethod = Html.get();
         Fire(Main, 0);
     }
@@ -263,7 +263,7 @@ TEST_F(KvsDataTest, RandomValuesNeverReachABuiltInTheStatementDoesNotName)
         Reached.clear();
         Kvs->RunCommand({statement});
         for (const AnsiString& name : Reached)
-            if (name != "Return") ASSERT_NE(statement.find(name + "("), AnsiString::npos) << statement << " with " << a << " / " << b << " reached " << name;
+            if (name != "Return") { ASSERT_NE(statement.find(name + "("), AnsiString::npos) << statement << " with " << a << " / " << b << " reached " << name; }
         ASSERT_TRUE(Opened.empty()) << statement << " with " << a << " / " << b;
         ASSERT_EQ(Var("$xa"), a);
         ASSERT_EQ(Var("$xb"), b);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         KvsTest::SetUp();
-        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder() + "/Kelvadore.ini", {}, {}, [this] { return Memo; }});
+        Html = std::make_unique<THtmlMethod>(THtmlMethod::THost{Folder() + "/Kelvadore.ini", {}, {}, [this] { return Memo; }, {}});
         Kvs->HtmlMethod = Html.get();
     }
     void TearDown() override

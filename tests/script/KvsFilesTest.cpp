@@ -59,7 +59,7 @@ TEST(KvsSoundTest, MissingAndBrokenWavesNeverStopTheProgram)
     EXPECT_TRUE(PlaySound(empty, SND_FILENAME | SND_ASYNC));  // replaces the one before
     PlaySound("NoSuchAlias", SND_ALIAS | SND_ASYNC);           // a beep
     ProcessUntil([] { return false; }, 300);
-    if (!SystemSoundFile("SystemAsterisk").empty()) EXPECT_TRUE(PlaySound("SystemAsterisk", SND_ALIAS | SND_ASYNC));
+    if (!SystemSoundFile("SystemAsterisk").empty()) { EXPECT_TRUE(PlaySound("SystemAsterisk", SND_ALIAS | SND_ASYNC)); }
     ProcessUntil([] { return false; }, 200);
 }
 

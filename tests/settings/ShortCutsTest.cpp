@@ -101,7 +101,7 @@ TEST_F(ShortCutsTest, TheDialogRefusesATakenKeyAndWritesEachChangeAtOnce)
         TTreeNode* folder = CommandNode(f, "ChangeCurrentDir");
         TTreeNode* group = folder ? folder->Parent() : nullptr;
         EXPECT_TRUE(group && group->Text() == "作業対象の変更(W)");
-        if (group) EXPECT_EQ(Children(group), (std::vector<AnsiString>{"フォルダの変更(F)", "戻る(B)", "進む(N)"}));
+        if (group) { EXPECT_EQ(Children(group), (std::vector<AnsiString>{"フォルダの変更(F)", "戻る(B)", "進む(N)"})); }
 
         tree->SetSelected(CommandNode(f, "EditUndo"));
         EXPECT_TRUE(f->ShortCutList->Enabled());

@@ -274,7 +274,7 @@ TEST_F(UserTagTest, DragsMoveTagsAndGroupsButNeverAGroupIntoItself)
     Dir.Write("UserTag/A/a.tag", Tag("TagA", "", ""));
     Dir.Write("UserTag/B/b.tag", Tag("TagB", "", ""));
     Dir.Write("UserTag/A/Inner/i.tag", Tag("TagI", "", ""));
-    TUserTag* t = Tags();
+    Tags();
     Window->ShowUserTagClick(nullptr);
 
     // A tag onto a tag of another group: into that group, after its last child.

@@ -55,7 +55,7 @@ TEST_F(TagFocusTest, EveryMakeMenuDialogOpensWithTheKeysInAField)
         ++dialogs;
         EXPECT_NE(name, "(none)");
         EXPECT_FALSE(button) << name;
-        if (auto it = expected.find(item); it != expected.end()) EXPECT_EQ(name, it->second);
+        if (auto it = expected.find(item); it != expected.end()) { EXPECT_EQ(name, it->second); }
     }
     EXPECT_GT(dialogs, 20);
 }

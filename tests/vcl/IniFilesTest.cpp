@@ -191,7 +191,7 @@ TEST(IniFile, SectionNamesKeepEveryCharacter)
         TStringList sections;
         ini.ReadSections(&sections);
         EXPECT_EQ(sections.Count(), 2) << folder;
-        if (sections.Count() == 2) EXPECT_EQ(sections[0], folder);
+        if (sections.Count() == 2) { EXPECT_EQ(sections[0], folder); }
         // A fresh parse of the file reads the same.
         TStringList keys;
         TIniFile(dir.Write("copy.ini", dir.Read("Kelvadore.ini"))).ReadSection(folder, &keys);

@@ -165,7 +165,7 @@ TEST_F(ValueControlsTest, OwnerDrawnComboBoxesDrawEachItemThroughTheirHandler)
     box->OnDrawItem = [&](TComboBox* C, int Index, const TRect& R, TOwnerDrawState State) {
         ASSERT_NE(C->Canvas(), nullptr);
         drawn.push_back(Index);
-        if (State & odComboBoxEdit) EXPECT_GT(R.Height(), 0);
+        if (State & odComboBoxEdit) { EXPECT_GT(R.Height(), 0); }
     };
     form.Show();
     TBitmap shot;
