@@ -37,6 +37,35 @@ int HandOver(const AnsiString& Channel, const std::vector<AnsiString>& Paths)
 
 }  // namespace
 
+void ServeSecondInstances(const std::shared_ptr<TInstanceServer>& Server, TMain* Window)
+{
+    auto closing = std::make_shared<bool>(false);
+    Server->HasWindow = [closing]() { return Main != nullptr && !*closing; };
+    Server->OnRequest = [closing](UINT Msg, bool Raise) {
+        if (!Main || *closing) return;
+        // Only the two requests the main window takes from other programs pass.
+        if (Msg == WM_OPENPARAMLIST || Msg == WM_CLOSEACTIVEDOCUMENT) Main->Perform(Msg, 0, 0);
+        if (Raise) Main->BringToFront();
+    };
+    // The window's own close handler stays; around it, the channel learns that the end has come
+    // (the handler may ask the user, and requests arrive meanwhile).
+    std::weak_ptr<TInstanceServer> server = Server;
+    Window->OnClose = [formClose = Window->OnClose, closing, server](TObject* Sender, TCloseAction& Action) {
+        *closing = true;
+        try {
+            if (formClose) formClose(Sender, Action);
+        } catch (...) {
+            *closing = false;
+            throw;
+        }
+        if (Action == caNone) {
+            *closing = false;
+            return;
+        }
+        if (std::shared_ptr<TInstanceServer> s = server.lock()) s->Release();
+    };
+}
+
 int WinMain(int argc, char** argv)
 {
     TApplication app;
@@ -47,7 +76,7 @@ int WinMain(int argc, char** argv)
     for (int i = 1; i < argc; ++i) paths.push_back(ExpandFileName(FromSystemPath(argv[i])));
 
     const AnsiString channel = InstanceChannelName(kInstanceMutexName, ProgramFolder());
-    std::unique_ptr<TInstanceServer> instance = TInstanceServer::Claim(channel);
+    std::shared_ptr<TInstanceServer> instance = TInstanceServer::Claim(channel);
     if (!instance) return HandOver(channel, paths);
 
     try {
@@ -75,13 +104,7 @@ int WinMain(int argc, char** argv)
         }
         new TFavoriteColorForm(&app);
         app.SetMainForm(Main);
-        instance->HasWindow = []() { return Main != nullptr; };
-        instance->OnRequest = [](UINT Msg, bool Raise) {
-            if (!Main) return;
-            // Only the two requests the main window takes from other programs pass.
-            if (Msg == WM_OPENPARAMLIST || Msg == WM_CLOSEACTIVEDOCUMENT) Main->Perform(Msg, 0, 0);
-            if (Raise) Main->BringToFront();
-        };
+        ServeSecondInstances(instance, Main);
         Main->Show();
         app.Run();
     } catch (const Exception& e) {

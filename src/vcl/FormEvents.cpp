@@ -487,21 +487,45 @@ TForm* ModalOwnerForm() { return FormOfWindow(ModalOwnerWindow(nullptr, nullptr)
 
 namespace {
 
+// Set while the ending program closes its other windows: they close without asking again.
 bool g_endAgreed = false;
+
+// The program's forms that show now, other than Except, in the order of their windows.
+std::vector<QPointer<QWidget>> OtherShownForms(const TForm* Except)
+{
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (IsShownWindow(t) && FormOfWindow(t) && FormOfWindow(t) != Except) shown.emplace_back(t);
+    return shown;
+}
 
 // Closing the main window ends the program, so every other window that is open is asked first:
 // one that keeps unsaved work may refuse, and then the whole program stays as it was.
 bool OtherFormsMayClose(const TForm* Main)
 {
-    std::vector<QPointer<QWidget>> shown;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (IsShownWindow(t) && FormOfWindow(t) && FormOfWindow(t) != Main) shown.emplace_back(t);
-    for (const QPointer<QWidget>& t : shown) {
+    for (const QPointer<QWidget>& t : OtherShownForms(Main)) {
         // A question asked by one window may have closed another.
         TForm* form = t && IsShownWindow(t) ? FormOfWindow(t) : nullptr;
         if (form && !form->Modal() && !form->CloseQuery()) return false;
     }
     return true;
+}
+
+// The end is agreed: every other window closes as its own close would close it (each keeps its
+// own settings), without a second question, and none stays on the screen whatever its handler
+// chose. One that fails to close properly still goes.
+void CloseOtherForms(const TForm* Main)
+{
+    g_endAgreed = true;
+    struct Reset {
+        ~Reset() { g_endAgreed = false; }
+    } reset;
+    for (const QPointer<QWidget>& t : OtherShownForms(Main)) {
+        TForm* form = t && IsShownWindow(t) ? FormOfWindow(t) : nullptr;
+        if (!form) continue;
+        GuardEvent(form, [form] { form->Close(); });
+        if (t && t->isVisible()) t->hide();
+    }
 }
 
 }  // namespace
@@ -528,23 +552,24 @@ void TForm::Close()
     } reset{FState.get()};
     const bool ends = Application && Application->MainForm() == this;
     if (ends && !OtherFormsMayClose(this)) return;
-    // Once the program's end is agreed, the other windows close without a second question.
     if (!(g_endAgreed && !ends) && !CloseQuery()) return;
     TCloseAction action = caHide;
     if (OnClose) OnClose(this, action);
     if (action == caNone) return;
+    if (ends) {
+        // Whatever else is open, the program ends with its main window: the others close, and
+        // the message loop ends.
+        CloseOtherForms(this);
+        SetVisible(false);
+        Application->Terminate();
+        return;
+    }
     if (action == caMinimize) {
         SetWindowState(wsMinimized);
         return;
     }
     SetVisible(false);
-    if (ends) {
-        // The windows the ending closes are asked no more; a later main window (a test's) is.
-        g_endAgreed = true;
-        Application->Terminate();
-        QMetaObject::invokeMethod(
-            qApp, [] { g_endAgreed = false; }, Qt::QueuedConnection);
-    } else if (action == caFree) {
+    if (action == caFree) {
         // Deleted from the event loop, after the handler that closed it has returned; a form
         // its owner deletes first takes the pending deletion with its window.
         QMetaObject::invokeMethod(

@@ -46,7 +46,8 @@ int TForm::ShowModal()
             if (FModalResult == mrNone) loop.exec();
             FEndModal = nullptr;
             if (FModalResult == mrNone) FModalResult = mrCancel;  // the loop ended otherwise
-            if (CloseQuery()) break;
+            // An ending program takes its modal windows with it.
+            if ((Application && Application->Terminated()) || CloseQuery()) break;
             FModalResult = mrNone;
         }
     }

@@ -264,12 +264,24 @@ bool TApplication::Initialized() const { return QCoreApplication::instance() != 
 int TApplication::Run()
 {
     if (!QCoreApplication::instance()) Initialize(g_argc, g_argv);
-    return QApplication::exec();
+    if (FTerminated) return 0;
+    FRunning = true;
+    const int code = QApplication::exec();
+    FRunning = false;
+    return code;
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    // Not the platform's quit, which asks every window to close again and is refused by the
+    // first one that leaves its closing to its form: the loop and the modal loops inside it end
+    // here. Outside the loop there is nothing to end (the platform would refuse every loop
+    // started later).
+    if (FRunning) QCoreApplication::exit(0);
+}
 
 void TApplication::SetTitle(const AnsiString& Value)
 {

@@ -21,14 +21,22 @@ public:
     // Creates the platform application for the process's arguments (once), then runs the
     // start-ups of the units linked into the program.
     void Initialize(int& argc, char** argv);
-    // Runs the message loop until the main form closes; returns the exit code.
+    // Runs the message loop until the main form closes (at once when the end came before);
+    // returns the exit code.
     int Run();
     void ProcessMessages();
+    // Ends the message loop: the program's end is agreed, Terminated holds from now on.
     void Terminate();
+    bool Terminated() const { return FTerminated; }
     const AnsiString& Title() const { return FTitle; }
     void SetTitle(const AnsiString& Value);
     TForm* MainForm() const { return FMainForm; }
-    void SetMainForm(TForm* Form) { FMainForm = Form; }
+    // A new main form begins a new run (a test's, after an earlier one ended).
+    void SetMainForm(TForm* Form)
+    {
+        FMainForm = Form;
+        FTerminated = false;
+    }
     // The program folder: where the executable lies, with a trailing '/'.
     AnsiString ExeName() const;
     bool Initialized() const;
@@ -64,6 +72,8 @@ private:
     static void KeepFreedMemory();
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FRunning = false;
 };
 
 extern TApplication* Application;

@@ -78,8 +78,16 @@ TInstanceServer::TInstanceServer(std::unique_ptr<Impl> D) : FImpl(std::move(D)) 
 
 TInstanceServer::~TInstanceServer()
 {
+    Release();
     FImpl->Notifier.reset();
+}
+
+void TInstanceServer::Release()
+{
+    // The notifier stays (it may be the one reporting now), but hears nothing any more.
+    if (FImpl->Notifier) FImpl->Notifier->setEnabled(false);
     if (FImpl->Fd >= 0) ::close(FImpl->Fd);
+    FImpl->Fd = -1;
 }
 
 std::unique_ptr<TInstanceServer> TInstanceServer::Claim(const AnsiString& Name)
@@ -98,6 +106,7 @@ std::unique_ptr<TInstanceServer> TInstanceServer::Claim(const AnsiString& Name)
     TInstanceServer* self = s.get();
     s->FImpl->Notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(s->FImpl->Notifier.get(), &QSocketNotifier::activated, [self]() {
+        if (self->FImpl->Fd < 0) return;
         const int client = ::accept4(self->FImpl->Fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) return;
         // An abstract name carries no file permissions: only our own user's processes are heard.

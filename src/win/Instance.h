@@ -27,6 +27,9 @@ public:
     // A second instance's request: Msg is the window message to handle (0 for none); Raise asks
     // to show the main window normally and bring it to the front. Runs before the answer goes back.
     std::function<void(UINT Msg, bool Raise)> OnRequest;
+    // Gives the name up before the object goes (an ending program): a later start claims it.
+    // Safe from within OnRequest.
+    void Release();
 
 private:
     struct Impl;

@@ -208,6 +208,13 @@ void SimulateMenuChoice(TMenuItem* Item)
     }
 }
 
+void SimulateCloseBox(TWinControl* Window)
+{
+    QWidget* w = TControlAccess::Impl(Window)->Widget->window();
+    if (!w->windowHandle()) w->winId();
+    w->windowHandle()->close();
+}
+
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text)
 {
     QInputMethodEvent e;

@@ -40,6 +40,10 @@ void SimulateMenuChoice(TMenuItem* Item);
 // Where an item shows on the screen while its menu level is open; false when it does not show.
 bool MenuItemScreenRect(TMenuItem* Item, TRect& Rect);
 
+// The user asks a window to close (its close box, Alt+F4): the window system asks the window,
+// and the window decides.
+void SimulateCloseBox(TWinControl* Window);
+
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
 
