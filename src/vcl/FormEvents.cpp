@@ -191,6 +191,9 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     }
     switch (Event->type()) {
+    case QEvent::Paint:
+        Drawn = true;
+        return false;
     case QEvent::Close:
         // The window's close button: the form decides, as Close does.
         Event->ignore();
@@ -358,8 +361,21 @@ QWidget* ModalOwnerWindow(const QWidget* Self, TForm* SelfForm)
     return nullptr;
 }
 
+void DrawWindowsComingUp()
+{
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        TForm* form = IsShownWindow(t) ? FormOfWindow(t) : nullptr;
+        if (!form || TFormState::Of(form)->Drawn) continue;
+        // Parents come before their children: a child held only through its parent draws with it.
+        if (!t->updatesEnabled()) t->setUpdatesEnabled(true);
+        for (QWidget* c : t->findChildren<QWidget*>())
+            if (!c->updatesEnabled()) c->setUpdatesEnabled(true);
+    }
+}
+
 void PrepareModalWindow(QWidget* W, TForm* SelfForm)
 {
+    DrawWindowsComingUp();
     QWidget* owner = ModalOwnerWindow(W, SelfForm);
     const bool above = OtherWindowOnTop(W);
     if (SelfForm) {

@@ -557,6 +557,7 @@ QCursor QtCursor(TCursor Cursor)
 
 void TApplication::ModalStarted()
 {
+    DrawWindowsComingUp();
     if (OnModalBegin) OnModalBegin(this);
 }
 

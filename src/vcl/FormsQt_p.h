@@ -34,6 +34,8 @@ struct TFormState : public QObject {
 
     TForm* FForm;
     bool FClosing = false;
+    // The window has been drawn on the screen since it was made.
+    bool Drawn = false;
     // Kept above every window of the program while it asks modally (one of them stays on top).
     bool AboveAll = false;
     // The menu bar shown in the window: taken out again before the window goes, since it
@@ -60,6 +62,12 @@ QWidget* ModalOwnerWindow(const QWidget* Self, TForm* SelfForm);
 // transient for ModalOwnerWindow, so the window manager keeps it above the window that asked,
 // and above every window of the program while one of them stays on top.
 void PrepareModalWindow(QWidget* W, TForm* SelfForm = nullptr);
+
+// A question is about to cover part of the program's windows: one that has never been drawn yet
+// (a window still coming up) is drawn whole behind it, controls that hold their drawing while
+// they change included, which show what they hold at that moment. Without that the parts they
+// cover stay empty on the screen for as long as the question is up.
+void DrawWindowsComingUp();
 
 // Wraps the application's style so that its standard icons are made once (StyleIcons.cpp).
 void InstallIconCachingStyle();

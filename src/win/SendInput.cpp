@@ -19,11 +19,14 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QScreen>
 
 #include <memory>
 #include <vector>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/Graphics.h"
+#include "vcl/GraphicsQt_p.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusQt_p.h"
 #include "win/WindowsQt_p.h"
@@ -213,6 +216,21 @@ void SimulateCloseBox(TWinControl* Window)
     QWidget* w = TControlAccess::Impl(Window)->Widget->window();
     if (!w->windowHandle()) w->winId();
     w->windowHandle()->close();
+}
+
+void CaptureShownControl(TWinControl* Control, TBitmap* Bitmap)
+{
+    QWidget* w = TControlAccess::Impl(Control)->Widget;
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    QScreen* screen = top->screen();
+    const QImage shown = screen && top->internalWinId()
+                             ? screen->grabWindow(top->internalWinId(), at.x(), at.y(), w->width(), w->height()).toImage()
+                             : QImage();
+    Bitmap->SetSize(w->width(), w->height());
+    Bitmap->Canvas()->Brush()->SetColor(clBlack);
+    Bitmap->Canvas()->FillRect(Rect(0, 0, w->width(), w->height()));
+    if (!shown.isNull()) CanvasDrawImage(Bitmap->Canvas(), 0, 0, shown.convertToFormat(QImage::Format_RGB32));
 }
 
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text)

@@ -44,6 +44,11 @@ bool MenuItemScreenRect(TMenuItem* Item, TRect& Rect);
 // and the window decides.
 void SimulateCloseBox(TWinControl* Window);
 
+// What the window system shows of the control now, as its window last handed it over: a part
+// the window has not drawn is not filled in.
+class TBitmap;
+void CaptureShownControl(TWinControl* Control, TBitmap* Bitmap);
+
 // The input method hands over a finished composition.
 void SimulateImeResult(TWinControl* Control, const AnsiString& Text);
 

@@ -1,4 +1,5 @@
 // Program start: the single-instance channel, the splash window and the About box.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <future>
@@ -254,3 +255,33 @@ TEST(AboutBox, ShowsTheVersionsAndClosesOnClickEscapeOrDeactivation)
 }
 
 }  // namespace
+
+// A message of the start (a file named on the command line that is missing, or a pipe) shows over
+// a window that is drawn, the editor included, though the editor holds its drawing while a
+// document opens.
+TEST_F(MainWindowTest, AMessageOfTheStartShowsOverADrawnEditor)
+{
+    PrepareQuietStart();
+    ASSERT_EQ(::mkfifo((Folder + "/pipe").c_str(), 0600), 0);
+    for (const AnsiString& name : {"missing.htm", "pipe"}) {
+        SCOPED_TRACE(name);
+        Window.reset(new TMain(nullptr));
+        Window->CommandLinePaths = {Folder + "/" + name};
+        TColor shown = clNone;
+        Boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) {
+            // The box lets messages through: the window comes onto the screen behind it.
+            ProcessUntil([&] { return Window->Exposed(); });
+            Application->ProcessMessages();
+            TBitmap shot;
+            CaptureShownControl(Window->Memo, &shot);
+            shown = shot.Canvas()->Pixels(shot.Width() / 2, shot.Height() / 2);
+        };
+        const size_t before = Boxes.Boxes.size();
+        Window->Show();
+        ASSERT_EQ(Boxes.Boxes.size(), before + 1);
+        EXPECT_NE(Boxes.Boxes.back().Text.find(name), AnsiString::npos);
+        EXPECT_EQ(shown, ColorToRGB(Window->Memo->Color()));
+        Boxes.OnBox = nullptr;
+        Window.reset();
+    }
+}
