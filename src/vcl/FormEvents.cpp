@@ -12,8 +12,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <dlfcn.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "vcl/ComCtrls.h"
@@ -288,6 +294,45 @@ void SetTransientOwner(QWidget* W, QWidget* Owner)
     window->setTransientParent(owner);
 }
 
+// A dialog, a window that asks modally and a tool window carry a close box in their frame and no
+// minimise or maximise box.
+bool CloseBoxOnly(const TForm* Form)
+{
+    if (Form->BorderStyle() == bsNone || Form->Splash()) return false;
+    return IsToolWindow(Form) || Form->BorderStyle() == bsDialog || Form->Modal();
+}
+
+constexpr Qt::WindowFlags kCloseBoxOnly =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// Window managers that read the frame hints take the close box alone from the flags. Some keep a
+// minimise and a maximise box on every dialog and tool window whatever the hints say, and leave
+// them out only for a window of the kind "tool bar" (a small window that belongs to its program's
+// main window): such a window is given that kind before it is mapped.
+void MarkCloseBoxOnly(QWidget* W)
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    // The platform's own connection library, already loaded with the platform plug-in.
+    static void* const xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xcb) return;
+    static const auto intern = reinterpret_cast<decltype(&xcb_intern_atom)>(dlsym(xcb, "xcb_intern_atom"));
+    static const auto internReply = reinterpret_cast<decltype(&xcb_intern_atom_reply)>(dlsym(xcb, "xcb_intern_atom_reply"));
+    static const auto change = reinterpret_cast<decltype(&xcb_change_property)>(dlsym(xcb, "xcb_change_property"));
+    if (!intern || !internReply || !change) return;
+    auto atom = [&](const char* Name) -> xcb_atom_t {
+        xcb_intern_atom_reply_t* r = internReply(c, intern(c, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return a;
+    };
+    static const xcb_atom_t kind = atom("_NET_WM_WINDOW_TYPE");
+    static const xcb_atom_t toolBar = atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+    if (kind == XCB_ATOM_NONE || toolBar == XCB_ATOM_NONE) return;
+    change(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(W->winId()), kind, XCB_ATOM_ATOM, 32, 1, &toolBar);
+}
+
 Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
 {
     Qt::WindowFlags f = Qt::Window;
@@ -296,6 +341,7 @@ Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
     // they belong to; a form asking modally is a dialog whatever its border.
     if (IsToolWindow(Form)) f |= Qt::Tool;
     else if (Form->BorderStyle() == bsDialog || Form->Modal()) f |= Qt::Dialog;
+    if (CloseBoxOnly(Form)) f |= kCloseBoxOnly;
     if (Form->FormStyle() == fsStayOnTop || AboveAll) f |= Qt::WindowStaysOnTopHint;
     if (Form->Splash()) f |= Qt::X11BypassWindowManagerHint;
     return f;
@@ -382,8 +428,10 @@ void PrepareModalWindow(QWidget* W, TForm* SelfForm)
         TFormState* state = TFormState::Of(SelfForm);
         state->AboveAll = above;
         state->ApplyFlags();
-    } else if (bool(W->windowFlags() & Qt::WindowStaysOnTopHint) != above) {
-        W->setWindowFlag(Qt::WindowStaysOnTopHint, above);
+    } else {
+        if (bool(W->windowFlags() & Qt::WindowStaysOnTopHint) != above) W->setWindowFlag(Qt::WindowStaysOnTopHint, above);
+        // A message box or a common dialog: a close box alone, as a dialog of ours.
+        MarkCloseBoxOnly(W);
     }
     SetTransientOwner(W, owner);
 }
@@ -400,7 +448,11 @@ void TFormState::ApplyFlags()
     const QRect place = w->geometry();
     w->setWindowFlags(f);
     w->setGeometry(place);
-    if (wasVisible) w->show();
+    if (wasVisible) {
+        // Shown again at once: the new flags gave the window its kind anew.
+        if (CloseBoxOnly(FForm)) MarkCloseBoxOnly(w);
+        w->show();
+    }
 }
 
 void TFormState::PlaceForShow()
@@ -427,6 +479,7 @@ void TFormState::PlaceForShow()
         FForm->SetBounds(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2,
                          w->width(), w->height());
     ClampToWorkArea();
+    if (CloseBoxOnly(FForm)) MarkCloseBoxOnly(w);
 }
 
 void TFormState::ClampToWorkArea()
@@ -495,6 +548,18 @@ TForm* TForm::PopupParent() const
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t->windowHandle() == owner) return FormOfWindow(t);
     return nullptr;
+}
+
+TBorderIcons TForm::BorderIcons() const
+{
+    const Qt::WindowFlags f = Impl()->Widget->windowFlags();
+    if (f & Qt::FramelessWindowHint) return 0;
+    if (!(f & Qt::CustomizeWindowHint)) return biSystemMenu | biMinimize | biMaximize;
+    TBorderIcons icons = 0;
+    if (f & Qt::WindowCloseButtonHint) icons |= biSystemMenu;
+    if (f & Qt::WindowMinimizeButtonHint) icons |= biMinimize;
+    if (f & Qt::WindowMaximizeButtonHint) icons |= biMaximize;
+    return icons;
 }
 
 bool TForm::AboveAll() const { return Impl()->Widget->windowFlags() & Qt::WindowStaysOnTopHint; }

@@ -101,6 +101,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormStyle { fsNormal, fsStayOnTop };
+// The buttons of a window's frame: the close box (with the window menu), minimise and maximise.
+enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = int;
 enum TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -131,6 +134,9 @@ public:
     void SetWindowState(TWindowState Value);
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
+    // What the window's frame carries: a dialog, a window that asks modally and a tool window
+    // a close box alone, other framed windows all three.
+    TBorderIcons BorderIcons() const;
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
     // A start-up picture: the window system shows it at once, above every window, unframed and

@@ -266,3 +266,48 @@ TEST(FormOwner, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
 }
 
 }  // namespace
+
+// A dialog, a window that asks modally and a tool window carry a close box alone in their frame;
+// a main or free window keeps minimise and maximise.
+TEST(FormFrame, DialogsAndToolWindowsCarryACloseBoxOnly)
+{
+    EnsureApplication();
+    TForm main(nullptr);
+    MainFormScope scope(&main);
+    main.SetBounds(50, 50, 400, 300);
+    main.Show();
+    EXPECT_EQ(main.BorderIcons(), biSystemMenu | biMinimize | biMaximize);
+    struct Case {
+        const char* Name;
+        TFormBorderStyle Border;
+        TFormStyle Style;
+        TBorderIcons Expected;
+    };
+    const Case cases[] = {
+        {"dialog", bsDialog, fsNormal, biSystemMenu},
+        {"sizeable tool window on top", bsSizeToolWin, fsStayOnTop, biSystemMenu},
+        {"tool window", bsToolWindow, fsNormal, biSystemMenu},
+        {"free window", bsSizeable, fsNormal, biSystemMenu | biMinimize | biMaximize},
+        {"borderless window", bsNone, fsNormal, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(&main);
+        form.SetBorderStyle(c.Border);
+        form.SetFormStyle(c.Style);
+        form.SetBounds(100, 100, 200, 150);
+        form.Show();
+        EXPECT_EQ(form.BorderIcons(), c.Expected);
+        form.Close();
+    }
+    // A sizeable window shown modally asks as a dialog does.
+    TForm asking(&main);
+    asking.SetBounds(100, 100, 200, 150);
+    TBorderIcons whileAsking = 0;
+    ModalScope modal([&](TForm* F) {
+        whileAsking = F->BorderIcons();
+        return mrOk;
+    });
+    asking.ShowModal();
+    EXPECT_EQ(whileAsking, biSystemMenu);
+}
