@@ -147,8 +147,15 @@ void TClipLogForm::FormCreate(TObject*)
     StopClipLog->SetDown(TMain::ReadIniInteger(kIni, "CLIPLOG", "Stop", 0) != 0);
     const int top = TMain::ReadIniInteger(kIni, "CLIPLOG", "Top", Main ? Main->Top() : 0);
     const int left = TMain::ReadIniInteger(kIni, "CLIPLOG", "Left", Main ? Main->Left() : 0);
-    SetBounds(left, top, TMain::ReadIniInteger(kIni, "CLIPLOG", "Width", 200),
-              TMain::ReadIniInteger(kIni, "CLIPLOG", "Height", 300));
+    // A size that does not fit the screen was never this window's here (a broken file): the
+    // small window it is, rather than one across the screen over the main window's menus. The
+    // place is held in the screen as the window shows.
+    const TRect work = Screen->WorkAreaRect();
+    int width = TMain::ReadIniInteger(kIni, "CLIPLOG", "Width", 200);
+    int height = TMain::ReadIniInteger(kIni, "CLIPLOG", "Height", 300);
+    if (width <= 0 || width > work.Width()) width = 200;
+    if (height <= 0 || height > work.Height()) height = 300;
+    SetBounds(left, top, width, height);
     if (TMain::ReadIniInteger(kIni, "CLIPLOG", "Visible", 0) != 0) Show();
     ClipLogBarResize(this);
     RefreshClips();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -237,6 +239,10 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
     }
 }
 
+std::optional<QMargins> g_testFrame;
+
+void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame) { g_testFrame = Frame; }
+
 namespace {
 
 bool IsToolWindow(const TForm* Form)
@@ -352,6 +358,7 @@ Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
 QMargins OwnFrameMargins(const QWidget* W)
 {
     const QWindow* h = W->testAttribute(Qt::WA_WState_Created) ? W->windowHandle() : nullptr;
+    if (h && g_testFrame) return h->isExposed() ? *g_testFrame : QMargins();
     return h ? h->frameMargins() : QMargins();
 }
 
@@ -496,6 +503,14 @@ void TFormState::ClampToWorkArea()
     if (left == frame.Left && top == frame.Top && width == FForm->Width() && height == FForm->Height()) return;
     FForm->SetBounds(FForm->Left(), FForm->Top(), width, height);
     FForm->SetFramePos(left, top);
+}
+
+bool TFormState::FrameKnown() const
+{
+    // A window system without a window manager frames nothing.
+    if (!g_testFrame && QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+    const QWidget* w = TControlAccess::Impl(FForm)->Widget;
+    return (w->windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)) || !OwnFrameMargins(w).isNull();
 }
 
 // Left and Top place the client area, before the window system has framed the window and after:

@@ -383,6 +383,10 @@ void TForm::ShowPlaced()
     // Where the window system frames the window at once, the frame it chose counts.
     if (placing) {
         FState->ClampToWorkArea();
+        // A window manager frames the window once it has mapped it: a stored place that held the
+        // window in the work area with a frame guessed (or none, for the program's first window)
+        // is held there again with the frame it got, its title bar included.
+        if (!FState->FrameKnown()) AfterExposed([State = FState.get()] { State->ClampToWorkArea(); });
         FState->FocusFirstField(focusBefore);
     }
 }

@@ -1,12 +1,14 @@
 // Qt side of forms: the window events that a form turns into its own, for the platform layer's .cpp files only.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vcl/Forms.h"
@@ -23,6 +25,9 @@ struct TFormState : public QObject {
     // screen's work area around it.
     void PlaceForShow();
     void ClampToWorkArea();
+    // Whether the window's own frame is known: a window manager frames a window only once it has
+    // mapped it, and the frame of a window not framed yet is taken from the program's others.
+    bool FrameKnown() const;
     // Sets the window's flags from the form's border, style and modal state.
     void ApplyFlags();
     // Once a dialog shows: the keys to the control its OnShow chose, else to its first field.
@@ -68,6 +73,10 @@ void PrepareModalWindow(QWidget* W, TForm* SelfForm = nullptr);
 // they change included, which show what they hold at that moment. Without that the parts they
 // cover stay empty on the screen for as long as the question is up.
 void DrawWindowsComingUp();
+
+// Tests: windows get this frame once they come onto the screen, as from a window manager that
+// frames them after mapping them (no frame at all while empty, as before).
+void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame);
 
 // Wraps the application's style so that its standard icons are made once (StyleIcons.cpp).
 void InstallIconCachingStyle();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/FormsQt_p.h"
 #include "vcl/Graphics.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/Menus.h"
@@ -216,6 +217,12 @@ void SimulateCloseBox(TWinControl* Window)
     QWidget* w = TControlAccess::Impl(Window)->Widget->window();
     if (!w->windowHandle()) w->winId();
     w->windowHandle()->close();
+}
+
+void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom)
+{
+    const QMargins frame(Left, Top, Right, Bottom);
+    SetWindowManagerFrameForTesting(frame.isNull() ? std::nullopt : std::optional<QMargins>(frame));
 }
 
 void CaptureShownControl(TWinControl* Control, TBitmap* Bitmap)

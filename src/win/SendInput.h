@@ -44,6 +44,10 @@ bool MenuItemScreenRect(TMenuItem* Item, TRect& Rect);
 // and the window decides.
 void SimulateCloseBox(TWinControl* Window);
 
+// From now on windows get a frame of these widths once they come onto the screen, as from a window
+// manager that frames a window after mapping it; all 0 goes back to the window system's frames.
+void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom);
+
 // What the window system shows of the control now, as its window last handed it over: a part
 // the window has not drawn is not filled in.
 class TBitmap;

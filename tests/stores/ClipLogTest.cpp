@@ -362,3 +362,21 @@ TEST_F(ClipLogTest, DetailWindowShowsTheClipsTextNumberTimeAndLength)
 }
 
 }  // namespace
+
+// A broken stored place (far above the screen, wider than any screen) gives the window its usual
+// size, whole in the screen, title bar included.
+TEST_F(ClipLogTest, AnAbsurdStoredPlaceGivesTheUsualWindowInTheScreen)
+{
+    Log.reset();
+    for (const char* key : {"Top", "Width", "Height"})
+        TMain::WriteIniInteger("Kelvadore.ini", "CLIPLOG", key, std::string(key) == "Top" ? -5000 : 2147483647);
+    TMain::WriteIniInteger("Kelvadore.ini", "CLIPLOG", "Visible", 1);
+    Log.reset(new TClipLogForm(nullptr));
+    ASSERT_TRUE(Log->Visible());
+    EXPECT_EQ(Log->Width(), 200);
+    EXPECT_EQ(Log->Height(), 300);
+    const TRect work = Screen->WorkAreaRect();
+    const TRect frame = Log->FrameRect();
+    EXPECT_GE(frame.Top, work.Top);
+    EXPECT_LE(frame.Bottom, work.Bottom);
+}

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 #include "vcl/Forms.h"
+#include "win/SendInput.h"
 
 namespace {
 
@@ -310,4 +311,32 @@ TEST(FormFrame, DialogsAndToolWindowsCarryACloseBoxOnly)
     });
     asking.ShowModal();
     EXPECT_EQ(whileAsking, biSystemMenu);
+}
+
+// A window manager frames a window only once it has mapped it: the program's first window, placed
+// before any frame is known, still ends with its whole frame, title bar included, in the work area.
+TEST(FormOwner, AWindowFramedAfterItShowsEndsInsideTheWorkArea)
+{
+    EnsureApplication();
+    Screen->SetSizeForTesting(800, 600);
+    SimulateWindowManagerFrame(4, 24, 4, 4);
+    struct Restore {
+        ~Restore()
+        {
+            SimulateWindowManagerFrame(0, 0, 0, 0);
+            Screen->SetSizeForTesting(0, 0);
+        }
+    } restore;
+    // A stored place far above the screen and as wide as a number can say.
+    TForm form(nullptr);
+    form.SetBounds(100, -5000, 2147483647, 300);
+    form.Show();
+    ASSERT_TRUE(ProcessUntil([&] { return form.Exposed(); }));
+    ProcessUntil([] { return false; }, 50);
+    const TRect frame = form.FrameRect();
+    EXPECT_EQ(frame.Top, 0);
+    EXPECT_GE(frame.Left, 0);
+    EXPECT_LE(frame.Right, 800);
+    EXPECT_LE(frame.Bottom, 600);
+    EXPECT_EQ(form.Top(), 24);  // the client area under the title bar
 }
