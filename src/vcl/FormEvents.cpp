@@ -19,9 +19,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "vcl/ComCtrls.h"
@@ -239,7 +239,10 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
     }
 }
 
+namespace {
+// The frame tests give every window once it shows; none: the window system's.
 std::optional<QMargins> g_testFrame;
+}  // namespace
 
 void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame) { g_testFrame = Frame; }
 
@@ -329,7 +332,7 @@ void MarkCloseBoxOnly(QWidget* W)
     if (!intern || !internReply || !change) return;
     auto atom = [&](const char* Name) -> xcb_atom_t {
         xcb_intern_atom_reply_t* r = internReply(c, intern(c, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
         return a;
     };

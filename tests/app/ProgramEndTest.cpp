@@ -102,7 +102,10 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowClosesEveryWindowAndEndsTheMessageLoo
         EXPECT_TRUE(Application->Terminated());
         EXPECT_FALSE(Window->Visible());
         for (const auto& other : others) {
-            if (auto* f = dynamic_cast<TForm*>(other->Get())) EXPECT_FALSE(f->Visible()) << f->Caption();
+            auto* f = dynamic_cast<TForm*>(other->Get());
+            if (f) {
+                EXPECT_FALSE(f->Visible()) << f->Caption();
+            }
         }
         // Each window closed as its own close does: the template window kept its place.
         const bool templates = std::find(c.Commands.begin(), c.Commands.end(), std::string("ShowTemplate")) != c.Commands.end();

@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, AMessageOfTheStartShowsOverADrawnEditor)
 {
     PrepareQuietStart();
     ASSERT_EQ(::mkfifo((Folder + "/pipe").c_str(), 0600), 0);
-    for (const AnsiString& name : {"missing.htm", "pipe"}) {
+    for (const AnsiString name : {"missing.htm", "pipe"}) {
         SCOPED_TRACE(name);
         Window.reset(new TMain(nullptr));
         Window->CommandLinePaths = {Folder + "/" + name};
