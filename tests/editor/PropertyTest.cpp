@@ -239,7 +239,7 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
                 ++now;
                 ASSERT_EQ(editor->ListToStr(), states[now]) << "redo";
             }
-            if (std::string(what) == "group") ASSERT_LE(editor->GetUndoObj()->UndoCount(), before + 1) << "a group is one step";
+            if (std::string(what) == "group") { ASSERT_LE(editor->GetUndoObj()->UndoCount(), before + 1) << "a group is one step"; }
             if (editor->GetUndoObj()->UndoCount() > before && std::string(what) != "Redo") {
                 states.resize(now + 1);
                 states.push_back(editor->ListToStr());

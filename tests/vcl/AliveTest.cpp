@@ -66,6 +66,6 @@ TEST(Alive, AWaitForTheWindowToComeOnTheScreenSurvivesTheFormGoing)
     TAlive alive(going);
     // The window may come onto the screen before the form goes or not: the answer says which.
     const bool exposed = going->WaitExposed(5000);
-    if (!alive) EXPECT_FALSE(exposed);
+    if (!alive) { EXPECT_FALSE(exposed); }
     EXPECT_TRUE(ProcessUntil([&alive] { return !alive; }));
 }

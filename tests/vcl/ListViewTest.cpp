@@ -30,7 +30,7 @@ struct ListViewFixture : ::testing::Test {
         for (int i = 0; i < View->ItemCount(); ++i) {
             TListItem* item = View->Items(i);
             EXPECT_EQ(item->Index(), i);
-            if ((i + 1) * h < View->ClientHeight() - 30) EXPECT_EQ(View->GetItemAt(5, i * h + h / 2), item) << i;
+            if ((i + 1) * h < View->ClientHeight() - 30) { EXPECT_EQ(View->GetItemAt(5, i * h + h / 2), item) << i; }
             View->SetSelected(item);
             EXPECT_EQ(View->Selected(), item) << i;
             EXPECT_TRUE(item->Selected()) << i;
