@@ -429,11 +429,64 @@ void DrawWindowsComingUp()
     }
 }
 
+namespace {
+
+// While a window asks modally, the program's other windows that stay on top step down among the
+// ordinary windows, and come back on top once it has gone. A window manager keeps windows on top
+// in the order they came up and may bring a program's tool windows forward as one of its
+// windows comes up: a question asked while they show (one of the start) stayed behind them.
+class TTopWindowsStepDown : public QObject {
+public:
+    explicit TTopWindowsStepDown(QWidget* Modal) : QObject(Modal)
+    {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            QWindow* h = t != Modal && IsShownWindow(t) && t->windowModality() == Qt::NonModal ? t->windowHandle() : nullptr;
+            if (!h || !(h->flags() & Qt::WindowStaysOnTopHint)) continue;
+            Step(t, false);
+            FDown.emplace_back(t);
+        }
+        Modal->installEventFilter(this);
+    }
+    ~TTopWindowsStepDown() override { Restore(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Hide) {
+            Restore();
+            deleteLater();  // a form asks modally again with a helper of its own
+        }
+        return false;
+    }
+
+private:
+    static void Step(QWidget* W, bool Up)
+    {
+        // The window's own flags, not the widget's: the window stays mapped where it is, and the
+        // widget still says what the form wants.
+        QWindow* h = W->windowHandle();
+        if (!h) return;
+        h->setFlag(Qt::WindowStaysOnTopHint, Up);
+        // New flags name the window's kind anew.
+        if (TForm* form = FormOfWindow(W); form && CloseBoxOnly(form)) MarkCloseBoxOnly(W);
+    }
+    void Restore()
+    {
+        for (const QPointer<QWidget>& t : FDown)
+            if (t && (t->windowFlags() & Qt::WindowStaysOnTopHint)) Step(t, true);
+        FDown.clear();
+    }
+    std::vector<QPointer<QWidget>> FDown;
+};
+
+}  // namespace
+
 void PrepareModalWindow(QWidget* W, TForm* SelfForm)
 {
     DrawWindowsComingUp();
     QWidget* owner = ModalOwnerWindow(W, SelfForm);
     const bool above = OtherWindowOnTop(W);
+    if (above) new TTopWindowsStepDown(W);
     if (SelfForm) {
         TFormState* state = TFormState::Of(SelfForm);
         state->AboveAll = above;

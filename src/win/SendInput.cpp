@@ -225,6 +225,12 @@ void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom)
     SetWindowManagerFrameForTesting(frame.isNull() ? std::nullopt : std::optional<QMargins>(frame));
 }
 
+bool WindowKeptOnTop(TWinControl* Control)
+{
+    const QWindow* h = TControlAccess::Impl(Control)->Widget->window()->windowHandle();
+    return h && (h->flags() & Qt::WindowStaysOnTopHint);
+}
+
 void CaptureShownControl(TWinControl* Control, TBitmap* Bitmap)
 {
     QWidget* w = TControlAccess::Impl(Control)->Widget;

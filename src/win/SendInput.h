@@ -48,6 +48,9 @@ void SimulateCloseBox(TWinControl* Window);
 // manager that frames a window after mapping it; all 0 goes back to the window system's frames.
 void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom);
 
+// Whether the window system is asked now to keep the control's window above ordinary windows.
+bool WindowKeptOnTop(TWinControl* Control);
+
 // What the window system shows of the control now, as its window last handed it over: a part
 // the window has not drawn is not filled in.
 class TBitmap;

@@ -60,6 +60,8 @@ TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
     Activate(onTop.get());
     TForm* boxOwner = nullptr;
     TForm* nestedOwner = nullptr;
+    bool toolOnTopDuringQuestion = true;
+    ASSERT_TRUE(WindowKeptOnTop(onTop.get()));
     {
         TMessageBoxRecorder boxes;
         boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) { boxOwner = ModalOwnerForm(); };
@@ -71,6 +73,7 @@ TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
             }
             owner = F->PopupParent();
             above = F->AboveAll();
+            toolOnTopDuringQuestion = WindowKeptOnTop(onTop.get());
             nested->ShowModal();
             return mrOk;
         });
@@ -80,6 +83,11 @@ TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
     }
     EXPECT_EQ(owner, onTop.get());
     EXPECT_TRUE(above);
+    // While the question is up, the window kept on top steps down among the ordinary ones (a
+    // window manager may otherwise keep it over the question); then it is on top again.
+    EXPECT_FALSE(toolOnTopDuringQuestion);
+    EXPECT_TRUE(WindowKeptOnTop(onTop.get()));
+    EXPECT_TRUE(onTop->AboveAll());
     EXPECT_EQ(nestedOwner, dialog.get());
     EXPECT_EQ(boxOwner, onTop.get());
     // Shown again without a modal loop, the dialog is a free window again.
