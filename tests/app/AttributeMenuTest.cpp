@@ -34,17 +34,6 @@ protected:
         if (M) M->Script->PopupMenu()->CloseMenu();
         MainWindowTest::TearDown();
     }
-    // The item of that caption under Parent, its submenu filled as opening it fills it.
-    static TMenuItem* Item(TMenuItem* Parent, const AnsiString& Caption)
-    {
-        for (int i = 0; i < Parent->Count(); ++i) {
-            TMenuItem* m = Parent->Items(i);
-            if (m->Caption() != Caption) continue;
-            if (m->Count() > 0 && m->OnClick) m->Click();
-            return m;
-        }
-        return nullptr;
-    }
     // Right-clicks the document at Offset and chooses 属性 › TITLE; Answer gets the text dialog.
     void ChooseTitle(int Offset, const std::function<void(TCommonStrDlgForm*)>& Answer)
     {
@@ -53,9 +42,9 @@ protected:
         TPoint p{0, 0};
         GetCaretPos(p);
         M->Memo->OnMouseDown(M->Memo, mbRight, ssRight, p.x + 1, p.y + 2);
-        TMenuItem* attributes = Item(M->Script->PopupMenu()->Items(), "属性(&A)");
+        TMenuItem* attributes = OpenMenuItem(M->Script->PopupMenu()->Items(), "属性(&A)");
         ASSERT_TRUE(attributes);
-        TMenuItem* title = Item(attributes, "TITLE");
+        TMenuItem* title = OpenMenuItem(attributes, "TITLE");
         ASSERT_TRUE(title);
         int shown = 0;
         ShowModalHandler = [&](TForm* F) {

@@ -130,7 +130,7 @@ TEST(PropUtils, ABrokenSettingsTextIsRefusedAndChangesNothing)
     WritePropertiesText(lexer.get(), &before);
     AnsiString fifteen = "Brackets.Count=15\n";
     for (int i = 0; i < 15; ++i) fifteen += "Brackets[" + std::to_string(i) + "].LeftBracket=<" + std::to_string(i) + "\n";
-    for (const std::string text : {std::string("ReserveWordList.Count=9223372036854775807\nReserveWordList[0]=TABLE"),
+    for (const std::string& text : {std::string("ReserveWordList.Count=9223372036854775807\nReserveWordList[0]=TABLE"),
                                    std::string("ReserveWordList.Count=2147483648\nReserveWordList[0]=TABLE"),
                                    std::string("Brackets.Count=9223372036854775807\nBrackets[0].LeftBracket=x"),
                                    std::string("Str.Color=255\n") + fifteen}) {

@@ -156,17 +156,6 @@ protected:
         Html.reset();
         KvsDataTest::TearDown();
     }
-    // The item of that caption in Parent, its submenu filled as a user's opening fills it.
-    static TMenuItem* Item(TMenuItem* Parent, const AnsiString& Caption)
-    {
-        for (int i = 0; i < Parent->Count(); ++i) {
-            TMenuItem* m = Parent->Items(i);
-            if (m->Caption() != Caption) continue;
-            if (m->Count() > 0 && m->OnClick) m->Click();
-            return m;
-        }
-        return nullptr;
-    }
     std::unique_ptr<THtmlMethod> Html;
 };
 
@@ -183,9 +172,9 @@ TEST_F(KvsShippedMenuTest, AnAttributeValueReachesItsDialogAsText)
         TKvsScript::EventInfo right;
         right.Button = mbRight;
         EXPECT_FALSE(Fire(Memo, 3, right));
-        TMenuItem* attributes = Item(Kvs->PopupMenu()->Items(), "属性(&A)");
+        TMenuItem* attributes = OpenMenuItem(Kvs->PopupMenu()->Items(), "属性(&A)");
         ASSERT_TRUE(attributes);
-        TMenuItem* title = Item(attributes, "TITLE");
+        TMenuItem* title = OpenMenuItem(attributes, "TITLE");
         ASSERT_TRUE(title);
         DialogAnswer = "";  // cancelled: the document stays as it is
         title->Click();
@@ -196,7 +185,7 @@ TEST_F(KvsShippedMenuTest, AnAttributeValueReachesItsDialogAsText)
         // Confirmed: the new value replaces the old one as text.
         Kvs->PopupMenu()->CloseMenu();
         Fire(Memo, 3, right);
-        title = Item(Item(Kvs->PopupMenu()->Items(), "属性(&A)"), "TITLE");
+        title = OpenMenuItem(OpenMenuItem(Kvs->PopupMenu()->Items(), "属性(&A)"), "TITLE");
         ASSERT_TRUE(title);
         DialogAnswer = value + "!";
         title->Click();

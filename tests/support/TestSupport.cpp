@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 
 void EnsureApplication()
 {
@@ -99,4 +100,26 @@ bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs)
         usleep(1000);
     }
     return true;
+}
+
+MainFormScope::MainFormScope(TForm* Form) : Previous(Application->MainForm()) { Application->SetMainForm(Form); }
+
+MainFormScope::~MainFormScope() { Application->SetMainForm(Previous); }
+
+ModalScope::ModalScope(std::function<int(TForm*)> Handler) : Previous(ShowModalHandler)
+{
+    ShowModalHandler = std::move(Handler);
+}
+
+ModalScope::~ModalScope() { ShowModalHandler = Previous; }
+
+TMenuItem* OpenMenuItem(TMenuItem* Parent, const AnsiString& Caption)
+{
+    for (int i = 0; i < Parent->Count(); ++i) {
+        TMenuItem* m = Parent->Items(i);
+        if (m->Caption() != Caption) continue;
+        if (m->Count() > 0 && m->OnClick) m->Click();
+        return m;
+    }
+    return nullptr;
 }

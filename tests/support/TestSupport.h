@@ -54,5 +54,30 @@ private:
     std::function<int(const AnsiString&, const AnsiString&, int)> FPrevious;
 };
 
+class TForm;
+class TMenuItem;
+
+// Makes Form the application's main form while it lives; the one before comes back after.
+struct MainFormScope {
+    explicit MainFormScope(TForm* Form);
+    ~MainFormScope();
+    MainFormScope(const MainFormScope&) = delete;
+    MainFormScope& operator=(const MainFormScope&) = delete;
+    TForm* Previous;
+};
+
+// Answers every ShowModal with Handler while it lives; the handler before comes back after.
+struct ModalScope {
+    explicit ModalScope(std::function<int(TForm*)> Handler);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+    std::function<int(TForm*)> Previous;
+};
+
+// The item of that caption under Parent, its submenu filled as a user's opening it fills it;
+// null when Parent has none.
+TMenuItem* OpenMenuItem(TMenuItem* Parent, const AnsiString& Caption);
+
 // Runs the event loop until Done() holds or TimeoutMs milliseconds have passed; returns Done().
 bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);

@@ -9,18 +9,6 @@
 
 namespace {
 
-struct MainFormScope {
-    explicit MainFormScope(TForm* Form) : Previous(Application->MainForm()) { Application->SetMainForm(Form); }
-    ~MainFormScope() { Application->SetMainForm(Previous); }
-    TForm* Previous;
-};
-
-struct ModalScope {
-    explicit ModalScope(std::function<int(TForm*)> Handler) : Previous(ShowModalHandler) { ShowModalHandler = std::move(Handler); }
-    ~ModalScope() { ShowModalHandler = Previous; }
-    std::function<int(TForm*)> Previous;
-};
-
 void Activate(TForm* Form)
 {
     Form->Show();
