@@ -7,6 +7,7 @@
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "html/Thtmlmethod.h"
+#include "vcl/Alive.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/IniFiles.h"
@@ -321,7 +322,13 @@ void TStyleInspector::BuildControls(TComponent* Owner, TPanel* Panel)
     Grid->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { GridMouseDown(b, s, x, y); };
     Grid->OnMouseMove = [this](TObject*, TShiftState s, int x, int y) { GridMouseMove(s, x, y); };
     Grid->OnSetEditText = [this](TObject*, int, int ARow, const AnsiString& Value) {
-        if (TSheet* s = SheetAt(ARow)) WriteProperty(s->Name, Value);
+        TSheet* s = SheetAt(ARow);
+        if (!s) return;
+        // A refused value stays in the open editor, for the user to mend.
+        const AnsiString value = OneLineValue(Value);
+        TAlive alive(Grid);
+        if (!WriteProperty(s->Name, value)) Abort();
+        if (alive && value != Value) Grid->SetCells(1, ARow, value);
     };
     Grid->OnTopLeftChanged = [this](TObject*) {
         PlaceDropButton();

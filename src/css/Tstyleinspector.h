@@ -91,7 +91,16 @@ public:
     void ClearProperty(const AnsiString& Name);
     void ClearAllProperties();
     void ShowOptions(TComponent* Owner);
-    void WriteProperty(const AnsiString& Name, AnsiString Value);
+    // Writes Value as Name's declaration in the rule at the caret (an empty one removes it);
+    // false when the value was refused with a message and nothing was written.
+    bool WriteProperty(const AnsiString& Name, AnsiString Value);
+    // A value as the one line a declaration holds: each line break (CR LF, CR or LF) becomes a blank.
+    static AnsiString OneLineValue(const AnsiString& Value);
+    // Why Value (one line) cannot stand as a declaration's value, empty when it can: a ";"
+    // anywhere, or a "{" or "}" outside quotes, parentheses and comments, would end the
+    // declaration or the rule, and a quote, parenthesis or comment left open would take in the
+    // rest of the rule.
+    static AnsiString ValueFault(const AnsiString& Value);
     void ShowRuleValue(const AnsiString& Name, const AnsiString& Value);
     void ShowDropList();
     AnsiString EditValueWithDialog(const AnsiString& Token, const AnsiString& Current);
@@ -111,6 +120,8 @@ private:
         bool Important = false;
     };
     static TCellValue SplitImportant(const AnsiString& Value);
+    // False, after telling the user why, when Value (one line) cannot be written.
+    static bool AcceptValue(const AnsiString& Value);
     // Sets every row's value and value cell, redrawing only what changes.
     void ApplyValues(const std::vector<TCellValue>& Values);
     void BuildControls(TComponent* Owner, TPanel* Panel);

@@ -11,6 +11,7 @@
 #include "settings/Ustyleinspectoroption.h"
 #include "stores/Tfavoritecolor.h"
 #include "stores/Ufavoritecolor.h"
+#include "vcl/Alive.h"
 #include "vcl/Buttons.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr TColor kGrey = 0x808080;
 constexpr const char* kWindowFailure =
     "システムリソースが不足しているため、ウインドウの作成に失敗しました。\r\n使用していないアプリケーションを終了してください。";
+constexpr const char* kValueSeparators = "属性値には「;」を使えません。「{」「}」は引用符か括弧の中でのみ使えます。";
+constexpr const char* kValueUnclosed = "属性値の引用符、括弧またはコメントが閉じていません。";
 
 // The drop list's names of the value tokens.
 AnsiString TokenCaption(const AnsiString& Token)
@@ -147,9 +150,74 @@ void TStyleInspector::ShowRuleValue(const AnsiString& Name, const AnsiString& Va
     ApplyValues(values);
 }
 
-void TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
+AnsiString TStyleInspector::OneLineValue(const AnsiString& Value)
 {
-    if (Writing || !Editor || Name.empty()) return;
+    AnsiString out;
+    out.reserve(Value.size());
+    for (size_t i = 0; i < Value.size();) {
+        const size_t n = AnsiCharLen(Value, i);
+        if (n == 1 && (Value[i] == '\r' || Value[i] == '\n')) {
+            out += ' ';
+            i += Value[i] == '\r' && i + 1 < Value.size() && Value[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        out.append(Value, i, n);
+        i += n;
+    }
+    return out;
+}
+
+AnsiString TStyleInspector::ValueFault(const AnsiString& Value)
+{
+    // What still has to close, innermost last: ")" "]" and, inside those, "}".
+    std::vector<char> open;
+    char quote = 0;
+    bool comment = false;
+    for (size_t i = 0; i < Value.size(); i += AnsiCharLen(Value, i)) {
+        if (AnsiCharLen(Value, i) != 1) continue;  // a double-byte character is never punctuation
+        const char c = Value[i];
+        const bool star = i + 1 < Value.size() && Value[i + 1] == '*';
+        // The rule is rewritten declaration by declaration, cut at every ";", quoted or not: a
+        // ";" anywhere would lose the rest of the value.
+        if (c == ';') return kValueSeparators;
+        if (comment) {
+            if (c == '*' && i + 1 < Value.size() && Value[i + 1] == '/') comment = false, ++i;
+        } else if (quote) {
+            if (c == '\\' && i + 1 < Value.size()) i += 1;  // the escaped character is the string's
+            else if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '/' && star) {
+            comment = true, ++i;
+        } else if (c == '(') {
+            open.push_back(')');
+        } else if (c == '[') {
+            open.push_back(']');
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (c == '}' && open.empty()) return kValueSeparators;
+            if (!open.empty() && open.back() == c) open.pop_back();
+        } else if (c == '{') {
+            if (open.empty()) return kValueSeparators;
+            open.push_back('}');
+        }
+    }
+    if (quote || comment || !open.empty()) return kValueUnclosed;
+    return AnsiString();
+}
+
+bool TStyleInspector::AcceptValue(const AnsiString& Value)
+{
+    const AnsiString fault = ValueFault(Value);
+    if (fault.empty()) return true;
+    Application->MessageBox(fault, "KELVA DORE", MB_ICONWARNING | MB_OK);
+    return false;
+}
+
+bool TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
+{
+    if (Writing || !Editor || Name.empty()) return true;
+    Value = OneLineValue(Value);
+    if (!AcceptValue(Value)) return false;
     Writing = true;
     try {
         const TSheet* sheet = FindSheet(Name);
@@ -162,6 +230,7 @@ void TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
         throw;
     }
     Writing = false;
+    return true;
 }
 
 void TStyleInspector::FitValueColumn()
@@ -242,7 +311,8 @@ void TStyleInspector::ToggleImportant()
     TSheet* sheet = SheetAt(Grid->Row());
     if (!sheet) return;
     sheet->Important = !sheet->Important;
-    WriteProperty(sheet->Name, Grid->Cells(1, Grid->Row()));
+    TAlive alive(Grid);
+    if (!WriteProperty(sheet->Name, Grid->Cells(1, Grid->Row())) && alive) sheet->Important = !sheet->Important;
 }
 
 void TStyleInspector::Reformat()
@@ -319,11 +389,19 @@ void TStyleInspector::DropListClick()
     const AnsiString name = sheet->Name;
     const int row = Grid->Row();
     AnsiString result;
+    TAlive alive(Grid);
     if (!item.empty() && item[0] == '%') result = EditValueWithDialog(item, Grid->Cells(1, row));
     else if (!item.empty() && item[0] == '@') result = item.substr(1);
     else result = item;
-    if (!result.empty()) Grid->SetCells(1, row, result);
-    WriteProperty(name, result);
+    if (!alive) return;
+    // What a dialog gave is checked before the cell shows it; a refused value writes nothing.
+    result = OneLineValue(result);
+    if (AcceptValue(result)) {
+        if (!alive) return;
+        if (!result.empty()) Grid->SetCells(1, row, result);
+        WriteProperty(name, result);
+    }
+    if (!alive) return;
     if (Grid->CanFocus()) Grid->SetFocus();
     else DropListExit();
 }
@@ -561,7 +639,11 @@ void TStyleInspector::BuildMenu(TPanel* Panel)
          [this] {
              const AnsiString name = CurrentName();
              if (name.empty()) return;
-             ShowRuleValue(name, Trim(Clipboard()->AsText()));
+             // A refused text is neither shown nor written.
+             const AnsiString text = Trim(OneLineValue(Clipboard()->AsText()));
+             TAlive alive(Grid);
+             if (!AcceptValue(text) || !alive) return;
+             ShowRuleValue(name, text);
              WriteProperty(name, Grid->Cells(1, Grid->Row()));
          }},
         {"-", -1, nullptr},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "vcl/Alive.h"
 #include "vcl/ControlsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
@@ -226,7 +227,7 @@ void TStringGrid::MoveCurrent(int ACol, int ARow)
     ACol = std::clamp(ACol, FFixedCols, ColCount() - 1);
     ARow = std::clamp(ARow, FFixedRows, FRowCount - 1);
     if (ACol == FCol && ARow == FRow) return;
-    if (FEditorMode) CommitEdit();
+    if (!CommitEdit()) return;
     const TRect before = (FOptions & goRowSelect) ? Rect(0, RowTop(FRow), ClientWidth(), RowTop(FRow) + FDefaultRowHeight)
                                                   : CellRect(FCol, FRow);
     FCol = ACol;
@@ -320,7 +321,7 @@ void TStringGrid::Paint()
 void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == mbLeft) {
-        if (FEditorMode) CommitEdit();
+        if (!CommitEdit()) return;
         // On a column border the press sizes the column (the owner does it), it selects nothing.
         if (!((FOptions & goColSizing) && Cursor() == crHSplit)) {
             int col, row;
@@ -427,7 +428,7 @@ void TStringGrid::SetEditorMode(bool Value)
         FEditor->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
             if (Key == VK_RETURN) {
                 Key = 0;
-                CommitEdit();
+                if (!CommitEdit()) return;
                 if (CanFocus()) SetFocus();
                 char enter = 13;
                 KeyPress(enter);
@@ -437,7 +438,7 @@ void TStringGrid::SetEditorMode(bool Value)
             } else if (Key == VK_UP || Key == VK_DOWN) {
                 const int row = FRow + (Key == VK_UP ? -1 : 1);
                 Key = 0;
-                CommitEdit();
+                if (!CommitEdit()) return;
                 if (CanFocus()) SetFocus();
                 MoveCurrent(FCol, row);
             }
@@ -466,21 +467,35 @@ void TStringGrid::PlaceEditor()
     FEditor->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
-void TStringGrid::CommitEdit()
+bool TStringGrid::CommitEdit()
 {
-    if (!FEditorMode || FCommitting) return;
+    // A commit asked for while the handler runs (its message box took the focus) waits for it.
+    if (!FEditorMode || FCommitting) return !FEditorMode;
     FCommitting = true;
     FEditorMode = false;
     const AnsiString text = FEditor->Text();
     const int col = FCol, row = FRow;
     FEditor->Hide();
-    const bool changed = text != Cells(col, row);
+    const AnsiString before = Cells(col, row);
+    const bool changed = text != before;
     SetCells(col, row, text);
+    bool taken = true;
     if (changed && OnSetEditText) {
-        GuardEvent(this, [&]() { OnSetEditText(this, col, row, text); });
+        // The handler may tell the user why it refuses, and messages go through meanwhile.
+        TAlive alive(this);
+        taken = GuardEvent(this, [&]() { OnSetEditText(this, col, row, text); });
+        if (!alive) return false;
     }
     FCommitting = false;
+    if (!taken) {
+        SetCells(col, row, before);
+        FEditorMode = true;
+        PlaceEditor();
+        FEditor->Show();
+        if (!FEditor->Focused() && FEditor->CanFocus()) FEditor->SetFocus();
+    }
     Invalidate();
+    return taken;
 }
 
 void TStringGrid::CancelEdit()

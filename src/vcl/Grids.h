@@ -39,7 +39,10 @@ using TSetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, co
 // The in-place editor shows over the current cell while EditorMode is on; its text is handed to
 // OnSetEditText (and stored in the cell) when editing ends with Enter, by moving to another cell
 // or by the editor losing the focus; Escape ends it without a change. Enter is then passed on as
-// a key press (13) to the grid's OnKeyPress.
+// a key press (13) to the grid's OnKeyPress. A handler of OnSetEditText refuses the text by
+// raising (Abort() once it has told the user why): the cell keeps its text and the editor stays
+// open with the refused one, so it can be mended or left with Escape; the key or click that was
+// to end the edit does nothing more.
 class TStringGrid : public TCustomControl {
 public:
     explicit TStringGrid(TComponent* AOwner);
@@ -110,7 +113,7 @@ private:
     void UpdateScrollBar();
     void MoveCurrent(int ACol, int ARow);
     void PlaceEditor();
-    void CommitEdit();
+    bool CommitEdit();  // false when the text was refused and the editor stays open
     void CancelEdit();
     int ColLeft(int ACol) const;
     int RowTop(int ARow) const;  // -1 when the row is scrolled away

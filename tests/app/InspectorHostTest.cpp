@@ -9,6 +9,7 @@
 #include "script/Tkvsscript.h"
 #include "stores/Ufavoritecolor.h"
 #include "vcl/IniFiles.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
 #include "vcl/Menus.h"
@@ -260,6 +261,52 @@ TEST_F(InspectorHostTest, ValueTokensAskThroughTheValueDialogsAndThePicker)
     Choose("content", 0);
     ShowModalHandler = nullptr;
     EXPECT_EQ(Text(), "p {\r\n color:#FF8000;\r\n background-image:url('img/b.png');\r\n content:\"ボマポ\";\r\n}");
+    Boxes.Answer = IDNO;
+    EXPECT_TRUE(Finish());
+}
+
+// A value that comes from the clipboard or a value dialog is taken as a typed one: as one line,
+// and refused with a message when it would break the rule.
+TEST_F(InspectorHostTest, PastedAndDialogValuesMayNotBreakTheRule)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\ncontent,(%str)\r\n");
+    TMain* m = Start();
+    Caret("p { color: red |}");
+    TStyleInspector* si = m->Inspector;
+    si->Grid->SetRow(0);
+    si->PopupMenu->OnPopup(si->PopupMenu);
+    TMenuItem* paste = OpenMenuItem(si->PopupMenu->Items(), "貼り付け(&P)");
+    ASSERT_TRUE(paste);
+    Clipboard()->SetAsText("blue;\r\n}");
+    paste->Click();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Caption, "KELVA DORE");
+    EXPECT_EQ(Text(), "p { color: red }");
+    EXPECT_EQ(si->Grid->Cells(1, 0), "red");
+    Clipboard()->SetAsText("blue\r\n!important\r\n");
+    paste->Click();
+    EXPECT_EQ(Text(), "p {\r\n color:blue !important;\r\n}");
+
+    const auto answer = [](const AnsiString& Value) {
+        return [Value](TForm* F) {
+            auto* d = dynamic_cast<TCommonStrDlgForm*>(F);
+            EXPECT_NE(d, nullptr);
+            if (!d) return mrCancel;
+            d->ValueBox->SetText(Value);
+            d->Button1->Click();
+            return mrNone;
+        };
+    };
+    ShowModalHandler = answer("\"a\"; color: red");
+    Choose("content", 0);
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Text(), "p {\r\n color:blue !important;\r\n}");
+    EXPECT_EQ(si->Grid->Cells(1, si->Grid->Row()), "");
+    ShowModalHandler = answer("\"{a}\r\nb\"");
+    Choose("content", 0);
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Text(), "p {\r\n color:blue !important;\r\n content:\"{a} b\";\r\n}");
     Boxes.Answer = IDNO;
     EXPECT_TRUE(Finish());
 }

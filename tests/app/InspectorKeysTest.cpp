@@ -59,4 +59,63 @@ TEST_F(InspectorKeysTest, EditingKeysInTheOpenValueCellEditTheCell)
     EXPECT_EQ(m->Memo->SelLength(), static_cast<int>(m->Memo->Lines()->GetTextStr().size()));
 }
 
+TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTheCell)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\nfont-size,()\r\ncolor,(red,blue)\r\n");
+    TMain* m = Start();
+    m->SetBounds(0, 0, 1000, 700);
+    ASSERT_TRUE(m->Inspector);
+    const AnsiString sheet = "h1, h2 { font-size: 12px }";
+    m->Memo->Lines()->SetTextStr(sheet);
+    editsel::SetSelStart(m->Memo, 12);
+    m->MemoCaretMoved(m->Memo);
+    TStringGrid* grid = m->Inspector->Grid;
+    ASSERT_EQ(grid->Cells(0, 0), "font-size");
+    ASSERT_EQ(grid->Cells(1, 0), "12px");
+    Clipboard()->SetAsText("9px\r\n}\r\nbody {\r\ncolor: blue");
+    const auto key = [](int Key, TShiftState Shift = 0, const AnsiString& Typed = AnsiString()) {
+        ASSERT_TRUE(SimulateFocusKeyStroke(Key, Shift, Typed));
+    };
+
+    grid->SetFocus();
+    grid->SetRow(0);
+    PressKey(grid, VK_F1 + 1);
+    ASSERT_TRUE(grid->EditorMode());
+    key('A', ssCtrl);
+    key('V', ssCtrl);
+    key(VK_RETURN, 0, "\r");
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "属性値には「;」を使えません。「{」「}」は引用符か括弧の中でのみ使えます。");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
+    EXPECT_EQ(m->Memo->Lines()->GetTextStr(), sheet);
+    // The editor stays open with the text for the user to mend; the cell keeps the rule's value.
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 0), "12px");
+    EXPECT_NE(AnsiFind(grid->InplaceEditor()->Text(), "body"), AnsiString::npos) << grid->InplaceEditor()->Text();
+
+    // Moving away is refused the same way; mending it writes one line.
+    key(VK_DOWN);
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(grid->Row(), 0);
+    ASSERT_TRUE(grid->EditorMode());
+    Clipboard()->SetAsText("9px\r\nbold");
+    key('A', ssCtrl);
+    key('V', ssCtrl);
+    key(VK_RETURN, 0, "\r");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(Boxes.Boxes.size(), 2u);
+    EXPECT_EQ(m->Memo->Lines()->GetTextStr(), "h1, h2 {\r\n font-size:9px bold;\r\n}");
+    EXPECT_EQ(grid->Cells(1, 0), "9px bold");
+
+    // Escape leaves a refused value with the rule as it was.
+    PressKey(grid, VK_F1 + 1);
+    grid->InplaceEditor()->SetText("1px; }");
+    key(VK_RETURN, 0, "\r");
+    EXPECT_EQ(Boxes.Boxes.size(), 3u);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 0), "9px bold");
+    EXPECT_EQ(m->Memo->Lines()->GetTextStr(), "h1, h2 {\r\n font-size:9px bold;\r\n}");
+}
+
 }  // namespace

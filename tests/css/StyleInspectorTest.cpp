@@ -237,6 +237,58 @@ TEST_F(StyleInspectorTest, TrailBytesAreNeverBracesOrSeparators)
     EXPECT_EQ(Value("content"), "\"ボ\"");
 }
 
+// A value is one declaration's value: it may not end the declaration or the rule, nor leave
+// anything open that would take in the rest of the rule.
+TEST(StyleInspectorValueTest, AValueMayNotEndTheDeclarationOrTheRule)
+{
+    const char* const separators = "属性値には「;」を使えません。「{」「}」は引用符か括弧の中でのみ使えます。";
+    const char* const unclosed = "属性値の引用符、括弧またはコメントが閉じていません。";
+    const struct {
+        const char* Value;
+        const char* Fault;  // empty: accepted
+    } cases[] = {
+        {"9px", ""},
+        {"", ""},
+        {"url(\"a{b}.png\")", ""},
+        {"'x}' \"y{\"", ""},
+        {"calc({a} + 1)", ""},
+        {"\"a\\\"}\"", ""},  // an escaped quote does not end the string
+        {"ボマ", ""},           // trail bytes 0x7B and 0x7D
+        {"\"ソ\" \"表\"", ""},  // trail byte 0x5C is no escape
+        {"red /* } */", ""},
+        {"9px }", separators},
+        {"9px; color: blue", separators},
+        {"a{b", separators},
+        {"9px } body { color: blue", separators},
+        {"\"a\";b", separators},
+        {"url(a.png);x", separators},
+        {"ボ;", separators},
+        // The rule is rewritten cut at every ";": not even a quoted one survives.
+        {"\"a;b\"", separators},
+        {"url(data:image/png;base64,AA)", separators},
+        {"red /* ; */", separators},
+        {"\"abc", unclosed},
+        {"'ソ", unclosed},
+        {"url(a.png", unclosed},
+        {"red /* x", unclosed},
+        {"attr[x", unclosed},
+        {"(\"a)\"", unclosed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TStyleInspector::ValueFault(c.Value), AnsiString(c.Fault)) << c.Value;
+
+    // Line breaks become blanks, as in a one-line field; nothing else changes.
+    const struct {
+        const char* Value;
+        const char* Line;
+    } lines[] = {
+        {"9px\r\n}\r\nbody {\r\ncolor: blue", "9px } body { color: blue"},
+        {"a\rb\nc\r\n\r\nd", "a b c  d"},
+        {"ボ\r\nマ\n", "ボ マ "},
+        {"no break", "no break"},
+    };
+    for (const auto& l : lines) EXPECT_EQ(TStyleInspector::OneLineValue(l.Value), l.Line) << l.Value;
+}
+
 TEST_F(StyleInspectorTest, WritesValuesBackOneUndoStepEach)
 {
     Dir.Write("Kelvadore.ini", "[STYLESHEET]\r\nIndentType=1\r\n");
