@@ -2,6 +2,7 @@
 // and the re-casing of the tags in a dialog's result.
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
+#include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "tags/Utagfont.h"
 #include "tags/Utagh.h"
@@ -30,11 +31,8 @@ AnsiString TMain::RecaseTagsOnly(const AnsiString& Text)
     while (at < Text.size()) {
         const size_t open = Text.find('<', at);
         if (open == AnsiString::npos) break;
-        // The tag ends at the first ">" outside double quotes.
-        size_t close = open + 1;
-        for (bool quoted = false; close < Text.size() && (quoted || Text[close] != '>'); ++close)
-            if (Text[close] == '"') quoted = !quoted;
-        if (close >= Text.size()) break;
+        const size_t close = htmltext::TagClose(Text, open);
+        if (close == AnsiString::npos) break;
         out += Text.substr(at, open - at) + HtmlMethod->ApplyTagFormat(Text.substr(open, close + 1 - open), false);
         at = close + 1;
     }

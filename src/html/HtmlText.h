@@ -53,6 +53,22 @@ bool PropertyValueEnd(std::string_view Text, std::string_view Property, size_t& 
 // holds no Element followed by a blank, has no ">", or begins another tag before it.
 bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 
+// The first "<" or ">" at or after From in Text that stands outside a quoted attribute value,
+// npos when there is none: with From just after a tag's "<", a ">" there closes the tag and a
+// "<" begins another tag before it does. A quote opens a value only where a value begins (after
+// "=" and any white space) and the value runs to the next quote of its kind on the same line; a
+// quote with no partner on its line is an ordinary character, so that such a tag still ends at
+// the line's next ">". From must be a character start.
+size_t TagDelimiter(std::string_view Text, size_t From);
+// The ">" that closes the tag whose "<" is at Open, passing over any "<" before it as the text's
+// older scans do; npos when there is none.
+inline size_t TagClose(std::string_view Text, size_t Open)
+{
+    size_t d = TagDelimiter(Text, Open + 1);
+    while (d != npos && Text[d] == '<') d = TagDelimiter(Text, d + 1);
+    return d;
+}
+
 // The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),
 // each passed through Line and followed by CR LF.
 AnsiString JoinLinesCrlf(std::string_view Text, const std::function<AnsiString(std::string_view)>& Line);

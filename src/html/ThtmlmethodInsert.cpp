@@ -187,9 +187,23 @@ bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Pos
             continue;
         }
         Position = at;
-        if (!FindByte(list, r, i, offset, '>')) return false;
-        Length = offset + static_cast<int>(i) - at + 1;
-        return true;
+        // The tag ends at the first ">" outside its quoted values. It is read in growing pieces,
+        // each cut after its last line end (unless it reaches the end of the text), so that a
+        // quote is never taken as unclosed for want of the rest of its line.
+        const int total = list->TextLength();
+        for (int n = 4096;; n = n > total / 4 ? total : n * 4) {
+            AnsiString piece = list->TextRange(at, n);
+            const bool whole = at + static_cast<int>(piece.size()) >= total;
+            if (!whole) {
+                const size_t lineEnd = piece.find_last_of("\r\n");
+                piece.resize(lineEnd == npos ? 0 : lineEnd + 1);
+            }
+            if (const size_t close = TagClose(piece, 0); close != npos) {
+                Length = static_cast<int>(close) + 1;
+                return true;
+            }
+            if (whole) return false;
+        }
     }
     return false;
 }

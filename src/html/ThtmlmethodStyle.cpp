@@ -362,9 +362,9 @@ bool THtmlMethod::FindPropertyValueEnd(const AnsiString& Text, const AnsiString&
 bool htmltext::TagEnd(std::string_view Text, std::string_view Element, size_t& End)
 {
     if (!Contains(Text, AnsiString(Element) + " ")) return false;
-    const size_t gt = Find(Text, ">");
     // A tag that is not closed before the next one begins is no tag.
-    if (gt == npos || Find(Text, "<") < gt) return false;
+    const size_t gt = TagDelimiter(Text, 0);
+    if (gt == npos || Text[gt] == '<') return false;
     End = gt;
     return true;
 }

@@ -123,7 +123,44 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
     return w;
 }
 
+// Whether a caller asks for the tag around a position: its end is read past quoted values.
+bool IsTagPair(const AnsiString& Open, const AnsiString& Close) { return Open == "<" && Close == ">"; }
+
+// The tag around the position of W, read from the last "<" before it, so that a ">" inside one
+// of its quoted values does not end it: Length runs from that "<" through the tag's ">".
+bool TagAround(const TWindows& W, int& Length)
+{
+    if (W.O == 0) return false;
+    const size_t open = static_cast<size_t>(W.O) - 1;
+    const AnsiString tag = W.Before.substr(open) + W.After;
+    const size_t close = TagDelimiter(tag, 1);
+    if (close == npos || tag[close] != '>' || close < W.Before.size() - open) return false;
+    Length = static_cast<int>(close) + 1;
+    return true;
+}
+
 }  // namespace
+
+size_t htmltext::TagDelimiter(std::string_view Text, size_t From)
+{
+    bool valueStarts = false;  // after "=" and any white space
+    for (size_t i = From; i < Text.size(); i += CharLen(Text, i)) {
+        const char c = Text[i];
+        if (c == '<' || c == '>') return i;
+        if ((c == '"' || c == '\'') && valueStarts) {
+            size_t j = i + 1;
+            while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
+            if (j < Text.size() && Text[j] == c) {
+                i = j;  // the loop steps over the closing quote
+                valueStarts = false;
+                continue;
+            }
+        }
+        if (c == '=') valueStarts = true;
+        else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') valueStarts = false;
+    }
+    return npos;
+}
 
 // Letter case -------------------------------------------------------------------------------------
 
@@ -231,8 +268,10 @@ bool THtmlMethod::FindTagFrom(TStrings* List, int From, int& Start, int& Length)
     const AnsiString text = List->Text();
     const size_t f = static_cast<size_t>(std::max(From, 1) - 1);
     if (f >= text.size()) return false;
-    const size_t lt = text.find('<', f), gt = text.find('>', f);
-    if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) return false;
+    const size_t lt = text.find('<', f);
+    if (lt == AnsiString::npos || text.find('>', f) < lt) return false;
+    const size_t gt = TagClose(text, lt);
+    if (gt == AnsiString::npos) return false;
     Start = static_cast<int>(lt) + 1;
     Length = static_cast<int>(gt - lt) + 1;
     return true;
@@ -241,6 +280,7 @@ bool THtmlMethod::FindTagFrom(TStrings* List, int From, int& Start, int& Length)
 bool THtmlMethod::IsCaretBetween(TEditor* Editor, const AnsiString& Open, const AnsiString& Close)
 {
     const TWindows w = Look(Editor, Editor->SelStart(), Open, Close);
+    if (int length; IsTagPair(Open, Close)) return TagAround(w, length);
     return w.O != 0 && w.K < w.O && w.E != 0 && (w.D == 0 || w.E < w.D);
 }
 
@@ -254,6 +294,11 @@ bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start,
                                       const AnsiString& Close)
 {
     const TWindows w = Look(Editor, Position, Open, Close);
+    if (IsTagPair(Open, Close)) {
+        if (!TagAround(w, Length)) return false;
+        Start = Position - static_cast<int>(w.Before.size()) + w.O;
+        return true;
+    }
     if (w.O == 0 || w.O < w.K || w.E == 0 || (w.D != 0 && w.D < w.E)) return false;
     const int b = static_cast<int>(w.Before.size());
     Start = Position - b + w.O;
@@ -286,8 +331,12 @@ void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<An
     out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
     for (;;) {
-        const size_t lt = text.find('<', pos), gt = text.find('>', pos);
-        if (lt == AnsiString::npos || gt == AnsiString::npos || lt > gt) break;
+        // A ">" before the next "<" stops the work, as it always has; a tag's own ">" is the
+        // first one outside its quoted values.
+        const size_t lt = text.find('<', pos);
+        if (lt == AnsiString::npos || text.find('>', pos) < lt) break;
+        const size_t gt = TagClose(text, lt);
+        if (gt == AnsiString::npos) break;
         out.append(text, pos, lt - pos);
         out += Replace(text.substr(lt, gt - lt + 1));
         pos = gt + 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/VEditor.h"
+#include "html/HtmlText.h"
 #include "script/KvsText.h"
 
 using kvs::StartsWith;
@@ -50,12 +51,23 @@ bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], Ans
         }
         i += len;
     }
-    // The caret must follow an opening bracket that is still open.
-    if (b == AnsiString::npos || (c != AnsiString::npos && c >= b)) return false;
+    if (b == AnsiString::npos) return false;
+    const int start = margin + static_cast<int>(b);  // 0-based offset of the opening bracket
     const AnsiString after = Range(caret, BracketWindow);
+    if (Open == '<' && Close == '>') {
+        // A tag is read from its "<" on, so that a ">" inside a quoted value does not end it.
+        const AnsiString tag = ext.substr(b) + after;
+        const size_t close = htmltext::TagDelimiter(tag, 1);
+        if (close == AnsiString::npos || tag[close] != '>' || close < ext.size() - b) return false;
+        Out[0] = start + 1;
+        Out[1] = static_cast<int32_t>(close) + 1;
+        Text = tag.substr(0, close + 1);
+        return true;
+    }
+    // The caret must follow an opening bracket that is still open.
+    if (c != AnsiString::npos && c >= b) return false;
     const size_t o = kvs::FindDbcs(after, std::string_view(&Open, 1)), d = kvs::FindDbcs(after, std::string_view(&Close, 1));
     if (d == std::string_view::npos || (o != std::string_view::npos && d >= o)) return false;
-    const int start = margin + static_cast<int>(b);  // 0-based offset of the opening bracket
     Out[0] = start + 1;
     Out[1] = caret + static_cast<int>(d) + 1 - start;
     Text = ext.substr(b) + after.substr(0, d + 1);

@@ -77,6 +77,10 @@ TEST_F(AttributeMenuTest, OkWithoutAChangeLeavesTheTagMeaningTheSame)
         {"<p title=\"a b\" class=\"c\">text</p>", "a b", "<p TITLE=\"a b\" class=\"c\">text</p>"},
         {"<p title=x class=c>text</p>", "x", "<p TITLE=\"x\" class=c>text</p>"},
         {"<p title='表 ソ'\r\nclass=\"c\">text</p>", "表 ソ", "<p TITLE=\"表 ソ\"\r\nclass=\"c\">text</p>"},
+        // A ">" inside a quoted value, its own or another's, ends no tag.
+        {"<p title='a>b' onclick=\"if (x > 1) go()\" class=c>1</p>", "a>b",
+         "<p TITLE=\"a>b\" onclick=\"if (x > 1) go()\" class=c>1</p>"},
+        {"<p onclick=\"if (x > 1) go()\" title=x>1</p>", "x", "<p onclick=\"if (x > 1) go()\" TITLE=\"x\">1</p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);

@@ -62,12 +62,15 @@ void CheckSearches(TEditor& E, TFuzzInput& In)
         const auto& pair = pairs[In.Below(4)];
         const tagref::TPairLook w = tagref::LookAround(text, p, pair[0], pair[1]);
         int start = -7, size = -7;
-        const bool inside = w.O != 0 && w.O >= w.K && w.E != 0 && (w.D == 0 || w.D >= w.E);
+        bool inside = w.O != 0 && w.O >= w.K && w.E != 0 && (w.D == 0 || w.D >= w.E);
+        int wantStart = p - w.B + w.O, wantSize = w.E + w.B - w.O + 1;
+        // A tag's end is read past its quoted values.
+        if (&pair == &pairs[0]) inside = tagref::TagAround(text, p, wantStart, wantSize);
         FUZZ_CHECK(THtmlMethod::FindEnclosingPairAt(&E, p, start, size, pair[0], pair[1]) == inside);
-        if (inside) FUZZ_CHECK(start == p - w.B + w.O && size == w.E + w.B - w.O + 1);
+        if (inside) FUZZ_CHECK(start == wantStart && size == wantSize);
         else FUZZ_CHECK(start == -7 && size == -7);
         E.SetSelection(p, 0);
-        const bool between = w.O != 0 && w.K < w.O && w.E != 0 && (w.D == 0 || w.E < w.D);
+        const bool between = &pair == &pairs[0] ? inside : w.O != 0 && w.K < w.O && w.E != 0 && (w.D == 0 || w.E < w.D);
         if (E.SelStart() == p) FUZZ_CHECK(THtmlMethod::IsCaretBetween(&E, pair[0], pair[1]) == between);
     }
     TStringList list;

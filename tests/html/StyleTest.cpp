@@ -330,6 +330,8 @@ TEST_F(StyleTest, FindingValueAndTagEnds)
     EXPECT_FALSE(THtmlMethod::FindTagEnd("LINK HREF=a", "LINK", end));
     EXPECT_FALSE(THtmlMethod::FindTagEnd("LINK A <B>", "LINK", end));
     EXPECT_FALSE(THtmlMethod::FindTagEnd("LINKS>", "LINK", end));
+    EXPECT_TRUE(THtmlMethod::FindTagEnd("LINK TITLE='a>b' HREF=\"c.css\">", "LINK", end));
+    EXPECT_EQ(end, 30);
 
     bool quoted = false;
     EXPECT_TRUE(THtmlMethod::FindAttributeValueEnd("HREF=\"a b\" X>", "HREF=", end, quoted));

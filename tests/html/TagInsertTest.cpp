@@ -214,6 +214,17 @@ TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "B", position, length));
     EXPECT_EQ(position, 2);
     EXPECT_EQ(length, 12);
+    // A ">" inside a quoted value is no end.
+    SetText("<p><body onload=\"if (a > b) go()\">x");
+    ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(length, 31);
+    // The same when the value's closing quote lies far along its line.
+    const AnsiString far = "<body title=\"" + AnsiString(6000, 'a') + ">b\">";
+    SetText("x\r\n" + far + "\r\n>");
+    ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(length, static_cast<int>(far.size()));
     // A "<" at the very last byte, or with no ">" after it.
     SetText("abc<");
     EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
@@ -235,7 +246,7 @@ TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
 TEST_F(TagInsertTest, FirstTagAgreesWithTheWholeTextSearch)
 {
     std::mt19937 random(25);
-    const char* pieces[] = {"<", ">", "<body", "<BoDy", "<b", "d", " ", "\r\n", "表", "\x81", "<!DOCTYPE", "y"};
+    const char* pieces[] = {"<", ">", "<body", "<BoDy", "<b", "d", " ", "\r\n", "表", "\x81", "<!DOCTYPE", "y", "=\"", "='", "\""};
     for (int round = 0; round < 400; ++round) {
         std::string text;
         const int n = 1 + static_cast<int>(random() % 90);

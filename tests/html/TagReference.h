@@ -101,14 +101,40 @@ inline std::string ApplyTagFormat(const std::string& Text, bool Join, int Format
     return out;
 }
 
-// The first "<" + Name of the upper-cased text and the first ">" from there: (0-based start,
-// length), or (-1, 0).
+// The first "<" or ">" after position Open of the text outside a quoted value: a quote that
+// follows "=" (white space between) opens a value, which its partner on the same line closes; a
+// quote without one is a character like any other. npos when there is none.
+inline size_t TagDelimiterAfter(const std::string& Text, size_t Open)
+{
+    char last = 0;  // the last character that is not white space (1 for a double-byte one)
+    for (size_t i = Open + 1; i < Text.size();) {
+        const size_t n = CharLen(Text, i);
+        const char c = n == 1 ? Text[i] : '\1';
+        if (c == '<' || c == '>') return i;
+        if ((c == '"' || c == '\'') && last == '=') {
+            size_t j = i + 1;
+            while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
+            if (j < Text.size() && Text[j] == c) {
+                i = j + 1;
+                last = c;
+                continue;
+            }
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') last = c;
+        i += n;
+    }
+    return std::string::npos;
+}
+
+// The first "<" + Name of the upper-cased text and the first ">" from there outside quoted
+// values: (0-based start, length), or (-1, 0).
 inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
 {
     const std::string upper = AnsiUpperCase(Text);
     const size_t p = AnsiFind(upper, "<" + Name, 0);
     if (p == std::string::npos) return {-1, 0};
-    const size_t q = AnsiFind(upper, ">", p);
+    size_t q = TagDelimiterAfter(upper, p);
+    while (q != std::string::npos && upper[q] == '<') q = TagDelimiterAfter(upper, q);
     if (q == std::string::npos) return {-1, 0};
     return {static_cast<int>(p), static_cast<int>(q - p) + 1};
 }
@@ -158,6 +184,23 @@ inline TPairLook LookAround(const std::string& Text, int C, const std::string& O
     w.D = d == std::string::npos ? 0 : static_cast<int>(d) + 1;
     w.E = e == std::string::npos ? 0 : static_cast<int>(e) + 1;
     return w;
+}
+
+// The tag around position C: from the last "<" among the 1000 bytes before C (as LookAround
+// finds it) to the first ">" outside its quoted values, which must lie at or after C and within
+// the 1000 bytes from C, with no "<" before it. Start is 1-based.
+inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
+{
+    const TPairLook w = LookAround(Text, C, "<", ">");
+    if (w.O == 0) return false;
+    const size_t end = std::min(static_cast<size_t>(C), Text.size());
+    const size_t open = end - static_cast<size_t>(w.B) + static_cast<size_t>(w.O) - 1;
+    const std::string window = Text.substr(0, std::min(Text.size(), end + 1000));
+    const size_t close = TagDelimiterAfter(window, open);
+    if (close == std::string::npos || window[close] != '>' || close < end) return false;
+    Start = static_cast<int>(open) + 1;
+    Length = static_cast<int>(close - open) + 1;
+    return true;
 }
 
 }  // namespace tagref

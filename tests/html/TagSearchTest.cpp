@@ -1,5 +1,6 @@
 // Tag letter case and the tag searches around the caret and in a list's text.
 #include "HtmlTesting.h"
+#include "html/HtmlText.h"
 #include "html/TagReference.h"
 
 #include <random>
@@ -136,6 +137,61 @@ TEST_F(TagSearchTest, PairsAroundTheCaret)
     ASSERT_TRUE(THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "{", "}"));
     EXPECT_EQ(start, 2);
     EXPECT_EQ(length, 4);
+}
+
+// Event handlers with comparisons are common: a ">" inside a quoted value is no tag end.
+TEST_F(TagSearchTest, ATagEndsAtTheFirstGreaterThanOutsideItsQuotedValues)
+{
+    const struct {
+        const char* text;
+        const char* tag;  // through the delimiter that TagDelimiter finds after the "<"; "" for none
+    } cases[] = {
+        {"<p title='a>b' onclick=\"if (x > 1) go()\" class=c>1</p>", "<p title='a>b' onclick=\"if (x > 1) go()\" class=c>"},
+        {"<p title = \"a>b\" >x", "<p title = \"a>b\" >"},
+        {"<p title=\"\">x", "<p title=\"\">"},
+        {"<p title=\"ソ>表\">x", "<p title=\"ソ>表\">"},
+        // Quotes that open no value are ordinary characters.
+        {"<a href=it's.html>x</a>", "<a href=it's.html>"},
+        {"<p a=b'c>d'>", "<p a=b'c>"},
+        // A quote with no partner on its line ends at the line's next ">", as it always has.
+        {"<p title='a>b\r\nc'>", "<p title='a>"},
+        {"<p title=\"a>b", "<p title=\"a>"},
+        // The next tag begins before this one ends.
+        {"<p title=\"a<b\" <i>", "<p title=\"a<b\" <"},
+        {"<p title=\"a", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string_view text = c.text;
+        const size_t d = htmltext::TagDelimiter(text, 1);
+        EXPECT_EQ(d == htmltext::npos ? AnsiString() : AnsiString(text.substr(0, d + 1)), c.tag) << c.text;
+    }
+}
+
+TEST_F(TagSearchTest, TheTagAroundTheCaretReachesPastQuotedGreaterThans)
+{
+    const AnsiString tag = "<p title='a>b' onclick=\"if (x > 1) go()\" class=c>";
+    SetText(tag + "1</p>");
+    int start = 0, length = 0;
+    // In the name, right after the ">" of each value, and just before the tag's own ">".
+    for (const AnsiString& before : {AnsiString("<p"), AnsiString("<p title='a>"), AnsiString("<p title='a>b' onclick=\"if (x >"),
+                                     tag.substr(0, tag.size() - 1)}) {
+        const int caret = static_cast<int>(before.size());
+        editor.SetSelection(caret, 0);
+        EXPECT_TRUE(THtmlMethod::IsCaretBetween(&editor, "<", ">")) << caret;
+        ASSERT_TRUE(THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "<", ">")) << caret;
+        EXPECT_EQ(start, 1);
+        EXPECT_EQ(length, static_cast<int>(tag.size()));
+    }
+    // After the tag, in the element's text.
+    editor.SetSelection(static_cast<int>(tag.size()) + 1, 0);
+    EXPECT_FALSE(THtmlMethod::IsCaretBetween(&editor, "<", ">"));
+    EXPECT_FALSE(THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "<", ">"));
+
+    // Removing the tags of a selection removes them whole.
+    SetText("<p onclick=\"if (x > 1) go()\">one</p>\r\na > b");
+    editor.SetSelection(0, 38);
+    THtmlMethod::ReplaceTagsInSelection(&editor, [](const AnsiString&) { return AnsiString(); });
+    EXPECT_EQ(editor.Lines()->GetTextStr(), "one\r\na > b");
 }
 
 }  // namespace
