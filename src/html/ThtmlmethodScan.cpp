@@ -13,9 +13,9 @@ using namespace htmltext;
 namespace {
 
 // Each value of the attribute Name (upper case, with its "=") on Line, left to right, as the line
-// writes it without its quotes (a view into Line). Only a name after a blank counts; a value that
-// does not end on the line ends the scan of the line.
-void ScanLine(std::string_view Line, const AnsiString& Name, const std::function<void(std::string_view)>& Found)
+// writes it without its quotes (a view into Line), and whether it stood in its own quotes. Only a
+// name after a blank counts; a value that does not end on the line ends the scan of the line.
+void ScanLine(std::string_view Line, const AnsiString& Name, const std::function<void(std::string_view, bool)>& Found)
 {
     const AnsiString upper = AnsiUpperCase(AnsiString(Line));
     const AnsiString key = " " + Name;
@@ -25,7 +25,7 @@ void ScanLine(std::string_view Line, const AnsiString& Name, const std::function
         bool quoted;
         if (!AttributeValueEnd(std::string_view(upper).substr(at), Name, end, quoted)) return;
         const size_t skip = Name.size() + (quoted ? 1 : 0);
-        Found(Line.substr(at + skip, end - skip));
+        Found(Line.substr(at + skip, end - skip), quoted);
         from = at + Name.size();
     }
 }
@@ -91,7 +91,7 @@ void THtmlMethod::CollectFromText(const AnsiString& Text, const AnsiString& Name
     const AnsiString name = AnsiUpperCase(Name);
     TUpdateLock lock(List);
     ForEachLine(Text, [&](std::string_view line) {
-        ScanLine(line, name, [&](std::string_view value) { List->Add(ReplaceAll(value, "\"", "")); });
+        ScanLine(line, name, [&](std::string_view value, bool) { List->Add(ReplaceAll(value, "\"", "")); });
     });
 }
 
@@ -161,25 +161,49 @@ AnsiString LinkPath(const AnsiString& Value, const AnsiString& Folder)
     return THtmlMethod::MakeAbsolutePath(Value, Folder);
 }
 
-// A path as it may stand in a "file://" address in place of any attribute value, quoted or not:
-// what would end the value or the tag is percent-encoded. None of these is ever a trail byte.
-AnsiString AddressText(std::string_view Path)
+// What would end an attribute value, quoted or not, or the tag.
+constexpr std::string_view kEndsValue = " \t\"'<>";
+// That, and what has a meaning of its own in an address.
+constexpr std::string_view kMeansInAddress = "% \t\"'<>#?";
+
+// Text with each of the characters Which percent-encoded. They are all below 0x40, so none of
+// them is ever a trail byte.
+AnsiString PercentEncoded(std::string_view Text, std::string_view Which)
 {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     AnsiString out;
-    out.reserve(Path.size());
-    for (char c : Path) {
-        switch (c) {
-        case ' ': out += "%20"; break;
-        case '\t': out += "%09"; break;
-        case '"': out += "%22"; break;
-        case '\'': out += "%27"; break;
-        case '<': out += "%3C"; break;
-        case '>': out += "%3E"; break;
-        default: out += c;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        if (Which.find(c) == std::string_view::npos) {
+            out += c;
+            continue;
         }
+        const auto b = static_cast<unsigned char>(c);
+        out += '%';
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
     }
     return out;
 }
+
+// The "file://" address of Path, the file that the link Value names, as it may stand in place of
+// any attribute value: every character of the path that an address would read otherwise ("#",
+// "?", "%", blanks, quotes, "<>") is encoded, so that a folder named "s #1" is no anchor. The
+// anchor the link names (from its last "#", which ends Path too) stays as written but for what
+// would end the value.
+AnsiString FileAddress(const AnsiString& Path, const AnsiString& Value)
+{
+    const size_t hash = Value.rfind('#');  // '#' is never a trail byte
+    const size_t anchor = hash == npos ? 0 : std::min(Value.size() - hash, Path.size());
+    const std::string_view path(Path);
+    return "file://" + PercentEncoded(path.substr(0, path.size() - anchor), kMeansInAddress) +
+           PercentEncoded(path.substr(path.size() - anchor), kEndsValue);
+}
+
+// A link value as a scanner reads it: one in its own quotes whole, since a quote of the other
+// kind in it is part of the name ("it's.html"); any other one cleaned as written inside a script
+// string.
+AnsiString LinkValue(std::string_view Raw, bool Quoted) { return Quoted ? AnsiString(Raw) : CleanLink(Raw); }
 
 }  // namespace
 
@@ -187,8 +211,8 @@ void THtmlMethod::ForEachLinkTarget(const AnsiString& Line, const AnsiString& Na
                                     const std::function<void(const AnsiString&, const AnsiString&)>& Each)
 {
     const AnsiString folder = ExtractFileDir(ActivePath());
-    ScanLine(Line, Name, [&](std::string_view raw) {
-        const AnsiString value = CleanLink(raw);
+    ScanLine(Line, Name, [&](std::string_view raw, bool quoted) {
+        const AnsiString value = LinkValue(raw, quoted);
         Each(value, LinkPath(value, folder));
     });
 }
@@ -207,14 +231,16 @@ void THtmlMethod::AbsolutizeLinks(TStrings* Lines)
         const AnsiString line = Lines->Get(i);
         edits.clear();
         for (const char* name : {"HREF=", "SRC=", "BACKGROUND=", "DYNSRC=", "ACTION="})
-            ScanLine(line, name, [&](std::string_view raw) {
-                const AnsiString value = CleanLink(raw);
+            ScanLine(line, name, [&](std::string_view raw, bool quoted) {
+                const AnsiString value = LinkValue(raw, quoted);
+                // A "file:" address is one already and is left as written.
+                if (StartsWith(value, "file:///")) return;
                 const AnsiString path = LinkPath(value, folder);
                 // A link inside a script string stands between escaped quotes in the raw value.
-                const size_t in = path.empty() ? npos : Find(raw, value);
+                const size_t in = path.empty() ? npos : quoted ? size_t{0} : Find(raw, value);
                 if (in == npos) return;
                 const size_t at = static_cast<size_t>(raw.data() - line.data()) + in;
-                edits.push_back({at, value.size(), "file://" + AddressText(path)});
+                edits.push_back({at, value.size(), FileAddress(path, value)});
             });
         if (edits.empty()) continue;
         std::sort(edits.begin(), edits.end(), [](const TEdit& A, const TEdit& B) { return A.At < B.At; });

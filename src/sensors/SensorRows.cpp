@@ -177,7 +177,7 @@ void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector
         bool quoted;
         if (!htmltext::AttributeValueEnd(std::string_view(upper).substr(at), Attribute, end, quoted)) return;
         const size_t skip = Attribute.size() + (quoted ? 1 : 0);
-        Hits.push_back({at, end > skip ? row.substr(at + skip, end - skip) : AnsiString()});
+        Hits.push_back({at, end > skip ? row.substr(at + skip, end - skip) : AnsiString(), quoted});
         from = at;
     }
 }
@@ -221,6 +221,15 @@ AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote)
     if (ClearEscape) Value = AnsiReplace(Value, "\\\"", "");
     if (ClearSingleQuote) Value = AnsiReplace(Value, "'", "");
     return AnsiReplace(Value, "\"", "");
+}
+
+AnsiString HitValue(THit&& Hit, bool ClearEscape, bool ClearSingleQuote)
+{
+    if (!Hit.Quoted) return CleanValue(std::move(Hit.Value), ClearEscape, ClearSingleQuote);
+    AnsiString value = std::move(Hit.Value);
+    if (ClearEscape) value = AnsiReplace(value, "\\\"", "");
+    if (ClearSingleQuote) value = AnsiReplace(value, "'", "");
+    return value;
 }
 
 }  // namespace sensorrows

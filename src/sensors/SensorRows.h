@@ -56,14 +56,16 @@ AnsiString TargetNote();
 void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath);
 
 // One value found by a row scanner. At: the byte offset in the row where the attribute's or
-// property's name begins; Value: as written, quotes and blanks as the scanner leaves them.
+// property's name begins; Value: as written, quotes and blanks as the scanner leaves them;
+// Quoted: the value stood in its own quotes, which Value leaves out.
 struct THit {
     size_t At;
     AnsiString Value;
+    bool Quoted = false;
 };
 // Every value of Attribute (upper case, with its "=") written behind a blank (a tab counts as
-// one) in the row, in any letter case; a quoted value comes without its opening quote but with
-// its closing one. The scan stops at the first value that does not end in the row.
+// one) in the row, in any letter case; a quoted value comes without its quotes. The scan stops
+// at the first value that does not end in the row.
 void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits);
 // Every value of the CSS Property written right after one of the characters of Before; the
 // value runs from the name's ":" to the first ";" or "}" after the name and is trimmed. Each
@@ -77,5 +79,9 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
 // The quote clean-ups every sensor applies to a value: escaped quotes (\") when ClearEscape,
 // single quotes when ClearSingleQuote, and every double quote.
 AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote);
+// The value of an attribute hit. One that stood in its own quotes keeps the quotes of the other
+// kind, which are part of the name ("it's.html"), unless the user's own clean-ups remove them;
+// any other value gets CleanValue, which is there for values written inside script strings.
+AnsiString HitValue(THit&& Hit, bool ClearEscape, bool ClearSingleQuote);
 
 }  // namespace sensorrows

@@ -39,19 +39,22 @@ AnsiString ElementOf(std::string_view AfterOpen)
 // Where the tag around offset At of Row begins (the offset of its "<"), decided from the row
 // alone: 1 inside a tag, 0 not inside one, -1 when the row cannot tell (the tag's ends lie on
 // other rows or beyond the reach). "<" and ">" are below 0x40, so they are never the second byte
-// of a double-byte character and the bytes can be walked either way.
+// of a double-byte character and the bytes can be walked back. The tag is read from its "<" on,
+// so that a ">" inside one of its quoted values does not end it.
 int TagInRow(std::string_view Row, size_t At, size_t& Open)
 {
-    // The last delimiter among the kTagReach bytes before At, and the first among those from At.
+    // The last "<" among the kTagReach bytes before At; a ">" met first, with no "<" in reach,
+    // says that At is outside a tag.
     const size_t low = At > kTagReach ? At - kTagReach : 0;
-    size_t back = At;
-    while (back > low && Row[back - 1] != '<' && Row[back - 1] != '>') --back;
-    if (back == low) return -1;
-    if (Row[back - 1] == '>') return 0;
-    size_t ahead = At;
-    while (ahead < Row.size() && ahead - At < kTagReach && Row[ahead] != '<' && Row[ahead] != '>') ++ahead;
-    if (ahead == Row.size() || ahead - At >= kTagReach) return -1;
-    if (Row[ahead] == '<') return 0;
+    size_t back = At, gt = npos;
+    while (back > low && Row[back - 1] != '<') {
+        if (gt == npos && Row[back - 1] == '>') gt = back - 1;
+        --back;
+    }
+    if (back == low) return gt != npos ? 0 : -1;
+    const size_t end = htmltext::TagDelimiter(Row.substr(0, std::min(Row.size(), At + kTagReach)), back);
+    if (end == npos) return -1;
+    if (end < At || Row[end] == '<') return 0;
     Open = back - 1;
     return 1;
 }
@@ -181,7 +184,7 @@ void TClassSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Att
                 continue;
             element = ElementOf(Editor->ListStore()->TextRange(start, length - 1));
         }
-        const AnsiString value = sensorrows::CleanValue(std::move(hit.Value), Options.ClearEscape, Options.ClearSingleQuote);
+        const AnsiString value = sensorrows::HitValue(std::move(hit), Options.ClearEscape, Options.ClearSingleQuote);
         if (value.find(' ') == npos) {
             Items.push_back({value, element, kind, Line});
             continue;

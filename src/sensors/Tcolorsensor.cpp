@@ -117,7 +117,7 @@ void TColorSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Att
     sensorrows::ScanAttribute(Row, Attribute, hits);
     const AnsiString name = Attribute.substr(0, Attribute.size() - 1);
     for (sensorrows::THit& hit : hits)
-        Items.push_back({sensorrows::CleanValue(std::move(hit.Value), ClearEscape, ClearSingleQuote), name, Line});
+        Items.push_back({sensorrows::HitValue(std::move(hit), ClearEscape, ClearSingleQuote), name, Line});
 }
 
 void TColorSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Property, int Line,

@@ -267,7 +267,7 @@ void TLinkSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attr
     sensorrows::ScanAttribute(Row, name, hits);
     for (sensorrows::THit& hit : hits) {
         TItemInfo item;
-        item.Value = CleanValue(std::move(hit.Value));
+        item.Value = sensorrows::HitValue(std::move(hit), Options.ClearEscape, Options.ClearSingleQuote);
         item.Path = LocalPath(item.Value);
         item.Attribute = name.substr(0, name.size() - 1);
         item.Line = Line;

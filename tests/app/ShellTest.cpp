@@ -129,6 +129,29 @@ TEST_F(ShellTest, ThePreviewCopyRewritesEachLinkInItsOwnAttribute)
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// In the copy's addresses, what an address reads otherwise is encoded: a folder "s #1 x" is no
+// anchor, and a name holding a quote of the other kind than its value's is read whole.
+TEST_F(ShellTest, ThePreviewCopyEncodesWhatAnAddressWouldReadOtherwise)
+{
+    ForceDirectory(Dir.File("s #1 x"));
+    const AnsiString page = Dir.Write("s #1 x/index.htm", "");
+    Window->AppInfo->Activate(page);
+    Set("BROWSING", "BrowseStyle", "1");
+    const AnsiString text = "<a href=\"a b.html\">1</a> <a href=\"it's.html\">2</a> <a href='q\"t.html'>3</a>\r\n"
+                            "<a href=\"a b.html#top\">4</a> <img src=\"100%.png\" onclick=\"if (x > 1) go()\">\r\n";
+    Window->Memo->Lines()->SetText(text);
+    Window->Memo->SetModified(true);
+    SimulateMenuChoice(Window->BrowseCurrentFile1);
+    EXPECT_EQ(Last(), Folder + "/BrowseTemp.htm");
+    const AnsiString site = "file://" + Folder + "/s%20%231%20x/";
+    EXPECT_EQ(Dir.Read("BrowseTemp.htm"), "<a href=\"" + site + "a%20b.html\">1</a> <a href=\"" + site + "it%27s.html\">2</a> "
+                                          "<a href='" + site + "q%22t.html'>3</a>\r\n"
+                                          "<a href=\"" + site + "a%20b.html#top\">4</a> <img src=\"" + site +
+                                          "100%25.png\" onclick=\"if (x > 1) go()\">\r\n");
+    EXPECT_EQ(Window->Memo->Lines()->GetTextStr(), text);
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 TEST_F(ShellTest, BrowserChoice)
 {
     const AnsiString page = Dir.Write("a b.htm", "");

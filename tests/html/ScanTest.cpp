@@ -109,12 +109,16 @@ TEST_F(ScanTest, LinkTargetsNameLocalFilesOrNothing)
         {"$url", "$url|"},
         {"#top", "#top|"},
         {"", "|"},
+        {"it's.htm", "it's.htm|/site/it's.htm"},  // a quote of the other kind is part of the name
     };
     for (const Case& c : cases) {
         TStringList list;
         html.CollectLinkTargets(AnsiString("<A HREF=\"") + c.value + "\">", "HREF=", &list);
         EXPECT_EQ(Items(list), Strings{c.entry}) << c.value;
     }
+    TStringList quoted;
+    html.CollectLinkTargets("<a href='q\"t.htm'>", "HREF=", &quoted);
+    EXPECT_EQ(Items(quoted), Strings{"q\"t.htm|/site/q\"t.htm"});
     // A link inside a script string loses its escaped quotes.
     TStringList list;
     html.CollectLinkTargets("document.write(\"<a href=\\\"a.htm\\\">\");", "HREF=", &list);

@@ -61,6 +61,7 @@ TEST_F(ClassSensorTest, ValuesInsideTagsAgainstTheSelectors)
          {"up|見つかりません <CLASS>|span|<不明>|15", "both|正常 <CLASS>|a|@|14"}},
         {"<b class=\"one\"><b class=\"two\"><i class=\"noext\">",
          {"one|見つかりません <CLASS>|b|<不明>|15", "two|正常 <CLASS>|b|@|14", "noext|正常 <CLASS>|i|%/sub/noext|14"}},
+        {"<p title='a>b' onclick=\"if (x > 1) go()\" class=\"b\">", {"b|正常 <CLASS>|p|%/style.css|14"}},
         {"<i id=solo class=\"sheet\ttab\">",
          {"sheet|正常 <CLASS>|i|%/style.css|14", "tab|見つかりません <CLASS>|i|<不明>|15", "solo|正常 <ID>|i|%/style.css|14"}},
         // A tag over two rows: the row of the value holds neither of its ends.
@@ -86,7 +87,7 @@ TEST_F(ClassSensorTest, ValuesInsideTagsAgainstTheSelectors)
     const std::vector<AnsiString> rows = SensorRowTexts(m->SensorView);
     ASSERT_EQ(rows.size(), wanted.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], wanted[i]) << "row " << i;
-    EXPECT_EQ(m->Sensor->DefinedCount, 10);
+    EXPECT_EQ(m->Sensor->DefinedCount, 11);
     EXPECT_EQ(m->Sensor->UndefinedCount, 11);
 
     // Only ID values once CLASS is off; a document saved as .php still has its values looked up,

@@ -68,6 +68,9 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         {"<a href=\"/abs.htm\">", "/abs.htm|このパスは検査不可|HREF|未検査|22"},
         {"<a href=\"cgi?u=http://x\">", "cgi?u=http://x|種別特定不可|HREF|未検査|37"},
         {"<img src='a.gif'>", "a.gif|正常|SRC|%/a.gif|14"},  // the quotes are the attribute's
+        // A quote of the other kind is part of the name.
+        {"<a href='it\"s.html'>", "it\"s.html|正常|HREF|%/it\"s.html|14"},
+        {"<a title='a>b' href=\"it's.html\">", "it's.html|正常|HREF|%/it's.html|14"},
         {"<a href=\"file://%/a.gif\">", "file://%/a.gif|正常|HREF|%/a.gif|14"},
         {"<form action=x.cgi>", "x.cgi|ファイルが存在しません|ACTION|%/x.cgi|15"},
         {"p { background-image: url(a.gif); }", "a.gif|正常|background-image|%/a.gif|14"},
@@ -92,6 +95,8 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         }
         ++line;
     }
+    Dir.Write("it\"s.html", "");
+    Dir.Write("it's.html", "");
     Set("CssBackGroundImage", 1);
     Set("TagBackGround", 1);
     TMain* m = StartWith("page.htm", text);
@@ -101,7 +106,7 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "case " << i;
     EXPECT_EQ(m->Sensor->Errors, 6);
-    EXPECT_EQ(m->Sensor->Normals, 13);  // the letter-case row counts as normal
+    EXPECT_EQ(m->Sensor->Normals, 15);  // the letter-case row counts as normal
     EXPECT_EQ(m->Sensor->Others, 8);
 }
 
