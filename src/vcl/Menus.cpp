@@ -39,7 +39,7 @@ TShortCut ShortCut(uint16_t Key, TShiftState Shift)
     return s;
 }
 
-bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key)
+bool IsTextBox(const QWidget* Focus)
 {
     if (!Focus) return false;
     // A scrolled text box may hand the focus to its viewport.
@@ -47,10 +47,14 @@ bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key)
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(Focus->parentWidget()); area && area->viewport() == Focus)
         box = area;
     const auto* combo = qobject_cast<const QComboBox*>(box);
-    if (!qobject_cast<const QLineEdit*>(box) && !qobject_cast<const QTextEdit*>(box) &&
-        !qobject_cast<const QPlainTextEdit*>(box) && !qobject_cast<const QAbstractSpinBox*>(box) &&
-        !(combo && combo->isEditable()))
-        return false;
+    return qobject_cast<const QLineEdit*>(box) || qobject_cast<const QTextEdit*>(box) ||
+           qobject_cast<const QPlainTextEdit*>(box) || qobject_cast<const QAbstractSpinBox*>(box) ||
+           (combo && combo->isEditable());
+}
+
+bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key)
+{
+    if (!IsTextBox(Focus)) return false;
     const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
     switch (Key->key()) {
     case Qt::Key_A:
@@ -98,6 +102,48 @@ TLetterMove LetterMove(const std::vector<TLetterItem>& Items, int Current, const
 
 namespace {
 
+// A chosen item's OnClick runs with every menu closed, as after the system's menu loop: a
+// sub-menu opened from a level shown in columns is no sub-menu to Qt, so its parent would stay.
+void CloseOpenMenus()
+{
+    for (int i = 0; i < 64; ++i) {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) break;
+        m->hide();
+    }
+}
+
+void Press(QMenu* Menu, int Key);
+
+// Opens the menu of the bar's item with the letter, as the letter's shortcut opens it, with its
+// first item highlighted. True when the bar has the letter (also on a disabled item only).
+bool MenuBarLetter(QMenuBar* Bar, const QString& Letter)
+{
+    if (!Bar) return false;
+    const QList<QAction*> actions = Bar->actions();
+    std::vector<TLetterItem> items;
+    for (QAction* a : actions) {
+        const bool shown = a->isVisible() && !a->isSeparator() && !Bar->actionGeometry(a).isEmpty();
+        items.push_back({shown ? a->text() : QString(), shown && a->isEnabled()});
+    }
+    QAction* current = Bar->activeAction();
+    const TLetterMove move = LetterMove(items, static_cast<int>(actions.indexOf(current)), Letter);
+    if (!move.Known) return false;
+    if (move.Index < 0) return true;
+    QAction* target = actions[move.Index];
+    QMenu* menu = target->menu();
+    if (target == current && menu && menu->isVisible()) return true;  // the one open already
+    if (!menu) {
+        CloseOpenMenus();
+        target->trigger();
+        return true;
+    }
+    const QPointer<QMenu> alive(menu);
+    Bar->setActiveAction(target);
+    if (alive && menu->isVisible() && !menu->activeAction()) Press(menu, Qt::Key_Down);
+    return true;
+}
+
 // A letter typed in an open menu: Qt's menu goes to the first item with the letter even where
 // that is disabled, so that nothing shows highlighted and Enter does nothing. Here only enabled
 // items count: the one item with the letter is chosen (its sub-menu opens), several take the
@@ -121,7 +167,9 @@ protected:
             items.push_back({shown ? a->text() : QString(), shown && a->isEnabled()});
         }
         const TLetterMove move = LetterMove(items, static_cast<int>(actions.indexOf(menu->activeAction())), letter);
-        if (!move.Known) return false;
+        // A letter none of the level's items has goes on to the menu bar the level drops from,
+        // which opens its next menu with the letter.
+        if (!move.Known) return MenuBarLetter(BarOf(menu), letter);
         if (move.Index < 0) return true;  // only disabled items have it
         QAction* target = actions[move.Index];
         const QPointer<QMenu> alive(menu);
@@ -131,22 +179,38 @@ protected:
     }
 
 private:
-    static void Press(QMenu* Menu, int Key)
+    static QMenuBar* BarOf(const QMenu* Menu)
     {
-        QKeyEvent e(QEvent::KeyPress, Key, Qt::NoModifier);
-        QCoreApplication::sendEvent(Menu, &e);
+        for (QObject* o : Menu->menuAction()->associatedObjects())
+            if (auto* bar = qobject_cast<QMenuBar*>(o)) return bar;
+        return nullptr;
     }
 };
 
-// A chosen item's OnClick runs with every menu closed, as after the system's menu loop: a
-// sub-menu opened from a level shown in columns is no sub-menu to Qt, so its parent would stay.
-void CloseOpenMenus()
-{
-    for (int i = 0; i < 64; ++i) {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!m) break;
-        m->hide();
+// The menu bar's letters (Alt with the letter): Qt takes items sharing a letter as ambiguous
+// shortcuts and opens the next of them at each press, even across separate openings of the bar,
+// so that Alt+F opened another menu every other time. Here a fresh press opens the first enabled
+// item with the letter; while the bar is open, the letter moves on to the next one, round.
+class TMenuBarLetters : public QObject {
+public:
+    explicit TMenuBarLetters(QMenuBar* Bar) : QObject(Bar) { Bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        auto* bar = qobject_cast<QMenuBar*>(Watched);
+        if (!bar || Event->type() != QEvent::Shortcut) return false;
+        const QKeySequence keys = static_cast<QShortcutEvent*>(Event)->key();
+        if (keys.count() != 1 || keys[0].keyboardModifiers() != Qt::AltModifier) return false;
+        const QString letter = QString(QChar(keys[0].key())).toUpper();
+        return MenuBarLetter(bar, letter);
     }
+};
+
+void Press(QMenu* Menu, int Key)
+{
+    QKeyEvent e(QEvent::KeyPress, Key, Qt::NoModifier);
+    QCoreApplication::sendEvent(Menu, &e);
 }
 
 void ConnectChoice(QAction* Action, TMenuItem* Item)
@@ -559,7 +623,9 @@ bool TMenu::PrepareShortCut(TShortCut Key)
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner)
 {
-    FItems->FImpl->Root = new QMenuBar();
+    auto* bar = new QMenuBar();
+    new TMenuBarLetters(bar);
+    FItems->FImpl->Root = bar;
     FItems->FImpl->Realized = true;
 }
 

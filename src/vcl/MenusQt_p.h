@@ -45,6 +45,9 @@ struct TMenuItemImpl {
 QWidget* MenuBarWidget(TMainMenu* Menu);
 
 // Whether Focus is a box that edits text (an edit box, a memo, a spin box, a combo box one types
+// into, the editor a list, tree or grid opens over a cell).
+bool IsTextBox(const QWidget* Focus);
+// Whether Focus is a box that edits text (an edit box, a memo, a spin box, a combo box one types
 // into, the editor a list, tree or grid opens over a cell) and Key one of the editing keys it
 // takes itself: select all, copy, cut, paste, undo. A window's menu leaves such a key to the box.
 bool TextBoxTakesKey(const QWidget* Focus, const QKeyEvent* Key);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -385,6 +386,70 @@ TEST(MenuLetters, ALetterChoosesItsOneEnabledItemOrMovesAmongSeveral)
             EXPECT_EQ(MenuItemScreenRect(root->Items(0), r), *keys.Chosen == 0);
             if (popup) popup->CloseMenu();
             else SimulateFocusKeyStroke(VK_ESCAPE, 0), SimulateFocusKeyStroke(VK_ESCAPE, 0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuBarLetters, AFreshAltLetterOpensTheFirstMenuWithItAndTheLetterAgainTheNext)
+{
+    EnsureApplication();
+    const struct {
+        const char* Name;
+        std::vector<std::string> Keys;  // "A-f" is Alt+F; "esc", "right"; else the letter
+        bool FavoritesEnabled;
+        const char* Chosen;
+    } cases[] = {
+        {"Alt+F X", {"A-f", "x"}, true, "Exit"},
+        {"closed with Escape, then opened again", {"A-f", "esc", "esc", "A-f", "x"}, true, "Exit"},
+        {"the letter again opens the next menu with it", {"A-f", "f", "a"}, true, "AddFavorite"},
+        {"so does Alt with it", {"A-f", "A-f", "a"}, true, "AddFavorite"},
+        {"and round to the first", {"A-f", "f", "f", "x"}, true, "Exit"},
+        {"the arrows reach it", {"A-f", "right", "right", "a"}, true, "AddFavorite"},
+        {"a disabled menu is passed over", {"A-f", "f", "x"}, false, "Exit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr);
+        form.SetBounds(100, 100, 400, 300);
+        auto* field = new TEdit(&form);
+        field->SetParent(&form);
+        std::vector<std::string> chosen;
+        auto* bar = new TMainMenu(&form);
+        const auto add = [&](TMenuItem* Parent, const char* Name, const AnsiString& Caption) {
+            auto* m = new TMenuItem(&form);
+            m->SetCaption(Caption);
+            if (Parent != bar->Items()) m->OnClick = [&chosen, Name](TObject*) { chosen.push_back(Name); };
+            Parent->Add(m);
+            return m;
+        };
+        TMenuItem* file = add(bar->Items(), "", "ファイル(&F)");
+        add(file, "New", "新規作成(&N)");
+        add(file, "Exit", "終了(&X)");
+        add(add(bar->Items(), "", "検索(&S)"), "Replace", "置換(&R)");
+        TMenuItem* favorites = add(bar->Items(), "", "お気に入り(&F)");
+        add(favorites, "AddFavorite", "お気に入りの追加(&A)");
+        favorites->SetEnabled(c.FavoritesEnabled);
+        form.SetMenu(bar);
+        form.Show();
+        ASSERT_TRUE(ProcessUntil([&] { return form.Active(); }));
+        field->SetFocus();
+        // The same keys, pressed again and again, do the same each time.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            chosen.clear();
+            for (const std::string& k : c.Keys) {
+                if (k == "esc") ASSERT_TRUE(SimulateFocusKeyStroke(VK_ESCAPE, 0));
+                else if (k == "right") ASSERT_TRUE(SimulateFocusKeyStroke(VK_RIGHT, 0));
+                else if (k.size() == 3) ASSERT_TRUE(SimulateFocusKeyStroke(toupper(k[2]), ssAlt, AnsiString(1, k[2])));
+                else ASSERT_TRUE(SimulateFocusKeyStroke(toupper(k[0]), 0, k));
+            }
+            EXPECT_EQ(chosen, std::vector<std::string>{c.Chosen});
+            EXPECT_EQ(field->Text(), "");
+            ASSERT_TRUE(ProcessUntil([&] { return field->Focused(); }));
         }
     }
 }
