@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "vcl/ControlsQt_p.h"
+#include "vcl/FormsQt_p.h"
 #include "vcl/Forms.h"
 #include "vcl/GraphicsQt_p.h"
 #include "vcl/IconsQt_p.h"
@@ -784,6 +785,19 @@ void TPageControl::SetActivePageIndex(int Value)
     const QSignalBlocker block(tabs);
     tabs->setCurrentIndex(FActive);
     PagesChanged();
+}
+
+void SelectNextPage(TPageControl* Pages, bool GoForward)
+{
+    const int n = Pages->PageCount(), active = Pages->ActivePageIndex();
+    // Without an active page, every page is a candidate, from the first (or last) on.
+    const int from = active >= 0 ? active : GoForward ? -1 : n;
+    for (int k = 1; k < n + (active < 0 ? 1 : 0); ++k) {
+        const int i = ((from + (GoForward ? k : -k)) % n + n) % n;
+        if (!Pages->Pages(i)->TabVisible() || !Pages->Pages(i)->Enabled()) continue;
+        PagesImpl(Pages)->Tabs->setCurrentIndex(i);  // its signal shows the page and fires OnChange
+        return;
+    }
 }
 
 void TTabSheet::SetTabVisible(bool Value)

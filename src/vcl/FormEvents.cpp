@@ -1,15 +1,18 @@
 // Form events over Qt: closing with its query, showing, activation, key preview, window state, menu bar, owner and placement.
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -32,6 +35,7 @@
 #include "vcl/MenusQt_p.h"
 #include "vcl/StdCtrls.h"
 #include "win/WindowsQt_p.h"
+#include "win/qtstr.h"
 
 namespace {
 
@@ -58,6 +62,165 @@ bool DefaultButtonKey(QWidget* Focus, QKeyEvent* Key)
     return false;
 }
 
+TWinControl* FirstField(const TWinControl* Parent);
+
+// Ctrl+Tab and Ctrl+PageDown show the next page of a dialog's page control, with Shift or PageUp
+// the previous one, wherever the focus is: the page control that holds the focus, else the first
+// one that shows. The main window leaves them to its menu. A field on the page that goes hands
+// the keys to the first field of the new one. True when used.
+bool PageKey(TForm* Form, QWidget* Focus, const QKeyEvent* Key)
+{
+    const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier, ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    int step = 0;
+    switch (Key->key()) {
+    case Qt::Key_Tab: step = ctrl ? 1 : ctrlShift ? -1 : 0; break;
+    case Qt::Key_Backtab: step = ctrlShift ? -1 : 0; break;
+    case Qt::Key_PageDown: step = ctrl ? 1 : 0; break;
+    case Qt::Key_PageUp: step = ctrl ? -1 : 0; break;
+    default: break;
+    }
+    if (step == 0 || !Form || (Application && Application->MainForm() == Form)) return false;
+    TPageControl* first = nullptr;
+    TPageControl* holding = nullptr;  // the innermost one with the focus: inner ones come later
+    std::vector<TWinControl*> below{Form};
+    while (!below.empty()) {
+        TWinControl* p = below.back();
+        below.pop_back();
+        for (int i = p->ControlCount() - 1; i >= 0; --i)
+            if (auto* c = dynamic_cast<TWinControl*>(p->Controls(i)); c && c->Showing()) below.push_back(c);
+        auto* pages = dynamic_cast<TPageControl*>(p);
+        if (!pages) continue;
+        if (!first) first = pages;
+        if (Focus && WidgetOf(pages)->isAncestorOf(Focus)) holding = pages;
+    }
+    TPageControl* pages = holding ? holding : first;
+    if (!pages) return false;
+    TTabSheet* old = pages->ActivePage();
+    const bool focusGoes = Focus && WidgetOf(pages)->isAncestorOf(Focus);
+    const QPointer<QWidget> alive(WidgetOf(pages));
+    GuardEvent(pages, [&]() { SelectNextPage(pages, step > 0); });
+    TTabSheet* now = alive ? pages->ActivePage() : nullptr;
+    if (!now || now == old || !focusGoes) return true;
+    // A page without fields keeps the keys on the row of tabs, for the next page key.
+    if (TWinControl* field = FirstField(now)) field->SetFocus();
+    else if (auto* tabs = WidgetOf(pages)->findChild<QTabBar*>(); tabs && tabs->isVisible())
+        tabs->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// Whether the focused control takes typed letters itself: a text box, a list, tree or grid (which
+// goes to the entry with the letter), a combo box, a control of its own drawing. Elsewhere (a
+// button, a check box, a tab) a letter is that of a button or label of the window.
+bool TakesLetters(const QWidget* Focus)
+{
+    if (!Focus || IsTextBox(Focus) || dynamic_cast<const TClientWidget*>(Focus)) return true;
+    for (const QWidget* w = Focus; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w)) return true;
+    return false;
+}
+
+// The control a label names: the next one after it in its parent that takes the keys.
+QWidget* LabelledControl(const QLabel* Label)
+{
+    const QWidget* parent = Label->parentWidget();
+    if (!parent) return nullptr;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QLabel*>(Label)) + 1; i > 0 && i < siblings.size(); ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (!w || w->isWindow() || !w->isVisible() || !w->isEnabled() || qobject_cast<QLabel*>(w)) continue;
+        if (w->focusPolicy() & Qt::TabFocus) return w;
+        for (QWidget* inner : w->findChildren<QWidget*>())
+            if ((inner->focusPolicy() & Qt::TabFocus) && inner->isVisible() && inner->isEnabled()) return inner;
+    }
+    return nullptr;
+}
+
+struct TCarrier {
+    QAbstractButton* Button;  // null for a label
+    QWidget* Target;          // what gets the keys
+};
+
+// The buttons and labels of the window that show the letter, in the order of the window's
+// controls.
+std::vector<TCarrier> CarriersOf(QWidget* Window, const QString& Letter)
+{
+    std::vector<TCarrier> carriers;
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != Window) continue;
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        auto* label = qobject_cast<QLabel*>(w);
+        // A label's caption with its '&' is kept as its window title; its text shows without it.
+        const QString caption = button ? button->text() : label ? label->windowTitle() : QString();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+        if (mnemonic.isEmpty() || QString(QChar(mnemonic[0].key())).toUpper() != Letter) continue;
+        QWidget* target = button ? w : LabelledControl(label);
+        if (target) carriers.push_back({button, target});
+    }
+    return carriers;
+}
+
+// The letter of a button or label of the window: the one control with it is pressed (a label
+// hands the keys to the control it names); where several have it, the keys move on to the next
+// of them, round, and nothing is pressed. True when some control has the letter.
+bool MnemonicKey(QWidget* Window, QWidget* Focus, const QString& Letter)
+{
+    const std::vector<TCarrier> carriers = CarriersOf(Window, Letter);
+    if (carriers.empty()) return false;
+    if (carriers.size() == 1) {
+        const TCarrier c = carriers.front();
+        if (c.Target->focusPolicy() & Qt::TabFocus) c.Target->setFocus(Qt::ShortcutFocusReason);
+        if (c.Button) c.Button->click();
+        return true;
+    }
+    size_t next = 0;
+    for (size_t i = 0; i < carriers.size(); ++i)
+        if (carriers[i].Target == Focus || carriers[i].Target->isAncestorOf(Focus)) next = (i + 1) % carriers.size();
+    carriers[next].Target->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+// The letter Alt goes with, upper case; empty for any other key.
+QString AltLetter(const QKeyEvent* Key)
+{
+    const Qt::KeyboardModifiers mods = Key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = Key->text();
+    if (mods != Qt::AltModifier || text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()) return QString();
+    return text.toUpper();
+}
+
+// Whether a top item of the menu bar shows the letter.
+bool MenuBarHasLetter(const TMainMenu* Menu, const QString& Letter)
+{
+    if (!Menu) return false;
+    for (int i = 0; i < Menu->Items()->Count(); ++i) {
+        const TMenuItem* item = Menu->Items()->Items(i);
+        const QKeySequence mnemonic = QKeySequence::mnemonic(ToQ(item->Caption()));
+        if (item->Visible() && !mnemonic.isEmpty() && QString(QChar(mnemonic[0].key())).toUpper() == Letter) return true;
+    }
+    return false;
+}
+
+// A printable key with Alt is a letter of the window's buttons and labels, never text: where no
+// control has it, a text box does not type it either. A control of its own drawing still gets
+// the key down. Without Alt, a letter is one of the buttons' and labels' where the focused control
+// takes none. True when used.
+bool LetterKey(QWidget* Focus, const QKeyEvent* Key)
+{
+    const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
+    if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString text = Key->text();
+    if (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()) return false;
+    QWidget* window = Focus ? Focus->window() : nullptr;
+    if (!window) return false;
+    const bool form = FormOfWindow(window) != nullptr;
+    if (mods & Qt::AltModifier) {
+        if (form && MnemonicKey(window, Focus, text.toUpper())) return true;
+        return form ? !dynamic_cast<const TClientWidget*>(Focus) : IsTextBox(Focus);
+    }
+    return form && !TakesLetters(Focus) && MnemonicKey(window, Focus, text.toUpper());
+}
+
 // An editor a list, tree or grid opens over one of its cells: Enter and Escape end the edit there
 // and go no further, neither to the form's key preview nor to its default button.
 bool EndsInPlaceEdit(const QWidget* Focus, const QKeyEvent* Key)
@@ -81,8 +244,9 @@ public:
         QWidget* window = w->window();
         const QVariant v = window ? window->property("kv_form_state") : QVariant();
         auto* state = static_cast<TFormState*>(v.value<void*>());
-        if (!state) return false;
         auto* ke = static_cast<QKeyEvent*>(Event);
+        // A window of the platform's own (a file dialog) does not type Alt with a letter either.
+        if (!state) return type == QEvent::KeyPress && LetterKey(w, ke);
         if (type == QEvent::ShortcutOverride) {
             // The box that has the keys edits its own text with the editing keys.
             if (TextBoxTakesKey(w, ke)) {
@@ -90,6 +254,13 @@ public:
                 return true;
             }
             TMainMenu* menu = state->FForm->Menu();
+            // Alt with a letter of the window's buttons and labels is theirs, all alike (a label
+            // has no shortcut of its own), unless it opens a menu of the window's menu bar.
+            if (const QString letter = AltLetter(ke); !letter.isEmpty() && !MenuBarHasLetter(menu, letter) &&
+                                                      !CarriersOf(w->window(), letter).empty()) {
+                Event->accept();
+                return true;
+            }
             if (!menu) return false;
             const WORD vk = static_cast<WORD>(winimpl::VirtualKeyOf(ke));
             const Qt::KeyboardModifiers mods = ke->modifiers();
@@ -113,7 +284,7 @@ public:
         // the key ends there.
         if (QWidget* focus = QApplication::focusWidget(); focus && EndsInPlaceEdit(focus, ke)) return w != focus;
         const bool formWidget = w == TControlAccess::Impl(state->FForm)->InputWidget();
-        if (!state->FForm->KeyPreview()) return !formWidget && DefaultButtonKey(w, ke);
+        if (!state->FForm->KeyPreview()) return !formWidget && DialogKey(state->FForm, w, ke);
         // The form's own window forwards its keys to the form already; a key a control left
         // unhandled travels on to the form's window, but the form has seen it.
         if (w == TControlAccess::Impl(state->FForm)->InputWidget()) {
@@ -132,10 +303,21 @@ public:
             if (state->FForm->OnKeyDown) state->FForm->OnKeyDown(state->FForm, key, shift);
         });
         if (key == 0 || !guard) return true;
-        return DefaultButtonKey(w, ke);
+        return DialogKey(state->FForm, w, ke);
     }
 
 private:
+    // What a window does with a key its focused control is about to get: Enter for the default
+    // button, the page keys, the letters of buttons and labels.
+    static bool DialogKey(TForm* Form, QWidget* W, QKeyEvent* Key)
+    {
+        const QPointer<QWidget> guard(W);
+        if (DefaultButtonKey(W, Key)) return true;
+        if (!guard) return true;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != W->window()) focus = W;
+        return PageKey(Form, focus, Key) || LetterKey(focus, Key);
+    }
     // Whether an enabled, visible item of Menu (through enabled, visible sub-menus) has the key.
     static bool MenuHasKey(TMainMenu* Menu, TShortCut Key)
     {

@@ -58,6 +58,11 @@ struct TFormState : public QObject {
     bool RunWaiters(std::vector<std::function<void()>>& Waiters);
 };
 
+// Shows the next (or previous) page whose tab shows, round, as a click on its tab does: OnChange
+// fires. Nothing changes while no other page has a tab. (ComCtrls.cpp)
+class TPageControl;
+void SelectNextPage(TPageControl* Pages, bool GoForward);
+
 // The program's form whose window W is; nullptr for any other window.
 TForm* FormOfWindow(const QWidget* W);
 // The window a modal window opened now belongs to: the program's modal window on top, else its

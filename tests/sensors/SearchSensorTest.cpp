@@ -265,6 +265,25 @@ TEST_F(SearchSensorTest, ThePanelKeepsItsKindAndSwitchesAsTheCommandsSay)
     EXPECT_TRUE(m->SensorPanel->Visible());
 }
 
+TEST_F(SearchSensorTest, TheToolBarQuestionTakesTheLetterOfItsAnswerAlone)
+{
+    Set("SEARCHSENSOR", "ConfirmToolBar", 0);
+    TMain* m = Start();
+    m->AppInfo->Activate(Page);
+    m->SearchToolBar->Hide();
+    bool asked = false;
+    ShowModalHandler = [&](TForm* Form) -> int {
+        if (!dynamic_cast<TConfirmSearchSensorForm*>(Form)) return mrCancel;
+        asked = true;
+        EXPECT_TRUE(ProcessUntil([Form] { return Form->Active(); }));
+        EXPECT_TRUE(SimulateFocusKeyStroke('Y', 0, "y"));
+        return Form->ModalResult();
+    };
+    m->Item("ShowSearchSensor")->Click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(m->SearchToolBar->Visible());
+}
+
 TEST_F(SearchSensorTest, TheToolBarQuestionComesOnceAndTheOptionsApplyToTheCurrentSensor)
 {
     Set("SEARCHSENSOR", "ConfirmToolBar", 0);
