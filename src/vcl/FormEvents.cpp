@@ -19,12 +19,14 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "vcl/ComCtrls.h"
@@ -398,6 +400,9 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
             if (form->OnShow) form->OnShow(form);
         });
         if (alive) GuardEvent(form, [form]() { form->EnableAlign(); });
+        // A place OnShow gives (one stored) goes into the work area before the window is mapped,
+        // not once whatever the start asks first has been answered.
+        if (alive) ClampToWorkArea();
         return false;
     }
     case QEvent::WindowActivate:
@@ -424,9 +429,14 @@ bool TFormState::eventFilter(QObject* Watched, QEvent* Event)
 namespace {
 // The frame tests give every window once it shows; none: the window system's.
 std::optional<QMargins> g_testFrame;
+bool g_testFrameTold = false;
 }  // namespace
 
-void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame) { g_testFrame = Frame; }
+void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame, bool Told)
+{
+    g_testFrame = Frame;
+    g_testFrameTold = Told;
+}
 
 namespace {
 
@@ -485,6 +495,25 @@ void SetTransientOwner(QWidget* W, QWidget* Owner)
     window->setTransientParent(owner);
 }
 
+// Asks the window system to put W above the program's other windows (a window system without
+// stacking has nothing to do).
+void RaiseWindow(QWidget* W)
+{
+    if (W && QGuiApplication::platformName() != QLatin1String("offscreen")) W->raise();
+}
+
+// The window whose closing is being asked about, while its form decides: a question it asks
+// concerns it, whichever window is active (closing the main window asks the others in turn).
+QPointer<QWidget> g_closeAsking;
+
+// A window without a frame that the program shows for itself (the About box, a drop-down table)
+// is a pop-up of its owner form: it stays above that form, and above the windows kept on top
+// for as long as it shows.
+bool IsPopupForm(const TForm* Form)
+{
+    return Form->BorderStyle() == bsNone && !Form->Splash() && Form->FormStyle() != fsStayOnTop;
+}
+
 // A dialog, a window that asks modally and a tool window carry a close box in their frame and no
 // minimise or maximise box.
 bool CloseBoxOnly(const TForm* Form)
@@ -496,35 +525,139 @@ bool CloseBoxOnly(const TForm* Form)
 constexpr Qt::WindowFlags kCloseBoxOnly =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// The platform's own connection to the X display and the few calls of its library the layer
+// makes itself, taken from the library the platform plug-in has loaded already; nullptr on any
+// other window system.
+struct TXcb {
+    xcb_connection_t* C = nullptr;
+    decltype(&xcb_intern_atom) Intern = nullptr;
+    decltype(&xcb_intern_atom_reply) InternReply = nullptr;
+    decltype(&xcb_change_property) Change = nullptr;
+    decltype(&xcb_get_property) GetProperty = nullptr;
+    decltype(&xcb_get_property_reply) GetPropertyReply = nullptr;
+    decltype(&xcb_get_property_value) PropertyValue = nullptr;
+    decltype(&xcb_get_property_value_length) PropertyLength = nullptr;
+    decltype(&xcb_query_tree) QueryTree = nullptr;
+    decltype(&xcb_query_tree_reply) QueryTreeReply = nullptr;
+    decltype(&xcb_send_event) SendEvent = nullptr;
+    decltype(&xcb_flush) Flush = nullptr;
+
+    xcb_atom_t Atom(const char* Name) const
+    {
+        xcb_intern_atom_reply_t* r = InternReply(C, Intern(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    // The 32-bit values of a property of Window, empty when it has none.
+    std::vector<uint32_t> Values(xcb_window_t Window, xcb_atom_t Property, xcb_atom_t Type) const
+    {
+        std::vector<uint32_t> out;
+        xcb_get_property_reply_t* r = GetPropertyReply(C, GetProperty(C, 0, Window, Property, Type, 0, 1024), nullptr);
+        if (r && r->format == 32) {
+            const auto* v = static_cast<const uint32_t*>(PropertyValue(r));
+            out.assign(v, v + PropertyLength(r) / 4);
+        }
+        std::free(r);
+        return out;
+    }
+
+    static const TXcb* Get()
+    {
+        auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) return nullptr;
+        static const TXcb calls = [] {
+            TXcb t;
+            void* const lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+            if (!lib) return t;
+            auto take = [lib](auto& Fn, const char* Name) { Fn = reinterpret_cast<std::remove_reference_t<decltype(Fn)>>(dlsym(lib, Name)); };
+            take(t.Intern, "xcb_intern_atom");
+            take(t.InternReply, "xcb_intern_atom_reply");
+            take(t.Change, "xcb_change_property");
+            take(t.GetProperty, "xcb_get_property");
+            take(t.GetPropertyReply, "xcb_get_property_reply");
+            take(t.PropertyValue, "xcb_get_property_value");
+            take(t.PropertyLength, "xcb_get_property_value_length");
+            take(t.QueryTree, "xcb_query_tree");
+            take(t.QueryTreeReply, "xcb_query_tree_reply");
+            take(t.SendEvent, "xcb_send_event");
+            take(t.Flush, "xcb_flush");
+            return t;
+        }();
+        if (!calls.Intern || !calls.InternReply || !calls.Change || !calls.GetProperty || !calls.GetPropertyReply ||
+            !calls.PropertyValue || !calls.PropertyLength || !calls.QueryTree || !calls.QueryTreeReply ||
+            !calls.SendEvent || !calls.Flush)
+            return nullptr;
+        static TXcb withConnection;
+        withConnection = calls;
+        withConnection.C = c;
+        return &withConnection;
+    }
+};
+
 // Window managers that read the frame hints take the close box alone from the flags. Some keep a
 // minimise and a maximise box on every dialog and tool window whatever the hints say, and leave
 // them out only for a window of the kind "tool bar" (a small window that belongs to its program's
 // main window): such a window is given that kind before it is mapped.
 void MarkCloseBoxOnly(QWidget* W)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return;
-    // The platform's own connection library, already loaded with the platform plug-in.
-    static void* const xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xcb) return;
-    static const auto intern = reinterpret_cast<decltype(&xcb_intern_atom)>(dlsym(xcb, "xcb_intern_atom"));
-    static const auto internReply = reinterpret_cast<decltype(&xcb_intern_atom_reply)>(dlsym(xcb, "xcb_intern_atom_reply"));
-    static const auto change = reinterpret_cast<decltype(&xcb_change_property)>(dlsym(xcb, "xcb_change_property"));
-    if (!intern || !internReply || !change) return;
-    auto atom = [&](const char* Name) -> xcb_atom_t {
-        xcb_intern_atom_reply_t* r = internReply(c, intern(c, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    };
-    static const xcb_atom_t kind = atom("_NET_WM_WINDOW_TYPE");
-    static const xcb_atom_t toolBar = atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+    const TXcb* x = TXcb::Get();
+    if (!x) return;
+    static const xcb_atom_t kind = x->Atom("_NET_WM_WINDOW_TYPE");
+    static const xcb_atom_t toolBar = x->Atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
     if (kind == XCB_ATOM_NONE || toolBar == XCB_ATOM_NONE) return;
-    change(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(W->winId()), kind, XCB_ATOM_ATOM, 32, 1, &toolBar);
+    x->Change(x->C, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(W->winId()), kind, XCB_ATOM_ATOM, 32, 1, &toolBar);
 }
 
-Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
+// The frame the window manager says it will give W, asked before W is mapped; null where it
+// cannot tell. The program's first window has no other window to take its frame from, and was
+// placed as if it had none: with a stored place at the top of the screen its title bar stayed
+// above the screen for as long as the start kept it from being framed.
+QMargins RequestedFrameMargins(QWidget* W)
+{
+    if (g_testFrame) return g_testFrameTold ? *g_testFrame : QMargins();
+    const QVariant known = W->property("kv_requested_frame");
+    if (known.isValid()) return known.value<QMargins>();
+    const TXcb* x = TXcb::Get();
+    if (!x) return QMargins();
+    static const xcb_atom_t request = x->Atom("_NET_REQUEST_FRAME_EXTENTS");
+    static const xcb_atom_t extents = x->Atom("_NET_FRAME_EXTENTS");
+    const auto win = static_cast<xcb_window_t>(W->winId());
+    xcb_query_tree_reply_t* tree = x->QueryTreeReply(x->C, x->QueryTree(x->C, win), nullptr);
+    const xcb_window_t root = tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(tree);
+    if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return QMargins();
+    // Only a window manager that says it answers is asked: none would leave the wait to its end.
+    const std::vector<uint32_t> supported = x->Values(root, x->Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (std::find(supported.begin(), supported.end(), request) == supported.end()) return QMargins();
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = win;
+    ev.type = request;
+    x->SendEvent(x->C, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ev));
+    x->Flush(x->C);
+    // The answer is a property the window manager sets on the window; it comes within
+    // milliseconds, and a window manager too busy to give it leaves the window placed as before.
+    QMargins m;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const std::vector<uint32_t> v = x->Values(win, extents, XCB_ATOM_CARDINAL);
+        if (v.size() == 4) {
+            m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+            break;
+        }
+        if (clock.elapsed() > 200) break;
+        usleep(2000);
+    }
+    W->setProperty("kv_requested_frame", QVariant::fromValue(m));
+    return m;
+}
+
+Qt::WindowFlags FlagsOf(const TForm* Form)
 {
     Qt::WindowFlags f = Qt::Window;
     if (Form->BorderStyle() == bsNone) f |= Qt::FramelessWindowHint;
@@ -533,7 +666,9 @@ Qt::WindowFlags FlagsOf(const TForm* Form, bool AboveAll)
     if (IsToolWindow(Form)) f |= Qt::Tool;
     else if (Form->BorderStyle() == bsDialog || Form->Modal()) f |= Qt::Dialog;
     if (CloseBoxOnly(Form)) f |= kCloseBoxOnly;
-    if (Form->FormStyle() == fsStayOnTop || AboveAll) f |= Qt::WindowStaysOnTopHint;
+    // A window that asks modally is not kept above other programs' windows: the program's own
+    // windows kept on top step down while it is up.
+    if (Form->FormStyle() == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
     if (Form->Splash()) f |= Qt::X11BypassWindowManagerHint;
     return f;
 }
@@ -556,7 +691,7 @@ QMargins FrameMarginsOf(const QWidget* W)
     if (!m.isNull()) return m;
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t != W && FormOfWindow(t) && IsShownWindow(t) && !(m = OwnFrameMargins(t)).isNull()) return m;
-    return QMargins();
+    return RequestedFrameMargins(const_cast<QWidget*>(W));
 }
 
 // The first field of a window in tab order, depth first: a control the Tab key reaches that is
@@ -592,6 +727,7 @@ QWidget* ModalOwnerWindow(const QWidget* Self, TForm* SelfForm)
     // The window that asks is the one the user works in: a modal window over it, else the
     // active one.
     if (QWidget* w = QApplication::activeModalWidget(); usable(w)) return w;
+    if (QWidget* w = g_closeAsking; usable(w)) return w;
     if (QWidget* w = QApplication::activeWindow(); usable(w)) return w->window();
     if (SelfForm)
         if (QWidget* w = FormWindow(OwnerFormOf(SelfForm)); usable(w)) return w;
@@ -674,17 +810,18 @@ void PrepareModalWindow(QWidget* W, TForm* SelfForm)
         state->AboveAll = above;
         state->ApplyFlags();
     } else {
-        if (bool(W->windowFlags() & Qt::WindowStaysOnTopHint) != above) W->setWindowFlag(Qt::WindowStaysOnTopHint, above);
         // A message box or a common dialog: a close box alone, as a dialog of ours.
         MarkCloseBoxOnly(W);
     }
     SetTransientOwner(W, owner);
+    // The window it asks about comes above the program's others, and the question above it.
+    RaiseWindow(owner);
 }
 
 void TFormState::ApplyFlags()
 {
     QWidget* w = TControlAccess::Impl(FForm)->Widget;
-    const Qt::WindowFlags f = FlagsOf(FForm, AboveAll);
+    const Qt::WindowFlags f = FlagsOf(FForm);
     if (w->windowFlags() == f) return;
     const bool wasVisible = w->isVisible();
     // New flags give the window a new kind, not a new place: Qt moves it back to its old
@@ -708,9 +845,12 @@ void TFormState::PlaceForShow()
     } else {
         AboveAll = false;
         ApplyFlags();
-        // A tool window or dialog without a modal loop stays above the form it belongs to.
-        const bool owned = IsToolWindow(FForm) || FForm->BorderStyle() == bsDialog;
+        // A tool window, dialog or pop-up without a modal loop stays above the form it belongs to.
+        const bool popup = IsPopupForm(FForm);
+        const bool owned = IsToolWindow(FForm) || FForm->BorderStyle() == bsDialog || popup;
         SetTransientOwner(w, owned ? FormWindow(OwnerFormOf(FForm)) : nullptr);
+        // Else it would open under them and they would cover part of it.
+        if (popup && OtherWindowOnTop(w)) new TTopWindowsStepDown(w);
     }
     QRect area;
     if (FForm->Position() == poScreenCenter) {
@@ -815,7 +955,10 @@ TBorderIcons TForm::BorderIcons() const
     return icons;
 }
 
-bool TForm::AboveAll() const { return Impl()->Widget->windowFlags() & Qt::WindowStaysOnTopHint; }
+bool TForm::AboveAll() const
+{
+    return (Impl()->Widget->windowFlags() & Qt::WindowStaysOnTopHint) || (FModal && FState->AboveAll);
+}
 
 TForm* ModalOwnerForm() { return FormOfWindow(ModalOwnerWindow(nullptr, nullptr)); }
 
@@ -867,7 +1010,15 @@ void CloseOtherForms(const TForm* Main)
 bool TForm::CloseQuery()
 {
     bool can = true;
-    if (OnCloseQuery) OnCloseQuery(this, can);
+    if (!OnCloseQuery) return can;
+    QWidget* w = Impl()->Widget;
+    const QPointer<QWidget> before = g_closeAsking;
+    if (IsShownWindow(w)) g_closeAsking = w;
+    struct Reset {
+        const QPointer<QWidget>& Before;
+        ~Reset() { g_closeAsking = Before; }
+    } reset{before};
+    OnCloseQuery(this, can);
     return can;
 }
 

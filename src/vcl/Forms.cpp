@@ -375,6 +375,11 @@ void TForm::ShowPlaced()
     QWidget* const focusBefore = Impl()->Widget->focusWidget();
     if (placing) FState->PlaceForShow();
     SetVisible(true);
+    // A window manager frames the window once it has mapped it: a stored place that held the
+    // window in the work area with a frame guessed is held there again with the frame it got, its
+    // title bar included, before whatever else waits for the window on the screen (a question of
+    // the start would otherwise come up over a window still half off the screen).
+    if (placing && !FState->FrameKnown()) AfterExposed([State = FState.get()] { State->ClampToWorkArea(); });
     if (!FState->ShowWaiters.empty()) {
         // The request goes out now: the window manager frames the window while they run.
         SendDisplayRequests();
@@ -383,10 +388,6 @@ void TForm::ShowPlaced()
     // Where the window system frames the window at once, the frame it chose counts.
     if (placing) {
         FState->ClampToWorkArea();
-        // A window manager frames the window once it has mapped it: a stored place that held the
-        // window in the work area with a frame guessed (or none, for the program's first window)
-        // is held there again with the frame it got, its title bar included.
-        if (!FState->FrameKnown()) AfterExposed([State = FState.get()] { State->ClampToWorkArea(); });
         FState->FocusFirstField(focusBefore);
     }
 }

@@ -41,7 +41,8 @@ struct TFormState : public QObject {
     bool FClosing = false;
     // The window has been drawn on the screen since it was made.
     bool Drawn = false;
-    // Kept above every window of the program while it asks modally (one of them stays on top).
+    // Asking modally while a window of the program stays on top: those step down, and it is above
+    // every window of the program without being kept above other programs' windows.
     bool AboveAll = false;
     // The menu bar shown in the window: taken out again before the window goes, since it
     // belongs to its menu.
@@ -80,8 +81,9 @@ void PrepareModalWindow(QWidget* W, TForm* SelfForm = nullptr);
 void DrawWindowsComingUp();
 
 // Tests: windows get this frame once they come onto the screen, as from a window manager that
-// frames them after mapping them (no frame at all while empty, as before).
-void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame);
+// frames them after mapping them (no frame at all while empty, as before); Told, the window
+// manager says it, when asked, before it maps a window.
+void SetWindowManagerFrameForTesting(const std::optional<QMargins>& Frame, bool Told);
 
 // Wraps the application's style so that its standard icons are made once (StyleIcons.cpp).
 void InstallIconCachingStyle();

@@ -219,10 +219,10 @@ void SimulateCloseBox(TWinControl* Window)
     w->windowHandle()->close();
 }
 
-void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom)
+void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom, bool Told)
 {
     const QMargins frame(Left, Top, Right, Bottom);
-    SetWindowManagerFrameForTesting(frame.isNull() ? std::nullopt : std::optional<QMargins>(frame));
+    SetWindowManagerFrameForTesting(frame.isNull() ? std::nullopt : std::optional<QMargins>(frame), Told);
 }
 
 bool WindowKeptOnTop(TWinControl* Control)

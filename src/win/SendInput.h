@@ -46,7 +46,8 @@ void SimulateCloseBox(TWinControl* Window);
 
 // From now on windows get a frame of these widths once they come onto the screen, as from a window
 // manager that frames a window after mapping it; all 0 goes back to the window system's frames.
-void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom);
+// Told, it says the frame it will give a window not mapped yet, when asked.
+void SimulateWindowManagerFrame(int Left, int Top, int Right, int Bottom, bool Told = false);
 
 // Whether the window system is asked now to keep the control's window above ordinary windows.
 bool WindowKeptOnTop(TWinControl* Control);

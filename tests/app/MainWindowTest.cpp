@@ -342,6 +342,48 @@ TEST_F(MainWindowTest, CommandLineFileThatCannotBeReadIsReportedAndStartUpGoesOn
     EXPECT_TRUE(Window->Visible());
 }
 
+// A question of the start comes over the main window placed whole in the work area, its title
+// bar included, although the window manager frames the window only after mapping it: whether the
+// question comes while the window is being mapped (a file of the command line that is missing),
+// with the frame the window manager says it will give, or once it is on the screen (the choice of
+// the blank document's template), with the frame it gave.
+TEST_F(MainWindowTest, AQuestionOfTheStartComesOverTheWindowWholeOnTheScreen)
+{
+    struct Restore {
+        ~Restore() { SimulateWindowManagerFrame(0, 0, 0, 0); }
+    } restore;
+    PrepareQuietStart();
+    ForceDirectory(Folder + "/Template");
+    Dir.Write("Template/a.tpl", "a");
+    Dir.Write("Template/b.tpl", "b");
+    Dir.Write("Template/Template.ini", "[a.tpl]\r\nStarting=1\r\n[b.tpl]\r\nStarting=1\r\n");
+    for (const bool whileMapping : {false, true}) {
+        SCOPED_TRACE(whileMapping ? "while mapping" : "once on the screen");
+        SimulateWindowManagerFrame(4, 24, 4, 4, whileMapping);
+        Dir.Write("Kelvadore.ini", "[MAIN]\r\nLeft=0\r\nTop=0\r\nWidth=500\r\nHeight=400\r\n");
+        int top = -1, frameTop = -1;
+        auto asked = [&] {
+            if (top >= 0) return;
+            top = Window->Top();
+            frameTop = Window->FrameRect().Top;
+        };
+        Boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) { asked(); };
+        ShowModalHandler = [&](TForm*) {
+            asked();
+            return int(mrCancel);
+        };
+        Window.reset(new TMain(nullptr));
+        if (whileMapping) Window->CommandLinePaths = {Folder + "/missing.htm"};
+        Window->Show();
+        ASSERT_TRUE(ProcessUntil([&] { return top >= 0; }));
+        EXPECT_EQ(top, 24);
+        EXPECT_EQ(frameTop, 0);
+        Boxes.OnBox = nullptr;
+        ShowModalHandler = nullptr;
+        Window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, CloseIsRefusedWhileTheUpdateCheckRuns)
 {
     Start();

@@ -49,6 +49,7 @@ TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
     TForm* boxOwner = nullptr;
     TForm* nestedOwner = nullptr;
     bool toolOnTopDuringQuestion = true;
+    bool dialogKeptOnTop = true;
     ASSERT_TRUE(WindowKeptOnTop(onTop.get()));
     {
         TMessageBoxRecorder boxes;
@@ -62,6 +63,7 @@ TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
             owner = F->PopupParent();
             above = F->AboveAll();
             toolOnTopDuringQuestion = WindowKeptOnTop(onTop.get());
+            dialogKeptOnTop = WindowKeptOnTop(F);
             nested->ShowModal();
             return mrOk;
         });
@@ -74,6 +76,9 @@ TEST(FormOwner, ModalWindowsBelongToTheWindowThatAsksAndStayAboveTheProgram)
     // While the question is up, the window kept on top steps down among the ordinary ones (a
     // window manager may otherwise keep it over the question); then it is on top again.
     EXPECT_FALSE(toolOnTopDuringQuestion);
+    // The dialog is above them by belonging to the window that asked, not by the window system's
+    // keeping it above every program: the user who turns to another program sees that one.
+    EXPECT_FALSE(dialogKeptOnTop);
     EXPECT_TRUE(WindowKeptOnTop(onTop.get()));
     EXPECT_TRUE(onTop->AboveAll());
     EXPECT_EQ(nestedOwner, dialog.get());
@@ -260,6 +265,79 @@ TEST(FormOwner, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
     main->Close();
     EXPECT_EQ(editorAsked, 1);
     EXPECT_EQ(mainAsked, 1);
+}
+
+// Closing the main window asks each other window first: a question one of them asks concerns it,
+// not the active main window, and comes with it above the program's others (a window kept on top
+// stepping down for it went behind the main window).
+TEST(FormOwner, AQuestionAsAWindowClosesBelongsToThatWindow)
+{
+    EnsureApplication();
+    auto main = std::make_unique<TForm>(nullptr);
+    MainFormScope scope(main.get());
+    main->SetBounds(50, 50, 400, 300);
+    auto editor = std::make_unique<TForm>(main.get());
+    editor->SetFormStyle(fsStayOnTop);
+    editor->SetBounds(80, 80, 200, 150);
+    editor->Show();
+    Activate(main.get());
+    auto question = std::make_unique<TForm>(editor.get());
+    question->SetBounds(90, 90, 120, 80);
+    TForm* questionOwner = nullptr;
+    TForm* boxOwner = nullptr;
+    bool editorOnTopDuringQuestion = true;
+    TMessageBoxRecorder boxes;
+    boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) { boxOwner = ModalOwnerForm(); };
+    ModalScope modal([&](TForm* F) {
+        questionOwner = F->PopupParent();
+        editorOnTopDuringQuestion = WindowKeptOnTop(editor.get());
+        return mrCancel;
+    });
+    editor->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        question->ShowModal();
+        Application->MessageBox("text", "caption", MB_OK);
+        CanClose = false;
+    };
+    main->Close();
+    EXPECT_EQ(questionOwner, editor.get());
+    EXPECT_EQ(boxOwner, editor.get());
+    EXPECT_FALSE(editorOnTopDuringQuestion);
+    EXPECT_TRUE(WindowKeptOnTop(editor.get()));
+    // Once the window has had its say, a question of the main window is the main window's.
+    editor->OnCloseQuery = nullptr;
+    main->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        Application->MessageBox("text", "caption", MB_OK);
+        CanClose = false;
+    };
+    main->Close();
+    EXPECT_EQ(boxOwner, main.get());
+    editor->Close();
+}
+
+// A window without a frame that the program shows for itself (an About box) belongs to its owner
+// form and opens above the windows kept on top, which come back on top once it goes.
+TEST(FormOwner, AFramelessPopUpOpensAboveTheWindowsKeptOnTop)
+{
+    EnsureApplication();
+    auto main = std::make_unique<TForm>(nullptr);
+    MainFormScope scope(main.get());
+    main->SetBounds(50, 50, 400, 300);
+    Activate(main.get());
+    auto tool = std::make_unique<TForm>(main.get());
+    tool->SetBorderStyle(bsSizeToolWin);
+    tool->SetFormStyle(fsStayOnTop);
+    tool->SetBounds(100, 100, 200, 150);
+    tool->Show();
+    ASSERT_TRUE(WindowKeptOnTop(tool.get()));
+    auto popup = std::make_unique<TForm>(main.get());
+    popup->SetBorderStyle(bsNone);
+    popup->SetBounds(80, 80, 300, 200);
+    popup->Show();
+    EXPECT_EQ(popup->PopupParent(), main.get());
+    EXPECT_FALSE(WindowKeptOnTop(tool.get()));
+    popup->Close();
+    EXPECT_TRUE(WindowKeptOnTop(tool.get()));
+    tool->Close();
 }
 
 }  // namespace
