@@ -27,7 +27,9 @@ TEST(Cp932, RoundTripsThroughUnicode)
             const std::string back = cp932::FromUtf16(unit);
             ASSERT_EQ(back.size(), 2u) << std::hex << lead << " " << trail;
             EXPECT_EQ(cp932::ToUtf16(back), unit) << std::hex << lead << " " << trail;
-            if (back != code) EXPECT_LT(static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]), lead << 8 | trail);
+            if (back != code) {
+                EXPECT_LT(static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]), lead << 8 | trail);
+            }
         }
     }
     EXPECT_GT(mapped, 7000);
