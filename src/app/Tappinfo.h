@@ -42,6 +42,11 @@ public:
         AnsiString FullPath;    // as given when opened; "NewFile <n>" for a new document
         AnsiString Caption;     // the tab's text
         AnsiString Hint;        // the tab's hint: Folder, or the never-saved notice
+        // The file that a save of this text was writing in place when it was cut off (in this
+        // run or, restored, in an earlier one): the file may be damaged and this text is what it
+        // should hold. Kept, and offered at every start, until a save of the text ends whole or
+        // the user gives the text up.
+        AnsiString CutSave;
         std::unique_ptr<TBitmap> Icon = std::make_unique<TBitmap>();
     };
 
@@ -133,17 +138,24 @@ public:
     void SaveToTemp(TTabItem* Item);
     void BackupActiveToTemp();
     void LoadIntoEditor(TTabItem* Item);
-    // Writes Item's record in Restore.dat when [EDIT] AutoBackup allows.
-    void WriteRestoreRecord(const TTabItem* Item, bool Modified);
-    // Records, whatever [EDIT] AutoBackup says, that the file Target is about to be written in
-    // place with the text of Item's copy, and sends the record to the disk: should the write be
-    // cut off, the next start offers the copy back and says that the file may be damaged.
-    // Answers whether the record already said so of Target (an earlier write left it damaged).
+    // Writes Item's record in Restore.dat when [EDIT] AutoBackup allows. The record of a tab
+    // whose file a cut-off save may have damaged (CutSave) is written whatever AutoBackup says,
+    // as modified and naming that file (SaveInPlace), and is sent to the disk: the next start
+    // offers its copy back however often the program dies before the text is saved whole.
     // Raises the write error.
-    bool RecordSaveInPlace(const TTabItem* Item, const AnsiString& Target);
-    // Target holds a whole text again: the mark of RecordSaveInPlace goes.
-    void ClearSaveInPlace(const TTabItem* Item, const AnsiString& Target);
-    // Deletes every file of the Temp folder.
+    void WriteRestoreRecord(const TTabItem* Item, bool Modified);
+    // Records that the file Target is about to be written in place with the text of Item's
+    // copy (Item's CutSave becomes Target), as WriteRestoreRecord does: should the write be cut
+    // off, the next start offers the copy back and says that the file may be damaged. Answers
+    // whether Target was marked so already (an earlier write left it damaged). Raises the write
+    // error and leaves the mark as it was then.
+    bool RecordSaveInPlace(TTabItem* Item, const AnsiString& Target);
+    // Item's text is whole in a file again, or the user gave it up: its CutSave mark goes, from
+    // the tab and from its record.
+    void ClearSaveInPlace(TTabItem* Item);
+    // Deletes every file of the Temp folder but the copies a cut-off save still needs: a text
+    // whose file may be damaged (an open tab's, or one the restore wizard neither brought back
+    // nor was told to give up) stays with its record, for the next start to offer.
     void ClearTempFolder();
 
     // Start-up template ----------------------------------------------------------------------

@@ -22,6 +22,11 @@ bool TAppInfo::CloseTab(const AnsiString& Id, bool Force, bool Refresh)
     const AnsiString path = item->FullPath;
     bool closed = false;
     if (Force || QuerySave(item)) {
+        // Saved whole or given up by the user: a file it was to repair is no longer its business.
+        try {
+            ClearSaveInPlace(item);
+        } catch (const Exception&) {
+        }
         RemoveTab(item, Refresh);
         FOwner->FileSelector->Invalidate();
         if (Refresh) {
@@ -102,19 +107,22 @@ int TAppInfo::CloseTabsOutsideFolder(const AnsiString& Folder, bool Force)
 void TAppInfo::CheckRestore()
 {
     const bool autoBackup = TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) != 0;
-    ::CheckRestore(FOwner, TempFolder(), autoBackup, [this](const AnsiString& Path, const AnsiString& Text) {
+    ::CheckRestore(FOwner, TempFolder(), autoBackup, [this](const AnsiString& Path, const AnsiString& Text, bool Damaged) {
         Activate("");
         TTabItem* item = GetActiveItem();
         if (!item) return;
         // A document already open in a tab comes back as a new one rather than a second tab.
         if (!Path.empty() && !IsNewFileName(Path) && !IsOpen(Path)) RetargetTab(item, Path);
+        // The file stays marked as possibly damaged until this text is saved whole.
+        if (Damaged) item->CutSave = Path;
         TEditor* memo = FOwner->Memo;
         memo->Lines()->SetText("");
         memo->SetSelText(Text);
         item->Modified = 1;
         memo->SetModified(true);
         FOwner->MarkActiveModified();
-        // Parked at once: a crash before it is saved still finds it.
+        // Parked at once, before the wizard gives the old copy up: a crash before it is saved
+        // still finds it.
         SaveToTemp(item);
     });
 }

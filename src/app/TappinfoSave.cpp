@@ -179,6 +179,7 @@ void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiStri
     // A file written in place is neither old nor new while it is written: the copy and a record
     // that says so must be on the disk before its first byte changes, or the write does not
     // begin.
+    const AnsiString markedBefore = Tab->CutSave;
     bool marked = false, damagedBefore = false;
     auto beforeInPlace = [&] {
         if (parked) {
@@ -195,9 +196,11 @@ void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiStri
         WriteFileReplacing(Target, bytes, true, beforeInPlace);
     } catch (const Exception& e) {
         // The file is as it was before this write: whole, unless an earlier one left it not.
+        // A file an earlier cut-off save damaged stays marked, this one or another.
         if (marked && !damagedBefore && OldFileKept(e)) {
             try {
-                ClearSaveInPlace(Tab, Target);
+                if (markedBefore.empty()) ClearSaveInPlace(Tab);
+                else RecordSaveInPlace(Tab, markedBefore);
             } catch (const Exception&) {
             }
         }
@@ -208,10 +211,12 @@ void TAppInfo::WriteParked(TTabItem* Tab, const AnsiString& Text, const AnsiStri
         DeleteFile(copy);
         Warn(Format(kCopyFailed, NameOf(Target).c_str(), copy.c_str()));
     }
-    // The copy now matches the file: nothing of it is to be offered back after a crash.
+    // The copy now matches the file: nothing of it is to be offered back after a crash. The
+    // text is whole in the file the user chose, so a file an earlier cut-off save left damaged
+    // no longer holds the only copy of it either.
     try {
+        ClearSaveInPlace(Tab);
         WriteRestoreRecord(Tab, false);
-        ClearSaveInPlace(Tab, Target);
     } catch (const Exception&) {
     }
 }
@@ -274,13 +279,15 @@ void TAppInfo::Save(TTabItem* Tab)
 {
     if (!Tab) return;
     AnsiString text;
+    // A text whose file a cut-off save may have damaged is saved even when unchanged since.
+    const bool cut = !Tab->CutSave.empty();
     if (InEditor(Tab)) {
         if (IsNewFileName(Tab->FullPath)) return SaveAs(Tab);
-        if (!FOwner->Memo->Modified()) return;
+        if (!FOwner->Memo->Modified() && !cut) return;
         text = FOwner->Memo->Lines()->Text();
     } else {
         if (IsNewFileName(Tab->FullPath)) return SaveAs(Tab);
-        if (!Tab->Modified || !TabText(Tab, text)) return;
+        if ((!Tab->Modified && !cut) || !TabText(Tab, text)) return;
     }
     WriteSteps(Tab, text, Tab->FullPath, skSave, Tab->FileName);
 }
@@ -303,7 +310,12 @@ bool TAppInfo::ChooseTarget(TTabItem* Tab, bool Proposed, AnsiString& Target)
         const int answer = Ask(Format(kOverwriteOpen, NameOf(Target).c_str()), MB_YESNO);
         MarkButton(other, false);
         if (answer != IDYES) return false;
-        // Its unsaved changes go with it, as the question said.
+        // Its unsaved changes go with it, as the question said, and the file it stood for is
+        // about to hold this tab's text.
+        try {
+            ClearSaveInPlace(other);
+        } catch (const Exception&) {
+        }
         const int index = IndexOf(other);
         const bool wasActive = other->Id == ActiveId;
         RemoveTab(other, false);
@@ -372,12 +384,13 @@ bool TAppInfo::QuerySave(TTabItem* Item)
 {
     if (!Item) return true;
     const bool active = InEditor(Item);
+    const bool cut = !Item->CutSave.empty();
     AnsiString text;
     if (active) {
-        if (!FOwner->Memo->Modified()) return true;
+        if (!FOwner->Memo->Modified() && !cut) return true;
         text = FOwner->Memo->Lines()->Text();
     } else {
-        if (!Item->Modified) return true;
+        if (!Item->Modified && !cut) return true;
         if (!TabText(Item, text)) {
             // Nothing to write: the user may still let it go.
             MarkButton(Item, true);
@@ -401,6 +414,7 @@ bool TAppInfo::QuerySave(TTabItem* Item)
     if (answer == IDNO) {
         // Dropped on purpose: a crash now must not offer it back.
         try {
+            ClearSaveInPlace(Item);
             WriteRestoreRecord(Item, false);
         } catch (const Exception&) {
         }

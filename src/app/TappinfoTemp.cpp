@@ -1,8 +1,10 @@
 // The document manager's temporary copies Temp/<id>.tmp, their recovery records in Temp/Restore.dat, and the start-up template of new documents.
 #include <ctime>
+#include <set>
 #include <utility>
 
 #include "app/Tappinfo.h"
+#include "app/UFileRestoreWizard.h"
 #include "app/UMain.h"
 #include "stores/Uconfirmtemplate.h"
 #include "editor/VEditor.h"
@@ -49,32 +51,40 @@ void TAppInfo::SaveToTemp(TTabItem* Item)
 
 void TAppInfo::WriteRestoreRecord(const TTabItem* Item, bool Modified)
 {
-    if (TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) == 0) return;
-    TIniFile ini(TempFolder() + "/Restore.dat");
-    ini.WriteStrings(TempPath(Item), {{"FullPath", Item->FullPath}, {"LastTime", NowText()}, {"Modified", Modified ? "1" : "0"}});
-}
-
-bool TAppInfo::RecordSaveInPlace(const TTabItem* Item, const AnsiString& Target)
-{
+    const bool cut = !Item->CutSave.empty();
+    if (!cut && TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) == 0) return;
     const AnsiString records = TempFolder() + "/Restore.dat";
     TIniFile ini(records);
-    const AnsiString section = TempPath(Item);
-    const bool before = ini.ReadString(section, "SaveInPlace", "") == Target;
-    // The path of the file being written is kept beside the document's own: a save-as names
-    // another file than the tab does.
-    ini.WriteStrings(section, {{"FullPath", Item->FullPath},
-                               {"LastTime", NowText()},
-                               {"Modified", "1"},
-                               {"SaveInPlace", Target}});
-    if (!FlushToDisk(records)) throw EWriteError(Format(vclmsg::SFCreateError, records.c_str()));
+    // A text whose file may be damaged is unsaved whatever the editor says: the file does not
+    // hold it. The path of that file is kept beside the document's own: a save-as names another
+    // file than the tab does.
+    TIniFile::TKeyValues keys = {
+        {"FullPath", Item->FullPath}, {"LastTime", NowText()}, {"Modified", Modified || cut ? "1" : "0"}};
+    if (cut) keys.push_back({"SaveInPlace", Item->CutSave});
+    ini.WriteStrings(TempPath(Item), keys);
+    if (cut && !FlushToDisk(records)) throw EWriteError(Format(vclmsg::SFCreateError, records.c_str()));
+}
+
+bool TAppInfo::RecordSaveInPlace(TTabItem* Item, const AnsiString& Target)
+{
+    const bool before = Item->CutSave == Target ||
+                        TIniFile(TempFolder() + "/Restore.dat").ReadString(TempPath(Item), "SaveInPlace", "") == Target;
+    const AnsiString previous = std::exchange(Item->CutSave, Target);
+    try {
+        WriteRestoreRecord(Item, true);
+    } catch (...) {
+        Item->CutSave = previous;
+        throw;
+    }
     return before;
 }
 
-void TAppInfo::ClearSaveInPlace(const TTabItem* Item, const AnsiString& Target)
+void TAppInfo::ClearSaveInPlace(TTabItem* Item)
 {
+    Item->CutSave.clear();
     TIniFile ini(TempFolder() + "/Restore.dat");
     const AnsiString section = TempPath(Item);
-    if (ini.ReadString(section, "SaveInPlace", "") != Target) return;
+    if (!ini.ValueExists(section, "SaveInPlace")) return;
     // Without automatic backups the section was there for this mark alone.
     if (TMain::ReadIniInteger(kIni, "EDIT", "AutoBackup", 1) == 0) ini.EraseSection(section);
     else ini.DeleteKey(section, "SaveInPlace");
@@ -115,8 +125,31 @@ void TAppInfo::PutStoredText(const TTabItem* Item, TEditorStringList& Rows, bool
 void TAppInfo::ClearTempFolder()
 {
     const AnsiString folder = TempFolder();
+    const AnsiString records = folder + "/Restore.dat";
+    // The latest text of a tab whose file may be damaged goes where the next start finds it.
+    if (TTabItem* active = GetActiveItem(); active && !active->CutSave.empty() && InEditor(active)) {
+        try {
+            SaveToTemp(active);
+        } catch (const Exception&) {
+            // Its copy from before is kept all the same.
+        }
+    }
+    std::set<AnsiString> kept;
+    TIniFile ini(records);
+    TStringList sections;
+    ini.ReadSections(&sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const AnsiString copy = sections[i];
+        if (copy.rfind(folder + "/", 0) == 0 && FileExists(copy) && !DamagedByCutSave(folder, copy).empty())
+            kept.insert(copy);
+    }
+    if (!kept.empty()) {
+        for (int i = 0; i < sections.Count(); ++i)
+            if (!kept.count(sections[i])) ini.EraseSection(sections[i]);
+        kept.insert(records);
+    }
     for (const TDirEntry& e : ListDirectory(folder))
-        if (!e.Directory) DeleteFile(folder + "/" + e.Name);
+        if (!e.Directory && !kept.count(folder + "/" + e.Name)) DeleteFile(folder + "/" + e.Name);
 }
 
 // Start-up template ------------------------------------------------------------------------------

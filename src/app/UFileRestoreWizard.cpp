@@ -1,6 +1,7 @@
 // The file-restore wizard and the start-up check that shows it.
 #include "app/UFileRestoreWizard.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/DocumentFile.h"
@@ -272,7 +273,8 @@ bool TFileRestoreWizardForm::MayEnd(bool Restoring)
     if (lost.empty()) return true;
     const int answer = Application->MessageBox(Format(kEndWithoutDamaged, NameList(lost).c_str()), "KELVA DORE",
                                                MB_ICONWARNING | MB_YESNO);
-    if (answer != IDYES) {
+    // A yes/no question has no cancel: whatever does not say No keeps the text.
+    if (answer == IDNO) {
         FEndAgreed = true;
         return true;
     }
@@ -346,7 +348,7 @@ void TFileRestoreWizardForm::RestoreSelected()
         const AnsiString text = ReadWholeFile(FRowCopies.at(static_cast<size_t>(i)));
         // The path as recorded, never one pieced together from the columns: a record without
         // one comes back as a document that was never saved.
-        if (OnRestore) OnRestore(FRowPaths.at(static_cast<size_t>(i)), text);
+        if (OnRestore) OnRestore(FRowPaths.at(static_cast<size_t>(i)), text, FRowDamaged.at(static_cast<size_t>(i)));
         FRowRestored.at(static_cast<size_t>(i)) = true;
     }
 }
@@ -357,8 +359,13 @@ void TFileRestoreWizardForm::GiveUpCopies()
 {
     if (FGivenUp || !FShown) return;
     FGivenUp = true;
+    std::vector<AnsiString> kept;
+    if (!FEndAgreed)
+        for (size_t r = 0; r < FRowCopies.size(); ++r)
+            if (FRowDamaged.at(r) && !FRowRestored.at(r)) kept.push_back(FRowCopies[r]);
     TIniFile records(CopyPath(kRecords));
     for (const AnsiString& name : FOldCopies) {
+        if (std::find(kept.begin(), kept.end(), CopyPath(name)) != kept.end()) continue;
         RenameFile(CopyPath(name), CopyPath(WithBak(name)));
         records.EraseSection(CopyPath(name));
     }
@@ -386,7 +393,7 @@ AnsiString DamagedByCutSave(const AnsiString& TempFolder, const AnsiString& Copy
 }
 
 bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBackup,
-                  const std::function<void(const AnsiString&, const AnsiString&)>& Restore)
+                  const TFileRestoreWizardForm::TRestoreEvent& Restore)
 {
     TStringList names;
     TMain::ListFiles(&names, TempFolder, "*.tmp;");

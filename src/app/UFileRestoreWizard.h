@@ -38,8 +38,10 @@ public:
 
     std::unique_ptr<TStringList> Files;
     // Brings one document back: the path it had (or its "NewFile <n>" name, or nothing when the
-    // record named none) and its text.
-    std::function<void(const AnsiString& FullPath, const AnsiString& Text)> OnRestore;
+    // record named none) and its text. Damaged: a cut-off save left the file at FullPath
+    // possibly damaged, and the text is what it should hold.
+    using TRestoreEvent = std::function<void(const AnsiString& FullPath, const AnsiString& Text, bool Damaged)>;
+    TRestoreEvent OnRestore;
 
     void FormShow(TObject* Sender);
     void NextClick(TObject* Sender);
@@ -57,9 +59,13 @@ private:
     void SelectDamaged();
     // Whether the wizard may end: a damaged file whose text would not come back (neither
     // restored, nor chosen when Restoring) is asked about, and the user may go back to the list.
+    // Only the answer No ends the wizard without it; Escape and the question's close box go
+    // back, as Yes does.
     bool MayEnd(bool Restoring);
     // Renames the last run's copies to ".bak" and removes their records: the copies are given
-    // up only when the wizard has done its work, so a crash meanwhile loses none.
+    // up only when the wizard has done its work, so a crash meanwhile loses none. The copy of a
+    // damaged file is given up only when restored or when the user said No to the question of
+    // MayEnd; a wizard that ends otherwise leaves it to be offered again.
     void GiveUpCopies();
     AnsiString FTempFolder;
     std::vector<AnsiString> FRowCopies;  // the copy of each row of RestoreList
@@ -84,4 +90,4 @@ AnsiString DamagedByCutSave(const AnsiString& TempFolder, const AnsiString& Copy
 // was cut off in the middle of a file. Restore brings each chosen document
 // back. True when the wizard was shown.
 bool CheckRestore(TComponent* Owner, const AnsiString& TempFolder, bool AutoBackup,
-                  const std::function<void(const AnsiString& FullPath, const AnsiString& Text)>& Restore);
+                  const TFileRestoreWizardForm::TRestoreEvent& Restore);

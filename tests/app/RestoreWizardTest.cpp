@@ -53,8 +53,8 @@ protected:
     }
     bool Check(bool AutoBackup = true)
     {
-        return CheckRestore(nullptr, Temp, AutoBackup, [this](const AnsiString& Path, const AnsiString& Text) {
-            Restored.push_back(Path + "|" + Text);
+        return CheckRestore(nullptr, Temp, AutoBackup, [this](const AnsiString& Path, const AnsiString& Text, bool Damaged) {
+            Restored.push_back(Path + "|" + Text + (Damaged ? "|damaged" : ""));
         });
     }
     TempDir Dir;
@@ -184,7 +184,7 @@ TEST_F(RestoreWizardTest, AFileLeftHalfWrittenIsNamedAndItsTextOffered)
         }
         EXPECT_EQ(rows[autoBackup ? 3 : 0], "linked.htm|保存が中断されました|chosen");
         ASSERT_EQ(Restored.size(), 1u);
-        EXPECT_EQ(Restored[0], linked + "|new text\r\n");
+        EXPECT_EQ(Restored[0], linked + "|new text\r\n|damaged");
         EXPECT_EQ(ReadWholeFile(linked), "new te");  // nothing is written until the user saves
     }
 }
@@ -233,6 +233,83 @@ TEST_F(RestoreWizardTest, EndingWithoutADamagedFileIsAsked)
     }
     EXPECT_TRUE(Restored.empty());
     EXPECT_TRUE(FileExists(Temp + "/d.bak"));
+}
+
+// Only No to that question ends the wizard without the damaged file's text. Yes, Escape and the
+// question's close box (a yes/no box reports both as IDCANCEL) go back to the list with the file
+// chosen, however the wizard was to end; and a wizard whose window goes without that No leaves
+// the text to be offered again.
+TEST_F(RestoreWizardTest, OnlyNoEndsTheWizardWithoutADamagedFile)
+{
+    const struct {
+        const char* Name;
+        int Answer;
+    } answers[] = {{"Yes", IDYES}, {"No", IDNO}, {"Escape or the close box", IDCANCEL}};
+    using TEnd = std::function<void(TFileRestoreWizardForm*, TListItem*)>;
+    const struct {
+        const char* Name;
+        TEnd End;
+    } ends[] = {
+        {"終了", [](TFileRestoreWizardForm* W, TListItem*) { W->Button1->Click(); }},
+        {"the wizard's close box", [](TFileRestoreWizardForm* W, TListItem*) { W->CloseQuery(); }},
+        {"実行 without it",
+         [](TFileRestoreWizardForm* W, TListItem* Damaged) {
+             W->Next->Click();
+             for (int i = 0; i < W->RestoreList->ItemCount(); ++i) W->RestoreList->Items(i)->SetSelected(true);
+             Damaged->SetSelected(false);
+             W->Next->Click();
+             W->Next->Click();
+         }},
+    };
+    for (const auto& a : answers) {
+        for (const auto& e : ends) {
+            SCOPED_TRACE(AnsiString(a.Name) + " on ending by " + e.Name);
+            DeleteFile(Temp + "/d.bak");
+            Record("a.tmp", Page, 1, "saved text\r\n");
+            const AnsiString linked = CutSave("d.tmp", "linked.htm", "new te", "new text\r\n");
+            Restored.clear();
+            TMessageBoxRecorder boxes;
+            boxes.Answers = {a.Answer};
+            ShowModalHandler = [&](TForm* Form) {
+                auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+                TListItem* damaged = nullptr;
+                for (int i = 0; i < w->RestoreList->ItemCount(); ++i)
+                    if (w->RestoreList->Items(i)->Caption() == "linked.htm") damaged = w->RestoreList->Items(i);
+                EXPECT_TRUE(damaged);
+                if (!damaged) return mrCancel;
+                e.End(w, damaged);
+                EXPECT_EQ(boxes.Boxes.size(), 1u);
+                if (a.Answer != IDNO) {
+                    EXPECT_TRUE(w->Visible() || w->ModalResult() == mrNone);
+                    EXPECT_EQ(w->PageControl->ActivePageIndex(), 1);
+                    EXPECT_TRUE(damaged->Selected());
+                    EXPECT_TRUE(w->Next->Enabled());
+                }
+                // The wizard's window goes, whatever it shows.
+                return mrCancel;
+            };
+            ASSERT_TRUE(Check());
+            for (const AnsiString& r : Restored) EXPECT_EQ(r.find(linked), AnsiString::npos) << r;
+            EXPECT_EQ(FileExists(Temp + "/d.tmp"), a.Answer != IDNO);
+            EXPECT_EQ(FileExists(Temp + "/d.bak"), a.Answer == IDNO);
+
+            // The next start, without automatic backups: the text is offered again unless No.
+            int rows = 0;
+            ShowModalHandler = [&](TForm* Form) {
+                auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+                rows = w->RestoreList->ItemCount();
+                EXPECT_EQ(w->EndNote2->Caption(), "linked.htm（復元して保存し直してください）");
+                for (int i = 0; i < 3; ++i) w->Next->Click();
+                return mrNone;
+            };
+            EXPECT_EQ(Check(false), a.Answer != IDNO);
+            if (a.Answer != IDNO) {
+                EXPECT_EQ(rows, 1);
+                ASSERT_FALSE(Restored.empty());
+                EXPECT_EQ(Restored.back(), linked + "|new text\r\n|damaged");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -351,7 +351,7 @@ TEST_F(SaveCloseTest, AKillDuringAnInPlaceSaveLeavesTheTextToRestore)
         if (auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form)) offered.push_back(w->Files->Text());
         return mrCancel;
     };
-    CheckRestore(nullptr, Folder + "/Temp", true, [](const AnsiString&, const AnsiString&) {});
+    CheckRestore(nullptr, Folder + "/Temp", true, [](const AnsiString&, const AnsiString&, bool) {});
     ShowModalHandler = nullptr;
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_NE(offered[0].find(Info->TempPath(tab)), AnsiString::npos);
@@ -478,6 +478,198 @@ TEST_F(SaveCloseTest, KillsDuringAnInPlaceSaveLoseNoText)
     }
 }
 
+// A save cut off while it wrote a hard-linked page in place leaves the page marked as possibly
+// damaged until a save of its text ends whole. Restored and cut off again, before the copy is
+// written, in the middle of the file or once the file is whole, with or without automatic
+// backups: the next start says what the disk holds and offers the text wherever the file may not
+// hold it; saved whole at last, nothing is offered any more.
+TEST_F(SaveCloseTest, ARestoredCutSaveStaysMarkedUntilASaveEndsWhole)
+{
+    std::string old;
+    for (int i = 0; old.size() < 200000; ++i) old += "<p>line " + std::to_string(i) + " of the page</p>\r\n";
+    const AnsiString link = Folder + "/site/link.htm";
+    const AnsiString damagedNote = "保存が中断されたため、次のファイルはディスク上で壊れている可能性があります。";
+    enum { kCopy, kFile, kAfter };
+    // Saves the active tab in a child killed at Where of the save.
+    auto killSave = [&](int Where) {
+        const AnsiString copy = Info->TempPath(Active());
+        const AnsiString neu = Text();
+        const std::string killed = KillChildWhen([&](const std::function<void()>& Signal) {
+            long written = 0;
+            FileWriteHook = [&](int Fd, const void* Buf, unsigned long Count) -> long {
+                const AnsiString path = FdPath(Fd);
+                if (Where == kCopy && path.rfind(Folder + "/Temp/." + ExtractFileName(copy), 0) == 0) {
+                    [[maybe_unused]] const ssize_t some = ::write(Fd, Buf, Count / 2);
+                    Signal();
+                }
+                if (Where == kFile && path == A && written + static_cast<long>(Count) >= static_cast<long>(neu.size() / 2)) {
+                    [[maybe_unused]] const ssize_t some = ::write(Fd, Buf, neu.size() / 2 - static_cast<size_t>(written));
+                    Signal();
+                }
+                const long n = static_cast<long>(::write(Fd, Buf, Count));
+                if (path == A && n > 0) written += n;
+                if (Where == kAfter && path == A && written == static_cast<long>(neu.size())) Signal();
+                return n;
+            };
+            Info->Save(Active());
+        });
+        FileWriteHook = nullptr;
+        EXPECT_EQ(killed, "");
+    };
+    // The next start after the kill, on what the killed program left in Temp; the wizard runs
+    // with its rows as they start chosen (none when it does not show).
+    struct Shown {
+        bool Wizard = false;
+        AnsiString Note;
+        int Chosen = 0;
+    };
+    auto restart = [&] {
+        std::vector<std::pair<AnsiString, std::string>> left;
+        for (const TDirEntry& e : ListDirectory(Folder + "/Temp"))
+            if (!e.Directory) left.push_back({e.Name, Dir.Read("Temp/" + e.Name)});
+        Window.reset();
+        for (const TDirEntry& e : ListDirectory(Folder + "/Temp")) DeleteFile(Folder + "/Temp/" + e.Name);
+        for (const auto& [name, bytes] : left) Dir.Write("Temp/" + name, bytes);
+        Shown shown;
+        ShowModalHandler = [&](TForm* Form) {
+            auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+            if (!w) return mrCancel;
+            shown.Wizard = true;
+            shown.Note = w->EndNote1->Caption();
+            shown.Chosen = w->RestoreList->SelCount();
+            for (int i = 0; i < 3 && w->Next->Enabled(); ++i) w->Next->Click();
+            return mrNone;
+        };
+        M = Start();
+        ShowModalHandler = nullptr;
+        Info = M->AppInfo;
+        return shown;
+    };
+    auto typeAtStart = [&](const AnsiString& S) {
+        M->Memo->SetSelStart(0);
+        M->Memo->SetSelLength(0);
+        Type(S);
+    };
+    const struct {
+        const char* Name;
+        int Where;
+    } points[] = {
+        {"killed before the copy is written", kCopy},
+        {"killed in the middle of the file", kFile},
+        {"killed once the file is whole", kAfter},
+    };
+    for (const char* autoBackup : {"1", "0"}) {
+        for (const auto& p : points) {
+            SCOPED_TRACE(AnsiString("AutoBackup=") + autoBackup + ", " + p.Name);
+            Window.reset();
+            for (const TDirEntry& e : ListDirectory(Folder + "/Temp")) DeleteFile(Folder + "/Temp/" + e.Name);
+            Set("EDIT", "AutoBackup", autoBackup);
+            Dir.Write("site/a.htm", old);
+            ::unlink(link.c_str());
+            ASSERT_EQ(::link(A.c_str(), link.c_str()), 0);
+            M = Start();
+            Info = M->AppInfo;
+            Info->Activate(A);
+            typeAtStart("x");
+            const AnsiString first = Text();
+            killSave(kFile);
+            Shown shown = restart();
+            EXPECT_EQ(shown.Note, damagedNote);
+            ASSERT_TRUE(Item(A)) << "the first cut save is not offered";
+            EXPECT_TRUE(Text() == first);
+
+            // The restored text, changed and saved again; the save is cut off at the point.
+            typeAtStart("y");
+            const AnsiString second = Text();
+            killSave(p.Where);
+            const std::string disk = Dir.Read("site/a.htm");
+            shown = restart();
+            EXPECT_TRUE(Dir.Read("site/link.htm") == disk);
+            if (p.Where == kAfter) {
+                EXPECT_TRUE(disk == second);
+                EXPECT_NE(shown.Note, damagedNote) << "a whole file called damaged";
+                EXPECT_EQ(shown.Wizard, autoBackup[0] == '1');
+                continue;
+            }
+            EXPECT_TRUE(disk != first && disk != second);
+            EXPECT_EQ(shown.Note, damagedNote) << "a file still damaged is not said to be";
+            EXPECT_EQ(shown.Chosen, 1);
+            ASSERT_TRUE(Item(A)) << "the text of a damaged file is not offered";
+            // The copy of a save cut off before it was written is the one of the restore.
+            EXPECT_TRUE(Text() == (p.Where == kCopy ? first : second));
+
+            // Saved whole at last: both names hold the text, and the next start has nothing.
+            const AnsiString last = Text();
+            Info->Save(Active());
+            EXPECT_TRUE(Dir.Read("site/a.htm") == last);
+            EXPECT_TRUE(Dir.Read("site/link.htm") == last);
+            EXPECT_FALSE(restart().Wizard);
+        }
+    }
+}
+
+// The text of a damaged file stays on offer until the user gives it up: a window that goes
+// without asking (the session ends) keeps it with the changes made since the restore, with or
+// without automatic backups; closing its tab asks, and only No gives it up.
+TEST_F(SaveCloseTest, ARestoredDamagedTextGoesOnlyByTheUsersChoice)
+{
+    const AnsiString temp = Folder + "/Temp";
+    // The last run died while a save wrote a.htm in place.
+    auto cutSave = [&] {
+        Window.reset();
+        Dir.Write("site/a.htm", "new te");
+        Dir.Write("Temp/1.tmp", "new text\r\n");
+        TIniFile(temp + "/Restore.dat")
+            .WriteStrings(temp + "/1.tmp",
+                          {{"FullPath", A}, {"LastTime", "26/12/14 10:00:00"}, {"Modified", "1"}, {"SaveInPlace", A}});
+    };
+    std::vector<AnsiString> offered;  // per start: the note and the restored text
+    ShowModalHandler = [&](TForm* Form) {
+        auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+        if (!w) return mrCancel;
+        for (int i = 0; i < 3; ++i) w->Next->Click();
+        offered.push_back(w->EndNote2->Caption());
+        return mrNone;
+    };
+    auto start = [&] {
+        M = Start();
+        Info = M->AppInfo;
+        if (Item(A) && !offered.empty()) {
+            Info->Activate(A);
+            offered.back() += "|" + Text();
+        }
+    };
+    for (const char* autoBackup : {"1", "0"}) {
+        SCOPED_TRACE(AnsiString("AutoBackup=") + autoBackup);
+        Set("EDIT", "AutoBackup", autoBackup);
+        cutSave();
+        offered.clear();
+        start();
+        Type("more ");
+        Window.reset();  // no question is asked
+        start();
+        ASSERT_EQ(offered.size(), 2u);
+        EXPECT_EQ(offered[1], "a.htm（復元して保存し直してください）|new text\r\nmore ");
+        EXPECT_EQ(Dir.Read("site/a.htm"), "new te");
+
+        // Closing the tab asks even when the text is as restored; Cancel keeps it.
+        M->Memo->SetModified(false);
+        Boxes.Boxes.clear();
+        Boxes.Answers = {IDCANCEL};
+        EXPECT_FALSE(Info->CloseTab(Active()->Id, false, true));
+        ASSERT_EQ(Boxes.Boxes.size(), 1u);
+        EXPECT_EQ(Boxes.Boxes[0].Text, "a.htm は更新されています。保存しますか？");
+        // No gives it up: a normal exit empties Temp, and nothing is offered any more.
+        Boxes.Answers = {IDNO};
+        EXPECT_TRUE(Info->CloseTab(Active()->Id, false, true));
+        EXPECT_TRUE(Finish());
+        EXPECT_TRUE(ListDirectory(temp).empty());
+        start();
+        EXPECT_EQ(offered.size(), 2u);
+        EXPECT_EQ(Dir.Read("site/a.htm"), "new te");
+    }
+}
+
 // The mark that a file is being written in place is on the disk while it is, whatever the
 // automatic backups say, and goes with the write; a copy that cannot be kept first stops the
 // write before the file is touched.
@@ -569,7 +761,7 @@ TEST_F(SaveCloseTest, AFileNoTabHoldsIsKeptWhileWrittenInPlace)
         for (int i = 0; i < 3; ++i) w->Next->Click();
         return mrNone;
     };
-    CheckRestore(nullptr, Folder + "/Temp", false, [&](const AnsiString& Path, const AnsiString& Text) {
+    CheckRestore(nullptr, Folder + "/Temp", false, [&](const AnsiString& Path, const AnsiString& Text, bool) {
         restored.push_back(Path + "|" + Text);
     });
     ShowModalHandler = nullptr;
