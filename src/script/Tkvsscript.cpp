@@ -310,6 +310,8 @@ int TKvsScript::ScriptBox(const AnsiString& Text, const AnsiString& Caption, int
         Abort(BoxStopText);
     }
     EndUserWait(start);
+    // Escape on a yes/no box gives no answer of its own; a script knows only yes and no there.
+    if ((Flags & 0x0F) == MB_YESNO && answer == IDCANCEL) return IDNO;
     return answer;
 }
 
