@@ -859,9 +859,13 @@ int TEditor::ColToByte(std::string_view Attr, int Col, int RowLength)
 
 int TEditor::ColToByteIndex(std::string_view S, int Col) const
 {
+    return ColToByteIndex(S, Col, FList->WordWrap() ? FList->WrapOption()->WrapByte() + 3 : INT_MAX);
+}
+
+int TEditor::ColToByteIndex(std::string_view S, int Col, int Limit) const
+{
     if (Col < 0) return Col;
-    const bool wrapping = FList->WordWrap();
-    const int limit = wrapping ? FList->WrapOption()->WrapByte() + 3 : INT_MAX;
+    const int limit = Limit;
     const int n = static_cast<int>(S.size());
     int width = 0, fillers = 0;
     for (int i = 0; i < n && width < limit;) {

@@ -324,7 +324,6 @@ private:
     int WrapSyncEnd(int First, int Row, int LastRow, std::string_view S, int LineEnd);
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
-    void Rewrapped();
     // The first row an edit from Row on re-wraps.
     int RewrapStart(int Row) const;
     // Deletes Count rows from Row; their marks go to the row that takes their place, or leave
@@ -689,6 +688,8 @@ public:
     static int ColToByte(std::string_view Attr, int Col, int RowLength);
     // The same for a row's bytes S without building its attributes: it reads S only up to Col.
     int ColToByteIndex(std::string_view S, int Col) const;
+    // The same looking no further than Limit columns (with wrapping on, where the attributes end).
+    int ColToByteIndex(std::string_view S, int Col, int Limit) const;
     // Byte index within its logical line of display column Col of screen row Row; -1 off text.
     int ColToChar(int Row, int Col) const;
     int RowToLines(int Row) const;
@@ -1050,6 +1051,21 @@ public:
     int PrevTopSpace(int ARow) const;
     void SetCaretUpdateSuspended(bool Value) { FCaretUpdateSuspended = Value; }
 
+    // Where the caret, the selection and the view stand in the text, as offsets: they outlive a
+    // rebuild of the rows (wrapping switched, its width or rules changed), which row numbers
+    // and columns do not.
+    struct TTextPlace {
+        int Caret = 0, CaretBeyond = 0;    // text offset; columns past the end of its line
+        int Anchor = 0, AnchorBeyond = 0;  // the same for the selection's anchor
+        TEditorSelectionState State = sstNone;
+        int HitLength = 0;
+        int Top = 0;  // text offset of the first row shown
+    };
+    TTextPlace TextPlace() const;
+    // Puts the caret and the selection back on the text they stood on and shows the caret,
+    // keeping the text at the top of the view where the caret allows.
+    void ReturnToTextPlace(const TTextPlace& Place);
+
     virtual void CaretBeginUpdate();
     virtual void CaretEndUpdate();
     // Brackets an operation that moves the caret and changes the selection: the caret-moved event
@@ -1062,6 +1078,8 @@ public:
     virtual void MoveCaret();
     virtual void RecreateCaret();
     virtual void ScrollCaret();
+    // What ScrollCaret does, with the focus or without.
+    void ScrollToCaret();
     virtual void SetCaretPosition(int& X, int& Y) const;
     virtual void UpdateCaret();
     bool CaretShown() const { return FCaretShown; }

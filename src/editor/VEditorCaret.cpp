@@ -393,13 +393,80 @@ void TEditor::CaretNoticeEndUpdate()
 
 void TEditor::ScrollCaret()
 {
-    if (!HandleAllocated() || !Focused()) return;
+    if (HandleAllocated() && Focused()) ScrollToCaret();
+}
+
+void TEditor::ScrollToCaret()
+{
+    if (!HandleAllocated()) return;
     if (FRow < FTopRow) SetTopRow(FRow);
     else if (FRow > FTopRow + FRowCount - 1) SetTopRow(FRow - FRowCount + 1);
     // Horizontally the view jumps by at least a quarter of its columns.
     if (FCol < FTopCol) SetTopCol(std::max(0, std::min(FCol, FTopCol - FColCount / 4)));
     else if (FCol > FTopCol + FColCount - 1)
         SetTopCol(std::min(std::max(FCol - FColCount + 1, FTopCol + FColCount / 4), MaxCol - FColCount / 2));
+}
+
+TEditor::TTextPlace TEditor::TextPlace() const
+{
+    const int count = FList->GetCount();
+    // Columns past the end count only on a line's last row: a wrapped row's end is the next
+    // row's start.
+    auto beyond = [&](int ARow, int ACol) {
+        return ARow < count && FList->GetRows(ARow) != raWrapped ? std::max(0, ACol - RowWidth(ARow)) : 0;
+    };
+    // The wrap options may already be the new ones while the rows are still cut by the old:
+    // the columns are read without the wrapping's limit.
+    const int caretIndex = FRow < count ? ColToByteIndex(FList->GetView(FRow), FCol, INT_MAX) : 0;
+    TTextPlace p;
+    p.Caret = OffsetOf(std::min(FRow, count), caretIndex);
+    p.CaretBeyond = beyond(FRow, FCol);
+    p.State = FSelectionState;
+    if (FSelectionState != sstNone) {
+        const int anchorRow = std::min(FAnchorRow, count);
+        const int anchorLength = anchorRow < count ? static_cast<int>(FList->GetView(anchorRow).size()) : 0;
+        p.Anchor = OffsetOf(anchorRow, std::clamp(FAnchorIndex, 0, anchorLength));
+        p.AnchorBeyond = beyond(anchorRow, FAnchorCol);
+        p.HitLength = FHitSelLength;
+    }
+    p.Top = OffsetOf(std::min(FTopRow, count), 0);
+    return p;
+}
+
+void TEditor::ReturnToTextPlace(const TTextPlace& Place)
+{
+    TCaretNoticeLock notice(this);
+    if (GetSelectedData()) CleanSelection();
+    const bool suspended = FCaretUpdateSuspended;
+    FCaretUpdateSuspended = true;
+    auto go = [this](int Offset, int Beyond) {
+        SetSelIndex(0, Offset);
+        if (Beyond > 0 && (FRow >= FList->GetCount() || FList->GetRows(FRow) != raWrapped)) SetCol(FCol + Beyond);
+    };
+    try {
+        if (Place.State != sstNone) {
+            go(Place.Anchor, Place.AnchorBeyond);
+            InitSelection();
+        }
+        go(Place.Caret, Place.CaretBeyond);
+        if (Place.State == sstSelected || Place.State == sstHitSelected) {
+            TValueRestore<bool> hit(FHitSelecting, Place.State == sstHitSelected);
+            SetSelection();
+            if (GetHitSelected()) FHitSelLength = Place.HitLength;
+        }
+        // The text that was at the top stays there unless the caret would be out of view.
+        if (HandleAllocated()) {
+            int top = 0, byte = 0;
+            FList->OffsetToRow(Place.Top, top, byte);
+            SetTopRow(top);
+            ScrollToCaret();
+        }
+    } catch (...) {
+        FCaretUpdateSuspended = suspended;
+        throw;
+    }
+    FCaretUpdateSuspended = suspended;
+    if (!suspended) UpdateCaret();
 }
 
 void TEditor::UpdateCaret()

@@ -293,12 +293,16 @@ void TEditor::CMCtl3DChanged(TMessage&)
 void TEditor::CMFontChanged(TMessage&)
 {
     if (!HandleAllocated()) return;
-    if (FScrollX > 0) SetCol(0);
+    // The view starts at the left edge again, but the caret keeps its place in the text: the
+    // view then goes as far as it needs to show the caret in the new character size, with the
+    // focus or without (a settings dialog has it while the font changes).
+    if (FScrollX > 0) SetTopCol(0);
     InitDrawInfo();
     InitScroll();
     // The default colours of the margins and the ruler's digits follow the font.
     InitLeftbarEdge();
     InitRulerBitmaps();
     InitOriginBase();
+    ScrollToCaret();
     UpdateCaret();
 }

@@ -500,14 +500,39 @@ void TEditorScreenStrings::StretchLines()
     FScannedEnd = 0;
 }
 
-void TEditorScreenStrings::Rewrapped()
+namespace {
+
+// Every client's place in the text, taken before the rows are rebuilt: the rows' numbers and
+// columns change with the wrapping, the text does not.
+class TClientPlaces {
+public:
+    explicit TClientPlaces(TEditorScreenStrings& Store)
+    {
+        Store.ForEachClient([this](TEditor* e) { FPlaces.emplace_back(e, e->TextPlace()); });
+    }
+    const TEditor::TTextPlace* Of(TEditor* Editor) const
+    {
+        for (const auto& [e, place] : FPlaces)
+            if (e == Editor) return &place;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<TEditor*, TEditor::TTextPlace>> FPlaces;
+};
+
+void Rewrapped(TEditorScreenStrings& Store, const TClientPlaces& Places)
 {
-    // The view of the rows as they were wrapped before is brought into the new rows first.
-    ClientsAdjustRow();
-    InitBrackets();
-    ClientsInitView();
-    ClientsInitCol();
+    Store.InitBrackets();
+    // The views take the new row count first, so that the places are scrolled to within it.
+    Store.ClientsInitView();
+    Store.ForEachClient([&Places](TEditor* e) {
+        if (const TEditor::TTextPlace* place = Places.Of(e)) e->ReturnToTextPlace(*place);
+    });
+    Store.ClientsAdjustRow();
 }
+
+}  // namespace
 
 void TEditorScreenStrings::SetWordWrap(bool Value)
 {
@@ -516,15 +541,17 @@ void TEditorScreenStrings::SetWordWrap(bool Value)
     if (OwnerLoading()) return;
     // Row numbers in the history would no longer fit the rows.
     FUndoObj->Clear();
+    const TClientPlaces places(*this);
     if (Value) WrapLines();
     else StretchLines();
-    Rewrapped();
+    Rewrapped(*this, places);
 }
 
 void TEditorScreenStrings::WrapOptionChanged(TObject*)
 {
     if (OwnerLoading() || !FWordWrap) return;
     FUndoObj->Clear();
+    const TClientPlaces places(*this);
     WrapLines();
-    Rewrapped();
+    Rewrapped(*this, places);
 }

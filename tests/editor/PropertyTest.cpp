@@ -1,6 +1,7 @@
 // Randomised property tests against simple references: edits, undo and redo against the text
 // spliced by hand and a fresh load, tokenizer states against a scan from the top, searches in
-// chunks against a search of the whole text, and tokens against the columns of their row.
+// chunks against a search of the whole text, caret and selection over a re-wrap against their
+// offsets before it, and tokens against the columns of their row.
 //
 // Each test runs rounds from a fixed seed until its round count or its time budget is reached;
 // KV_PROPERTY_SECONDS scales the budget, KV_PROPERTY_SEED picks another seed.
@@ -328,6 +329,67 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
                 ASSERT_EQ(editor.SelStart(), info.Start) << (down ? "down" : "up") << " hit " << hit;
                 ASSERT_EQ(editor.SelLength(), info.Length) << (down ? "down" : "up") << " hit " << hit;
             }
+        }
+    });
+}
+
+// Re-wrapping the text moves neither the caret nor the selection off its text: wherever they
+// stand and whatever changes (wrapping switched, its width or a rule), their offsets and the
+// selected bytes stay as they were.
+TEST(WrapProperties, RewrappingKeepsTheCaretAndTheSelectionOnTheirText)
+{
+    EnsureApplication();
+    TextGen gen(Seed() + 3);
+    const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorHolder;
+    ForRounds(2000, 2.0, [&](int round) {
+        Setting::Of(round).Apply(editor);
+        editor.Caret()->SetFreeCaret(gen.Chance(20));
+        std::string text = gen.Text(1 + gen.Pick(6), 10);
+        if (gen.Chance(50)) text.insert(static_cast<size_t>(gen.Pick(static_cast<int>(text.size()) + 1)), gen.Text(1, 60));
+        // A lead byte without its trail pairs with whatever a join puts behind it, so that
+        // places behind it are not the same characters once rows are joined: whole characters only.
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (!IsLeadByte(static_cast<unsigned char>(text[i]))) continue;
+            const unsigned char t = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if (t < 0x40 || t == 0x7F || t > 0xFC) return;
+            ++i;
+        }
+        editor.Lines()->SetTextStr(text);
+        // A place as a click puts it: any row, any column, even past the row's end.
+        const auto click = [&] {
+            const int row = gen.Pick(editor.ListCount() + 1);
+            editor.SetRowCol(row, gen.Pick((row < editor.ListCount() ? editor.ExpandListLength(row) : 0) + 4));
+        };
+        for (int step = 0; step < 8; ++step) {
+            editor.CleanSelection();
+            click();
+            const bool select = gen.Chance(60);
+            if (select) {
+                editor.InitSelection();
+                click();
+                editor.SetSelection();
+            }
+            const TEditor::TTextPlace before = editor.TextPlace();
+            const int start = editor.SelStart(), length = editor.SelLength();
+            const AnsiString selected = editor.SelText();
+            TEditorWrapOption& o = *editor.WrapOption();
+            const char* what = "";
+            switch (gen.Pick(5)) {
+            case 0: what = "wrap switched"; editor.SetWordWrap(!editor.WordWrap()); break;
+            case 1: what = "width"; o.SetWrapByte(20 + gen.Pick(60)); break;
+            case 2: what = "leading"; o.SetLeading(!o.Leading()); break;
+            case 3: what = "word break"; o.SetWordBreak(!o.WordBreak()); break;
+            default: what = "punctuation"; o.SetFollowPunctuation(!o.FollowPunctuation()); break;
+            }
+            SCOPED_TRACE(std::string(what) + ", step " + std::to_string(step));
+            const TEditor::TTextPlace after = editor.TextPlace();
+            ASSERT_EQ(after.Caret, before.Caret);
+            ASSERT_EQ(after.State, before.State);
+            if (select) { ASSERT_EQ(after.Anchor, before.Anchor); }
+            ASSERT_EQ(editor.SelStart(), start);
+            ASSERT_EQ(editor.SelLength(), length);
+            ASSERT_EQ(editor.SelText(), selected);
         }
     });
 }
