@@ -22,6 +22,14 @@ AnsiString FileTimeOf(const AnsiString& Path)
     return Format("%d/%d/%d %d:%d:%d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+// The wizard's row of the file with that name, null when it has none.
+TListItem* RowCaptioned(TFileRestoreWizardForm* W, const AnsiString& Caption)
+{
+    for (int i = 0; i < W->RestoreList->ItemCount(); ++i)
+        if (W->RestoreList->Items(i)->Caption() == Caption) return W->RestoreList->Items(i);
+    return nullptr;
+}
+
 class RestoreWizardTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -200,9 +208,7 @@ TEST_F(RestoreWizardTest, EndingWithoutADamagedFileIsAsked)
     boxes.Answers = {IDYES, IDYES, IDNO};
     ShowModalHandler = [&](TForm* Form) {
         auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
-        TListItem* damaged = nullptr;
-        for (int i = 0; i < w->RestoreList->ItemCount(); ++i)
-            if (w->RestoreList->Items(i)->Caption() == "linked.htm") damaged = w->RestoreList->Items(i);
+        TListItem* damaged = RowCaptioned(w, "linked.htm");
         EXPECT_TRUE(damaged);
         if (!damaged) return mrCancel;
         // 終了 on the first page: Yes goes back to the list with the file chosen.
@@ -272,9 +278,7 @@ TEST_F(RestoreWizardTest, OnlyNoEndsTheWizardWithoutADamagedFile)
             boxes.Answers = {a.Answer};
             ShowModalHandler = [&](TForm* Form) {
                 auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
-                TListItem* damaged = nullptr;
-                for (int i = 0; i < w->RestoreList->ItemCount(); ++i)
-                    if (w->RestoreList->Items(i)->Caption() == "linked.htm") damaged = w->RestoreList->Items(i);
+                TListItem* damaged = RowCaptioned(w, "linked.htm");
                 EXPECT_TRUE(damaged);
                 if (!damaged) return mrCancel;
                 e.End(w, damaged);

@@ -71,6 +71,16 @@ protected:
     {
         return TIniFile(Folder + "/Temp/Restore.dat").ReadInteger(Info->TempPath(T), "Modified", -1);
     }
+    // A fresh start on a.htm holding Old, hard-linked as Link so that a save writes it in place.
+    void StartOverLinkedPage(const AnsiString& Old, const AnsiString& Link)
+    {
+        Dir.Write("site/a.htm", Old);
+        ::unlink(Link.c_str());
+        ASSERT_EQ(::link(A.c_str(), Link.c_str()), 0);
+        M = Start();
+        Info = M->AppInfo;
+        Info->Activate(A);
+    }
     // Every write fails as a full disk does.
     void FailWrites()
     {
@@ -386,12 +396,7 @@ TEST_F(SaveCloseTest, KillsDuringAnInPlaceSaveLoseNoText)
         SCOPED_TRACE(p.Name);
         // A fresh start with the old text under two names.
         Window.reset();
-        Dir.Write("site/a.htm", old);
-        ::unlink(link.c_str());
-        ASSERT_EQ(::link(A.c_str(), link.c_str()), 0);
-        M = Start();
-        Info = M->AppInfo;
-        Info->Activate(A);
+        ASSERT_NO_FATAL_FAILURE(StartOverLinkedPage(old, link));
         if (p.Shorter) {
             M->Memo->SetSelStart(0);
             M->Memo->SetSelLength(static_cast<int>(old.find("\r\n") + 2));
@@ -564,12 +569,7 @@ TEST_F(SaveCloseTest, ARestoredCutSaveStaysMarkedUntilASaveEndsWhole)
             Window.reset();
             for (const TDirEntry& e : ListDirectory(Folder + "/Temp")) DeleteFile(Folder + "/Temp/" + e.Name);
             Set("EDIT", "AutoBackup", autoBackup);
-            Dir.Write("site/a.htm", old);
-            ::unlink(link.c_str());
-            ASSERT_EQ(::link(A.c_str(), link.c_str()), 0);
-            M = Start();
-            Info = M->AppInfo;
-            Info->Activate(A);
+            ASSERT_NO_FATAL_FAILURE(StartOverLinkedPage(old, link));
             typeAtStart("x");
             const AnsiString first = Text();
             killSave(kFile);
