@@ -607,6 +607,8 @@ TEST_F(KvsMenuTest, TheMessageBuiltInsAnswerWithTheButtonPressed)
         const char* Result;
     } cases[] = {
         {"MessageBox(\" a \\r\\nb\\r\\n c \", T, MB_ERROR, MB_YESNO)", IDNO, MB_ICONWARNING | MB_YESNO, "7"},
+        // Escape or the close box of a yes/no box: a script knows only yes and no there.
+        {"MessageBox(x, T, MB_INFO, MB_YESNO)", IDCANCEL, MB_ICONINFORMATION | MB_YESNO, "7"},
         {"MessageBox(x, T, MB_INFO, MB_YESNOCANCEL)", IDCANCEL, MB_ICONINFORMATION | MB_YESNOCANCEL, "2"},
         {"MessageBox(x, T, mb_error, MB_ABORTRETRYIGNORE)", IDIGNORE, MB_ICONINFORMATION | MB_ABORTRETRYIGNORE, "5"},
         {"MessageBox(x, T, MB_ERROR, SOMETHING)", IDOK, MB_ICONWARNING | MB_OK, "1"},
