@@ -7,9 +7,9 @@
 namespace {
 
 struct Settings {
-    std::string Commenter;
-    std::string Quotation;
-    std::string HexPrefix;
+    std::string Commenter{};
+    std::string Quotation{};
+    std::string HexPrefix{};
     bool ControlCode = false;
     bool Mail = false;
     bool Url = false;
