@@ -865,10 +865,9 @@ int TEditor::ColToByteIndex(std::string_view S, int Col) const
 int TEditor::ColToByteIndex(std::string_view S, int Col, int Limit) const
 {
     if (Col < 0) return Col;
-    const int limit = Limit;
     const int n = static_cast<int>(S.size());
     int width = 0, fillers = 0;
-    for (int i = 0; i < n && width < limit;) {
+    for (int i = 0; i < n && width < Limit;) {
         const unsigned char c = static_cast<unsigned char>(S[static_cast<size_t>(i)]);
         const bool pair = cp932::IsLeadByte(c) && i + 1 < n;
         const int span = pair ? 2 : (c == '\t' ? TabDistance(width) : 1);

@@ -437,13 +437,13 @@ void TEditor::ReturnToTextPlace(const TTextPlace& Place)
 {
     TCaretNoticeLock notice(this);
     if (GetSelectedData()) CleanSelection();
-    const bool suspended = FCaretUpdateSuspended;
-    FCaretUpdateSuspended = true;
     auto go = [this](int Offset, int Beyond) {
         SetSelIndex(0, Offset);
         if (Beyond > 0 && (FRow >= FList->GetCount() || FList->GetRows(FRow) != raWrapped)) SetCol(FCol + Beyond);
     };
-    try {
+    {
+        // The caret is drawn once, at its last place.
+        const TValueRestore<bool> suspended(FCaretUpdateSuspended, true);
         if (Place.State != sstNone) {
             go(Place.Anchor, Place.AnchorBeyond);
             InitSelection();
@@ -461,12 +461,8 @@ void TEditor::ReturnToTextPlace(const TTextPlace& Place)
             SetTopRow(top);
             ScrollToCaret();
         }
-    } catch (...) {
-        FCaretUpdateSuspended = suspended;
-        throw;
     }
-    FCaretUpdateSuspended = suspended;
-    if (!suspended) UpdateCaret();
+    if (!FCaretUpdateSuspended) UpdateCaret();
 }
 
 void TEditor::UpdateCaret()

@@ -60,6 +60,13 @@ bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 // quote with no partner on its line is an ordinary character, so that such a tag still ends at
 // the line's next ">". From must be a character start.
 size_t TagDelimiter(std::string_view Text, size_t From);
+// The ">" that closes the tag Tag begins with (its "<" at 0), npos when another tag begins
+// first, it has no end, or it ends before Inside (a place that is then outside the tag).
+inline size_t TagEndFrom(std::string_view Tag, size_t Inside)
+{
+    const size_t close = TagDelimiter(Tag, 1);
+    return close == npos || Tag[close] != '>' || close < Inside ? npos : close;
+}
 // The ">" that closes the tag whose "<" is at Open, passing over any "<" before it as the text's
 // older scans do; npos when there is none.
 inline size_t TagClose(std::string_view Text, size_t Open)

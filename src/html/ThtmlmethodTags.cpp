@@ -132,9 +132,8 @@ bool TagAround(const TWindows& W, int& Length)
 {
     if (W.O == 0) return false;
     const size_t open = static_cast<size_t>(W.O) - 1;
-    const AnsiString tag = W.Before.substr(open) + W.After;
-    const size_t close = TagDelimiter(tag, 1);
-    if (close == npos || tag[close] != '>' || close < W.Before.size() - open) return false;
+    const size_t close = TagEndFrom(W.Before.substr(open) + W.After, W.Before.size() - open);
+    if (close == npos) return false;
     Length = static_cast<int>(close) + 1;
     return true;
 }

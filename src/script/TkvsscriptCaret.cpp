@@ -57,8 +57,8 @@ bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], Ans
     if (Open == '<' && Close == '>') {
         // A tag is read from its "<" on, so that a ">" inside a quoted value does not end it.
         const AnsiString tag = ext.substr(b) + after;
-        const size_t close = htmltext::TagDelimiter(tag, 1);
-        if (close == AnsiString::npos || tag[close] != '>' || close < ext.size() - b) return false;
+        const size_t close = htmltext::TagEndFrom(tag, ext.size() - b);
+        if (close == AnsiString::npos) return false;
         Out[0] = start + 1;
         Out[1] = static_cast<int32_t>(close) + 1;
         Text = tag.substr(0, close + 1);

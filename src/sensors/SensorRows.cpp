@@ -215,21 +215,27 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
     }
 }
 
-AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote)
+namespace {
+
+// The user's quote clean-ups, and every double quote too when ClearDoubleQuotes.
+AnsiString CleanQuotes(AnsiString Value, bool ClearEscape, bool ClearSingleQuote, bool ClearDoubleQuotes)
 {
     if (Value.find_first_of("\"'") == npos) return Value;
     if (ClearEscape) Value = AnsiReplace(Value, "\\\"", "");
     if (ClearSingleQuote) Value = AnsiReplace(Value, "'", "");
-    return AnsiReplace(Value, "\"", "");
+    return ClearDoubleQuotes ? AnsiReplace(Value, "\"", "") : Value;
+}
+
+}  // namespace
+
+AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote)
+{
+    return CleanQuotes(std::move(Value), ClearEscape, ClearSingleQuote, true);
 }
 
 AnsiString HitValue(THit&& Hit, bool ClearEscape, bool ClearSingleQuote)
 {
-    if (!Hit.Quoted) return CleanValue(std::move(Hit.Value), ClearEscape, ClearSingleQuote);
-    AnsiString value = std::move(Hit.Value);
-    if (ClearEscape) value = AnsiReplace(value, "\\\"", "");
-    if (ClearSingleQuote) value = AnsiReplace(value, "'", "");
-    return value;
+    return CleanQuotes(std::move(Hit.Value), ClearEscape, ClearSingleQuote, !Hit.Quoted);
 }
 
 }  // namespace sensorrows

@@ -1012,12 +1012,7 @@ bool TForm::CloseQuery()
     bool can = true;
     if (!OnCloseQuery) return can;
     QWidget* w = Impl()->Widget;
-    const QPointer<QWidget> before = g_closeAsking;
-    if (IsShownWindow(w)) g_closeAsking = w;
-    struct Reset {
-        const QPointer<QWidget>& Before;
-        ~Reset() { g_closeAsking = Before; }
-    } reset{before};
+    const TValueRestore<QPointer<QWidget>> asking(g_closeAsking, IsShownWindow(w) ? QPointer<QWidget>(w) : g_closeAsking);
     OnCloseQuery(this, can);
     return can;
 }

@@ -115,19 +115,27 @@ void CloseOpenMenus()
 
 void Press(QMenu* Menu, int Key);
 
+// The letter items of a menu or menu bar, one for each of its actions: an item that does not
+// show has no caption, and only an enabled one may be chosen.
+template <class TMenuWidget>
+std::vector<TLetterItem> LetterItems(const TMenuWidget* Menu, const QList<QAction*>& Actions)
+{
+    std::vector<TLetterItem> items;
+    for (QAction* a : Actions) {
+        const bool shown = a->isVisible() && !a->isSeparator() && !Menu->actionGeometry(a).isEmpty();
+        items.push_back({shown ? a->text() : QString(), shown && a->isEnabled()});
+    }
+    return items;
+}
+
 // Opens the menu of the bar's item with the letter, as the letter's shortcut opens it, with its
 // first item highlighted. True when the bar has the letter (also on a disabled item only).
 bool MenuBarLetter(QMenuBar* Bar, const QString& Letter)
 {
     if (!Bar) return false;
     const QList<QAction*> actions = Bar->actions();
-    std::vector<TLetterItem> items;
-    for (QAction* a : actions) {
-        const bool shown = a->isVisible() && !a->isSeparator() && !Bar->actionGeometry(a).isEmpty();
-        items.push_back({shown ? a->text() : QString(), shown && a->isEnabled()});
-    }
     QAction* current = Bar->activeAction();
-    const TLetterMove move = LetterMove(items, static_cast<int>(actions.indexOf(current)), Letter);
+    const TLetterMove move = LetterMove(LetterItems(Bar, actions), static_cast<int>(actions.indexOf(current)), Letter);
     if (!move.Known) return false;
     if (move.Index < 0) return true;
     QAction* target = actions[move.Index];
@@ -161,12 +169,8 @@ protected:
         const QString letter = MenuLetter(static_cast<QKeyEvent*>(Event));
         if (letter.isEmpty()) return false;
         const QList<QAction*> actions = menu->actions();
-        std::vector<TLetterItem> items;
-        for (QAction* a : actions) {
-            const bool shown = a->isVisible() && !a->isSeparator() && !menu->actionGeometry(a).isEmpty();
-            items.push_back({shown ? a->text() : QString(), shown && a->isEnabled()});
-        }
-        const TLetterMove move = LetterMove(items, static_cast<int>(actions.indexOf(menu->activeAction())), letter);
+        const TLetterMove move =
+            LetterMove(LetterItems(menu, actions), static_cast<int>(actions.indexOf(menu->activeAction())), letter);
         // A letter none of the level's items has goes on to the menu bar the level drops from,
         // which opens its next menu with the letter.
         if (!move.Known) return MenuBarLetter(BarOf(menu), letter);
