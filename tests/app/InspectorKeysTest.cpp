@@ -18,17 +18,25 @@ protected:
         Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\nmargin,(auto)\r\n");
         Dir.Write("Kelvadore.ini", "[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=1\r\n[BOOT]\r\nRestoreTabs=0\r\n");
     }
+    // Starts the main window on Sheet with the caret at Caret, for the inspector to show its rule.
+    void StartOn(const AnsiString& Sheet, int Caret)
+    {
+        M = Start();
+        M->SetBounds(0, 0, 1000, 700);
+        ASSERT_TRUE(M->Inspector);
+        M->Memo->Lines()->SetTextStr(Sheet);
+        editsel::SetSelStart(M->Memo, Caret);
+        M->MemoCaretMoved(M->Memo);
+    }
+
+    TMain* M = nullptr;
 };
 
 TEST_F(InspectorKeysTest, EditingKeysInTheOpenValueCellEditTheCell)
 {
-    TMain* m = Start();
-    m->SetBounds(0, 0, 1000, 700);
-    ASSERT_TRUE(m->Inspector);
     const AnsiString text = "p { color: red }";
-    m->Memo->Lines()->SetTextStr(text);
-    editsel::SetSelStart(m->Memo, 14);
-    m->MemoCaretMoved(m->Memo);
+    ASSERT_NO_FATAL_FAILURE(StartOn(text, 14));
+    TMain* m = M;
     TStringGrid* grid = m->Inspector->Grid;
     ASSERT_EQ(grid->Cells(0, 0), "color");
     ASSERT_EQ(grid->Cells(1, 0), "red");
@@ -62,13 +70,9 @@ TEST_F(InspectorKeysTest, EditingKeysInTheOpenValueCellEditTheCell)
 TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTheCell)
 {
     Dir.Write("Inspector/IE6.si", "[CSS]\r\nfont-size,()\r\ncolor,(red,blue)\r\n");
-    TMain* m = Start();
-    m->SetBounds(0, 0, 1000, 700);
-    ASSERT_TRUE(m->Inspector);
     const AnsiString sheet = "h1, h2 { font-size: 12px }";
-    m->Memo->Lines()->SetTextStr(sheet);
-    editsel::SetSelStart(m->Memo, 12);
-    m->MemoCaretMoved(m->Memo);
+    ASSERT_NO_FATAL_FAILURE(StartOn(sheet, 12));
+    TMain* m = M;
     TStringGrid* grid = m->Inspector->Grid;
     ASSERT_EQ(grid->Cells(0, 0), "font-size");
     ASSERT_EQ(grid->Cells(1, 0), "12px");
