@@ -117,7 +117,10 @@ public:
     // The link from Folder (the active document's folder; empty for a document never saved, which
     // is then taken to lie in the file selector's folder after a notice unless Silent) to File.
     AnsiString MakeRelativePath(const AnsiString& Folder, const AnsiString& File, bool Silent);
-    static AnsiString MakeAbsolutePath(const AnsiString& Link, const AnsiString& Folder);
+    // The file that Link names from Folder. Reached, where given, receives the length of the
+    // result's part up to the folder that the link's leading "./" and "../" reach, its '/'
+    // included: what follows is the rest of the link's own text.
+    static AnsiString MakeAbsolutePath(const AnsiString& Link, const AnsiString& Folder, size_t* Reached = nullptr);
     static AnsiString MakeLinkTarget(const AnsiString& DocumentPath, const AnsiString& Link, const AnsiString& Anchor);
 
     // Colours -----------------------------------------------------------------------------------

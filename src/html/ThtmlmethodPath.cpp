@@ -69,7 +69,7 @@ AnsiString THtmlMethod::MakeRelativePath(const AnsiString& Folder, const AnsiStr
     return EndsWith(link, "/") ? link + name : link + "/" + name;
 }
 
-AnsiString THtmlMethod::MakeAbsolutePath(const AnsiString& Link, const AnsiString& Folder)
+AnsiString THtmlMethod::MakeAbsolutePath(const AnsiString& Link, const AnsiString& Folder, size_t* Reached)
 {
     AnsiString link = ReplaceAll(Link, "\\", "/");
     if (StartsWith(link, "./")) link.erase(0, 2);
@@ -79,6 +79,7 @@ AnsiString THtmlMethod::MakeAbsolutePath(const AnsiString& Link, const AnsiStrin
         CutLastFolder(folder);
     }
     if (folder == "/") folder.clear();
+    if (Reached) *Reached = folder.size() + 1;
     return folder + "/" + link;
 }
 

@@ -147,34 +147,41 @@ namespace {
 
 // The local file that a cleaned link value of a document in Folder names, or empty: addresses,
 // script values, placeholders, anchors of the page itself and links of a document without a
-// folder name none.
-AnsiString LinkPath(const AnsiString& Value, const AnsiString& Folder)
+// folder name none. Reached, where given, receives the length of the path's part up to the folder
+// that the link reaches, its '/' included; what follows is the link's own text.
+AnsiString LinkPath(const AnsiString& Value, const AnsiString& Folder, size_t* Reached = nullptr)
 {
     const AnsiString upper = AnsiUpperCase(Value);
     if (Value.empty() || Contains(Value, "$") || Value == "none" || Value == "about:blank" || StartsWith(Value, "/") ||
         Contains(Value, "http://") || Contains(upper, "MAILTO:") || Contains(upper, "JAVASCRIPT:"))
         return AnsiString();
-    if (StartsWith(Value, "file:///")) return Value.substr(7);
+    if (StartsWith(Value, "file:///")) {
+        if (Reached) *Reached = 0;
+        return Value.substr(7);
+    }
     if (HasScheme(Value) || StartsWith(Value, "#") || Folder.empty() || Folder[0] != '/') return AnsiString();
     if (const size_t hash = Value.rfind('#'); hash != npos)  // '#' is never a trail byte
-        return THtmlMethod::MakeAbsolutePath(Value.substr(0, hash + 1), Folder) + Value.substr(hash + 1);
-    return THtmlMethod::MakeAbsolutePath(Value, Folder);
+        return THtmlMethod::MakeAbsolutePath(Value.substr(0, hash + 1), Folder, Reached) + Value.substr(hash + 1);
+    return THtmlMethod::MakeAbsolutePath(Value, Folder, Reached);
 }
 
-// What would end an attribute value, quoted or not, or the tag.
-constexpr std::string_view kEndsValue = " \t\"'<>";
+// What would end an attribute value, quoted or not, or the tag, and '%', which begins an escape.
+constexpr std::string_view kBreaksAddress = "% \t\"'<>";
 // That, and what has a meaning of its own in an address.
 constexpr std::string_view kMeansInAddress = "% \t\"'<>#?";
 
-// Text with each of the characters Which percent-encoded. They are all below 0x40, so none of
-// them is ever a trail byte.
-AnsiString PercentEncoded(std::string_view Text, std::string_view Which)
+// Text with each of the characters Which percent-encoded; with KeepEscapes, a '%' that begins an
+// escape ("%20") is kept. The characters are all below 0x40, so none of them is ever a trail
+// byte, and the two bytes after a '%' begin characters.
+AnsiString PercentEncoded(std::string_view Text, std::string_view Which, bool KeepEscapes = false)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto hex = [&Text](size_t I) { return I < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[I])); };
     AnsiString out;
     out.reserve(Text.size());
-    for (char c : Text) {
-        if (Which.find(c) == std::string_view::npos) {
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (Which.find(c) == std::string_view::npos || (KeepEscapes && c == '%' && hex(i + 1) && hex(i + 2))) {
             out += c;
             continue;
         }
@@ -186,18 +193,16 @@ AnsiString PercentEncoded(std::string_view Text, std::string_view Which)
     return out;
 }
 
-// The "file://" address of Path, the file that the link Value names, as it may stand in place of
-// any attribute value: every character of the path that an address would read otherwise ("#",
-// "?", "%", blanks, quotes, "<>") is encoded, so that a folder named "s #1" is no anchor. The
-// anchor the link names (from its last "#", which ends Path too) stays as written but for what
-// would end the value.
-AnsiString FileAddress(const AnsiString& Path, const AnsiString& Value)
+// The "file://" address of Path, the file that a link names, as it may stand in place of any
+// attribute value. Its first Reached bytes are a folder: a path, in which every character that an
+// address reads otherwise is encoded, so that a folder named "s #1" is no anchor. The rest is the
+// link's own text, an address already: its escapes, its query and its anchor stay as written, and
+// only what would end the value or begins no escape is encoded.
+AnsiString FileAddress(const AnsiString& Path, size_t Reached)
 {
-    const size_t hash = Value.rfind('#');  // '#' is never a trail byte
-    const size_t anchor = hash == npos ? 0 : std::min(Value.size() - hash, Path.size());
     const std::string_view path(Path);
-    return "file://" + PercentEncoded(path.substr(0, path.size() - anchor), kMeansInAddress) +
-           PercentEncoded(path.substr(path.size() - anchor), kEndsValue);
+    return "file://" + PercentEncoded(path.substr(0, Reached), kMeansInAddress) +
+           PercentEncoded(path.substr(Reached), kBreaksAddress, true);
 }
 
 // A link value as a scanner reads it: one in its own quotes whole, since a quote of the other
@@ -232,15 +237,18 @@ void THtmlMethod::AbsolutizeLinks(TStrings* Lines)
         edits.clear();
         for (const char* name : {"HREF=", "SRC=", "BACKGROUND=", "DYNSRC=", "ACTION="})
             ScanLine(line, name, [&](std::string_view raw, bool quoted) {
-                const AnsiString value = LinkValue(raw, quoted);
+                // A browser drops the blanks at either end of a value: they are no part of the name.
+                const AnsiString value = Trim(LinkValue(raw, quoted));
                 // A "file:" address is one already and is left as written.
                 if (StartsWith(value, "file:///")) return;
-                const AnsiString path = LinkPath(value, folder);
-                // A link inside a script string stands between escaped quotes in the raw value.
+                size_t reached = 0;
+                const AnsiString path = LinkPath(value, folder, &reached);
+                // A link inside a script string stands between escaped quotes in the raw value;
+                // a value in its own quotes is replaced whole, its blanks with it.
                 const size_t in = path.empty() ? npos : quoted ? size_t{0} : Find(raw, value);
                 if (in == npos) return;
                 const size_t at = static_cast<size_t>(raw.data() - line.data()) + in;
-                edits.push_back({at, value.size(), FileAddress(path, value)});
+                edits.push_back({at, quoted ? raw.size() : value.size(), FileAddress(path, reached)});
             });
         if (edits.empty()) continue;
         std::sort(edits.begin(), edits.end(), [](const TEdit& A, const TEdit& B) { return A.At < B.At; });

@@ -152,6 +152,56 @@ TEST_F(ShellTest, ThePreviewCopyEncodesWhatAnAddressWouldReadOtherwise)
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// Only the page's folder is a path to encode: a link's own text is an address already, so its
+// escapes, its query and its anchor stay as written, and only what would end the value or begins
+// no escape is encoded in it. Blanks at either end of a value are dropped, as a browser drops
+// them; a Japanese name whose trail byte is '\' ("ソ", "表") stays whole.
+TEST_F(ShellTest, ThePreviewCopyKeepsALinksOwnTextAsAnAddress)
+{
+    ForceDirectory(Dir.File("s #1 x"));
+    const AnsiString page = Dir.Write("s #1 x/index.htm", "");
+    Window->AppInfo->Activate(page);
+    Set("BROWSING", "BrowseStyle", "1");
+    const AnsiString site = "file://" + Folder + "/s%20%231%20x/";
+    struct Case {
+        AnsiString Written, Copied;
+    };
+    const Case cases[] = {
+        {"href=\"a%20b.html\"", "href=\"" + site + "a%20b.html\""},
+        {"href=\"%E3%83%9A.html\"", "href=\"" + site + "%E3%83%9A.html\""},
+        {"href=\"x.html?q=1#f\"", "href=\"" + site + "x.html?q=1#f\""},
+        {"href=x.html?q=%41&r=a%2fb", "href=" + site + "x.html?q=%41&r=a%2fb"},
+        {"src=\" lead.png \"", "src=\"" + site + "lead.png\""},
+        {"src=\"100%.png\"", "src=\"" + site + "100%25.png\""},
+        {"href=\"%zz%4.html\"", "href=\"" + site + "%25zz%254.html\""},
+        {"href=\"a b\t.html#t p\"", "href=\"" + site + "a%20b%09.html#t%20p\""},
+        {"href='q\"t.html'", "href='" + site + "q%22t.html'"},
+        {"href=\"it's.html\"", "href=\"" + site + "it%27s.html\""},
+        {"href=\"a<b>.html\"", "href=\"" + site + "a%3Cb%3E.html\""},
+        {"href=\"ソ表.html#表\"", "href=\"" + site + "ソ表.html#表\""},
+        {"src=\"sub\\ソ.png\"", "src=\"" + site + "sub/ソ.png\""},
+        // A link that reaches up leaves the encoded folder behind; its own text stays an address.
+        {"src=\"../表 %7E.png\"", "src=\"file://" + Folder + "/表%20%7E.png\""},
+        {"href=\"file:///a%20b.html\"", "href=\"file:///a%20b.html\""},
+    };
+    AnsiString text, copy;
+    for (const Case& c : cases) {
+        text += "<a " + c.Written + ">\r\n";
+        copy += "<a " + c.Copied + ">\r\n";
+    }
+    Window->Memo->Lines()->SetText(text);
+    Window->Memo->SetModified(true);
+    PressKey(Window->Memo, VK_F1 + 8);  // 閲覧: F9
+    EXPECT_EQ(Last(), Folder + "/BrowseTemp.htm");
+    TStringList got, want;
+    got.SetText(Dir.Read("BrowseTemp.htm"));
+    want.SetText(copy);
+    ASSERT_EQ(got.Count(), want.Count());
+    for (int i = 0; i < want.Count(); ++i) EXPECT_EQ(got.Get(i), want.Get(i)) << cases[i].Written;
+    EXPECT_EQ(Window->Memo->Lines()->GetTextStr(), text);
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 TEST_F(ShellTest, BrowserChoice)
 {
     const AnsiString page = Dir.Write("a b.htm", "");
