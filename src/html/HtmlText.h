@@ -58,15 +58,8 @@ bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 // "<" begins another tag before it does. A quote opens a value only where a value begins (after
 // "=" and any white space) and the value runs to the next quote of its kind on the same line; a
 // quote with no partner on its line is an ordinary character, so that such a tag still ends at
-// the line's next ">". From must be a character start.
-size_t TagDelimiter(std::string_view Text, size_t From);
-// The ">" that closes the tag Tag begins with (its "<" at 0), npos when another tag begins
-// first, it has no end, or it ends before Inside (a place that is then outside the tag).
-inline size_t TagEndFrom(std::string_view Tag, size_t Inside)
-{
-    const size_t close = TagDelimiter(Tag, 1);
-    return close == npos || Tag[close] != '>' || close < Inside ? npos : close;
-}
+// the line's next ">". From must be a character start; AfterEquals says that a value begins there.
+size_t TagDelimiter(std::string_view Text, size_t From, bool AfterEquals = false);
 // The ">" that closes the tag whose "<" is at Open, passing over any "<" before it as the text's
 // older scans do; npos when there is none.
 inline size_t TagClose(std::string_view Text, size_t Open)
@@ -75,6 +68,20 @@ inline size_t TagClose(std::string_view Text, size_t Open)
     while (d != npos && Text[d] == '<') d = TagDelimiter(Text, d + 1);
     return d;
 }
+
+// A text read in pieces: Count bytes from the 0-based Offset, fewer at its end.
+using TTextRange = std::function<AnsiString(int Offset, int Count)>;
+
+// The tag that holds the 0-based place At, as a reading of the text from its top finds it: a "<"
+// met outside a tag begins one, the first "<" or ">" outside its quoted values (TagDelimiter)
+// ends it, and a "<" that ends it begins the next. Open is the offset of its "<" and Close of its
+// ">", Open < At <= Close; its "<" lies among the Reach bytes before At and its ">" among the
+// Reach bytes from At, and quotes are paired within those bytes. False when At is in no tag.
+bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close);
+// The last complete tag that begins before At and ends at or before it, as the same reading finds
+// tags, except that a "<" inside a tag is passed over (the tag runs from its first "<" on, as the
+// text's older scans read it); quotes are paired within the 1000 bytes after At.
+bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close);
 
 // The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),
 // each passed through Line and followed by CR LF.

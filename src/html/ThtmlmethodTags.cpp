@@ -1,5 +1,6 @@
 // Tag letter case and the tag searches around a position: tags before the caret, tags of a list's text, delimited pairs around the caret.
 #include <algorithm>
+#include <optional>
 
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
@@ -78,6 +79,9 @@ void ForEachTagToken(std::string_view T, F&& Token)
 
 AnsiString Range(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
 
+// The bytes looked at each way of a place for the pair around it.
+constexpr int kPairReach = 1000;
+
 // Bytes below 0x40 are never the second byte of a double-byte character, so the byte after one
 // of them starts a character: the before-window is walked from such a byte in a margin fetched
 // ahead of it, so that a trail byte is never taken for a delimiter.
@@ -89,7 +93,7 @@ struct TWindows {
 TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& Close)
 {
     TWindows w;
-    const int from = std::max(0, C - 1000);
+    const int from = std::max(0, C - kPairReach);
     AnsiString ext;
     size_t skip = 0, i = 0;
     // The margin grows until it holds such a byte (or reaches the top of the text): a run of
@@ -117,32 +121,160 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
         }
         i += len;
     }
-    w.After = Range(Editor, C, 1000);
+    w.After = Range(Editor, C, kPairReach);
     w.D = Pos(Open, w.After);
     w.E = Pos(Close, w.After);
     return w;
 }
 
-// Whether a caller asks for the tag around a position: its end is read past quoted values.
+// Whether a caller asks for the tag around a position: it is read from a place outside any tag.
 bool IsTagPair(const AnsiString& Open, const AnsiString& Close) { return Open == "<" && Close == ">"; }
 
-// The tag around the position of W, read from the last "<" before it, so that a ">" inside one
-// of its quoted values does not end it: Length runs from that "<" through the tag's ">".
-bool TagAround(const TWindows& W, int& Length)
+// Reading the tags of a text from a place inside it -------------------------------------------------
+//
+// Whether a "<" begins a tag, and whether a ">" ends one, depends on the text before it: a "<"
+// inside a quoted value begins none. So the tags around a place are read forward from a place
+// before it. The reading may stand outside any tag there, in a tag, or inside one of its quoted
+// values: the text is read from each of the states it can stand in, and an answer on which all
+// these readings agree is the one a reading from the top of the text gives. Where they differ,
+// the reading begins further back.
+
+// Where a reading stands: outside any tag; in a tag among its names and unquoted values; in a tag
+// where a value begins (after "=" and any white space); inside a value quoted with a double or a
+// single quote.
+enum class TStand { Outside, InTag, ValueStart, InDouble, InSingle };
+
+// The character before a place when the bytes before it cannot tell: every state is possible.
+constexpr int kUnknownBefore = 256;
+
+// Whether a reading can stand in State just after the character Before (-1 at the top of the
+// text, where it stands outside; a byte of a double-byte character is passed as 0): a ">" leaves
+// a tag unless it is part of a quoted value, a quoted value never runs over a line end, and a
+// value begins after "=" or white space only.
+bool CanStand(TStand State, int Before)
 {
-    if (W.O == 0) return false;
-    const size_t open = static_cast<size_t>(W.O) - 1;
-    const size_t close = TagEndFrom(W.Before.substr(open) + W.After, W.Before.size() - open);
-    if (close == npos) return false;
-    Length = static_cast<int>(close) + 1;
+    if (Before == kUnknownBefore) return true;
+    if (Before < 0) return State == TStand::Outside;
+    const bool lineEnd = Before == '\r' || Before == '\n';
+    switch (State) {
+    case TStand::Outside: return true;
+    case TStand::InTag: return Before != '>';
+    case TStand::ValueStart: return lineEnd || Before == '=' || Before == ' ' || Before == '\t';
+    case TStand::InDouble:
+    case TStand::InSingle: return !lineEnd;
+    }
+    return false;
+}
+
+// One reading of Text, standing in State at its start (a character start): Delimiter(At, Inside)
+// is called with each "<" or ">" that the reading takes for a tag's delimiter (a ">" only inside a
+// tag) and whether the reading was inside a tag there, until it returns false. False when the
+// reading cannot stand in State there: a quoted value whose line ends before its closing quote.
+template <class F>
+bool ReadTags(std::string_view Text, TStand State, F&& Delimiter)
+{
+    size_t at = 0;
+    if (State == TStand::InDouble || State == TStand::InSingle) {
+        const char quote = State == TStand::InDouble ? '"' : '\'';
+        while (at < Text.size() && Text[at] != quote && Text[at] != '\r' && Text[at] != '\n') at += CharLen(Text, at);
+        if (at == Text.size()) return true;  // the value runs past the text
+        if (Text[at] != quote) return false;
+        ++at;
+    }
+    bool inside = State != TStand::Outside, valueStarts = State == TStand::ValueStart;
+    while (at < Text.size()) {
+        const size_t d = inside ? TagDelimiter(Text, at, valueStarts) : AnsiFindChar(Text, '<', at);
+        if (d == npos || !Delimiter(d, inside)) break;
+        inside = Text[d] == '<';
+        valueStarts = false;
+        at = d + 1;
+    }
     return true;
+}
+
+// A tag found by a reading, as offsets in the text read; Open is npos for a tag that began before
+// the text, Close npos for none.
+struct TSpan {
+    size_t Open = npos, Close = npos;
+    bool operator==(const TSpan&) const = default;
+};
+
+constexpr TStand kStands[] = {TStand::Outside, TStand::InTag, TStand::ValueStart, TStand::InDouble, TStand::InSingle};
+
+// The answer, Answer(State) for a reading standing in State (nullopt when it cannot stand there),
+// on which the readings from every state possible after the character Before agree; nullopt
+// when they differ.
+template <class A>
+std::optional<TSpan> Agreed(int Before, A&& Answer)
+{
+    std::optional<TSpan> agreed;
+    for (TStand s : kStands) {
+        if (!CanStand(s, Before)) continue;
+        const std::optional<TSpan> a = Answer(s);
+        if (!a) continue;
+        if (agreed && *a != *agreed) return std::nullopt;
+        agreed = a;
+    }
+    return agreed;
+}
+
+// A place at or before From to read from: just after the last ">" among the bytes before From,
+// else after the last line end, else after the last byte below 0x40 (none of them is a lead
+// byte, so a character begins after each); the top of the text when there is none. The margin
+// looked at grows until it holds one of them.
+int ReadingStart(const TTextRange& Range, int From)
+{
+    for (long long margin = 256; From > 0; margin *= 4) {
+        const int lo = static_cast<int>(std::max(0LL, From - margin));
+        const AnsiString m = Range(lo, From - lo);
+        size_t gt = npos, lineEnd = npos, low = npos;
+        for (size_t i = m.size(); i-- > 0 && gt == npos;) {
+            const char c = m[i];
+            if (c == '>') gt = i;
+            else if (lineEnd == npos && (c == '\r' || c == '\n')) lineEnd = i;
+            else if (low == npos && static_cast<unsigned char>(c) < 0x40) low = i;
+        }
+        for (const size_t at : {gt, lineEnd, low})
+            if (at != npos) return lo + static_cast<int>(at) + 1;
+        if (lo == 0) break;
+    }
+    return 0;
+}
+
+// A reading that finds no agreement goes back no further than this before its place: from there
+// it reads as from outside any tag.
+constexpr int kFarthestStart = 1 << 20;
+
+// The text from Start (a place ReadingStart gives) up to At, followed by After, and the character
+// before Start as CanStand takes it.
+struct TReadText {
+    AnsiString Bytes;
+    size_t Skip = 0;  // bytes before Start
+    int Before = -1;
+    std::string_view Text() const { return std::string_view(Bytes).substr(Skip); }
+};
+TReadText ReadFrom(const TTextRange& Range, int Start, int At, const AnsiString& After)
+{
+    TReadText r;
+    // A lead byte takes the byte after it, whatever it is: the byte before Start is the second
+    // byte of a character when an odd run of bytes that may be lead bytes comes before it. A
+    // run that fills the bytes fetched cannot tell.
+    const int lead = std::min(Start, 64);
+    r.Bytes = Range(Start - lead, At - Start + lead) + After;
+    r.Skip = static_cast<size_t>(lead);
+    if (lead == 0) return r;
+    size_t run = 0;
+    while (run + 1 < r.Skip && IsLeadByte(static_cast<unsigned char>(r.Bytes[r.Skip - 2 - run]))) ++run;
+    if (run + 1 == r.Skip && Start - lead > 0) r.Before = kUnknownBefore;
+    else r.Before = run % 2 ? 0 : static_cast<unsigned char>(r.Bytes[r.Skip - 1]);
+    return r;
 }
 
 }  // namespace
 
-size_t htmltext::TagDelimiter(std::string_view Text, size_t From)
+size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
 {
-    bool valueStarts = false;  // after "=" and any white space
+    bool valueStarts = AfterEquals;  // after "=" and any white space
     for (size_t i = From; i < Text.size(); i += CharLen(Text, i)) {
         const char c = Text[i];
         if (c == '<' || c == '>') return i;
@@ -159,6 +291,82 @@ size_t htmltext::TagDelimiter(std::string_view Text, size_t From)
         else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') valueStarts = false;
     }
     return npos;
+}
+
+bool htmltext::TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close)
+{
+    if (At <= 0 || Reach <= 0) return false;
+    const AnsiString after = Range(At, Reach);
+    const int nearest = std::max(0, At - Reach);  // the earliest place of the tag's "<"
+    for (int from = nearest;;) {
+        const int start = ReadingStart(Range, from);
+        const TReadText read = ReadFrom(Range, start, At, after);
+        const std::string_view t = read.Text();
+        const size_t caret = static_cast<size_t>(At - start), first = static_cast<size_t>(nearest - start);
+        auto answer = [&](TStand State) -> std::optional<TSpan> {
+            TSpan span;
+            size_t open = npos;
+            const bool can = ReadTags(t, State, [&](size_t d, bool) {
+                if (t[d] == '<') {
+                    open = d;
+                    return d < caret;
+                }
+                if (d < caret) {
+                    open = npos;
+                    return true;
+                }
+                if (open != npos && open >= first) span = {open, d};
+                return false;
+            });
+            return can ? std::optional<TSpan>(span) : std::nullopt;
+        };
+        std::optional<TSpan> span = Agreed(read.Before, answer);
+        if (!span && At - start >= kFarthestStart) span = answer(TStand::Outside);
+        if (span) {
+            if (span->Close == npos) return false;
+            Open = start + static_cast<int>(span->Open);
+            Close = start + static_cast<int>(span->Close);
+            return true;
+        }
+        from = std::max(0, start - (At - start));
+    }
+}
+
+bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close)
+{
+    if (At < 0) return false;
+    // Quotes pair on their own line, which may go on past the place.
+    const AnsiString after = Range(At + 1, kPairReach);
+    for (long long window = 4096;; window *= 4) {
+        const int start = ReadingStart(Range, static_cast<int>(std::max(0LL, At + 1 - window)));
+        const TReadText read = ReadFrom(Range, start, At + 1, after);
+        const std::string_view t = read.Text();
+        const size_t place = static_cast<size_t>(At - start);
+        auto answer = [&](TStand State) -> std::optional<TSpan> {
+            TSpan last;
+            size_t open = npos;
+            const bool can = ReadTags(t, State, [&](size_t d, bool Inside) {
+                if (t[d] == '<') {
+                    if (Inside) return true;  // passed over: the tag runs from its first "<"
+                    open = d;
+                    return d < place;
+                }
+                if (d > place) return false;
+                last = {open, d};
+                open = npos;
+                return true;
+            });
+            return can ? std::optional<TSpan>(last) : std::nullopt;
+        };
+        // A tag that began before the text read, or none in it: the answer lies further back.
+        const std::optional<TSpan> span = Agreed(read.Before, answer);
+        if (span && span->Open != npos && span->Close != npos) {
+            Open = start + static_cast<int>(span->Open);
+            Close = start + static_cast<int>(span->Close);
+            return true;
+        }
+        if (start == 0) return false;
+    }
 }
 
 // Letter case -------------------------------------------------------------------------------------
@@ -235,31 +443,12 @@ AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const T
 
 bool THtmlMethod::FindTagAroundPosition(TEditor* Editor, int Position, int& Start, int& Length)
 {
-    // Scanning from the top, every ">" ends a stretch: a stretch that holds a "<" is a tag from
-    // its first "<". So the answer is the last stretch before the position that holds one, found
-    // walking back from the position without reading the text before it.
-    if (Position < 0) return false;
-    const int end = std::min(Position + 1, Editor->ListStore()->TextLength());
-    int window = 4096;
-    for (;;) {
-        const int from = std::max(0, end - window);
-        const AnsiString s = Range(Editor, from, end - from);
-        size_t g = s.rfind('>');
-        while (g != AnsiString::npos) {
-            const size_t g0 = g == 0 ? AnsiString::npos : s.rfind('>', g - 1);
-            if (g0 == AnsiString::npos && from > 0) break;  // the stretch may begin before the window
-            const size_t first = g0 == AnsiString::npos ? 0 : g0 + 1;
-            const size_t lt = s.find('<', first);
-            if (lt != AnsiString::npos && lt < g) {
-                Start = from + static_cast<int>(lt);
-                Length = static_cast<int>(g - lt) + 1;
-                return true;
-            }
-            g = g0;
-        }
-        if (from == 0) return false;
-        window *= 4;
-    }
+    int open = 0, close = 0;
+    if (!TagBefore([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, open, close))
+        return false;
+    Start = open;
+    Length = close - open + 1;
+    return true;
 }
 
 bool THtmlMethod::FindTagFrom(TStrings* List, int From, int& Start, int& Length)
@@ -278,8 +467,8 @@ bool THtmlMethod::FindTagFrom(TStrings* List, int From, int& Start, int& Length)
 
 bool THtmlMethod::IsCaretBetween(TEditor* Editor, const AnsiString& Open, const AnsiString& Close)
 {
+    if (int start, length; IsTagPair(Open, Close)) return FindEnclosingPairAtCaret(Editor, start, length, Open, Close);
     const TWindows w = Look(Editor, Editor->SelStart(), Open, Close);
-    if (int length; IsTagPair(Open, Close)) return TagAround(w, length);
     return w.O != 0 && w.K < w.O && w.E != 0 && (w.D == 0 || w.E < w.D);
 }
 
@@ -292,12 +481,15 @@ bool THtmlMethod::FindEnclosingPairAtCaret(TEditor* Editor, int& Start, int& Len
 bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start, int& Length, const AnsiString& Open,
                                       const AnsiString& Close)
 {
-    const TWindows w = Look(Editor, Position, Open, Close);
     if (IsTagPair(Open, Close)) {
-        if (!TagAround(w, Length)) return false;
-        Start = Position - static_cast<int>(w.Before.size()) + w.O;
+        int open = 0, close = 0;
+        if (!TagAt([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, kPairReach, open, close))
+            return false;
+        Start = open + 1;
+        Length = close - open + 1;
         return true;
     }
+    const TWindows w = Look(Editor, Position, Open, Close);
     if (w.O == 0 || w.O < w.K || w.E == 0 || (w.D != 0 && w.D < w.E)) return false;
     const int b = static_cast<int>(w.Before.size());
     Start = Position - b + w.O;

@@ -33,6 +33,16 @@ template <class F>
 bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], AnsiString& Text, char Open, char Close)
 {
     const int caret = std::clamp(Caret, 0, std::max(TextLength, 0));
+    if (Open == '<' && Close == '>') {
+        // The tag is read from a place outside any tag, so that a "<" or ">" inside a quoted
+        // value neither begins nor ends it.
+        int open = 0, close = 0;
+        if (!htmltext::TagAt(Range, caret, BracketWindow, open, close)) return false;
+        Out[0] = open + 1;
+        Out[1] = close - open + 1;
+        Text = Range(open, close - open + 1);
+        return true;
+    }
     const int from = std::max(0, caret - BracketWindow);
     const int margin = std::max(0, from - AnchorMargin);
     const AnsiString ext = Range(margin, caret - margin);
@@ -51,23 +61,12 @@ bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], Ans
         }
         i += len;
     }
-    if (b == AnsiString::npos) return false;
-    const int start = margin + static_cast<int>(b);  // 0-based offset of the opening bracket
-    const AnsiString after = Range(caret, BracketWindow);
-    if (Open == '<' && Close == '>') {
-        // A tag is read from its "<" on, so that a ">" inside a quoted value does not end it.
-        const AnsiString tag = ext.substr(b) + after;
-        const size_t close = htmltext::TagEndFrom(tag, ext.size() - b);
-        if (close == AnsiString::npos) return false;
-        Out[0] = start + 1;
-        Out[1] = static_cast<int32_t>(close) + 1;
-        Text = tag.substr(0, close + 1);
-        return true;
-    }
     // The caret must follow an opening bracket that is still open.
-    if (c != AnsiString::npos && c >= b) return false;
+    if (b == AnsiString::npos || (c != AnsiString::npos && c >= b)) return false;
+    const AnsiString after = Range(caret, BracketWindow);
     const size_t o = kvs::FindDbcs(after, std::string_view(&Open, 1)), d = kvs::FindDbcs(after, std::string_view(&Close, 1));
     if (d == std::string_view::npos || (o != std::string_view::npos && d >= o)) return false;
+    const int start = margin + static_cast<int>(b);  // 0-based offset of the opening bracket
     Out[0] = start + 1;
     Out[1] = caret + static_cast<int>(d) + 1 - start;
     Text = ext.substr(b) + after.substr(0, d + 1);

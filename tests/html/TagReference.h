@@ -1,4 +1,4 @@
-// Plain step-by-step versions of the tag letter case and the first-tag search, as the rules state them: the references that the tests and the fuzz target compare the program's faster code with.
+// Plain step-by-step versions of the tag letter case and the tag searches, as the rules state them: the references that the tests and the fuzz target compare the program's faster code with.
 #pragma once
 
 #include <algorithm>
@@ -139,24 +139,30 @@ inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& 
     return {static_cast<int>(p), static_cast<int>(q - p) + 1};
 }
 
-// The last complete tag before position P, walking from the top of the text.
+// The first C at or after From (a character start) that is a character of its own.
+inline size_t FindChar(const std::string& Text, char C, size_t From)
+{
+    for (size_t i = From; i < Text.size(); i += CharLen(Text, i))
+        if (Text[i] == C) return i;
+    return std::string::npos;
+}
+
+// The last complete tag before position P, reading the text from its top: a "<" outside a tag
+// begins one, which runs to the first ">" after it outside quoted values, passing over any "<";
+// quotes pair within the 1000 bytes after P.
 inline bool TagBefore(const std::string& Text, int P, int& Start, int& Length)
 {
-    std::string s = Text.substr(0, static_cast<size_t>(P) + 1);
-    int consumed = 0;
+    const std::string window = Text.substr(0, static_cast<size_t>(P) + 1 + 1000);
+    const size_t p = static_cast<size_t>(P);
     bool found = false;
-    while (consumed < P + 1) {
-        const size_t lt = s.find('<'), gt = s.find('>');
-        if (lt == std::string::npos || consumed + static_cast<int>(lt) + 1 >= P + 1) break;
-        if (gt != std::string::npos && gt > lt) {
-            Start = consumed + static_cast<int>(lt);
-            Length = static_cast<int>(gt - lt) + 1;
-            found = true;
-        } else if (gt == std::string::npos) {
-            break;
-        }
-        s.erase(0, gt + 1);
-        consumed += static_cast<int>(gt) + 1;
+    for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < p;) {
+        size_t close = TagDelimiterAfter(window, open);
+        while (close != std::string::npos && window[close] == '<') close = TagDelimiterAfter(window, close);
+        if (close == std::string::npos || close > p) break;
+        Start = static_cast<int>(open);
+        Length = static_cast<int>(close - open) + 1;
+        found = true;
+        open = FindChar(window, '<', close + 1);
     }
     return found;
 }
@@ -186,21 +192,30 @@ inline TPairLook LookAround(const std::string& Text, int C, const std::string& O
     return w;
 }
 
-// The tag around position C: from the last "<" among the 1000 bytes before C (as LookAround
-// finds it) to the first ">" outside its quoted values, which must lie at or after C and within
-// the 1000 bytes from C, with no "<" before it. Start is 1-based.
+// The tag around position C, reading the text from its top: a "<" outside a tag begins one, and
+// the first "<" or ">" after it outside quoted values ends it, a "<" beginning the next. The tag
+// must begin among the 1000 bytes before C and end among the 1000 bytes from C, within which
+// quotes pair. Start is 1-based.
 inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
 {
-    const TPairLook w = LookAround(Text, C, "<", ">");
-    if (w.O == 0) return false;
-    const size_t end = std::min(static_cast<size_t>(C), Text.size());
-    const size_t open = end - static_cast<size_t>(w.B) + static_cast<size_t>(w.O) - 1;
-    const std::string window = Text.substr(0, std::min(Text.size(), end + 1000));
-    const size_t close = TagDelimiterAfter(window, open);
-    if (close == std::string::npos || window[close] != '>' || close < end) return false;
-    Start = static_cast<int>(open) + 1;
-    Length = static_cast<int>(close - open) + 1;
-    return true;
+    const std::string window = Text.substr(0, std::min(Text.size(), static_cast<size_t>(C) + 1000));
+    const size_t c = static_cast<size_t>(C);
+    for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < c;) {
+        const size_t close = TagDelimiterAfter(window, open);
+        if (close == std::string::npos) return false;
+        if (window[close] == '<') {
+            open = close;
+            continue;
+        }
+        if (close >= c) {
+            if (open + 1000 < c) return false;
+            Start = static_cast<int>(open) + 1;
+            Length = static_cast<int>(close - open) + 1;
+            return true;
+        }
+        open = FindChar(window, '<', close + 1);
+    }
+    return false;
 }
 
 }  // namespace tagref

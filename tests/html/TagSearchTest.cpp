@@ -67,24 +67,34 @@ TEST_F(TagSearchTest, TagBeforeAPositionWalksBackFromTagToTag)
     EXPECT_EQ(length, 10006);
 }
 
-TEST_F(TagSearchTest, TheWalkBackAgreesWithTheWalkFromTheTop)
+// Random texts of delimiters, quotes, "=" and line ends, with long stretches that make the
+// searches begin their reading far back: both find what a reading from the top finds.
+TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
 {
     std::mt19937 random(16);
-    const char alphabet[] = "<<>>ab \r\n";
+    const std::string stretch(300, 'q');
+    // A lone lead byte ("\x9f") takes the next byte into its character, whatever it is.
+    const char* const pieces[] = {"<", ">", "a", " ", "=", "\"", "'", "\r\n", "\n", "表", "ソ", "\x9f", stretch.c_str()};
     for (int round = 0; round < 300; ++round) {
         std::string text;
-        const int n = 1 + static_cast<int>(random() % 9000);
-        for (int i = 0; i < n; ++i) text += alphabet[random() % (sizeof(alphabet) - 1)];
-        // Long stretches without brackets make the walk back widen its window.
+        const int n = 1 + static_cast<int>(random() % 200);
+        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        // Long stretches without delimiters make the searches widen their reach.
         if (round % 3 == 0) text.insert(random() % text.size(), std::string(random() % 20000, 'q'));
         SetText(text);
         const std::string stored = Text();
         for (int k = 0; k < 5; ++k) {
             const int p = static_cast<int>(random() % (stored.size() + 1));
             int es = -1, el = -1, as = -1, al = -1;
-            const bool expected = tagref::TagBefore(stored, p, es, el);
-            ASSERT_EQ(THtmlMethod::FindTagAroundPosition(&editor, p, as, al), expected) << round << " " << p;
-            if (expected) {
+            const bool before = tagref::TagBefore(stored, p, es, el);
+            ASSERT_EQ(THtmlMethod::FindTagAroundPosition(&editor, p, as, al), before) << round << " " << p;
+            if (before) {
+                ASSERT_EQ(as, es) << round << " " << p;
+                ASSERT_EQ(al, el) << round << " " << p;
+            }
+            const bool around = tagref::TagAround(stored, p, es, el);
+            ASSERT_EQ(THtmlMethod::FindEnclosingPairAt(&editor, p, as, al, "<", ">"), around) << round << " " << p;
+            if (around) {
                 ASSERT_EQ(as, es) << round << " " << p;
                 ASSERT_EQ(al, el) << round << " " << p;
             }
@@ -192,6 +202,44 @@ TEST_F(TagSearchTest, TheTagAroundTheCaretReachesPastQuotedGreaterThans)
     editor.SetSelection(0, 38);
     THtmlMethod::ReplaceTagsInSelection(&editor, [](const AnsiString&) { return AnsiString(); });
     EXPECT_EQ(editor.Lines()->GetTextStr(), "one\r\na > b");
+}
+
+// A "<" inside a quoted value begins no tag: the tag at the caret is read from a place outside
+// any tag, over lines as on one.
+TEST_F(TagSearchTest, AQuotedLessThanBeforeTheCaretBeginsNoTag)
+{
+    const AnsiString longValue = "<img alt=\"" + AnsiString(1500, 'q') + " <b class=c> \">";
+    const struct {
+        AnsiString text;
+        AnsiString before;  // the text before the caret
+        const char* tag;    // "" for none
+    } cases[] = {
+        {"<p title=\"x<y\" class=c>1</p>", "<p title=\"x<y\" cl", "<p title=\"x<y\" class=c>"},
+        {"<a title=\"x<y\" href=\"a.html\">リンク</a>", "<a title=\"x<y\" hr", "<a title=\"x<y\" href=\"a.html\">"},
+        {"<p title='x<y'>1</p>", "<p title='x<", "<p title='x<y'>"},
+        {"<a\r\n title=\"x<y\"\r\n class=c>1", "<a\r\n title=\"x<y\"\r\n cl", "<a\r\n title=\"x<y\"\r\n class=c>"},
+        {"<a href=\r\n\"x<y\" class=c>1", "<a href=\r\n\"x<y\" cl", "<a href=\r\n\"x<y\" class=c>"},
+        // Outside a tag a quote is an ordinary character, and so is one without its partner on its line.
+        {"a=\"x<y\" b>", "a=\"x<y\" ", "<y\" b>"},
+        {"<p title=\"x\r\n<b>", "<p title=\"x\r\n<", "<b>"},
+        // The "<b" stands in a quoted value of a tag that begins more than 1000 bytes before.
+        {longValue, longValue.substr(0, longValue.find(" class") + 3), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.substr(0, 60));
+        SetText(c.text);
+        editor.SetSelection(static_cast<int>(c.before.size()), 0);
+        int start = 0, length = 0;
+        const bool found = THtmlMethod::FindEnclosingPairAtCaret(&editor, start, length, "<", ">");
+        EXPECT_EQ(THtmlMethod::IsCaretBetween(&editor, "<", ">"), found);
+        EXPECT_EQ(found ? editor.ListStore()->TextRange(start - 1, length) : AnsiString(), c.tag);
+    }
+
+    // Closing the nearest tag walks back over tags read the same way.
+    SetText("<p title=\"a>b<i>\">text");
+    editor.SetSelection(static_cast<int>(Text().size()), 0);
+    THtmlMethod::CloseNearestTag(&editor);
+    EXPECT_EQ(Text(), "<p title=\"a>b<i>\">text</p>");
 }
 
 }  // namespace

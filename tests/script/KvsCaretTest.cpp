@@ -6,6 +6,7 @@ namespace {
 TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
 {
     const AnsiString longTag = "<A HREF=\"" + AnsiString(700, 'x') + "\">";
+    const AnsiString longValue = "<img alt=\"" + AnsiString(700, 'x') + " <b class=c> \">";
     struct Case {
         AnsiString Text;
         int Caret;
@@ -21,6 +22,10 @@ TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
         {"<style>\r\np { color: red }\r\n</style>", 14, false, true, false, false, "", "{ color: red }", -1, -1, 12, 14},
         {"<p {a}>", 4, true, true, false, false, "", "{a}", 1, 7, 4, 3},
         {longTag, 5, false, false, false, false, "", "", -1, -1, -1, -1},  // the ">" lies beyond the window
+        // A "<" inside a quoted value begins no tag.
+        {"<p title=\"x<y\" class=c>1</p>", 16, true, false, false, false, "p", "<p title=\"x<y\" class=c>", 1, 23, -1, -1},
+        {"<p title=\"x<y\" class=c>1</p>", 12, true, false, false, false, "p", "<p title=\"x<y\" class=c>", 1, 23, -1, -1},
+        {longValue, 716, false, false, false, false, "", "", -1, -1, -1, -1},  // its tag begins beyond the window
         // "ボ" and "マ" end in the bytes of "{" and "}": they are no braces
         {"p { content: \"ボ\"; }", 17, false, true, false, false, "", "{ content: \"ボ\"; }", -1, -1, 3, 18},
         {"p { a: マ; b }", 11, false, true, false, false, "", "{ a: マ; b }", -1, -1, 3, 12},
