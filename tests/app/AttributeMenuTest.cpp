@@ -34,15 +34,23 @@ protected:
         if (M) M->Script->PopupMenu()->CloseMenu();
         MainWindowTest::TearDown();
     }
-    // Right-clicks the document at Offset and chooses 属性 › TITLE; Answer gets the text dialog.
-    void ChooseTitle(int Offset, const std::function<void(TCommonStrDlgForm*)>& Answer)
+    // Right-clicks the document at Offset: the script builds its menu there.
+    TMenuItem* RightClick(int Offset)
     {
+        // A command of the menu before may have left the window and the editor without the focus.
+        M->BringToFront();
+        M->Memo->SetFocus();
         editsel::SetSelStart(M->Memo, Offset);
         Application->ProcessMessages();  // the caret shows where it now is
         TPoint p{0, 0};
-        GetCaretPos(p);
+        EXPECT_TRUE(GetCaretPos(p));
         M->Memo->OnMouseDown(M->Memo, mbRight, ssRight, p.x + 1, p.y + 2);
-        TMenuItem* attributes = OpenMenuItem(M->Script->PopupMenu()->Items(), "属性(&A)");
+        return M->Script->PopupMenu()->Items();
+    }
+    // Right-clicks the document at Offset and chooses 属性 › TITLE; Answer gets the text dialog.
+    void ChooseTitle(int Offset, const std::function<void(TCommonStrDlgForm*)>& Answer)
+    {
+        TMenuItem* attributes = OpenMenuItem(RightClick(Offset), "属性(&A)");
         ASSERT_TRUE(attributes);
         TMenuItem* title = OpenMenuItem(attributes, "TITLE");
         ASSERT_TRUE(title);
@@ -98,6 +106,41 @@ TEST_F(AttributeMenuTest, OkWithoutAChangeLeavesTheTagMeaningTheSame)
         d->Button1->Click();
     });
     EXPECT_EQ(Text(), "<p TITLE=\"a &quot;b&quot;\" id=\"i\">text</p>");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// A "<" inside a quoted value before the caret begins no tag: the menu, its tag commands and
+// 属性 take the whole tag at the caret.
+TEST_F(AttributeMenuTest, AQuotedLessThanBeforeTheCaretBeginsNoTag)
+{
+    const AnsiString link = "<a title=\"x<y\" href=\"a.html\">リンク</a>";
+    const int onHref = 16;
+    M->Memo->Lines()->SetTextStr(link);
+    TMenuItem* tags = OpenMenuItem(RightClick(onHref), "タグの編集(&E)");
+    ASSERT_TRUE(tags);
+    TMenuItem* remove = OpenMenuItem(tags, "削除(&D)");
+    ASSERT_TRUE(remove);
+    remove->Click();
+    M->Script->PopupMenu()->CloseMenu();
+    Application->ProcessMessages();
+    EXPECT_EQ(Text(), "リンク</a>");
+
+    M->Memo->Lines()->SetTextStr(link);
+    ChooseTitle(onHref, [](TCommonStrDlgForm* d) {
+        EXPECT_EQ(d->ValueBox->Text(), "x<y");
+        d->ValueBox->SetText("z");
+        d->Button1->Click();
+    });
+    EXPECT_EQ(Text(), "<a TITLE=\"z\" href=\"a.html\">リンク</a>");
+
+    M->Memo->Lines()->SetTextStr("<p title=\"x<y\" class=c>1</p>");
+    TMenuItem* menu = RightClick(16);  // on "class"
+    ASSERT_GT(menu->Count(), 0);
+    EXPECT_EQ(menu->Items(0)->Caption(), "<p>");
+    TMenuItem* reformat = OpenMenuItem(menu, "書式の更新(&F)");
+    ASSERT_TRUE(reformat);
+    reformat->Click();
+    EXPECT_EQ(Text(), "<P TITLE=\"x<y\" CLASS=c>1</p>");
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
