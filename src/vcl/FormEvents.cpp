@@ -235,18 +235,65 @@ bool EndsInPlaceEdit(const QWidget* Focus, const QKeyEvent* Key)
     return false;
 }
 
+// A key belongs to the window it went down in. A window that takes a key as it goes down (a
+// button's letter, Alt with it, Enter, Escape, Y on a message box) may be gone before the key
+// comes up: its release and, while it is held, its repeats would reach the window that has the
+// keys after it, whose handlers would take them for keys of its own (the editor's typing aids
+// start their list on a key's release).
+class TKeyWindows {
+public:
+    // Notes where a key goes down; true for a release or a repeat of a key that went down in
+    // another window (or in one that is gone).
+    bool Foreign(const QWidget* W, const QKeyEvent* Key)
+    {
+        // The physical key: a release may come with other modifiers, and so another key code.
+        const quint32 id = Key->nativeScanCode() ? Key->nativeScanCode() : static_cast<quint32>(Key->key()) | 0x80000000u;
+        const QWidget* window = W->window();
+        auto it = std::find_if(FDown.begin(), FDown.end(), [id](const TDown& D) { return D.Key == id; });
+        const bool release = Key->type() == QEvent::KeyRelease;
+        if (!release && !Key->isAutoRepeat()) {
+            if (it == FDown.end()) FDown.push_back({id, window});
+            else it->Window = window;
+            return false;
+        }
+        if (it == FDown.end()) return false;
+        const bool foreign = it->Window != window;
+        if (release && !Key->isAutoRepeat()) FDown.erase(it);
+        return foreign;
+    }
+
+private:
+    struct TDown {
+        quint32 Key;
+        QPointer<const QWidget> Window;
+    };
+    std::vector<TDown> FDown;  // the keys down now, a few at most
+};
+
 // Key preview: one filter on the application sees each key before the focused widget does.
 class TKeyPreviewFilter : public QObject {
 public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         const QEvent::Type type = Event->type();
-        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !Watched->isWidgetType()) return false;
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) ||
+            !Watched->isWidgetType())
+            return false;
         auto* w = static_cast<QWidget*>(Watched);
+        auto* ke = static_cast<QKeyEvent*>(Event);
+        if (FKeyWindows.Foreign(w, ke)) {
+            // It goes nowhere, but the key is up.
+            if (type == QEvent::KeyRelease) {
+                winimpl::NoteInput(ke);
+                winimpl::NoteKey(winimpl::VirtualKeyOf(ke), false, ke->isAutoRepeat());
+            }
+            Event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyRelease) return false;
         QWidget* window = w->window();
         const QVariant v = window ? window->property("kv_form_state") : QVariant();
         auto* state = static_cast<TFormState*>(v.value<void*>());
-        auto* ke = static_cast<QKeyEvent*>(Event);
         // A window of the platform's own (a file dialog) does not type Alt with a letter either.
         if (!state) return type == QEvent::KeyPress && LetterKey(w, ke);
         if (type == QEvent::ShortcutOverride) {
@@ -339,6 +386,7 @@ private:
     const QKeyEvent* FLast = nullptr;
     quint64 FLastTime = 0;
     int FLastKey = 0;
+    TKeyWindows FKeyWindows;
 };
 
 void InstallKeyPreview()

@@ -96,15 +96,32 @@ void SimulateKey(TWinControl* Control, bool Down, int VirtKey, TShiftState Shift
     SendKey(InputOf(Control), Down, VirtKey, Shift, Text, AutoRepeat);
 }
 
+namespace {
+
+// What has the keys now: an open menu takes the keyboard while it shows.
+QWidget* KeyboardFocus()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+}
+
+}  // namespace
+
 bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text)
 {
-    // An open menu takes the keyboard while it shows.
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* w = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+    QWidget* w = KeyboardFocus();
     if (!w) return false;
     const QPointer<QWidget> guard(w);
     SendKey(w, true, VirtKey, Shift, Text, false);
     if (guard) SendKey(w, false, VirtKey, Shift, AnsiString(), false);
+    return true;
+}
+
+bool SimulateFocusKey(bool Down, int VirtKey, TShiftState Shift, const AnsiString& Text, bool AutoRepeat)
+{
+    QWidget* w = KeyboardFocus();
+    if (!w) return false;
+    SendKey(w, Down, VirtKey, Shift, Text, AutoRepeat);
     return true;
 }
 

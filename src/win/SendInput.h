@@ -18,6 +18,10 @@ void SimulateKeyStroke(TWinControl* Control, int VirtKey, TShiftState Shift, con
 // A press and release given to whatever has the keyboard focus now, an editor that a list opens
 // over a cell or an open menu included; false when nothing has it.
 bool SimulateFocusKeyStroke(int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString());
+// A key press or release alone given to whatever has the keyboard focus now: the press and the
+// release of one key may reach different windows, as when the press closes the window it went to.
+bool SimulateFocusKey(bool Down, int VirtKey, TShiftState Shift, const AnsiString& Text = AnsiString(),
+                      bool AutoRepeat = false);
 // A key press or release that lands on a window of the platform's own (a message box shown
 // meanwhile), which no control of ours watches.
 void SimulatePlatformWindowKey(bool Down, int VirtKey, TShiftState Shift);

@@ -1,5 +1,6 @@
 // The main window's editor as a user types into it: shortcuts act on the state of the moment, keys reach the editor after a menu command, text of other programs comes in with any line ends, Shift+Tab unindents, and the characters the platform gives for code page characters keep their bytes.
 #include "AppTesting.h"
+#include "css/Tkeyassist.h"
 #include "editor/VEditor.h"
 #include "vcl/Clipbrd.h"
 
@@ -159,6 +160,53 @@ TEST_F(EditorInputTest, TheCaretPanelHoldsLargeRowNumbers)
         // The blank after the row number stays blank: the column does not run into it.
         const int rowEnd = left + 2 + measure.Canvas()->TextWidth("行:" + row);
         for (int x = rowEnd + 1; x < rowEnd + measure.Canvas()->TextWidth(" ") - 1; ++x) EXPECT_FALSE(inked(x)) << x;
+    }
+}
+
+// A key that closes a dialog as it goes down reaches nothing in the editor that has the keys when
+// it comes up, nor do its repeats while held: key assist would show the words the text ends in.
+TEST_F(EditorInputTest, AKeyThatClosesADialogReachesNothingInTheEditor)
+{
+    Dir.Write("assist.dat", "new\r\n");
+    M->KeyAssist->LoadSettings();
+    const struct {
+        const char* Name;
+        const char* Command;
+        int Key;
+    } cases[] = {
+        {"a tag dialog left with Escape", "SetFont", VK_ESCAPE},
+        {"a tag dialog's OK by Enter", "SetFont", VK_RETURN},
+        {"a settings dialog left with Escape", "OptionToolBar", VK_ESCAPE},
+        {"a settings dialog's OK by Enter", "OptionToolBar", VK_RETURN},
+    };
+    std::vector<std::string> seen;
+    RecordKeyEvents(M->Memo, seen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        M->Memo->SetFocus();
+        M->Memo->Lines()->SetText("");
+        Type("ne");
+        M->KeyAssist->Hide();
+        int shown = 0;
+        ShowModalHandler = [&](TForm* Form) {
+            ++shown;
+            EXPECT_TRUE(ProcessUntil([&] { return Form->Active(); }));
+            EXPECT_TRUE(SimulateFocusKey(true, c.Key, 0, c.Key == VK_RETURN ? "\r" : "\x1b"));
+            EXPECT_FALSE(Form->Visible() && Form->ModalResult() == mrNone);
+            return mrCancel;
+        };
+        SimulateMenuChoice(M->Item(c.Command));
+        ShowModalHandler = nullptr;
+        ASSERT_EQ(shown, 1);
+        const AnsiString before = Text();  // with the dialog's tag, where OK gave one
+        seen.clear();
+        ASSERT_TRUE(ProcessUntil([&] { return M->Memo->Focused(); }));
+        ASSERT_TRUE(SimulateFocusKey(false, c.Key, 0, "", true));
+        ASSERT_TRUE(SimulateFocusKey(true, c.Key, 0, c.Key == VK_RETURN ? "\r" : "\x1b", true));
+        ASSERT_TRUE(SimulateFocusKey(false, c.Key, 0));
+        EXPECT_TRUE(seen.empty()) << seen.front();
+        EXPECT_FALSE(M->KeyAssist->Showing());
+        EXPECT_EQ(Text(), before);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <ctime>
 
+#include "AppTesting.h"
 #include "app/UFileRestoreWizard.h"
+#include "css/Tkeyassist.h"
 #include "support/TestSupport.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -314,6 +316,58 @@ TEST_F(RestoreWizardTest, OnlyNoEndsTheWizardWithoutADamagedFile)
             }
         }
     }
+}
+
+// The wizard ends as 実行's letter goes down, with Alt; the restored tab has the keys when the
+// letter and Alt come up, and they reach nothing there: the editor's key assist would show the
+// words the restored text ends in. A click on 実行 leaves the same.
+class RestoreWizardKeysTest : public MainWindowTest {};
+
+TEST_F(RestoreWizardKeysTest, TheKeysThatEndTheWizardReachNothingInTheRestoredTab)
+{
+    PrepareQuietStart();
+    Dir.Write("assist.dat", "new\r\n");
+    const AnsiString temp = Folder + "/Temp";
+    ForceDirectory(temp);
+    Dir.Write("Temp/a.tmp", "ne");
+    {
+        TIniFile ini(temp + "/Restore.dat");
+        ini.WriteString(temp + "/a.tmp", "FullPath", "NewFile <1>");
+        ini.WriteString(temp + "/a.tmp", "LastTime", "26/12/12 13:05:09");
+        ini.WriteInteger(temp + "/a.tmp", "Modified", 1);
+    }
+    int wizards = 0;
+    ShowModalHandler = [&](TForm* Form) {
+        auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+        EXPECT_NE(w, nullptr) << Form->ClassName();
+        if (!w) return mrCancel;
+        ++wizards;
+        EXPECT_TRUE(ProcessUntil([&] { return w->Active(); }));
+        // 次へ, the row, 次へ, then 実行 goes down: the wizard ends on it.
+        EXPECT_TRUE(SimulateFocusKeyStroke('N', ssAlt, "n"));
+        TListItem* row = RowCaptioned(w, "NewFile <1>");
+        EXPECT_NE(row, nullptr);
+        if (!row) return mrCancel;
+        row->SetSelected(true);
+        EXPECT_TRUE(SimulateFocusKeyStroke('N', ssAlt, "n"));
+        EXPECT_EQ(w->Next->Caption(), "実行(&E)");
+        EXPECT_TRUE(SimulateFocusKey(true, VK_MENU, ssAlt));
+        EXPECT_TRUE(SimulateFocusKey(true, 'E', ssAlt, "e"));
+        EXPECT_NE(w->ModalResult(), mrNone);
+        return mrNone;
+    };
+    TMain* m = Start();
+    ShowModalHandler = nullptr;
+    ASSERT_EQ(wizards, 1);
+    ASSERT_EQ(m->Memo->Lines()->Text(), "ne");
+    std::vector<std::string> seen;
+    RecordKeyEvents(m->Memo, seen);
+    ASSERT_TRUE(ProcessUntil([&] { return m->Memo->Focused(); }));
+    ASSERT_TRUE(SimulateFocusKey(false, 'E', ssAlt));
+    ASSERT_TRUE(SimulateFocusKey(false, VK_MENU, 0));
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    EXPECT_FALSE(m->KeyAssist->Showing());
+    EXPECT_EQ(m->Memo->Lines()->Text(), "ne");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The keys a window takes from its controls, pressed as a user presses them: Alt with a letter, the letters of buttons and labels, the page keys.
+// The keys a window takes from its controls, pressed as a user presses them: Alt with a letter, the letters of buttons and labels, the page keys, and a key that closes its window reaching nothing after it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Lists.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
 #include "win/SendInput.h"
 
 namespace {
@@ -200,6 +201,121 @@ TEST(DialogKeys, CtrlTabSwitchesPagesWhereverTheFocusIs)
     ASSERT_TRUE(SimulateFocusKeyStroke(VK_TAB, ssCtrl));
     EXPECT_EQ(pages->ActivePage(), font);
     EXPECT_TRUE(ok->Focused());
+}
+
+// A key that a dialog or a message box takes as it goes down closes the window before the key
+// comes up: the key's release, its repeats while it is held and their text, and the release of
+// the Alt that went with it reach nothing in the window that gets the keys back. The next key
+// pressed there is its own again.
+TEST(DialogKeys, AKeyThatClosesItsWindowNeverReachesTheWindowBelow)
+{
+    EnsureApplication();
+    TForm below(nullptr);
+    below.SetBounds(60, 60, 420, 300);
+    auto* memo = new TMemo(&below);
+    memo->SetParent(&below);
+    memo->SetBounds(8, 8, 300, 200);
+    std::vector<std::string> seen;
+    memo->OnKeyDown = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("down " + std::to_string(Key)); };
+    memo->OnKeyUp = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("up " + std::to_string(Key)); };
+    memo->OnKeyPress = [&seen](TObject*, char& Key) { seen.push_back(std::string("char ") + Key); };
+    below.Show();
+    ASSERT_TRUE(ProcessUntil([&] { return below.Active(); }));
+
+    // A dialog as the program's are: a field, a button with a letter, a default button, Escape
+    // closes it.
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetBounds(120, 120, 300, 140);
+    dialog.SetKeyPreview(true);
+    dialog.OnKeyDown = [&dialog](TObject*, WORD& Key, TShiftState) {
+        if (Key == VK_ESCAPE) dialog.SetModalResult(mrCancel);
+    };
+    auto* field = new TEdit(&dialog);
+    field->SetParent(&dialog);
+    field->SetBounds(8, 8, 200, 22);
+    auto* yes = new TButton(&dialog);
+    yes->SetParent(&dialog);
+    yes->SetCaption("実行(&Y)");
+    yes->SetModalResult(mrYes);
+    yes->SetBounds(8, 80, 90, 25);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    ok->SetBounds(110, 80, 90, 25);
+
+    const struct {
+        const char* Name;
+        bool Box;  // a message box, else the dialog
+        int Key;
+        TShiftState Shift;
+        const char* Text;
+        TWinControl* Focus;  // the dialog's control with the keys
+        int Answer;
+    } cases[] = {
+        {"a button's letter", false, 'Y', 0, "y", yes, mrYes},
+        {"Alt with a button's letter, from a field", false, 'Y', ssAlt, "y", field, mrYes},
+        {"Enter", false, VK_RETURN, 0, "\r", field, mrOk},
+        {"Escape", false, VK_ESCAPE, 0, "\x1b", field, mrCancel},
+        {"Y on a message box", true, 'Y', 0, "y", nullptr, IDYES},
+        {"N on a message box", true, 'N', 0, "n", nullptr, IDNO},
+        {"Enter on a message box", true, VK_RETURN, 0, "\r", nullptr, IDYES},
+        {"Escape on a message box", true, VK_ESCAPE, 0, "\x1b", nullptr, IDCANCEL},
+    };
+    const auto press = [](const auto& C) {
+        if (C.Shift & ssAlt) SimulateFocusKey(true, VK_MENU, ssAlt);
+        return SimulateFocusKey(true, C.Key, C.Shift, C.Text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        memo->SetFocus();
+        ASSERT_TRUE(memo->Focused());
+        seen.clear();
+        int answer = 0;
+        if (c.Box) {
+            // The real box; the key goes down once it has the keys.
+            const auto handler = Application->MessageBoxHandler;
+            Application->MessageBoxHandler = nullptr;
+            TTimer keys(nullptr);
+            keys.SetInterval(10);
+            bool pressed = false;
+            keys.OnTimer = [&](TObject*) {
+                if (!pressed && !memo->Focused()) pressed = press(c);
+            };
+            keys.SetEnabled(true);
+            answer = Application->MessageBox("続けますか？", "確認", MB_YESNO | MB_ICONQUESTION);
+            keys.SetEnabled(false);
+            Application->MessageBoxHandler = handler;
+            // The window manager hands the keys back to the window below; the offscreen platform
+            // leaves that to the program.
+            memo->SetFocus();
+        } else {
+            ModalScope modal([&](TForm*) {
+                EXPECT_TRUE(ProcessUntil([&] { return dialog.Active(); }));
+                c.Focus->SetFocus();
+                EXPECT_TRUE(press(c));
+                return mrNone;
+            });
+            answer = dialog.ShowModal();
+        }
+        EXPECT_EQ(answer, c.Answer);
+        ASSERT_TRUE(ProcessUntil([&] { return memo->Focused(); }));
+        // The key is held a while, repeating, and comes up; then Alt.
+        ASSERT_TRUE(SimulateFocusKey(false, c.Key, c.Shift, "", true));
+        ASSERT_TRUE(SimulateFocusKey(true, c.Key, c.Shift, c.Text, true));
+        ASSERT_TRUE(SimulateFocusKey(false, c.Key, c.Shift));
+        if (c.Shift & ssAlt) {
+            ASSERT_TRUE(SimulateFocusKey(false, VK_MENU, 0));
+        }
+        EXPECT_TRUE(seen.empty()) << seen.front();
+        EXPECT_EQ(memo->Text(), "");
+        // The same key pressed again there is the window's.
+        ASSERT_TRUE(SimulateFocusKeyStroke(c.Key, 0));
+        EXPECT_FALSE(seen.empty());
+        memo->SetText("");
+    }
 }
 
 }  // namespace
