@@ -239,7 +239,8 @@ bool EndsInPlaceEdit(const QWidget* Focus, const QKeyEvent* Key)
 // button's letter, Alt with it, Enter, Escape, Y on a message box) may be gone before the key
 // comes up: its release and, while it is held, its repeats would reach the window that has the
 // keys after it, whose handlers would take them for keys of its own (the editor's typing aids
-// start their list on a key's release).
+// start their list on a key's release). The menu bar entered by Alt alone has the keys as a
+// window of its own would: the Escape that leaves it comes up in the control it hands them back to.
 class TKeyWindows {
 public:
     // Notes where a key goes down; true for a release or a repeat of a key that went down in
@@ -248,7 +249,7 @@ public:
     {
         // The physical key: a release may come with other modifiers, and so another key code.
         const quint32 id = Key->nativeScanCode() ? Key->nativeScanCode() : static_cast<quint32>(Key->key()) | 0x80000000u;
-        const QWidget* window = W->window();
+        const QWidget* window = qobject_cast<const QMenuBar*>(W) ? W : W->window();
         auto it = std::find_if(FDown.begin(), FDown.end(), [id](const TDown& D) { return D.Key == id; });
         const bool release = Key->type() == QEvent::KeyRelease;
         if (!release && !Key->isAutoRepeat()) {

@@ -129,13 +129,18 @@ std::vector<TLetterItem> LetterItems(const TMenuWidget* Menu, const QList<QActio
 }
 
 // Opens the menu of the bar's item with the letter, as the letter's shortcut opens it, with its
-// first item highlighted. True when the bar has the letter (also on a disabled item only).
+// first item highlighted: the first enabled one with the letter, or while one of the bar's menus
+// is open, the next one after it. True when the bar has the letter (also on a disabled item only).
 bool MenuBarLetter(QMenuBar* Bar, const QString& Letter)
 {
     if (!Bar) return false;
     const QList<QAction*> actions = Bar->actions();
     QAction* current = Bar->activeAction();
-    const TLetterMove move = LetterMove(LetterItems(Bar, actions), static_cast<int>(actions.indexOf(current)), Letter);
+    // The bar entered by Alt alone highlights its first item with no menu open: that is no menu
+    // to move on from.
+    const bool open = current && current->menu() && current->menu()->isVisible();
+    const TLetterMove move =
+        LetterMove(LetterItems(Bar, actions), open ? static_cast<int>(actions.indexOf(current)) : -1, Letter);
     if (!move.Known) return false;
     if (move.Index < 0) return true;
     QAction* target = actions[move.Index];
@@ -191,10 +196,12 @@ private:
     }
 };
 
-// The menu bar's letters (Alt with the letter): Qt takes items sharing a letter as ambiguous
-// shortcuts and opens the next of them at each press, even across separate openings of the bar,
-// so that Alt+F opened another menu every other time. Here a fresh press opens the first enabled
-// item with the letter; while the bar is open, the letter moves on to the next one, round.
+// The menu bar's letters: Qt takes items sharing a letter as ambiguous shortcuts and opens the
+// next of them at each press, even across separate openings of the bar, so that Alt+F opened
+// another menu every other time; and in the bar entered by Alt alone, where its first item is
+// highlighted, the letter went on to the next item with it. Here a fresh press, with Alt or in
+// the bar entered by Alt alone, opens the first enabled item with the letter; while one of its
+// menus is open, the letter moves on to the next one, round.
 class TMenuBarLetters : public QObject {
 public:
     explicit TMenuBarLetters(QMenuBar* Bar) : QObject(Bar) { Bar->installEventFilter(this); }
@@ -203,7 +210,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         auto* bar = qobject_cast<QMenuBar*>(Watched);
-        if (!bar || Event->type() != QEvent::Shortcut) return false;
+        if (!bar) return false;
+        // The bar has the keys itself: entered by Alt alone.
+        if (Event->type() == QEvent::KeyPress) return MenuBarLetter(bar, MenuLetter(static_cast<QKeyEvent*>(Event)));
+        if (Event->type() != QEvent::Shortcut) return false;
         const QKeySequence keys = static_cast<QShortcutEvent*>(Event)->key();
         if (keys.count() != 1 || keys[0].keyboardModifiers() != Qt::AltModifier) return false;
         const QString letter = QString(QChar(keys[0].key())).toUpper();

@@ -399,7 +399,7 @@ TEST(MenuBarLetters, AFreshAltLetterOpensTheFirstMenuWithItAndTheLetterAgainTheN
     EnsureApplication();
     const struct {
         const char* Name;
-        std::vector<std::string> Keys;  // "A-f" is Alt+F; "esc", "right"; else the letter
+        std::vector<std::string> Keys;  // "A-f" is Alt+F; "alt" is Alt alone; "esc", "right"; else the letter
         bool FavoritesEnabled;
         const char* Chosen;
     } cases[] = {
@@ -410,6 +410,11 @@ TEST(MenuBarLetters, AFreshAltLetterOpensTheFirstMenuWithItAndTheLetterAgainTheN
         {"and round to the first", {"A-f", "f", "f", "x"}, true, "Exit"},
         {"the arrows reach it", {"A-f", "right", "right", "a"}, true, "AddFavorite"},
         {"a disabled menu is passed over", {"A-f", "f", "x"}, false, "Exit"},
+        // The bar entered by Alt alone highlights its first menu, but opens none.
+        {"Alt alone, then the letter", {"alt", "f", "x"}, true, "Exit"},
+        {"there too the letter again opens the next", {"alt", "f", "f", "a"}, true, "AddFavorite"},
+        {"there Alt with the letter", {"alt", "A-f", "x"}, true, "Exit"},
+        {"however far the arrows went along the bar", {"alt", "right", "right", "f", "x"}, true, "Exit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -442,7 +447,8 @@ TEST(MenuBarLetters, AFreshAltLetterOpensTheFirstMenuWithItAndTheLetterAgainTheN
             SCOPED_TRACE("round " + std::to_string(round));
             chosen.clear();
             for (const std::string& k : c.Keys) {
-                if (k == "esc") ASSERT_TRUE(SimulateFocusKeyStroke(VK_ESCAPE, 0));
+                if (k == "alt") ASSERT_TRUE(SimulateFocusKeyStroke(VK_MENU, ssAlt));
+                else if (k == "esc") ASSERT_TRUE(SimulateFocusKeyStroke(VK_ESCAPE, 0));
                 else if (k == "right") ASSERT_TRUE(SimulateFocusKeyStroke(VK_RIGHT, 0));
                 else if (k.size() == 3) ASSERT_TRUE(SimulateFocusKeyStroke(toupper(k[2]), ssAlt, AnsiString(1, k[2])));
                 else ASSERT_TRUE(SimulateFocusKeyStroke(toupper(k[0]), 0, k));
@@ -451,6 +457,51 @@ TEST(MenuBarLetters, AFreshAltLetterOpensTheFirstMenuWithItAndTheLetterAgainTheN
             EXPECT_EQ(field->Text(), "");
             ASSERT_TRUE(ProcessUntil([&] { return field->Focused(); }));
         }
+    }
+}
+
+// The keys that leave the menu bar entered by Alt alone (Escape, from an open menu or from the bar)
+// reach nothing in the field that has the keys after it; its next key is its own.
+TEST(MenuBarLetters, TheKeysThatLeaveTheBarReachNothingAfterIt)
+{
+    EnsureApplication();
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 400, 300);
+    auto* field = new TMemo(&form);
+    field->SetParent(&form);
+    field->SetBounds(8, 8, 300, 200);
+    std::vector<std::string> seen;
+    field->OnKeyDown = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("down " + std::to_string(Key)); };
+    field->OnKeyUp = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("up " + std::to_string(Key)); };
+    field->OnKeyPress = [&seen](TObject*, char& Key) { seen.push_back(std::string("char ") + Key); };
+    auto* bar = new TMainMenu(&form);
+    auto* file = new TMenuItem(&form);
+    file->SetCaption("ファイル(&F)");
+    bar->Items()->Add(file);
+    auto* exit = new TMenuItem(&form);
+    exit->SetCaption("終了(&X)");
+    file->Add(exit);
+    form.SetMenu(bar);
+    form.Show();
+    ASSERT_TRUE(ProcessUntil([&] { return form.Active(); }));
+    for (const bool menuOpen : {false, true}) {
+        SCOPED_TRACE(menuOpen ? "a menu open" : "the bar alone");
+        field->SetFocus();
+        ASSERT_TRUE(SimulateFocusKeyStroke(VK_MENU, ssAlt));
+        ASSERT_FALSE(field->Focused());
+        if (menuOpen) {
+            ASSERT_TRUE(SimulateFocusKeyStroke('F', 0, "f"));
+            ASSERT_TRUE(SimulateFocusKey(true, VK_ESCAPE, 0, "\x1b"));
+            ASSERT_TRUE(SimulateFocusKey(false, VK_ESCAPE, 0));
+        }
+        seen.clear();
+        ASSERT_TRUE(SimulateFocusKey(true, VK_ESCAPE, 0, "\x1b"));
+        ASSERT_TRUE(ProcessUntil([&] { return field->Focused(); }));
+        ASSERT_TRUE(SimulateFocusKey(false, VK_ESCAPE, 0));
+        EXPECT_TRUE(seen.empty()) << seen.front();
+        ASSERT_TRUE(SimulateFocusKeyStroke('A', 0, "a"));
+        EXPECT_EQ(seen.size(), 3u);
+        field->SetText("");
     }
 }
 
