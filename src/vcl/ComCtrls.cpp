@@ -787,19 +787,6 @@ void TPageControl::SetActivePageIndex(int Value)
     PagesChanged();
 }
 
-void SelectNextPage(TPageControl* Pages, bool GoForward)
-{
-    const int n = Pages->PageCount(), active = Pages->ActivePageIndex();
-    // Without an active page, every page is a candidate, from the first (or last) on.
-    const int from = active >= 0 ? active : GoForward ? -1 : n;
-    for (int k = 1; k < n + (active < 0 ? 1 : 0); ++k) {
-        const int i = ((from + (GoForward ? k : -k)) % n + n) % n;
-        if (!Pages->Pages(i)->TabVisible() || !Pages->Pages(i)->Enabled()) continue;
-        PagesImpl(Pages)->Tabs->setCurrentIndex(i);  // its signal shows the page and fires OnChange
-        return;
-    }
-}
-
 void TTabSheet::SetTabVisible(bool Value)
 {
     FTabVisible = Value;
@@ -1536,6 +1523,54 @@ void TTabControl::SetTabIndex(int Value)
 {
     const QSignalBlocker block(TabsOf(this));
     TabsOf(this)->setCurrentIndex(Value);
+}
+
+// The page keys of a window: page controls and tab controls alike ------------------------------------
+
+namespace {
+
+// The row of tabs of a page control or a tab control, null for any other control; Usable tells
+// whether a tab may be chosen (it shows and its page is enabled).
+QTabBar* PageTabs(const TWinControl* Paged, std::function<bool(int)>& Usable)
+{
+    if (const auto* pages = dynamic_cast<const TPageControl*>(Paged)) {
+        Usable = [pages](int I) { return pages->Pages(I)->TabVisible() && pages->Pages(I)->Enabled(); };
+        return PagesImpl(pages)->Tabs;
+    }
+    if (const auto* control = dynamic_cast<const TTabControl*>(Paged)) {
+        QTabBar* tabs = TabsOf(control);
+        Usable = [tabs](int I) { return tabs->isTabVisible(I) && tabs->isTabEnabled(I); };
+        return tabs;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ShowsPageTabs(const TWinControl* Paged)
+{
+    std::function<bool(int)> usable;
+    const QTabBar* tabs = PageTabs(Paged, usable);
+    if (!tabs) return false;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (usable(i)) return true;
+    return false;
+}
+
+void SelectNextPage(TWinControl* Paged, bool GoForward)
+{
+    std::function<bool(int)> usable;
+    QTabBar* tabs = PageTabs(Paged, usable);
+    if (!tabs) return;
+    const int n = tabs->count(), active = tabs->currentIndex();
+    // Without an active page, every page is a candidate, from the first (or last) on.
+    const int from = active >= 0 ? active : GoForward ? -1 : n;
+    for (int k = 1; k < n + (active < 0 ? 1 : 0); ++k) {
+        const int i = ((from + (GoForward ? k : -k)) % n + n) % n;
+        if (!usable(i)) continue;
+        tabs->setCurrentIndex(i);  // its signal shows the page and fires OnChange, as a click does
+        return;
+    }
 }
 
 // Tree view ----------------------------------------------------------------------------------------

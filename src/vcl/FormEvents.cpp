@@ -66,10 +66,12 @@ bool DefaultButtonKey(QWidget* Focus, QKeyEvent* Key)
 
 TWinControl* FirstField(const TWinControl* Parent);
 
-// Ctrl+Tab and Ctrl+PageDown show the next page of a dialog's page control, with Shift or PageUp
-// the previous one, wherever the focus is: the page control that holds the focus, else the first
-// one that shows. The main window leaves them to its menu. A field on the page that goes hands
-// the keys to the first field of the new one. True when used.
+// Ctrl+Tab and Ctrl+PageDown show the next page of a dialog's pages, with Shift or PageUp the
+// previous one, wherever the focus is: of the page controls and tab controls that show tabs, the
+// one that holds the focus, else the first one that shows; pages whose tabs are all hidden (a
+// wizard's, a page control stepped by a tab set beside it) are no pages to these keys. The main
+// window leaves them to its menu. A field on the page that goes hands the keys to the first field
+// of the new one. True when used.
 bool PageKey(TForm* Form, QWidget* Focus, const QKeyEvent* Key)
 {
     const Qt::KeyboardModifiers mods = Key->modifiers() & ~Qt::KeypadModifier;
@@ -83,26 +85,27 @@ bool PageKey(TForm* Form, QWidget* Focus, const QKeyEvent* Key)
     default: break;
     }
     if (step == 0 || !Form || (Application && Application->MainForm() == Form)) return false;
-    TPageControl* first = nullptr;
-    TPageControl* holding = nullptr;  // the innermost one with the focus: inner ones come later
+    TWinControl* first = nullptr;
+    TWinControl* holding = nullptr;  // the innermost one with the focus: inner ones come later
     std::vector<TWinControl*> below{Form};
     while (!below.empty()) {
         TWinControl* p = below.back();
         below.pop_back();
         for (int i = p->ControlCount() - 1; i >= 0; --i)
             if (auto* c = dynamic_cast<TWinControl*>(p->Controls(i)); c && c->Showing()) below.push_back(c);
-        auto* pages = dynamic_cast<TPageControl*>(p);
-        if (!pages) continue;
-        if (!first) first = pages;
-        if (Focus && WidgetOf(pages)->isAncestorOf(Focus)) holding = pages;
+        if (!ShowsPageTabs(p)) continue;
+        if (!first) first = p;
+        if (Focus && WidgetOf(p)->isAncestorOf(Focus)) holding = p;
     }
-    TPageControl* pages = holding ? holding : first;
-    if (!pages) return false;
-    TTabSheet* old = pages->ActivePage();
-    const bool focusGoes = Focus && WidgetOf(pages)->isAncestorOf(Focus);
-    const QPointer<QWidget> alive(WidgetOf(pages));
-    GuardEvent(pages, [&]() { SelectNextPage(pages, step > 0); });
-    TTabSheet* now = alive ? pages->ActivePage() : nullptr;
+    TWinControl* paged = holding ? holding : first;
+    if (!paged) return false;
+    // A tab control's pages are its owner's to fill: the focus stays where it is.
+    auto* pages = dynamic_cast<TPageControl*>(paged);
+    TTabSheet* old = pages ? pages->ActivePage() : nullptr;
+    const bool focusGoes = pages && Focus && WidgetOf(pages)->isAncestorOf(Focus);
+    const QPointer<QWidget> alive(WidgetOf(paged));
+    GuardEvent(paged, [&]() { SelectNextPage(paged, step > 0); });
+    TTabSheet* now = alive && pages ? pages->ActivePage() : nullptr;
     if (!now || now == old || !focusGoes) return true;
     // A page without fields keeps the keys on the row of tabs, for the next page key.
     if (TWinControl* field = FirstField(now)) field->SetFocus();

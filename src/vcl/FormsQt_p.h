@@ -59,10 +59,13 @@ struct TFormState : public QObject {
     bool RunWaiters(std::vector<std::function<void()>>& Waiters);
 };
 
-// Shows the next (or previous) page whose tab shows, round, as a click on its tab does: OnChange
-// fires. Nothing changes while no other page has a tab. (ComCtrls.cpp)
-class TPageControl;
-void SelectNextPage(TPageControl* Pages, bool GoForward);
+// Whether a page control or a tab control shows a tab that may be chosen: a page control whose
+// tabs are all hidden (a wizard's) is stepped by its own buttons only. (ComCtrls.cpp)
+bool ShowsPageTabs(const TWinControl* Paged);
+// Shows the next (or previous) page of a page control or tab control whose tab shows, round, as
+// a click on its tab does: OnChange fires. Nothing changes while no other page has a tab.
+// (ComCtrls.cpp)
+void SelectNextPage(TWinControl* Paged, bool GoForward);
 
 // The program's form whose window W is; nullptr for any other window.
 TForm* FormOfWindow(const QWidget* W);

@@ -1,5 +1,6 @@
 // The tool-bar dialog and the script tool-bar dialog.
 #include <algorithm>
+#include <string>
 
 #include "settings/MenusTesting.h"
 #include "settings/Uscripttoolbaroption.h"
@@ -103,6 +104,43 @@ TEST_F(ToolBarDialogsTest, CommandsMoveBetweenTheListsAndOnlyApplyWritesTheBar)
         f->TabControl->SetTabIndex(0);
         f->TabControlChange(f->TabControl);
         EXPECT_EQ(cur->Items()->Count(), 34);
+        return int(mrCancel);
+    });
+    m->OptionToolBarClick(m);
+}
+
+// The dialog's two bars are its pages: Ctrl+Tab and Ctrl+PageDown show the next one, with Shift
+// or PageUp the previous one, round, wherever the focus is (a list does not take them for its
+// rows); the page's lists come with it, and the keys stay where they were.
+TEST_F(ToolBarDialogsTest, PageKeysSwitchTheBarsWhereverTheFocusIs)
+{
+    TMain* m = M();
+    Expect<TToolBarOptionForm>([&](TToolBarOptionForm* f) -> int {
+        EXPECT_TRUE(ProcessUntil([&] { return f->Active(); }));
+        const struct {
+            TWinControl* Focus;
+            int Key;
+            TShiftState Shift;
+            int Shows;
+        } steps[] = {
+            {f->CurrentList, VK_NEXT, ssCtrl, 1},
+            {f->CurrentList, VK_PRIOR, ssCtrl, 0},
+            {f->AvailableList, VK_TAB, ssCtrl, 1},
+            {f->AvailableList, VK_TAB, ssCtrl | ssShift, 0},
+            {f->AvailableList, VK_PRIOR, ssCtrl, 1},  // round
+            {f->Apply, VK_TAB, ssCtrl, 0},
+            {f->TabControl, VK_NEXT, ssCtrl, 1},
+        };
+        int n = 0;
+        for (const auto& s : steps) {
+            SCOPED_TRACE("step " + std::to_string(n++));
+            s.Focus->SetFocus();
+            for (TListBox* l : {f->AvailableList, f->CurrentList}) l->SetItemIndex(2);
+            EXPECT_TRUE(SimulateFocusKeyStroke(s.Key, s.Shift));
+            EXPECT_EQ(f->TabControl->TabIndex(), s.Shows);
+            EXPECT_EQ(Rows(f->AvailableList).at(0), s.Shows == 1 ? "@作成" : "@ファイル");
+            EXPECT_TRUE(s.Focus->Focused());
+        }
         return int(mrCancel);
     });
     m->OptionToolBarClick(m);
