@@ -919,9 +919,11 @@ void TEditorScreen::Update()
     const int below = d.First + d.NewRows + std::max(0, d.Rescanned - d.NewRows);
     const int last = list->GetCount() - 1;
     if (d.NewRows != d.OldRows) {
-        FEditor->InvalidateRow(d.First, below - 1);
+        // The rows below move first: painting the changed rows paints whatever else waits, and
+        // what waits below them would then be drawn from the new rows before being moved.
         if (FEditor->Imagebar()->Visible()) FEditor->ImagebarScroll(below, d.NewRows - d.OldRows);
         FEditor->LineScroll(below, d.NewRows - d.OldRows);
+        FEditor->InvalidateRow(d.First, below - 1);
         if (last < below) FEditor->InvalidateRow(below, below + 1);
     } else if (last < below) {
         FEditor->InvalidateRow(d.First, below + 1);

@@ -1092,7 +1092,8 @@ public:
     // Scrolls N rows and moves the caret as far, so that it keeps its place on the screen.
     void PageVScroll(int N);
     // Moves the text area (ImagebarScroll: the image bar) below ARow by Count rows, after rows
-    // were inserted (Count > 0) or removed there.
+    // were inserted (Count > 0) or removed there. ImagebarScroll only moves the pixels and what
+    // waits to be painted; the LineScroll that follows it paints.
     void LineScroll(int ARow, int Count);
     void ImagebarScroll(int ARow, int Count);
     // Moves the pixels of Rect (the whole client area when null), within ClipRect when given, by

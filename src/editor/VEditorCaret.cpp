@@ -555,8 +555,11 @@ void TEditor::DoScroll(int DX, int DY, const TRect* Rect, const TRect* ClipRect)
 {
     if (!HandleAllocated()) return;
     TUnderlineLock underline(this);
-    if (Rect) Update();  // what was waiting is painted before its pixels move
     FScrollX -= DX;
+    // What waits to be painted moves with the pixels and is painted where it lands, from the
+    // rows and the view as they are now. Painted before the move, it would be drawn from the new
+    // top row or the new text at its old place and carried off to where other rows belong: a
+    // view invalidated whole by a re-wrap and then scrolled showed rows twice.
     ScrollRect(DX, DY, Rect, ClipRect, false);
     Update();
 }
@@ -620,7 +623,9 @@ void TEditor::ImagebarScroll(int ARow, int Count)
     const int row = std::clamp(ARow, FTopRow, FTopRow + FRowCount);
     const int count = std::clamp(Count, -(FRowCount + 1), FRowCount + 1);
     const TRect rect(0, TopMargin() + (row - FTopRow) * GetRowHeight(), FImagebarWidth, Height());
-    DoScroll(0, count * GetRowHeight(), &rect, nullptr);
+    // Only moved: a paint now would also paint what waits in the text area, before the text
+    // area's own move (LineScroll, which follows and paints both) carries it off.
+    ScrollRect(0, count * GetRowHeight(), &rect, nullptr, false);
 }
 
 void TEditor::WMScroll(TMessage& Message, bool Vertical)

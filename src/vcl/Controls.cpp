@@ -1859,7 +1859,8 @@ void TCustomControl::ScrollRect(int DX, int DY, const TRect* Rect, const TRect* 
     const QRegion pendingMoved = d->Pending.intersected(area).translated(DX, DY).intersected(limit);
     d->Pending = (d->Pending - limit) | pendingMoved | uncovered;
     const QRegion eraseMoved = d->Erase.intersected(area).translated(DX, DY).intersected(limit);
-    d->Erase = (d->Erase - limit) | eraseMoved;
+    // What the move uncovers keeps its pixels, and so whether they are to be erased.
+    d->Erase = (d->Erase - limit) | eraseMoved | d->Erase.intersected(uncovered);
     if (Erase) d->Erase |= uncovered;
     // The window's own copy of the pixels moves along, so that only what the move uncovered is
     // shown again; what was waiting to be shown moves with it. The caret and the input method's
