@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "AppTesting.h"
+#include "app/UFileRestoreWizard.h"
 #include "editor/EditorEx.h"
 #include "editor/HTMLLexer.h"
 #include "stores/Ufavoritecolor.h"
@@ -141,6 +142,78 @@ TEST_F(MainWindowTest, WindowWidthWrapFollowsTheShownColumns)
     m->SetWindowState(wsMaximized);
     Application->ProcessMessages();
     expectFollows("maximised");
+}
+
+// The screen rows of the editor (from the top of its text area) that a full repaint changes;
+// "" when it changes none. The picture is read after what waits has been painted.
+AnsiString RowsARepaintChanges(TEditor* E)
+{
+    const auto picture = [E] {
+        E->Update();
+        std::vector<TColor> pixels;
+        for (int y = 0; y < E->ClientHeight(); ++y)
+            for (int x = 0; x < E->ClientWidth(); ++x) pixels.push_back(E->Canvas()->Pixels(x, y));
+        return pixels;
+    };
+    const std::vector<TColor> before = picture();
+    E->Invalidate();
+    const std::vector<TColor> after = picture();
+    if (after.size() != before.size()) return "size";
+    AnsiString rows;
+    int last = -2;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const int y = static_cast<int>(i) / E->ClientWidth();
+        const int row = y < E->TopMargin() ? -1 : (y - E->TopMargin()) / E->GetRowHeight();
+        if (row != last) rows += (rows.empty() ? "" : " ") + std::to_string(row);
+        last = row;
+    }
+    return rows;
+}
+
+// With wrapping at the window's width, the editor shows each row once after the restore wizard
+// puts a text into a tab and after the window is made smaller and larger again: a repaint
+// changes nothing.
+TEST_F(MainWindowTest, RowsShowOnceAfterARestoreAndAResizeThatReWraps)
+{
+    PrepareQuietStart();
+    Dir.Write("Kelvadore.ini", "[MAIN]\r\nTop=0\r\nLeft=0\r\nWidth=1000\r\nHeight=600\r\n[WRAP]\r\nAutoWrap=1\r\n");
+    AnsiString sentences;
+    for (int i = 1; i <= 24; ++i)
+        sentences += "第" + AnsiString(i < 10 ? "0" : "") + std::to_string(i) + "文、表とソの確認です。";
+    const AnsiString a = Dir.Write("a.htm", "<p>\r\n" + sentences + "\r\n</p>\r\n<p>二つ目の段落</p>\r\n");
+    const AnsiString b = Dir.Write("b.htm", "<p>二枚目</p>\r\n");
+    ForceDirectory(Folder + "/Temp");
+    Dir.Write("Temp/1.tmp", "<html>\r\n<body>\r\n<p>復元</p>\r\n</body>\r\n</html>\r\n<!-- end -->\r\n");
+    TIniFile records(Folder + "/Temp/Restore.dat");
+    records.WriteString(Folder + "/Temp/1.tmp", "FullPath", Folder + "/restored.htm");
+    records.WriteString(Folder + "/Temp/1.tmp", "LastTime", "26/12/12 13:05:09");
+    records.WriteInteger(Folder + "/Temp/1.tmp", "Modified", 1);
+    ShowModalHandler = [](TForm* Form) {
+        auto* w = dynamic_cast<TFileRestoreWizardForm*>(Form);
+        if (!w) return mrCancel;
+        w->Next->Click();
+        if (w->RestoreList->ItemCount() > 0) w->RestoreList->Items(0)->SetSelected(true);
+        for (int i = 0; i < 2 && w->Next->Enabled(); ++i) w->Next->Click();
+        return mrNone;
+    };
+    TMain* m = Start();
+    ShowModalHandler = nullptr;
+    TEditor* memo = m->Memo;
+    ASSERT_EQ(memo->Lines()->GetTextStr().substr(0, 8), "<html>\r\n");
+    EXPECT_EQ(RowsARepaintChanges(memo), "") << "after the restore";
+
+    m->AppInfo->Activate(a);
+    m->AppInfo->Activate(b);
+    m->AppInfo->Activate(a);
+    memo->SetFocus();
+    PressKey(memo, VK_END, ssCtrl);
+    m->SetBounds(0, 0, 600, 330);
+    Application->ProcessMessages();
+    m->SetBounds(0, 0, 1000, 600);
+    Application->ProcessMessages();
+    EXPECT_EQ(RowsARepaintChanges(memo), "") << "after the resize";
+    EXPECT_LE(memo->TopRow(), memo->ListCount());
 }
 
 TEST_F(MainWindowTest, StoredLayoutKeysTakeEffect)
