@@ -96,10 +96,9 @@ public:
     bool WriteProperty(const AnsiString& Name, AnsiString Value);
     // A value as the one line a declaration holds: each line break (CR LF, CR or LF) becomes a blank.
     static AnsiString OneLineValue(const AnsiString& Value);
-    // Why Value (one line) cannot stand as a declaration's value, empty when it can: a ";"
-    // anywhere, or a "{" or "}" outside quotes, parentheses and comments, would end the
-    // declaration or the rule, and a quote, parenthesis or comment left open would take in the
-    // rest of the rule.
+    // Why Value (one line) cannot stand as a declaration's value, empty when it can: a ";", "{"
+    // or "}" outside quoted strings and comments would end the declaration or the rule, and a
+    // quote, parenthesis or comment left open would take in the rest of the rule.
     static AnsiString ValueFault(const AnsiString& Value);
     void ShowRuleValue(const AnsiString& Name, const AnsiString& Value);
     void ShowDropList();

@@ -6,6 +6,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "html/CssText.h"
 #include "html/EditorSelection.h"
 #include "html/Thtmlmethod.h"
 #include "settings/Ustyleinspectoroption.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr TColor kGrey = 0x808080;
 constexpr const char* kWindowFailure =
     "システムリソースが不足しているため、ウインドウの作成に失敗しました。\r\n使用していないアプリケーションを終了してください。";
-constexpr const char* kValueSeparators = "属性値には「;」を使えません。「{」「}」は引用符か括弧の中でのみ使えます。";
+constexpr const char* kValueSeparators = "属性値の「;」「{」「}」は引用符かコメントの中でのみ使えます。";
 constexpr const char* kValueUnclosed = "属性値の引用符、括弧またはコメントが閉じていません。";
 
 // The drop list's names of the value tokens.
@@ -79,7 +80,7 @@ void TStyleInspector::ReflectCaret(int SwitchPages)
         return;
     }
     int start = 0, length = 0;
-    const bool rule = Editor && DocumentQualifies() && THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}");
+    const bool rule = Editor && DocumentQualifies() && THtmlMethod::FindRuleAtCaret(Editor, start, length);
     // The values are gathered first and only the cells that change are redrawn: a caret moving
     // through a style block repaints nothing while the rule's values stay the same.
     std::vector<TCellValue> values(Rows.size());
@@ -89,12 +90,12 @@ void TStyleInspector::ReflectCaret(int SwitchPages)
         // Only the rule's body is read, never the whole text.
         TStringList declarations;
         THtmlMethod::SplitDeclarations(editsel::TextAt(Editor, start, std::max(0, length - 2)), &declarations);
+        AnsiString name, value;
         for (int i = 0; i < declarations.Count(); ++i) {
-            const AnsiString d = declarations[i];
-            const size_t colon = AnsiFind(d, ":");
-            const auto rows = FRowsByName.find(Trim(colon == AnsiString::npos ? d : d.substr(0, colon)));
+            csstext::DeclarationParts(declarations[i], name, value);
+            const auto rows = FRowsByName.find(name);
             if (rows == FRowsByName.end()) continue;
-            const TCellValue v = SplitImportant(colon == AnsiString::npos ? AnsiString() : Trim(d.substr(colon + 1)));
+            const TCellValue v = SplitImportant(value);
             for (int r : rows->second) values[static_cast<size_t>(r)] = v;
         }
         ApplyValues(values);
@@ -169,39 +170,26 @@ AnsiString TStyleInspector::OneLineValue(const AnsiString& Value)
 
 AnsiString TStyleInspector::ValueFault(const AnsiString& Value)
 {
-    // What still has to close, innermost last: ")" "]" and, inside those, "}".
-    std::vector<char> open;
-    char quote = 0;
-    bool comment = false;
-    for (size_t i = 0; i < Value.size(); i += AnsiCharLen(Value, i)) {
-        if (AnsiCharLen(Value, i) != 1) continue;  // a double-byte character is never punctuation
-        const char c = Value[i];
-        const bool star = i + 1 < Value.size() && Value[i + 1] == '*';
-        // The rule is rewritten declaration by declaration, cut at every ";", quoted or not: a
-        // ";" anywhere would lose the rest of the value.
-        if (c == ';') return kValueSeparators;
-        if (comment) {
-            if (c == '*' && i + 1 < Value.size() && Value[i + 1] == '/') comment = false, ++i;
-        } else if (quote) {
-            if (c == '\\' && i + 1 < Value.size()) i += 1;  // the escaped character is the string's
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '/' && star) {
-            comment = true, ++i;
+    // Quotes and comments are read as the rule around the caret and its declarations are.
+    std::vector<char> open;  // the parentheses and brackets still to close, innermost last
+    bool unpaired = false;
+    csstext::TWalker w(Value);
+    while (w.Next()) {
+        const char c = w.Char();
+        // A ";" would end the declaration, a brace the rule, wherever they stand outside quotes
+        // and comments: the rule is found and split by those alone.
+        if (c == ';' || c == '{' || c == '}') return kValueSeparators;
+        if (c == '"' || c == '\'') {
+            unpaired = true;  // a quote with no partner on the line
         } else if (c == '(') {
             open.push_back(')');
         } else if (c == '[') {
             open.push_back(']');
-        } else if (c == ')' || c == ']' || c == '}') {
-            if (c == '}' && open.empty()) return kValueSeparators;
-            if (!open.empty() && open.back() == c) open.pop_back();
-        } else if (c == '{') {
-            if (open.empty()) return kValueSeparators;
-            open.push_back('}');
+        } else if ((c == ')' || c == ']') && !open.empty() && open.back() == c) {
+            open.pop_back();
         }
     }
-    if (quote || comment || !open.empty()) return kValueUnclosed;
+    if (unpaired || w.InComment() || !open.empty()) return kValueUnclosed;
     return AnsiString();
 }
 
@@ -223,8 +211,7 @@ bool TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
         const TSheet* sheet = FindSheet(Name);
         if (!Value.empty() && sheet && sheet->Important) Value += " !important";
         int start = 0, length = 0;
-        if (THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}"))
-            Html->SetRuleProperty(Editor, Name, Value, start, length);
+        if (THtmlMethod::FindRuleAtCaret(Editor, start, length)) Html->SetRuleProperty(Editor, Name, Value, start, length);
     } catch (...) {
         Writing = false;
         throw;

@@ -195,6 +195,11 @@ public:
                                          const AnsiString& Close);
     static bool FindEnclosingPairAt(TEditor* Editor, int Position, int& Start, int& Length, const AnsiString& Open,
                                     const AnsiString& Close);
+    // The CSS rule around the caret (or Position), as FindEnclosingPairAt finds "{" ... "}" within
+    // the same windows, but reading only braces that stand outside quoted strings and comments
+    // (csstext::TWalker); the position itself may lie inside a string or a comment of the rule.
+    static bool FindRuleAtCaret(TEditor* Editor, int& Start, int& Length);
+    static bool FindRuleAt(TEditor* Editor, int Position, int& Start, int& Length);
 
     // Attribute-value and link scanners ---------------------------------------------------------
     // Names carry their "=" ("HREF="); the collectors append in document order and return whether

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "editor/VEditor.h"
+#include "html/CssText.h"
 #include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
@@ -49,17 +50,29 @@ AnsiString LineIndent(TEditor* Editor, int Offset)
     return line.substr(0, line.find_first_not_of(" \t"));
 }
 
-// A trimmed piece with the blanks and tabs before its first ":" removed ("color : red" becomes
-// "color: red").
+// A trimmed piece with the blanks and tabs of its name removed ("color : red" becomes
+// "color: red"); the comments that lead it and any inside its name stay as written.
 AnsiString CleanDeclaration(std::string_view Piece)
 {
     AnsiString s = Trim(Piece);
-    const size_t colon = Find(s, ":");
-    if (colon == npos) return s;
-    AnsiString name;
-    for (size_t i = 0; i < colon; ++i)
-        if (s[i] != ' ' && s[i] != '\t') name += s[i];
-    return name + s.substr(colon);
+    const csstext::TDeclaration d = csstext::ReadDeclaration(s);
+    if (d.Colon == npos) return s;
+    AnsiString out = s.substr(0, d.NameAt);
+    for (size_t i = d.NameAt; i < d.Colon;) {
+        if (s.compare(i, 2, "/*") == 0) {
+            const size_t close = Find(s, "*/", i + 2);
+            const size_t end = close == npos ? d.Colon : std::min(d.Colon, close + 2);
+            out.append(s, i, end - i);
+            i = end;
+        } else if (s[i] == ' ' || s[i] == '\t') {
+            ++i;
+        } else {
+            const size_t n = CharLen(s, i);
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out + s.substr(d.Colon);
 }
 
 // Trimmed, ";" appended when missing, split into declarations.
@@ -71,11 +84,15 @@ void SplitTerminated(const AnsiString& Text, TStrings* List)
 }
 
 // Drops the declarations that are empty or have no value; that is how a property is removed.
+// The comments that led a removed declaration stay in its place.
 void DropValueless(TStrings* List)
 {
     for (int i = List->Count() - 1; i >= 0; --i) {
         const AnsiString d = Trim(List->Get(i));
-        if (d.empty() || d.back() == ':') List->Delete(i);
+        if (!d.empty() && d.back() != ':') continue;
+        const AnsiString lead = d.empty() ? d : Trim(std::string_view(d).substr(0, csstext::ReadDeclaration(d).NameAt));
+        if (lead.empty()) List->Delete(i);
+        else List->Put(i, lead);
     }
 }
 
@@ -227,14 +244,20 @@ AnsiString THtmlMethod::SetDeclaration(const AnsiString& Text, const AnsiString&
     SplitDeclarations(t, &list);
     const AnsiString declaration = Property + ":" + Value;
     // A property written twice takes effect, and shows, with its later declaration: that one is
-    // rewritten.
+    // rewritten, after the comments that lead it.
     int i = -1;
+    AnsiString lead;
     if (Contains(AnsiUpperCase(t), AnsiUpperCase(Property))) {
         const AnsiString prefix = AnsiLowerCase(Property) + ":";
-        for (int k = list.Count() - 1; k >= 0 && i < 0; --k)
-            if (StartsWith(Trim(list[k]), prefix)) i = k;
+        for (int k = list.Count() - 1; k >= 0 && i < 0; --k) {
+            const AnsiString d = Trim(list[k]);
+            const size_t nameAt = csstext::ReadDeclaration(d).NameAt;
+            if (!StartsWith(std::string_view(d).substr(nameAt), prefix)) continue;
+            i = k;
+            lead = d.substr(0, nameAt);
+        }
     }
-    if (i >= 0) list.Put(i, declaration);
+    if (i >= 0) list.Put(i, lead + declaration);
     else list.Add(declaration);
     AnsiString out;
     for (int k = 0; k < list.Count(); ++k)
@@ -314,9 +337,13 @@ void THtmlMethod::SplitDeclarations(const AnsiString& Text, TStrings* List)
 {
     TUpdateLock lock(List);
     List->Clear();
+    // A ";" in a quoted string or a comment is the string's or the comment's own.
     size_t from = 0;
-    for (size_t p; (p = Find(Text, ";", from)) != npos; from = p + 1)
-        List->Add(CleanDeclaration(std::string_view(Text).substr(from, p - from)));
+    for (csstext::TWalker w(Text); w.Next();) {
+        if (w.Char() != ';') continue;
+        List->Add(CleanDeclaration(std::string_view(Text).substr(from, w.At() - from)));
+        from = w.At() + 1;
+    }
     const AnsiString rest = CleanDeclaration(std::string_view(Text).substr(from));
     if (!rest.empty()) List->Add(rest);
 }
@@ -336,8 +363,9 @@ AnsiString THtmlMethod::GetRulePropertyValue(TEditor* Editor, const AnsiString& 
     AnsiString value;
     for (int i = 0; i < list.Count(); ++i) {
         const AnsiString d = list[i];
-        const size_t colon = Find(d, ":");
-        if (colon != npos && AnsiSameText(d.substr(0, colon), Property)) value = d.substr(colon + 1);
+        const csstext::TDeclaration parts = csstext::ReadDeclaration(d);
+        if (parts.Colon != npos && AnsiSameText(d.substr(parts.NameAt, parts.Colon - parts.NameAt), Property))
+            value = d.substr(parts.Colon + 1);
     }
     return value;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "editor/VEditor.h"
+#include "html/CssText.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/SysUtils.h"
@@ -82,9 +83,36 @@ AnsiString Range(TEditor* Editor, int Start, int Length) { return Editor->ListSt
 // The bytes looked at each way of a place for the pair around it.
 constexpr int kPairReach = 1000;
 
-// Bytes below 0x40 are never the second byte of a double-byte character, so the byte after one
-// of them starts a character: the before-window is walked from such a byte in a margin fetched
-// ahead of it, so that a trail byte is never taken for a delimiter.
+// The up to kPairReach bytes before C, read with a margin ahead of them. Bytes below 0x40 are
+// never the second byte of a double-byte character, so the byte after one of them starts a
+// character: the window is walked from such a byte in the margin (First), so that a trail byte is
+// never taken for a delimiter. Text holds the margin and the window; the window begins at Skip.
+struct TBefore {
+    AnsiString Text;
+    size_t Skip = 0, First = 0;
+};
+
+TBefore ReadBefore(TEditor* Editor, int C)
+{
+    TBefore b;
+    const int from = std::max(0, C - kPairReach);
+    // The margin grows until it holds such a byte (or reaches the top of the text): a run of
+    // double-byte text longer than the margin must not be walked from inside a character.
+    for (long long extra = 64;; extra *= 4) {
+        const int margin = static_cast<int>(std::max(0LL, from - extra));
+        b.Text = Range(Editor, margin, C - margin);
+        b.Skip = static_cast<size_t>(from - margin);
+        b.First = 0;
+        if (margin == 0) break;
+        while (b.First < b.Skip && static_cast<unsigned char>(b.Text[b.First]) >= 0x40) ++b.First;
+        if (b.First < b.Skip) {
+            ++b.First;
+            break;
+        }
+    }
+    return b;
+}
+
 struct TWindows {
     AnsiString Before, After;
     int O = 0, K = 0, D = 0, E = 0;  // 1-based, 0 for none
@@ -93,26 +121,11 @@ struct TWindows {
 TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& Close)
 {
     TWindows w;
-    const int from = std::max(0, C - kPairReach);
-    AnsiString ext;
-    size_t skip = 0, i = 0;
-    // The margin grows until it holds such a byte (or reaches the top of the text): a run of
-    // double-byte text longer than the margin must not be walked from inside a character.
-    for (long long extra = 64;; extra *= 4) {
-        const int margin = static_cast<int>(std::max(0LL, from - extra));
-        ext = Range(Editor, margin, C - margin);
-        skip = static_cast<size_t>(from - margin);
-        if (margin == 0) break;
-        i = 0;
-        while (i < skip && static_cast<unsigned char>(ext[i]) >= 0x40) ++i;
-        if (i < skip) {
-            ++i;
-            break;
-        }
-        i = 0;
-    }
+    const TBefore b = ReadBefore(Editor, C);
+    const AnsiString& ext = b.Text;
+    const size_t skip = b.Skip;
     w.Before = ext.substr(std::min(skip, ext.size()));
-    while (i < ext.size()) {
+    for (size_t i = b.First; i < ext.size();) {
         const size_t len = CharLen(ext, i);
         if (i >= skip && len == 1) {
             const int pos = static_cast<int>(i - skip) + 1;
@@ -494,6 +507,47 @@ bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start,
     const int b = static_cast<int>(w.Before.size());
     Start = Position - b + w.O;
     Length = w.E + b - w.O + 1;
+    return true;
+}
+
+bool THtmlMethod::FindRuleAtCaret(TEditor* Editor, int& Start, int& Length)
+{
+    return FindRuleAt(Editor, Editor->SelStart(), Start, Length);
+}
+
+bool THtmlMethod::FindRuleAt(TEditor* Editor, int Position, int& Start, int& Length)
+{
+    if (Position < 0 || Position > Editor->ListStore()->TextLength()) return false;
+    // The windows are read as one text, walked from the before-window's first character start,
+    // so that a string or a comment open at the position is known on both sides of it.
+    const TBefore before = ReadBefore(Editor, Position);
+    const AnsiString text = before.Text + Range(Editor, Position, kPairReach);
+    const size_t at = before.Text.size();
+    size_t open = npos, close = npos, end = npos;
+    size_t star = npos;  // a code "*" just before
+    for (csstext::TWalker w(text, before.First); w.Next();) {
+        const size_t i = w.At();
+        const char c = w.Char();
+        // A "*/" outside a comment ends one that began before the window was read: the braces
+        // walked so far were the comment's, and a position before it lies in the comment.
+        const bool commentEnd = c == '/' && star != npos && star + 1 == i;
+        star = c == '*' ? i : npos;
+        if (i >= at) {
+            if (c == '{' || commentEnd) break;
+            if (c == '}') {
+                end = i;
+                break;
+            }
+            continue;
+        }
+        if (commentEnd) open = close = npos;
+        if (i < before.Skip) continue;
+        if (c == '{') open = i;
+        else if (c == '}') close = i;
+    }
+    if (open == npos || (close != npos && close > open) || end == npos) return false;
+    Start = Position - static_cast<int>(at - open) + 1;
+    Length = static_cast<int>(end - open) + 1;
     return true;
 }
 

@@ -67,6 +67,30 @@ TEST_F(InspectorKeysTest, EditingKeysInTheOpenValueCellEditTheCell)
     EXPECT_EQ(m->Memo->SelLength(), static_cast<int>(m->Memo->Lines()->GetTextStr().size()));
 }
 
+// With the caret inside a quoted "{b}", a value typed into the cell rewrites the rule around it,
+// not the quoted text.
+TEST_F(InspectorKeysTest, AValueTypedWithTheCaretInAQuotedBraceRewritesTheWholeRule)
+{
+    const AnsiString sheet = "a { background: url(\"a{b}.png\"); color: red }";
+    ASSERT_NO_FATAL_FAILURE(StartOn(sheet, static_cast<int>(AnsiFind(sheet, "{b}")) + 1));
+    TStringGrid* grid = M->Inspector->Grid;
+    ASSERT_EQ(grid->Cells(0, 0), "color");
+    ASSERT_EQ(grid->Cells(1, 0), "red");
+    const auto key = [](int Key, TShiftState Shift = 0, const AnsiString& Typed = AnsiString()) {
+        ASSERT_TRUE(SimulateFocusKeyStroke(Key, Shift, Typed));
+    };
+    grid->SetFocus();
+    grid->SetRow(0);
+    PressKey(grid, VK_F1 + 1);
+    ASSERT_TRUE(grid->EditorMode());
+    key('A', ssCtrl);
+    for (const char c : std::string("blue")) key(c - 'a' + 'A', 0, AnsiString(1, c));
+    key(VK_RETURN, 0, "\r");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_EQ(M->Memo->Lines()->GetTextStr(), "a {\r\n background: url(\"a{b}.png\");\r\n color:blue;\r\n}");
+    EXPECT_EQ(grid->Cells(1, 0), "blue");
+}
+
 TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTheCell)
 {
     Dir.Write("Inspector/IE6.si", "[CSS]\r\nfont-size,()\r\ncolor,(red,blue)\r\n");
@@ -89,7 +113,7 @@ TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTh
     key('V', ssCtrl);
     key(VK_RETURN, 0, "\r");
     ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text, "属性値には「;」を使えません。「{」「}」は引用符か括弧の中でのみ使えます。");
+    EXPECT_EQ(Boxes.Boxes[0].Text, "属性値の「;」「{」「}」は引用符かコメントの中でのみ使えます。");
     EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
     EXPECT_EQ(m->Memo->Lines()->GetTextStr(), sheet);
     // The editor stays open with the text for the user to mend; the cell keeps the rule's value.

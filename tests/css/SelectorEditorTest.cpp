@@ -5,6 +5,7 @@
 #include "css/Uselectoreditor.h"
 #include "editor/VEditor.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Grids.h"
 #include "vcl/IniFiles.h"
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(SelectorEditorTest, ItsOwnInspectorRewritesTheRuleInTheWindowOnly)
     EXPECT_EQ(M->ExpansionPage(), 1) << "the window's inspector leaves the main window's pages alone";
     form.reset();
     EXPECT_NE(TIniFile(Folder + "/Kelvadore.ini").ReadInteger("STYLEINSPECTOR", "SplitWidth", -1), -1);
+}
+
+// The window's inspector finds the rule past a quoted "{" whose "}" never comes.
+TEST_F(SelectorEditorTest, ItsInspectorReadsTheRulePastAQuotedBrace)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\n");
+    const AnsiString rule = "a { background: url(\"a{.png\"); color: red }";
+    auto form = Show(rule + "\r", [&](TSelectorEditorForm* F) {
+        F->Memo->SetSelection(static_cast<int>(AnsiFind(rule, ";")) + 1, 0);
+        F->MemoCaretMoved(F->Memo);
+        TStringGrid* grid = F->Inspector->Grid;
+        ASSERT_TRUE(grid->Enabled());
+        EXPECT_EQ(grid->Cells(1, 0), "red");
+        grid->SetFocus();
+        grid->SetRow(0);
+        PressKey(grid, VK_F1 + 1);
+        ASSERT_TRUE(grid->EditorMode());
+        grid->InplaceEditor()->SetText("blue");
+        PressKey(grid->InplaceEditor(), VK_RETURN, 0, "\r");
+        F->Save->Click();
+    });
+    EXPECT_EQ(form->RuleLines->Text(), "a {\r\n background: url(\"a{.png\");\r\n color:blue;\r\n}\r\n");
 }
 
 }  // namespace

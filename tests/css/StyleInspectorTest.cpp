@@ -237,11 +237,64 @@ TEST_F(StyleInspectorTest, TrailBytesAreNeverBracesOrSeparators)
     EXPECT_EQ(Value("content"), "\"ボ\"");
 }
 
+// The rule around the caret and its declarations are read past quoted strings and comments,
+// wherever the caret stands in them; a value typed into the grid rewrites that rule only.
+TEST_F(StyleInspectorTest, QuotesAndCommentsHoldNoBracesOrSeparators)
+{
+    TStyleInspector* si = Open();
+    const struct {
+        const char* Text;   // "|": the caret
+        const char* Color;  // what the grid shows; null: the caret is in no rule, the grid greys
+        const char* After;  // after "blue" is typed into the color row
+    } cases[] = {
+        // The caret inside a quoted "{b}", and after a quoted "{" left without its "}".
+        {"a { background: url(\"a{|b}.png\"); color: red }", "red",
+         "a {\r\n background: url(\"a{b}.png\");\r\n color:blue;\r\n}"},
+        {"a { background: url(\"a{.png\");| color: red }", "red",
+         "a {\r\n background: url(\"a{.png\");\r\n color:blue;\r\n}"},
+        {"a { background: url('a}.png'); color: red| }", "red",
+         "a {\r\n background: url('a}.png');\r\n color:blue;\r\n}"},
+        // A comment's braces, colons and separators are its own, and it stays with its declaration.
+        {"a { /* } */ color: red| }", "red", "a {\r\n /* } */ color:blue;\r\n}"},
+        {"p { /* color: green; } */ margin: 0; color: red /* x; */|}", "red /* x; */",
+         "p {\r\n /* color: green; } */ margin: 0;\r\n color:blue;\r\n}"},
+        {"p { color: red; /* old: { blue } | */ }", "red", "p {\r\n color:blue;\r\n /* old: { blue }  */;\r\n}"},
+        // ボ and マ end in the bytes of "{" and "}", in a selector, a string or a comment.
+        {".マ { content: \"ボ;\"; /* マ */ color: red| }", "red",
+         ".マ {\r\n content: \"ボ;\";\r\n /* マ */ color:blue;\r\n}"},
+        // In a style block of a page: an apostrophe in the page's text takes in nothing past its line.
+        {"<p>It's {here}</p>\r\n<style>\r\nh1 { font-family: \"a}b\"; color: red| }\r\n</style>", "red",
+         "<p>It's {here}</p>\r\n<style>\r\nh1 {\r\n font-family: \"a}b\";\r\n color:blue;\r\n}\r\n</style>"},
+        // A quote left open while typing is an ordinary character: the rest of the rule stays.
+        {"p { content: \"abc; color: red| }", "red", "p {\r\n content: \"abc;\r\n color:blue;\r\n}"},
+        // Braces in a comment or a string are no rule to write into.
+        {"x { } /* { */ color: red; | /* } */", nullptr, nullptr},
+        {"x { } q: \"{|\"; z: \"}\"", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Caret(c.Text);
+        const AnsiString before = Text();
+        EXPECT_EQ(si->Grid->Enabled(), c.Color != nullptr);
+        EXPECT_EQ(Value("color"), c.Color ? c.Color : "");
+        if (!c.Color) {
+            si->WriteProperty("color", "blue");
+            EXPECT_EQ(Text(), before);
+            continue;
+        }
+        si->Grid->SetRow(RowOf("color"));
+        si->Grid->SetEditorMode(true);
+        si->Grid->InplaceEditor()->SetText("blue");
+        SimulateKeyStroke(si->Grid->InplaceEditor(), VK_RETURN, 0, "\r");
+        EXPECT_EQ(Text(), c.After);
+    }
+}
+
 // A value is one declaration's value: it may not end the declaration or the rule, nor leave
 // anything open that would take in the rest of the rule.
 TEST(StyleInspectorValueTest, AValueMayNotEndTheDeclarationOrTheRule)
 {
-    const char* const separators = "属性値には「;」を使えません。「{」「}」は引用符か括弧の中でのみ使えます。";
+    const char* const separators = "属性値の「;」「{」「}」は引用符かコメントの中でのみ使えます。";
     const char* const unclosed = "属性値の引用符、括弧またはコメントが閉じていません。";
     const struct {
         const char* Value;
@@ -251,11 +304,13 @@ TEST(StyleInspectorValueTest, AValueMayNotEndTheDeclarationOrTheRule)
         {"", ""},
         {"url(\"a{b}.png\")", ""},
         {"'x}' \"y{\"", ""},
-        {"calc({a} + 1)", ""},
+        // Quotes and comments, read as the rule around the caret is: what they hold is theirs.
+        {"\"a;b\"", ""},
+        {"red /* ; */", ""},
+        {"red /* } */", ""},
         {"\"a\\\"}\"", ""},  // an escaped quote does not end the string
         {"ボマ", ""},           // trail bytes 0x7B and 0x7D
         {"\"ソ\" \"表\"", ""},  // trail byte 0x5C is no escape
-        {"red /* } */", ""},
         {"9px }", separators},
         {"9px; color: blue", separators},
         {"a{b", separators},
@@ -263,10 +318,9 @@ TEST(StyleInspectorValueTest, AValueMayNotEndTheDeclarationOrTheRule)
         {"\"a\";b", separators},
         {"url(a.png);x", separators},
         {"ボ;", separators},
-        // The rule is rewritten cut at every ";": not even a quoted one survives.
-        {"\"a;b\"", separators},
+        // Parentheses do not hide a ";" or a brace from the rule's reading.
         {"url(data:image/png;base64,AA)", separators},
-        {"red /* ; */", separators},
+        {"calc({a} + 1)", separators},
         {"\"abc", unclosed},
         {"'ソ", unclosed},
         {"url(a.png", unclosed},

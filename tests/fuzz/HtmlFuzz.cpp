@@ -67,7 +67,10 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     int start = 0, len = 0;
     if (THtmlMethod::FindTagAroundPosition(editor, position, start, len)) FUZZ_CHECK(inside(start, len));
     THtmlMethod::IsCaretBetween(editor, "<", ">");
-    if (THtmlMethod::FindEnclosingPairAt(editor, position, start, len, "{", "}")) {
+    if (THtmlMethod::FindRuleAt(editor, position, start, len)) {
+        FUZZ_CHECK(inside(start - 1, len));
+        html.SetRuleProperty(editor, a, b, start, len);
+    } else if (THtmlMethod::FindEnclosingPairAt(editor, position, start, len, "{", "}")) {
         FUZZ_CHECK(inside(start - 1, len));
         html.SetRuleProperty(editor, a, b, start, len);
     } else if (THtmlMethod::FindTagAroundPosition(editor, position, start, len)) {

@@ -1,0 +1,100 @@
+// Reading CSS text character by character: the walker over code, the search for a code character, the parts of a declaration.
+#include "html/CssText.h"
+
+#include "vcl/SysUtils.h"
+
+namespace csstext {
+
+namespace {
+
+bool LineEnd(char C) { return C == '\r' || C == '\n'; }
+
+// The closing quote of the string whose opening quote is at Open: the next unescaped quote of
+// its kind before the line ends; npos when the line has none.
+size_t StringEnd(std::string_view Text, size_t Open)
+{
+    const char quote = Text[Open];
+    for (size_t i = Open + 1; i < Text.size(); i += AnsiCharLen(Text, i)) {
+        const char c = Text[i];
+        if (LineEnd(c)) return npos;
+        if (c == quote) return i;
+        // The escaped character is the string's own; a line end stays one.
+        if (c == '\\' && i + 1 < Text.size() && !LineEnd(Text[i + 1])) i += 1;
+    }
+    return npos;
+}
+
+}  // namespace
+
+bool TWalker::Next()
+{
+    // "/", "*", "\" and the quotes are below 0x40, never a trail byte: the byte after one of them
+    // starts a character.
+    while (FPos < FText.size()) {
+        const size_t i = FPos;
+        FPos += AnsiCharLen(FText, i);
+        if (FPos != i + 1) {
+            if (FComment) continue;
+            FAt = i;
+            return true;
+        }
+        const char c = FText[i];
+        const char next = FPos < FText.size() ? FText[FPos] : '\0';
+        if (FComment) {
+            if (c == '*' && next == '/') FComment = false, ++FPos;
+            continue;
+        }
+        if (c == '/' && next == '*') {
+            FComment = true, ++FPos;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            if (const size_t close = StringEnd(FText, i); close != npos) {
+                FPos = close + 1;
+                continue;
+            }
+        } else if (c == '\\' && FPos < FText.size() && !LineEnd(next)) {
+            FPos += AnsiCharLen(FText, FPos);  // the escaped character is no punctuation
+        }
+        FAt = i;
+        return true;
+    }
+    return false;
+}
+
+size_t FindCode(std::string_view Text, char C, size_t From)
+{
+    for (TWalker w(Text, From); w.Next();)
+        if (w.Char() == C) return w.At();
+    return npos;
+}
+
+TDeclaration ReadDeclaration(std::string_view Declaration)
+{
+    TDeclaration d;
+    const std::string_view s = Declaration;
+    size_t i = 0;
+    for (;;) {
+        while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+        if (s.substr(i, 2) != "/*") break;
+        const size_t end = AnsiFind(s, "*/", i + 2);
+        i = end == npos ? s.size() : end + 2;
+    }
+    d.NameAt = i;
+    d.Colon = FindCode(s, ':', i);
+    return d;
+}
+
+void DeclarationParts(std::string_view Declaration, AnsiString& Name, AnsiString& Value)
+{
+    const TDeclaration d = ReadDeclaration(Declaration);
+    if (d.Colon == npos) {
+        Name = Trim(Declaration.substr(d.NameAt));
+        Value.clear();
+        return;
+    }
+    Name = Trim(Declaration.substr(d.NameAt, d.Colon - d.NameAt));
+    Value = Trim(Declaration.substr(d.Colon + 1));
+}
+
+}  // namespace csstext
