@@ -142,15 +142,15 @@ bool TClassFinder::ReadSource(const AnsiString& Path, AnsiString& Text) const
 void TClassFinder::ScanText(std::string_view Text, std::vector<TNameItem>& Items)
 {
     int lineStart = 1;
+    bool comment = false;
     ForEachLine(Text, [&](std::string_view Line) {
         const int start = lineStart;
         lineStart += static_cast<int>(Line.size()) + 2;
-        const size_t brace = THtmlMethod::SelectorBrace(Line);
-        if (brace == npos || Find(Line, "}") < brace) return;
-        AnsiString selector = Trim(Line.substr(0, brace));
+        const THtmlMethod::TSelectorLine s = THtmlMethod::SelectorBrace(Line, comment);
+        if (s.Brace == npos || s.Close < s.Brace) return;
+        AnsiString selector = Trim(Line.substr(s.Begin, s.Brace - s.Begin));
         if (selector.empty()) return;
-        const size_t at = Find(Line, selector);
-        Items.push_back({std::move(selector), start + static_cast<int>(at)});
+        Items.push_back({std::move(selector), start + static_cast<int>(s.Begin)});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "css/Tclassfinder.h"
 #include "css/Uselectoreditor.h"
 #include "editor/VEditor.h"
+#include "html/CssText.h"
 #include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "script/Ucommonstrdlg.h"
@@ -97,25 +98,32 @@ public:
         if (FEditor) return editsel::TextAt(FEditor, static_cast<int>(Offset), static_cast<int>(Count));
         return Offset < FText.size() ? FText.substr(Offset, Count) : AnsiString();
     }
-    // The first C (a byte below 0x80) that starts a character at or after From, a character
-    // start; npos without one.
-    size_t Find(char C, size_t From) const
+    // The first C (a byte below 0x80) at or after From, a character start outside quoted strings
+    // and comments, that stands outside them (csstext::TWalker); npos without one.
+    size_t FindCode(char C, size_t From) const
     {
-        if (!FEditor) return htmltext::Find(FText, std::string_view(&C, 1), From);
-        constexpr size_t kPiece = 65536;
-        for (size_t at = From;;) {
-            const AnsiString piece = Slice(at, kPiece);
-            if (piece.empty()) return npos;
-            const bool last = piece.size() < kPiece;
-            size_t i = 0;
-            while (i < piece.size()) {
-                if (piece[i] == C) return at + i;
-                // A lead byte that ends the piece is read again with its trail byte.
-                if (!last && i + 1 == piece.size() && IsLeadByte(static_cast<unsigned char>(piece[i]))) break;
-                i += CharLen(piece, i);
+        if (!FEditor) return csstext::FindCode(FText, C, From);
+        // Whole lines at a time, so that a quote's partner on its line is always seen; only
+        // whether a comment is open goes on from one piece to the next.
+        constexpr size_t kLongest = size_t(1) << 30;
+        bool comment = false;
+        for (size_t at = From, piece = 65536;;) {
+            AnsiString text = Slice(at, piece);
+            const bool last = text.size() < piece;
+            if (!last) {
+                const size_t lineEnd = text.find_last_of("\r\n");
+                if (lineEnd == AnsiString::npos && piece < kLongest) {
+                    piece = std::min(piece * 4, kLongest);  // a line longer than the piece
+                    continue;
+                }
+                if (lineEnd != AnsiString::npos) text.resize(lineEnd + 1);
             }
+            csstext::TWalker w(text, 0, comment);
+            while (w.Next())
+                if (w.Char() == C) return at + w.At();
             if (last) return npos;
-            at += i;
+            comment = w.InComment();
+            at += text.size();
         }
     }
     // Bytes of the character at Offset; 0 at the end of the text.
@@ -132,24 +140,25 @@ private:
 
 namespace {
 
-// The rule text of a rule at Position: from there up to and including the first "}" and one
-// character more (normally the CR of the line break).
+// The rule text of a rule at Position: from there up to and including the first "}" outside
+// quoted strings and comments and one character more (normally the CR of the line break).
 bool RuleSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
     Start = static_cast<size_t>(Position) - 1;
-    const size_t close = Source.Find('}', Start);
+    const size_t close = Source.FindCode('}', Start);
     if (close == npos) return false;
     Length = close + 1 - Start + Source.CharAt(close + 1);
     return true;
 }
 
-// What lies strictly between the first "{" and the first "}" from Position on.
+// What lies strictly between the first "{" and the first "}" from Position on, both outside
+// quoted strings and comments.
 bool DeclarationSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
     const size_t from = static_cast<size_t>(Position) - 1;
-    const size_t open = Source.Find('{', from), close = Source.Find('}', from);
+    const size_t open = Source.FindCode('{', from), close = Source.FindCode('}', from);
     if (open == npos || close == npos || close < open) return false;
     Start = open + 1;
     Length = close - Start;

@@ -225,8 +225,8 @@ public:
     // editor (unsaved changes count, and a document never saved can be scanned). Files other than
     // regular ones of at most MaxScanFileSize bytes are not read.
     static constexpr int64_t MaxScanFileSize = int64_t(256) << 20;
-    // Appends the text before the first "{" of every line that is neither a script head ("){")
-    // nor has "function" after that "{", trimmed; false (list untouched) when nothing could be read.
+    // Appends the selector (see SelectorBrace) of every line that has one, trimmed; false (list
+    // untouched) when nothing could be read.
     bool CollectSelectors(TStrings* List, const AnsiString& FileName);
     // Appends "name(arguments)" of every line holding "function", "(" and ")" in this order;
     // true when the list holds anything afterwards.
@@ -238,9 +238,17 @@ public:
     // The same for ID selectors ("#main", "div#main", "#nav:hover"), as often as they occur.
     // Element "0" keeps all; any other text keeps those of that element and those without one.
     void CollectIdNames(const AnsiString& FileName, TStrings* List, const AnsiString& Element);
-    // The line rule the scanners share: the position of Line's first "{" when the line is
-    // neither a script head ("){") nor has "function" after that "{"; npos otherwise.
-    static size_t SelectorBrace(std::string_view Line);
+    // The line rule the scanners share, applied to a text's lines in order. Brace is the first
+    // "{" of Line outside quoted strings and comments (csstext::TWalker), when the line is neither
+    // a script head ("){") nor has "function" after that "{"; npos otherwise. The selector is
+    // the text from Begin, the line's first character outside comments that is no blank, to
+    // Brace. Close is the line's first "}" outside strings and comments, npos without one.
+    // InComment tells whether Line begins inside a comment, and is left telling whether it ends
+    // inside one.
+    struct TSelectorLine {
+        size_t Begin = 0, Brace = std::string_view::npos, Close = std::string_view::npos;
+    };
+    static TSelectorLine SelectorBrace(std::string_view Line, bool& InComment);
     // Reads a whole regular file of at most MaxScanFileSize bytes; false for anything else.
     static bool ReadScanFile(const AnsiString& FileName, AnsiString& Text);
     // "name(arguments)" when Line declares a script function (it holds "function", "(" and ")" in

@@ -1,7 +1,9 @@
 // Selector, class, ID and script-function scanners of the HTML text services: line rules over the document and the style sheets it links.
+#include <algorithm>
 #include <unordered_set>
 
 #include "editor/VEditor.h"
+#include "html/CssText.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/Classes.h"
@@ -46,11 +48,21 @@ std::string_view LastSimpleSelector(std::string_view Piece)
 
 }  // namespace
 
-size_t THtmlMethod::SelectorBrace(std::string_view Line)
+THtmlMethod::TSelectorLine THtmlMethod::SelectorBrace(std::string_view Line, bool& InComment)
 {
-    const size_t brace = Find(Line, "{");
-    if (brace == npos || HasScriptHead(Line) || FindFunctionWord(Line, brace + 1) != npos) return npos;
-    return brace;
+    TSelectorLine s;
+    size_t begin = npos;
+    csstext::TWalker w(Line, 0, InComment);
+    while (w.Next()) {
+        const char c = w.Char();
+        if (begin == npos && static_cast<unsigned char>(c) > ' ') begin = w.At();
+        if (c == '{' && s.Brace == npos) s.Brace = w.At();
+        if (c == '}' && s.Close == npos) s.Close = w.At();
+    }
+    InComment = w.InComment();
+    if (s.Brace == npos || HasScriptHead(Line) || FindFunctionWord(Line, s.Brace + 1) != npos) s.Brace = npos;
+    else s.Begin = std::min(begin, s.Brace);
+    return s;
 }
 
 bool THtmlMethod::ReadScanFile(const AnsiString& FileName, AnsiString& Text)
@@ -73,10 +85,11 @@ bool THtmlMethod::CollectSelectors(TStrings* List, const AnsiString& FileName)
     AnsiString text;
     if (!ReadScanSource(FileName, text)) return false;
     TUpdateLock lock(List);
+    bool comment = false;
     ForEachLine(text, [&](std::string_view line) {
-        const size_t brace = SelectorBrace(line);
-        if (brace == npos) return;
-        const AnsiString selector = Trim(line.substr(0, brace));
+        const TSelectorLine s = SelectorBrace(line, comment);
+        if (s.Brace == npos) return;
+        const AnsiString selector = Trim(line.substr(s.Begin, s.Brace - s.Begin));
         if (!selector.empty()) List->Add(selector);
     });
     return true;

@@ -3,12 +3,14 @@
 
 #include "app/DocumentFile.h"
 #include "css/Tclassfinder.h"
+#include "css/Tstyleinspector.h"
 #include "css/Uselectoreditor.h"
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
 #include "script/Tkvsscript.h"
 #include "script/Ucommonstrdlg.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Grids.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
 
@@ -34,6 +36,10 @@ TEST(ClassFinderScanTest, SelectorLinesAndTheirPositions)
         // ボ and マ end in the bytes of "{" and "}": they are characters, never braces.
         {".ボタン, .マ { }\n", {{".ボタン, .マ", 1}}},
         {"x\r\n  .マ {", {{".マ", 6}}},
+        // Braces in quoted strings and comments are theirs; a comment may span lines, and the
+        // selector begins after the comments that lead it.
+        {"a[href$=\"}\"] { }\n", {{"a[href$=\"}\"]", 1}}},
+        {"/* } */ p { }\n/* .old {\n} */ .new {\n  content: \"{\";\n", {{"p", 9}, {".new", 32}}},
     };
     for (const auto& c : cases) {
         TItems items;
@@ -274,6 +280,41 @@ TEST_F(ClassFinderTest, CopiesGiveExactTextsAndFailClearly)
     EXPECT_EQ(Clipboard()->AsText(), "kept");
     EXPECT_EQ(M->PreviewTitlePanel->Caption(), " h1");
     EXPECT_EQ(M->ClassFinder->PreviewText->Text(), "取得に失敗しました。\r\nクラスファインダを最新の情報に更新してください。\r\n");
+}
+
+// A rule runs to its own "}", past the braces of its quoted strings and comments: the copies
+// and the selector editor get it whole, and the editor's inspector rewrites it whole.
+TEST_F(ClassFinderTest, ARuleRunsPastBracesInQuotesAndComments)
+{
+    Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\n");
+    const AnsiString rule = ".ボ { background: url(\"a}.png\"); /* } */ color: red }";
+    Open("index.html", "<style>\r\n" + rule + "\r\np { }\r\n</style>\r\n");
+    M->RefreshClassFinder();
+    Select("ボ");
+    M->Item("CopySelector")->Click();
+    EXPECT_EQ(Clipboard()->AsText(), rule + "\r\n");
+    M->Item("CopyBody")->Click();
+    EXPECT_EQ(Clipboard()->AsText(), " background: url(\"a}.png\"); /* } */ color: red \r\n");
+
+    ShowModalHandler = [&](TForm* F) {
+        auto* e = dynamic_cast<TSelectorEditorForm*>(F);
+        EXPECT_NE(e, nullptr);
+        if (!e) return mrCancel;
+        EXPECT_EQ(e->Memo->Lines()->GetTextStr(), rule + "\r\n");
+        // The caret inside the quoted "a}"; "blue" typed into the color row.
+        e->Memo->SetSelection(static_cast<int>(AnsiFind(rule, "a}")) + 1, 0);
+        e->MemoCaretMoved(e->Memo);
+        TStringGrid* grid = e->Inspector->Grid;
+        EXPECT_EQ(grid->Cells(1, 0), "red");
+        grid->SetRow(0);
+        grid->SetEditorMode(true);
+        grid->InplaceEditor()->SetText("blue");
+        SimulateKeyStroke(grid->InplaceEditor(), VK_RETURN, 0, "\r");
+        e->Save->Click();
+        return mrOk;
+    };
+    M->Item("EditSelector")->Click();
+    EXPECT_EQ(Text(), "<style>\r\n.ボ {\r\n background: url(\"a}.png\");\r\n /* } */ color:blue;\r\n}\r\np { }\r\n</style>\r\n");
 }
 
 TEST_F(ClassFinderTest, MenuEnablesRuleCommandsOnlyForARule)

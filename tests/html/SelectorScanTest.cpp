@@ -38,7 +38,13 @@ TEST_F(SelectorScanTest, SelectorsAreTheTextBeforeTheBraceOfEachLine)
         {"h1, h2.big {", {"h1, h2.big"}},
         {"  p.note{color:red}", {"p.note"}},
         {"} else {", {"} else"}},
-        {"/* .old { color: red } */", {"/* .old"}},
+        // Braces in comments and quoted strings are theirs; a comment may span lines.
+        {"/* .old { color: red } */", {}},
+        {"/* x */ .a, /* { */ .b {", {".a, /* { */ .b"}},
+        {"/*\r\n.old {\r\n*/ .new {\r\n", {".new"}},
+        {"  background: url(\"a{b}.png\");", {}},
+        {"a[title='}{'] {", {"a[title='}{']"}},
+        {"/* ボ */ .マ {", {".マ"}},
         {"{", {}},
         {"div.box", {}},                                // the brace on the next line
         {"if (x) {", {}},                               // a script head
