@@ -37,26 +37,6 @@ inline void PressKey(TWinControl* Control, int VirtKey, TShiftState Shift = 0, c
     if (Shift & ssCtrl) SimulateKey(Control, false, VK_CONTROL, 0);
 }
 
-// Notes every key event the control gets, "down 13", "up 69", "char e", in Seen, before its own
-// handlers, which still run.
-inline void RecordKeyEvents(TWinControl* Control, std::vector<std::string>& Seen)
-{
-    const TKeyEvent down = Control->OnKeyDown, up = Control->OnKeyUp;
-    const TKeyPressEvent press = Control->OnKeyPress;
-    Control->OnKeyDown = [&Seen, down](TObject* Sender, WORD& Key, TShiftState Shift) {
-        Seen.push_back("down " + std::to_string(Key));
-        if (down) down(Sender, Key, Shift);
-    };
-    Control->OnKeyUp = [&Seen, up](TObject* Sender, WORD& Key, TShiftState Shift) {
-        Seen.push_back("up " + std::to_string(Key));
-        if (up) up(Sender, Key, Shift);
-    };
-    Control->OnKeyPress = [&Seen, press](TObject* Sender, char& Key) {
-        Seen.push_back(std::string("char ") + Key);
-        if (press) press(Sender, Key);
-    };
-}
-
 // Points the program folder at a fresh temporary folder for the test.
 class ProgramFolderTest : public ::testing::Test {
 protected:

@@ -29,6 +29,25 @@ protected:
         M->MemoCaretMoved(M->Memo);
     }
 
+    // The user goes to the first value cell and opens it with F2, as with a click.
+    static void OpenValueCell(TStringGrid* Grid)
+    {
+        Grid->SetFocus();
+        Grid->SetRow(0);
+        PressKey(Grid, VK_F1 + 1);
+        ASSERT_TRUE(Grid->EditorMode());
+    }
+    // A key given to whatever has the keys, the cell's editor while it is open.
+    static void Key(int VirtKey, TShiftState Shift = 0, const AnsiString& Typed = AnsiString())
+    {
+        ASSERT_TRUE(SimulateFocusKeyStroke(VirtKey, Shift, Typed));
+    }
+    // Lower-case letters typed one key each.
+    static void Type(const std::string& Letters)
+    {
+        for (const char c : Letters) Key(c - 'a' + 'A', 0, AnsiString(1, c));
+    }
+
     TMain* M = nullptr;
 };
 
@@ -42,22 +61,15 @@ TEST_F(InspectorKeysTest, EditingKeysInTheOpenValueCellEditTheCell)
     ASSERT_EQ(grid->Cells(1, 0), "red");
     Clipboard()->SetAsText("clip");
 
-    // The user goes to the value cell and opens it with F2, as with a click.
-    grid->SetFocus();
-    grid->SetRow(0);
-    PressKey(grid, VK_F1 + 1);
-    ASSERT_TRUE(grid->EditorMode());
+    ASSERT_NO_FATAL_FAILURE(OpenValueCell(grid));
     // Select all, copy, type over it, paste it back after the new text.
-    const auto key = [](int Key, TShiftState Shift = 0, const AnsiString& Typed = AnsiString()) {
-        ASSERT_TRUE(SimulateFocusKeyStroke(Key, Shift, Typed));
-    };
-    key('A', ssCtrl);
-    key('C', ssCtrl);
+    Key('A', ssCtrl);
+    Key('C', ssCtrl);
     EXPECT_EQ(m->Memo->SelLength(), 0);
-    for (const char c : std::string("blue")) key(c - 'a' + 'A', 0, AnsiString(1, c));
-    key('V', ssCtrl);
+    Type("blue");
+    Key('V', ssCtrl);
     EXPECT_EQ(Clipboard()->AsText(), "red");
-    key(VK_RETURN, 0, "\r");
+    Key(VK_RETURN, 0, "\r");
     EXPECT_EQ(grid->Cells(1, 0), "bluered");
     EXPECT_NE(m->Memo->Lines()->GetTextStr().find("bluered"), std::string::npos) << m->Memo->Lines()->GetTextStr();
 
@@ -76,16 +88,10 @@ TEST_F(InspectorKeysTest, AValueTypedWithTheCaretInAQuotedBraceRewritesTheWholeR
     TStringGrid* grid = M->Inspector->Grid;
     ASSERT_EQ(grid->Cells(0, 0), "color");
     ASSERT_EQ(grid->Cells(1, 0), "red");
-    const auto key = [](int Key, TShiftState Shift = 0, const AnsiString& Typed = AnsiString()) {
-        ASSERT_TRUE(SimulateFocusKeyStroke(Key, Shift, Typed));
-    };
-    grid->SetFocus();
-    grid->SetRow(0);
-    PressKey(grid, VK_F1 + 1);
-    ASSERT_TRUE(grid->EditorMode());
-    key('A', ssCtrl);
-    for (const char c : std::string("blue")) key(c - 'a' + 'A', 0, AnsiString(1, c));
-    key(VK_RETURN, 0, "\r");
+    ASSERT_NO_FATAL_FAILURE(OpenValueCell(grid));
+    Key('A', ssCtrl);
+    Type("blue");
+    Key(VK_RETURN, 0, "\r");
     EXPECT_TRUE(Boxes.Boxes.empty());
     EXPECT_EQ(M->Memo->Lines()->GetTextStr(), "a {\r\n background: url(\"a{b}.png\");\r\n color:blue;\r\n}");
     EXPECT_EQ(grid->Cells(1, 0), "blue");
@@ -101,17 +107,11 @@ TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTh
     ASSERT_EQ(grid->Cells(0, 0), "font-size");
     ASSERT_EQ(grid->Cells(1, 0), "12px");
     Clipboard()->SetAsText("9px\r\n}\r\nbody {\r\ncolor: blue");
-    const auto key = [](int Key, TShiftState Shift = 0, const AnsiString& Typed = AnsiString()) {
-        ASSERT_TRUE(SimulateFocusKeyStroke(Key, Shift, Typed));
-    };
 
-    grid->SetFocus();
-    grid->SetRow(0);
-    PressKey(grid, VK_F1 + 1);
-    ASSERT_TRUE(grid->EditorMode());
-    key('A', ssCtrl);
-    key('V', ssCtrl);
-    key(VK_RETURN, 0, "\r");
+    ASSERT_NO_FATAL_FAILURE(OpenValueCell(grid));
+    Key('A', ssCtrl);
+    Key('V', ssCtrl);
+    Key(VK_RETURN, 0, "\r");
     ASSERT_EQ(Boxes.Boxes.size(), 1u);
     EXPECT_EQ(Boxes.Boxes[0].Text, "属性値の「;」「{」「}」は引用符かコメントの中でのみ使えます。");
     EXPECT_EQ(Boxes.Boxes[0].Flags, MB_ICONWARNING | MB_OK);
@@ -122,14 +122,14 @@ TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTh
     EXPECT_NE(AnsiFind(grid->InplaceEditor()->Text(), "body"), AnsiString::npos) << grid->InplaceEditor()->Text();
 
     // Moving away is refused the same way; mending it writes one line.
-    key(VK_DOWN);
+    Key(VK_DOWN);
     EXPECT_EQ(Boxes.Boxes.size(), 2u);
     EXPECT_EQ(grid->Row(), 0);
     ASSERT_TRUE(grid->EditorMode());
     Clipboard()->SetAsText("9px\r\nbold");
-    key('A', ssCtrl);
-    key('V', ssCtrl);
-    key(VK_RETURN, 0, "\r");
+    Key('A', ssCtrl);
+    Key('V', ssCtrl);
+    Key(VK_RETURN, 0, "\r");
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(Boxes.Boxes.size(), 2u);
     EXPECT_EQ(m->Memo->Lines()->GetTextStr(), "h1, h2 {\r\n font-size:9px bold;\r\n}");
@@ -138,9 +138,9 @@ TEST_F(InspectorKeysTest, APastedValueThatWouldBreakTheRuleIsRefusedAndStaysInTh
     // Escape leaves a refused value with the rule as it was.
     PressKey(grid, VK_F1 + 1);
     grid->InplaceEditor()->SetText("1px; }");
-    key(VK_RETURN, 0, "\r");
+    Key(VK_RETURN, 0, "\r");
     EXPECT_EQ(Boxes.Boxes.size(), 3u);
-    key(VK_ESCAPE);
+    Key(VK_ESCAPE);
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Cells(1, 0), "9px bold");
     EXPECT_EQ(m->Memo->Lines()->GetTextStr(), "h1, h2 {\r\n font-size:9px bold;\r\n}");

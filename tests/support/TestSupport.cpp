@@ -123,3 +123,21 @@ TMenuItem* OpenMenuItem(TMenuItem* Parent, const AnsiString& Caption)
     }
     return nullptr;
 }
+
+void RecordKeyEvents(TWinControl* Control, std::vector<std::string>& Seen)
+{
+    const TKeyEvent down = Control->OnKeyDown, up = Control->OnKeyUp;
+    const TKeyPressEvent press = Control->OnKeyPress;
+    Control->OnKeyDown = [&Seen, down](TObject* Sender, WORD& Key, TShiftState Shift) {
+        Seen.push_back("down " + std::to_string(Key));
+        if (down) down(Sender, Key, Shift);
+    };
+    Control->OnKeyUp = [&Seen, up](TObject* Sender, WORD& Key, TShiftState Shift) {
+        Seen.push_back("up " + std::to_string(Key));
+        if (up) up(Sender, Key, Shift);
+    };
+    Control->OnKeyPress = [&Seen, press](TObject* Sender, char& Key) {
+        Seen.push_back(std::string("char ") + Key);
+        if (press) press(Sender, Key);
+    };
+}

@@ -12,6 +12,11 @@
 // box that no recorder expects fails the running test.
 void EnsureApplication();
 
+class TWinControl;
+// Notes every key event the control gets, "down 13", "up 69", "char e", in Seen, before its own
+// handlers, which still run.
+void RecordKeyEvents(TWinControl* Control, std::vector<std::string>& Seen);
+
 // A fresh folder under /tmp, removed with everything in it when the object goes.
 class TempDir {
 public:

@@ -216,9 +216,7 @@ TEST(DialogKeys, AKeyThatClosesItsWindowNeverReachesTheWindowBelow)
     memo->SetParent(&below);
     memo->SetBounds(8, 8, 300, 200);
     std::vector<std::string> seen;
-    memo->OnKeyDown = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("down " + std::to_string(Key)); };
-    memo->OnKeyUp = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("up " + std::to_string(Key)); };
-    memo->OnKeyPress = [&seen](TObject*, char& Key) { seen.push_back(std::string("char ") + Key); };
+    RecordKeyEvents(memo, seen);
     below.Show();
     ASSERT_TRUE(ProcessUntil([&] { return below.Active(); }));
 

@@ -471,9 +471,7 @@ TEST(MenuBarLetters, TheKeysThatLeaveTheBarReachNothingAfterIt)
     field->SetParent(&form);
     field->SetBounds(8, 8, 300, 200);
     std::vector<std::string> seen;
-    field->OnKeyDown = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("down " + std::to_string(Key)); };
-    field->OnKeyUp = [&seen](TObject*, WORD& Key, TShiftState) { seen.push_back("up " + std::to_string(Key)); };
-    field->OnKeyPress = [&seen](TObject*, char& Key) { seen.push_back(std::string("char ") + Key); };
+    RecordKeyEvents(field, seen);
     auto* bar = new TMainMenu(&form);
     auto* file = new TMenuItem(&form);
     file->SetCaption("ファイル(&F)");
