@@ -3,10 +3,12 @@
 // chunks against a search of the whole text, caret and selection over a re-wrap against their
 // offsets before it, and tokens against the columns of their row.
 //
-// Each test runs rounds from a fixed seed until its round count or its time budget is reached;
-// KV_PROPERTY_SECONDS scales the budget, KV_PROPERTY_SEED picks another seed.
+// Each test runs a fixed number of rounds from a fixed seed, so that its verdict is the same on
+// every run and every machine however fast; KV_PROPERTY_SCALE multiplies the rounds for a longer
+// search by hand, KV_PROPERTY_SEED picks another seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -22,20 +24,17 @@ namespace {
 
 unsigned Seed() { return std::getenv("KV_PROPERTY_SEED") ? unsigned(std::atoi(std::getenv("KV_PROPERTY_SEED"))) : 20261212u; }
 
-double Budget(double Seconds)
+int Scale()
 {
-    const char* scale = std::getenv("KV_PROPERTY_SECONDS");
-    return scale ? std::atof(scale) : Seconds;
+    const char* scale = std::getenv("KV_PROPERTY_SCALE");
+    return scale ? std::max(1, std::atoi(scale)) : 1;
 }
 
-double Now() { return static_cast<double>(GetTickCount64()) / 1000; }
-
-// Calls Round(round) until Rounds rounds are done or Seconds have passed.
+// Calls Round(round) for Rounds rounds (times KV_PROPERTY_SCALE), up to the first failure.
 template <class F>
-void ForRounds(int Rounds, double Seconds, F Round)
+void ForRounds(int Rounds, F Round)
 {
-    const double until = Now() + Budget(Seconds);
-    for (int round = 0; round < Rounds && Now() < until; ++round) {
+    for (int round = 0; round < Rounds * Scale(); ++round) {
         SCOPED_TRACE("seed " + std::to_string(Seed()) + " round " + std::to_string(round));
         Round(round);
         if (::testing::Test::HasFailure()) return;
@@ -159,7 +158,7 @@ struct EditProperties : ::testing::Test {
 TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
 {
     TextGen gen(Seed());
-    ForRounds(4000, 5.0, [&](int round) {
+    ForRounds(300, [&](int round) {
         const Setting set = Setting::Of(round);
         set.Apply(*editor);
         set.Apply(*fresh);
@@ -266,7 +265,7 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
     const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
     TEditor& editor = *editorHolder;
     const TSearchOption optional[] = {sfrMatchCase, sfrWholeWord, sfrNoMatchZenkaku, sfrIncludeCRLF, sfrIncludeSpace};
-    ForRounds(400, 4.0, [&](int round) {
+    ForRounds(160, [&](int round) {
         editor.SetWordWrap(false);
         editor.WrapOption()->SetWrapByte(20 + gen.Pick(40));
         editor.SetWordWrap(round % 2 == 1);
@@ -342,7 +341,7 @@ TEST(WrapProperties, RewrappingKeepsTheCaretAndTheSelectionOnTheirText)
     TextGen gen(Seed() + 3);
     const std::unique_ptr<TEditor> editorHolder = MakeObject<TEditor>(nullptr);
     TEditor& editor = *editorHolder;
-    ForRounds(2000, 2.0, [&](int round) {
+    ForRounds(2000, [&](int round) {
         Setting::Of(round).Apply(editor);
         editor.Caret()->SetFreeCaret(gen.Chance(20));
         std::string text = gen.Text(1 + gen.Pick(6), 10);
@@ -411,7 +410,7 @@ TEST(TokenProperties, TokensEndOnCharacterBoundaries)
     leadSettings->SetHexPrefix("\x88");
     leadSettings->SetCommenter("\x83");
     TLexer* lexers[] = {html.get(), generic.get(), leadSettings.get()};
-    ForRounds(20000, 2.0, [&](int round) {
+    ForRounds(10000, [&](int round) {
         std::string row = gen.Line(12);
         // Raw bytes too, lead bytes among them before anything.
         for (int i = gen.Pick(6); i > 0; --i) row += static_cast<char>(gen.Chance(50) ? 0x81 + gen.Pick(0x1F) : 1 + gen.Pick(255));

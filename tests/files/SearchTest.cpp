@@ -76,8 +76,7 @@ TEST(ReplaceEveryOccurrence, FollowsTheRuleOfItsReplacement)
 }
 
 // Random texts over a few letters, lead bytes and line ends, keys and replacements of every
-// length, from a fixed seed (KV_PROPERTY_SEED changes it) for a few seconds at most
-// (KV_PROPERTY_SECONDS changes that).
+// length: a fixed number of cases from a fixed seed (KV_PROPERTY_SEED changes it).
 TEST(ReplaceEveryOccurrence, MatchesSearchingAgainFromTheTop)
 {
     const char* env = std::getenv("KV_PROPERTY_SEED");
@@ -89,9 +88,7 @@ TEST(ReplaceEveryOccurrence, MatchesSearchingAgainFromTheTop)
         for (char& c : s) c = alphabet[std::uniform_int_distribution<int>(0, int(sizeof alphabet) - 1)(rng)];
         return s;
     };
-    const char* budget = std::getenv("KV_PROPERTY_SECONDS");
-    const unsigned long long until = GetTickCount64() + static_cast<unsigned long long>(1000 * (budget ? std::atof(budget) : 3));
-    for (int n = 0; n < 40000 && GetTickCount64() < until; ++n) {
+    for (int n = 0; n < 40000; ++n) {
         const AnsiString t = text(40), find = text(4), repl = text(5);
         if (find.empty()) continue;
         const bool matchCase = n % 2 == 0;
