@@ -69,8 +69,8 @@ public:
     // The selector lines of Text, appended to Items in line order: a line counts when it holds a
     // "{" outside quoted strings and comments (the first such), no "){" once blanks are removed,
     // no "function" in any letter case from that "{" on and no such "}" before it; its selector
-    // is the trimmed text before the "{" from the line's first character outside comments. A
-    // line break of any kind counts as two bytes.
+    // is the trimmed text before the "{" from the line's first character outside comments and
+    // past any style tag before it ("<style ...>"). A line break of any kind counts as two bytes.
     static void ScanText(std::string_view Text, std::vector<TNameItem>& Items);
     // The node's record; null for a node without one.
     static TNodeInfo* Info(const TTreeNode* Node);

@@ -99,10 +99,19 @@ public:
         return Offset < FText.size() ? FText.substr(Offset, Count) : AnsiString();
     }
     // The first C (a byte below 0x80) at or after From, a character start outside quoted strings
-    // and comments, that stands outside them (csstext::TWalker); npos without one.
+    // and comments, that stands outside them (csstext::TWalker), or the "<" of a style end tag
+    // met before it: the page's sheet, and any rule left open in it, ends there. npos without
+    // either.
     size_t FindCode(char C, size_t From) const
     {
-        if (!FEditor) return csstext::FindCode(FText, C, From);
+        auto stops = [C](const csstext::TWalker& W) {
+            return W.Tag() == csstext::EndTag || (W.Tag() == csstext::NoTag && W.Char() == C);
+        };
+        if (!FEditor) {
+            for (csstext::TWalker w(FText, From); w.Next();)
+                if (stops(w)) return w.At();
+            return npos;
+        }
         // Whole lines at a time, so that a quote's partner on its line is always seen; only
         // whether a comment is open goes on from one piece to the next.
         constexpr size_t kLongest = size_t(1) << 30;
@@ -120,7 +129,7 @@ public:
             }
             csstext::TWalker w(text, 0, comment);
             while (w.Next())
-                if (w.Char() == C) return at + w.At();
+                if (stops(w)) return at + w.At();
             if (last) return npos;
             comment = w.InComment();
             at += text.size();
@@ -141,25 +150,32 @@ private:
 namespace {
 
 // The rule text of a rule at Position: from there up to and including the first "}" outside
-// quoted strings and comments and one character more (normally the CR of the line break).
+// quoted strings and comments and one character more (normally the CR of the line break); a
+// style end tag is no part of it, and ends a rule left open before it.
 bool RuleSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
     Start = static_cast<size_t>(Position) - 1;
     const size_t close = Source.FindCode('}', Start);
     if (close == npos) return false;
-    Length = close + 1 - Start + Source.CharAt(close + 1);
+    if (Source.Slice(close, 1) != "}") {
+        Length = close - Start;
+        return Length > 0;
+    }
+    Length = close + 1 - Start;
+    const AnsiString after = Source.Slice(close + 1, 8);  // enough for "</style" and the byte after it
+    if (csstext::StyleTagAt(after, 0) != csstext::EndTag) Length += Source.CharAt(close + 1);
     return true;
 }
 
 // What lies strictly between the first "{" and the first "}" from Position on, both outside
-// quoted strings and comments.
+// quoted strings and comments; a style end tag before the "}" ends it there.
 bool DeclarationSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
     const size_t from = static_cast<size_t>(Position) - 1;
     const size_t open = Source.FindCode('{', from), close = Source.FindCode('}', from);
-    if (open == npos || close == npos || close < open) return false;
+    if (open == npos || close == npos || close <= open) return false;
     Start = open + 1;
     Length = close - Start;
     return true;

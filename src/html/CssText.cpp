@@ -1,6 +1,9 @@
-// Reading CSS text character by character: the walker over code, the search for a code character, the parts of a declaration.
+// Reading CSS text character by character: the walker over code, the style tags around a page's sheet, the search for a code character, the parts of a declaration.
 #include "html/CssText.h"
 
+#include <algorithm>
+
+#include "html/HtmlText.h"
 #include "vcl/SysUtils.h"
 
 namespace csstext {
@@ -26,6 +29,22 @@ size_t StringEnd(std::string_view Text, size_t Open)
 
 }  // namespace
 
+TTag StyleTagAt(std::string_view Text, size_t At)
+{
+    if (At >= Text.size() || Text[At] != '<') return NoTag;
+    size_t i = At + 1;
+    const bool end = i < Text.size() && Text[i] == '/';
+    if (end) ++i;
+    // Only the bytes of ASCII letters fold to those of "style"; every byte compared starts a
+    // character, as the one before it is ASCII.
+    for (const char n : std::string_view("style")) {
+        if (i >= Text.size() || (static_cast<unsigned char>(Text[i]) | 0x20) != n) return NoTag;
+        ++i;
+    }
+    if (i < Text.size() && std::string_view(" \t\r\n\f/>").find(Text[i]) == npos) return NoTag;
+    return end ? EndTag : StartTag;
+}
+
 bool TWalker::Next()
 {
     // "/", "*", "\" and the quotes are below 0x40, never a trail byte: the byte after one of them
@@ -36,6 +55,7 @@ bool TWalker::Next()
         if (FPos != i + 1) {
             if (FComment) continue;
             FAt = i;
+            FTag = NoTag;
             return true;
         }
         const char c = FText[i];
@@ -48,6 +68,14 @@ bool TWalker::Next()
             FComment = true, ++FPos;
             continue;
         }
+        if (c == '<' && (FTag = StyleTagAt(FText, i)) != NoTag) {
+            // Its quoted values are the tag's own, not CSS strings.
+            const size_t lineEnd = std::min(FText.find_first_of("\r\n", i), FText.size());
+            const size_t close = htmltext::TagClose(FText.substr(0, lineEnd), i);
+            FPos = close == npos ? lineEnd : close + 1;
+            FAt = i;
+            return true;
+        }
         if (c == '"' || c == '\'') {
             if (const size_t close = StringEnd(FText, i); close != npos) {
                 FPos = close + 1;
@@ -57,6 +85,7 @@ bool TWalker::Next()
             FPos += AnsiCharLen(FText, FPos);  // the escaped character is no punctuation
         }
         FAt = i;
+        FTag = NoTag;
         return true;
     }
     return false;
@@ -65,7 +94,7 @@ bool TWalker::Next()
 size_t FindCode(std::string_view Text, char C, size_t From)
 {
     for (TWalker w(Text, From); w.Next();)
-        if (w.Char() == C) return w.At();
+        if (w.Tag() == NoTag && w.Char() == C) return w.At();
     return npos;
 }
 

@@ -10,6 +10,13 @@ namespace csstext {
 
 constexpr size_t npos = std::string_view::npos;
 
+// A page holds its style sheet between a "<style ...>" start tag and a "</style>" end tag, which
+// are HTML, not CSS. A style tag is "<style" or "</style" in any letter case followed by a
+// blank, "/", ">" or the end of the text.
+enum TTag { NoTag, StartTag, EndTag };
+// The style tag whose "<" is at At (a character start); NoTag when none begins there.
+TTag StyleTagAt(std::string_view Text, size_t At);
+
 // Walks CSS text from a character start, one character at a time, and stops at each character
 // that is code: one outside quoted strings and comments and not escaped by a backslash. Only
 // such a character is CSS punctuation ("{", "}", ";", ":", parentheses); a double-byte character
@@ -19,6 +26,8 @@ constexpr size_t npos = std::string_view::npos;
 //    a quote without one there is an ordinary character (so that a quote left open while
 //    typing takes in nothing past its line, as it does in a tag).
 //  - A backslash escapes the character after it, in a string or out of one, but not a line end.
+//  - A style tag (StyleTagAt) is one step: Next stops at its "<" and goes on after its ">", the
+//    first one outside its quoted attribute values on its line (the line's end without one).
 // Offsets are byte offsets into the text the walker was given, which it does not own.
 class TWalker {
 public:
@@ -27,11 +36,13 @@ public:
         : FText(Text), FPos(From), FComment(InComment)
     {
     }
-    // Moves to the next code character; false at the end of the text.
+    // Moves to the next code character or style tag; false at the end of the text.
     bool Next();
-    // The offset of the code character Next stopped at, and its first byte.
+    // The offset of the code character or tag Next stopped at, and its first byte ("<" for a tag).
     size_t At() const { return FAt; }
     char Char() const { return FText[FAt]; }
+    // The style tag Next stopped at; NoTag at a code character.
+    TTag Tag() const { return FTag; }
     // Whether the text walked so far ends inside a comment.
     bool InComment() const { return FComment; }
 
@@ -39,11 +50,12 @@ private:
     std::string_view FText;
     size_t FPos;
     size_t FAt = npos;
+    TTag FTag = NoTag;
     bool FComment;
 };
 
-// The first code character C (a byte below 0x80) at or after From, a character start outside
-// strings and comments; npos when there is none.
+// The first code character C (a byte below 0x80, no "<" of a tag) at or after From, a character
+// start outside strings and comments; npos when there is none.
 size_t FindCode(std::string_view Text, char C, size_t From = 0);
 
 // A declaration as a rule body is split into it: NameAt is where its name begins, past the

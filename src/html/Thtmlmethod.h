@@ -241,8 +241,9 @@ public:
     // The line rule the scanners share, applied to a text's lines in order. Brace is the first
     // "{" of Line outside quoted strings and comments (csstext::TWalker), when the line is neither
     // a script head ("){") nor has "function" after that "{"; npos otherwise. The selector is
-    // the text from Begin, the line's first character outside comments that is no blank, to
-    // Brace. Close is the line's first "}" outside strings and comments, npos without one.
+    // the text from Begin, the line's first character outside comments that is no blank and
+    // follows the last style tag before Brace (csstext::StyleTagAt), to Brace. Close is the
+    // line's first "}" outside strings and comments, npos without one.
     // InComment tells whether Line begins inside a comment, and is left telling whether it ends
     // inside one.
     struct TSelectorLine {

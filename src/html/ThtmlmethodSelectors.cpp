@@ -54,6 +54,11 @@ THtmlMethod::TSelectorLine THtmlMethod::SelectorBrace(std::string_view Line, boo
     size_t begin = npos;
     csstext::TWalker w(Line, 0, InComment);
     while (w.Next()) {
+        // The selector begins after a style tag before its brace: on "<style>a {" it is "a".
+        if (w.Tag() != csstext::NoTag) {
+            if (s.Brace == npos) begin = npos;
+            continue;
+        }
         const char c = w.Char();
         if (begin == npos && static_cast<unsigned char>(c) > ' ') begin = w.At();
         if (c == '{' && s.Brace == npos) s.Brace = w.At();

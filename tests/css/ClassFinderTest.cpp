@@ -40,6 +40,11 @@ TEST(ClassFinderScanTest, SelectorLinesAndTheirPositions)
         // selector begins after the comments that lead it.
         {"a[href$=\"}\"] { }\n", {{"a[href$=\"}\"]", 1}}},
         {"/* } */ p { }\n/* .old {\n} */ .new {\n  content: \"{\";\n", {{"p", 9}, {".new", 32}}},
+        // A selector begins after a style tag before it, whatever the tag's quoted values hold.
+        {"<style>a { color: blue }</style>", {{"a", 8}}},
+        {"x\r\n<STYLE type=\"text/css\" title='a>b'> /* c */ p.x, em {\n", {{"p.x, em", 48}}},
+        {"</style><style>b {\n", {{"b", 16}}},
+        {"<styled>a {", {{"<styled>a", 1}}},
     };
     for (const auto& c : cases) {
         TItems items;
@@ -87,12 +92,20 @@ protected:
         for (int i = 0; i < Tree()->RootCount(); ++i) walk(Tree()->Roots(i), 0);
         return out;
     }
-    // The first rule node with Text, depth first.
+    // The first rule node with Text, depth first; the first of all for FirstRule.
     TTreeNode* Rule(const AnsiString& Text) const
+    {
+        return FindRule([&](TTreeNode* N) { return N->Text() == Text; });
+    }
+    TTreeNode* FirstRule() const
+    {
+        return FindRule([](TTreeNode*) { return true; });
+    }
+    TTreeNode* FindRule(const std::function<bool(TTreeNode*)>& Wanted) const
     {
         std::function<TTreeNode*(TTreeNode*)> find = [&](TTreeNode* N) -> TTreeNode* {
             const TClassFinder::TNodeInfo* info = TClassFinder::Info(N);
-            if (info && info->Kind == TClassFinder::nkRule && N->Text() == Text) return N;
+            if (info && info->Kind == TClassFinder::nkRule && Wanted(N)) return N;
             for (int i = 0; i < N->Count(); ++i)
                 if (TTreeNode* f = find(N->Item(i))) return f;
             return nullptr;
@@ -315,6 +328,82 @@ TEST_F(ClassFinderTest, ARuleRunsPastBracesInQuotesAndComments)
     };
     M->Item("EditSelector")->Click();
     EXPECT_EQ(Text(), "<style>\r\n.ボ {\r\n background: url(\"a}.png\");\r\n /* } */ color:blue;\r\n}\r\np { }\r\n</style>\r\n");
+}
+
+// A page's style tags are HTML around its sheet: a rule on the line of "<style ...>" begins after
+// the tag, and one on the line of "</style>" ends before it, for every command on the rule.
+TEST_F(ClassFinderTest, StyleTagsOnARuleLineAreNoPartOfTheRule)
+{
+    const struct {
+        const char* page;
+        const char* entry;     // the rule's node, the first in the tree
+        const char* selector;  // what the node records, and selects on a jump
+        const char* rule;      // as the selector editor, the preview and 全てコピー give it
+        const char* body;      // as 内容のコピー gives it
+        const char* renamed;   // the page once the selector is renamed "ZZ"
+        const char* applied;   // the page once "Q { }" is applied in the selector editor
+    } cases[] = {
+        {"<style>a { color: blue }</style>\r\n", "a", "a", "a { color: blue }\r\n", " color: blue \r\n",
+         "<style>ZZ { color: blue }</style>\r\n", "<style>Q { }</style>\r\n"},
+        {"<style type=\"text/css\">p { color: red }</style>\r\n", "p", "p", "p { color: red }\r\n", " color: red \r\n",
+         "<style type=\"text/css\">ZZ { color: red }</style>\r\n", "<style type=\"text/css\">Q { }</style>\r\n"},
+        // Quoted values in the tag hold a ">" and braces of their own.
+        {"<style media=\"a>b\" title='{x}'>\tp { }\r\n</style>\r\n", "p", "p", "p { }\r\n", " \r\n",
+         "<style media=\"a>b\" title='{x}'>\tZZ { }\r\n</style>\r\n", "<style media=\"a>b\" title='{x}'>\tQ { }\r\n</style>\r\n"},
+        // A rule ending on the end tag's line, before more of the page.
+        {"<style>\r\nh1 {\r\n  margin: 0 }</STYLE><p>{x}</p>\r\n", "h1", "h1", "h1 {\r\n  margin: 0 }\r\n",
+         "\r\n  margin: 0 \r\n", "<style>\r\nZZ {\r\n  margin: 0 }</STYLE><p>{x}</p>\r\n",
+         "<style>\r\nQ { }</STYLE><p>{x}</p>\r\n"},
+        // Several rules on a line: the first is listed; its text takes the character after its "}".
+        {"<html><head><Style>.ボ { content: \"マ\" } i { }</style></head>\r\n", "ボ", ".ボ", ".ボ { content: \"マ\" } \r\n",
+         " content: \"マ\" \r\n", "<html><head><Style>ZZ { content: \"マ\" } i { }</style></head>\r\n",
+         "<html><head><Style>Q { }i { }</style></head>\r\n"},
+        // A rule left open ends with the sheet, not at a brace further down the page.
+        {"<style>em { color: red </style>\r\n<script>if (a) { b(); }</script>\r\n", "em", "em", "em { color: red \r\n",
+         " color: red \r\n", "<style>ZZ { color: red </style>\r\n<script>if (a) { b(); }</script>\r\n",
+         "<style>Q { }</style>\r\n<script>if (a) { b(); }</script>\r\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Open("page" + IntToStr(++n) + ".html", c.page);
+        M->RefreshClassFinder();
+        TTreeNode* node = FirstRule();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Text(), c.entry);
+        EXPECT_EQ(TClassFinder::Info(node)->Selector, c.selector);
+        Tree()->SetSelected(node);
+        EXPECT_EQ(M->ClassFinder->PreviewText->Text(), c.rule);
+        M->Item("CopySelector")->Click();
+        EXPECT_EQ(Clipboard()->AsText(), c.rule);
+        M->Item("CopyBody")->Click();
+        EXPECT_EQ(Clipboard()->AsText(), c.body);
+        M->Item("ClassJump")->Click();
+        EXPECT_EQ(M->Memo->SelText(), c.selector);
+
+        AnswerRename("ZZ");
+        M->Item("RenameSelector")->Click();
+        EXPECT_EQ(Text(), c.renamed);
+        M->Memo->Undo();
+        ASSERT_EQ(Text(), c.page);
+
+        M->RefreshClassFinder();
+        Tree()->SetSelected(FirstRule());
+        AnsiString shown;
+        ShowModalHandler = [&](TForm* F) {
+            auto* e = dynamic_cast<TSelectorEditorForm*>(F);
+            EXPECT_NE(e, nullptr);
+            if (!e) return mrCancel;
+            shown = e->Memo->Lines()->GetTextStr();
+            e->Memo->Lines()->SetTextStr("Q { }\r\n");
+            e->Save->Click();
+            return mrOk;
+        };
+        PressKey(Tree(), 'E', ssCtrl);
+        EXPECT_EQ(shown, c.rule);
+        EXPECT_EQ(Text(), c.applied);
+        EXPECT_TRUE(Boxes.Boxes.empty());
+    }
 }
 
 TEST_F(ClassFinderTest, MenuEnablesRuleCommandsOnlyForARule)

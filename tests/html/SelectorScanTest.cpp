@@ -55,6 +55,7 @@ TEST_F(SelectorScanTest, SelectorsAreTheTextBeforeTheBraceOfEachLine)
         {"\t.a\x01 {", {".a"}},                         // blanks and control bytes trimmed
         {"表{", {"表"}},
         {"\x95\x7b .x {", {"\x95\x7b .x"}},            // a trail byte "{" is no brace
+        {"<style media=\"a>b\">.x {", {".x"}},          // a style tag is no part of a selector
     };
     for (const auto& c : cases) {
         const AnsiString path = dir.Write("s.css", c.line);
