@@ -1063,7 +1063,7 @@ public:
     };
     TTextPlace TextPlace() const;
     // Puts the caret and the selection back on the text they stood on and shows the caret,
-    // keeping the text at the top of the view where the caret allows.
+    // keeping the text at the top of the view where the rows and the caret allow.
     void ReturnToTextPlace(const TTextPlace& Place);
 
     virtual void CaretBeginUpdate();

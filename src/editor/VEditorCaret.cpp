@@ -454,11 +454,18 @@ void TEditor::ReturnToTextPlace(const TTextPlace& Place)
             SetSelection();
             if (GetHitSelected()) FHitSelLength = Place.HitLength;
         }
-        // The text that was at the top stays there unless the caret would be out of view.
+        // The view is brought within the new rows as a fresh editor shows them, keeping the text
+        // that was at the top there where the rows and the caret allow. It ends at the text's last
+        // row at the furthest, so that rows which fit are not hidden above empty space, and it
+        // starts at the left edge, going sideways only as far as the caret needs: an offset taken
+        // while the rows ran past a narrower window means nothing in the new rows.
         if (HandleAllocated()) {
             int top = 0, byte = 0;
             FList->OffsetToRow(Place.Top, top, byte);
-            SetTopRow(top);
+            const int count = FList->GetCount();
+            const int last = count > 0 && FList->GetRows(count - 1) == raEof ? count - 1 : count;
+            SetTopRow(std::min(top, std::max(0, last - FRowCount + 1)));
+            if (FTopCol > 0) SetTopCol(0);
             ScrollToCaret();
         }
     }

@@ -1,4 +1,4 @@
-// After its rows change (wrapping switched, its width, the font, a resize, a replaced text), the editor shows the rows of its text once: its picture is a fresh editor's in the same state, and painting it again changes nothing.
+// After its rows change (wrapping switched, its width, the font, a resize, a replaced text), the editor shows the rows of its text once and within the text: its picture is a fresh editor's in the same state, and painting it again or switching to another page and back changes nothing.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -10,9 +10,9 @@
 
 namespace {
 
-// A page whose line 2 is 24 Japanese sentences (表 and ソ end in the byte of '\'), followed by
-// enough short lines that the view is scrolled with the caret on the last line.
-AnsiString Page()
+// A paragraph of 24 Japanese sentences on line 2 (表 and ソ end in the byte of '\'), followed by
+// the lines After.
+AnsiString Sentences(const AnsiString& After)
 {
     AnsiString s = "<p>\r\n";
     for (int i = 1; i <= 24; ++i) {
@@ -20,8 +20,30 @@ AnsiString Page()
         std::snprintf(number, sizeof number, "%02d", i);
         s += "第" + AnsiString(number) + "文、表とソの確認です。";
     }
-    s += "\r\n</p>\r\n";
+    return s + "\r\n</p>\r\n" + After;
+}
+
+// The paragraph followed by enough short lines that the view is scrolled with the caret on the
+// last line.
+AnsiString Page()
+{
+    AnsiString s;
     for (int i = 1; i <= 16; ++i) s += "<p>段落" + std::to_string(i) + "</p>\r\n";
+    return Sentences(s);
+}
+
+// The paragraph and one line: a large window shows it whole, a small one does not.
+AnsiString ShortPage() { return Sentences("<p>二つ目の段落</p>\r\n"); }
+
+// 300 table cells of 47 to 49 columns each.
+AnsiString CellsPage()
+{
+    AnsiString s;
+    for (int i = 1; i <= 300; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%05d", i);
+        s += AnsiString(number) + " <td>行の内容 line content number " + std::to_string(i) + " テキスト</td>\r\n";
+    }
     return s;
 }
 
@@ -83,7 +105,8 @@ protected:
         }
         return rows;
     }
-    // An editor made afresh with E's text, options, size, caret and view.
+    // An editor made afresh with E's text, options, size and caret, showing the caret from the
+    // top of the text.
     std::unique_ptr<TEditor> Fresh()
     {
         auto f = MakeObject<TEditor>(nullptr);
@@ -96,23 +119,45 @@ protected:
         f->SetBounds(0, 400, E->Width(), E->Height());
         f->Lines()->SetTextStr(Text());
         f->SetRowCol(E->Row(), E->Col());
-        f->SetTopRow(E->TopRow());
-        f->SetTopCol(E->TopCol());
+        f->ScrollToCaret();
         // Painted whole from its state, whatever scrolling it took to get there.
         f->Invalidate();
         f->Update();
         return f;
     }
+    // What the main window's switch to another page and back does to E: each page is read into it
+    // whole and its caret put back, with E focused.
+    void SwitchPageAndBack()
+    {
+        const AnsiString text = Text();
+        const int start = E->SelStart(), length = E->SelLength();
+        E->SetFocus();
+        ShowPage("<p>二枚目</p>\r\n", 0, 0);
+        ShowPage(text, start, length);
+    }
+    void ShowPage(const AnsiString& Page, int SelStart, int SelLength)
+    {
+        TEditorStringList rows;
+        TEditorScreenStrings::ReadTextFile(Files.Write("page.htm", Page), rows);
+        TUpdateLock<TStrings> lock(E->Lines());
+        E->Lines()->LoadFromRows(rows);
+        E->SetSelStart(SelStart);
+        E->SetSelLength(SelLength);
+    }
 
     TEdit* Other = nullptr;  // takes the focus for the shots: no caret blinks in them
+    TempDir Files;
 };
 
 TEST_F(RowsPaintTest, EveryChangeOfTheRowsShowsThemOnce)
 {
     struct Case {
         const char* Name;
-        bool Wrapped;                 // wrapping before the change
+        bool Wrapped;                    // wrapping before the change
         std::function<void()> Change;
+        AnsiString Text = Page();        // put in, with the caret at its end
+        AnsiString Typed{};              // typed there
+        std::function<void()> Before{};  // brings the view to where the change begins
     };
     const Case cases[] = {
         {"wrap switched on", false, [&] { Wrap(true); }},
@@ -134,6 +179,17 @@ TEST_F(RowsPaintTest, EveryChangeOfTheRowsShowsThemOnce)
              E->SetSelText(kRestored);
          }},
         {"text replaced whole", true, [&] { E->Lines()->SetTextStr(kRestored); }},
+        // The editor of a 600x330 window made 1000x600: the whole text fits.
+        {"window made large enough for the whole text", true, [&] { E->SetBounds(0, 0, 796, 484); }, ShortPage(),
+         "", [&] { E->SetBounds(0, 0, 396, 214); }},
+        // The editor of a 500x400 window, narrower than the shortest wrap, is scrolled sideways to
+        // the caret; made 1300x850, every row fits in it again.
+        {"window too narrow for the wrap made wide", true, [&] { E->SetBounds(0, 0, 1096, 734); }, CellsPage(),
+         "01 12345 67890 123",
+         [&] {
+             E->SetBounds(0, 0, 120, 284);
+             EXPECT_GT(E->TopCol(), 0) << "the narrow view is not scrolled sideways";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -141,24 +197,32 @@ TEST_F(RowsPaintTest, EveryChangeOfTheRowsShowsThemOnce)
         E->Font()->SetHeight(-16);
         E->SetBounds(0, 0, 600, 330);
         Wrap(c.Wrapped);
-        Load(Page());
+        Load(c.Text);
         Key(VK_END, ssCtrl);
+        Type(c.Typed);
+        if (c.Before) c.Before();
         ASSERT_GT(E->TopRow(), 0) << "the view is not scrolled";
         c.Change();
         Other->SetFocus();
 
         const TRowAttribute last = E->ListStore()->LastRowAttr();
         EXPECT_LE(E->TopRow(), last == raEof ? E->ListCount() - 1 : E->ListCount());
-        TBitmap shown, fresh, again;
+        TBitmap shown, fresh, again, switched;
         Shoot(E, shown);
         const std::unique_ptr<TEditor> f = Fresh();
         Shoot(f.get(), fresh);
         EXPECT_EQ(Differing(shown, fresh), "") << "rows that differ from a fresh editor's; top row " << E->TopRow()
-                                               << " of " << E->ListCount();
+                                               << " of " << E->ListCount() << ", its top row " << f->TopRow()
+                                               << "; left column " << E->TopCol() << ", its " << f->TopCol();
         E->Invalidate();
         E->Update();
         Shoot(E, again);
         EXPECT_EQ(Differing(shown, again), "") << "rows a repaint changed";
+        SwitchPageAndBack();
+        Other->SetFocus();
+        Shoot(E, switched);
+        EXPECT_EQ(Differing(shown, switched), "") << "rows a switch to another page and back changed; top row "
+                                                  << E->TopRow() << ", left column " << E->TopCol();
     }
 }
 
