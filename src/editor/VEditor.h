@@ -247,6 +247,9 @@ public:
     void OffsetToRow(int Offset, int& Row, int& Byte) const;
     // Length bytes of the text from offset Start (clamped to the text), line ends included.
     AnsiString TextRange(int Start, int Length) const;
+    // A number that every change of the text renews and that no other store has: what a reader
+    // learnt of the text holds while the number stays.
+    uint64_t Generation() const { return FGeneration; }
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -317,6 +320,8 @@ protected:
 
 private:
     friend class TEditorUndoObj;
+    static uint64_t NextGeneration();
+    uint64_t FGeneration = NextGeneration();
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
     // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must

@@ -159,8 +159,15 @@ int TRowOffsetIndex::FindRow(int64_t Offset) const
 
 // Row store offsets ----------------------------------------------------------------------------
 
+uint64_t TEditorScreenStrings::NextGeneration()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
+    FGeneration = NextGeneration();
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
     // The guesses below the change move with their rows; those of rows the change took go.
     if (!FBelow.empty()) {

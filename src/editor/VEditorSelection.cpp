@@ -40,6 +40,13 @@ int TEditor::CaretIndex() const
 {
     if (FRow < 0 || FRow >= FList->GetCount()) return 0;
     const std::string_view text = FList->GetView(FRow);
+    // A caret at a character's start on a long line is found without the attributes of the
+    // whole line, so that reading the caret's offset costs alike on lines of any length.
+    if (!FList->WordWrap() && text.size() > 4096) {
+        int byte = 0, width = 0;
+        CharStartAt(text, FCol, byte, width);
+        if (width == FCol) return byte;
+    }
     return std::clamp(ColumnByte(StrToAttributes(text), FCol), 0, static_cast<int>(text.size()));
 }
 
