@@ -51,17 +51,56 @@ private:
     AnsiString FPath;
 };
 
+// A 5 MB page in the host's editor, the caret inside a tag in its middle.
+void LoadMidPage(THost& Host)
+{
+    const std::string doc = MakeBenchDocument(5u << 20);
+    Host.Memo->Lines()->SetTextStr(doc);
+    const size_t tag = doc.find("<", doc.size() / 2);
+    Host.Memo->SetSelStart(static_cast<int>(tag + 2));
+}
+
 // RenewCaretInfo with the caret inside a tag in the middle of a 5 MB page: the bracket searches
 // read windows of the text around the caret, never the whole text.
 void BM_RenewCaretInfoMidPage(benchmark::State& State)
 {
     THost host;
-    const std::string doc = MakeBenchDocument(5u << 20);
-    host.Memo->Lines()->SetTextStr(doc);
-    const size_t tag = doc.find("<", doc.size() / 2);
-    host.Memo->SetSelStart(static_cast<int>(tag + 2));
+    LoadMidPage(host);
     for (auto _ : State) host.Kvs->RenewCaretInfo(host.Memo);
     if (!host.Kvs->Caret.InTag) State.SkipWithError("the caret is not in a tag");
+}
+
+// The same after a change of the text before each step (the row of the caret written again as it
+// was): what the searches keep of the text serves no more, and they read it anew.
+void BM_RenewCaretInfoMidPageAfterAChange(benchmark::State& State)
+{
+    THost host;
+    LoadMidPage(host);
+    TEditorScreenStrings* store = host.Memo->ListStore();
+    const int row = host.Memo->Row();
+    const AnsiString text = AnsiString(store->GetView(row)) + "\r\n";
+    for (auto _ : State) {
+        State.PauseTiming();
+        store->UpdateList(row, 1, text);
+        State.ResumeTiming();
+        host.Kvs->RenewCaretInfo(host.Memo);
+    }
+    if (!host.Kvs->Caret.InTag) State.SkipWithError("the caret is not in a tag");
+}
+
+// RenewCaretInfo on a single line of 4 MB of double-byte text (argument quoted: 1 when the line
+// begins with an open quoted value, '<p title="'), the caret at the line's end or in its middle:
+// a step reads a bounded part of the line, whatever its length.
+void BM_RenewCaretInfo(benchmark::State& State)
+{
+    THost host;
+    std::string line = State.range(0) != 0 ? "<p title=\"" : "";
+    while (line.size() < (4u << 20)) line += "漢字の長い行表示ソ";
+    host.Memo->Lines()->SetTextStr(line);
+    const size_t middle = line.size() / 2 & ~size_t{1};  // characters begin at even offsets
+    host.Memo->SetSelStart(static_cast<int>(State.range(1) != 0 ? line.size() : middle));
+    for (auto _ : State) host.Kvs->RenewCaretInfo(host.Memo);
+    if (host.Kvs->Caret.InTag) State.SkipWithError("the caret is in a tag");
 }
 
 // One event whose body makes 1,000 calls of the editor object (file read, body cut out, run).
@@ -94,6 +133,8 @@ void BM_KvsAssignmentsWithAssist(benchmark::State& State)
 }
 
 BENCHMARK(BM_RenewCaretInfoMidPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenewCaretInfoMidPageAfterAChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenewCaretInfo)->ArgNames({"quoted", "end"})->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KvsEventOf1000HostCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KvsAssignmentsWithAssist)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Shift-JIS aware text helpers shared by the HTML text services: searching, trimming, folders.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,12 +54,14 @@ bool PropertyValueEnd(std::string_view Text, std::string_view Property, size_t& 
 // holds no Element followed by a blank, has no ">", or begins another tag before it.
 bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 
-// The first "<" or ">" at or after From in Text that stands outside a quoted attribute value,
-// npos when there is none: with From just after a tag's "<", a ">" there closes the tag and a
-// "<" begins another tag before it does. A quote opens a value only where a value begins (after
-// "=" and any white space) and the value runs to the next quote of its kind on the same line; a
-// quote with no partner on its line is an ordinary character, so that such a tag still ends at
-// the line's next ">". From must be a character start; AfterEquals says that a value begins there.
+// The first "<" or ">" at or after From in Text that stands outside an attribute value, npos when
+// there is none: with From just after a tag's "<", a ">" there closes the tag and a "<" begins
+// another tag before it does. A quote opens a value only where a value begins (after "=" and any
+// white space) and the value runs to the next quote of its kind on the same line; a quote with no
+// partner on its line is an ordinary character, so that such a tag still ends at the line's next
+// ">". Any other character but white space, "<" and ">" begins an unquoted value there, which
+// white space, "=" or ">" ends: a "<" inside it is part of it. From must be a character start;
+// AfterEquals says that a value begins there.
 size_t TagDelimiter(std::string_view Text, size_t From, bool AfterEquals = false);
 // The ">" that closes the tag whose "<" is at Open, passing over any "<" before it as the text's
 // older scans do; npos when there is none.
@@ -71,17 +74,34 @@ inline size_t TagClose(std::string_view Text, size_t Open)
 
 // A text read in pieces: Count bytes from the 0-based Offset, fewer at its end.
 using TTextRange = std::function<AnsiString(int Offset, int Count)>;
+// What tells a text read in pieces apart from every other text and from itself before a change,
+// so that what one search learnt of it serves the next: Text null for a text not told apart.
+struct TTextKey {
+    const void* Text = nullptr;
+    uint64_t Generation = 0;
+};
 
+// What a place lies in: no tag, a tag or a comment.
+enum class TMarkup { None, Tag, Comment };
 // The tag that holds the 0-based place At, as a reading of the text from its top finds it: a "<"
-// met outside a tag begins one, the first "<" or ">" outside its quoted values (TagDelimiter)
-// ends it, and a "<" that ends it begins the next. Open is the offset of its "<" and Close of its
-// ">", Open < At <= Close; its "<" lies among the Reach bytes before At and its ">" among the
-// Reach bytes from At, and quotes are paired within those bytes. False when At is in no tag.
-bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close);
+// met outside a tag begins one, the first "<" or ">" outside its values (TagDelimiter) ends it,
+// and a "<" that ends it begins the next. A comment (from "<!--" to the first "-->" after it) and
+// the content of a script or style element (up to the element's end tag) hold no tag. Open is the
+// offset of its "<" and Close of its ">", Open < At <= Close; its "<" lies among the Reach bytes
+// before At and its ">" among the Reach bytes from At, and quotes are paired within those bytes.
+// Comment when At lies in a comment within the same bytes, whose "<" and ">" Open and Close are;
+// None when At is in neither. A comment, script or style that began more than 1 MiB before At
+// is not seen.
+TMarkup MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {});
+inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {})
+{
+    return MarkupAt(Range, At, Reach, Open, Close, Key) == TMarkup::Tag;
+}
 // The last complete tag that begins before At and ends at or before it, as the same reading finds
 // tags, except that a "<" inside a tag is passed over (the tag runs from its first "<" on, as the
-// text's older scans read it); quotes are paired within the 1000 bytes after At.
-bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close);
+// text's older scans read it); a comment is none, and cuts off a tag that it begins in. Quotes are
+// paired within the 1000 bytes after At; a tag that began more than 1 MiB before At is not found.
+bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key = {});
 
 // The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),
 // each passed through Line and followed by CR LF.

@@ -1,6 +1,8 @@
 // Tag letter case and the tag searches around a position: tags before the caret, tags of a list's text, delimited pairs around the caret.
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "editor/VEditor.h"
 #include "html/CssText.h"
@@ -79,6 +81,7 @@ void ForEachTagToken(std::string_view T, F&& Token)
 }
 
 AnsiString Range(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
+TTextKey KeyOf(TEditor* Editor) { return {Editor->ListStore(), Editor->ListStore()->Generation()}; }
 
 // The bytes looked at each way of a place for the pair around it.
 constexpr int kPairReach = 1000;
@@ -146,24 +149,28 @@ bool IsTagPair(const AnsiString& Open, const AnsiString& Close) { return Open ==
 // Reading the tags of a text from a place inside it -------------------------------------------------
 //
 // Whether a "<" begins a tag, and whether a ">" ends one, depends on the text before it: a "<"
-// inside a quoted value begins none. So the tags around a place are read forward from a place
-// before it. The reading may stand outside any tag there, in a tag, or inside one of its quoted
-// values: the text is read from each of the states it can stand in, and an answer on which all
-// these readings agree is the one a reading from the top of the text gives. Where they differ,
-// the reading begins further back.
+// inside a value, a comment or a script begins none. So the tags around a place are read forward
+// from a place before it. The reading may stand outside any tag there, in a tag, or inside one of
+// its values: the text is read from each of the states it can stand in, and an answer on which
+// all these readings agree is the one a reading from the top of the text gives. Where they
+// differ, the reading begins further back. A comment, or the content of a script or a style
+// element, lasts until its own end, however far: a reading begins before any of them that may
+// be open at its place (TRegionMarks).
 
-// Where a reading stands: outside any tag; in a tag among its names and unquoted values; in a tag
-// where a value begins (after "=" and any white space); inside a value quoted with a double or a
-// single quote.
-enum class TStand { Outside, InTag, ValueStart, InDouble, InSingle };
+// Where a reading stands: outside any tag; in a tag among its names; in a tag where a value
+// begins (after "=" and any white space); inside an unquoted value; inside a value quoted with a
+// double or a single quote.
+enum class TStand { Outside, InTag, ValueStart, InUnquoted, InDouble, InSingle };
 
 // The character before a place when the bytes before it cannot tell: every state is possible.
 constexpr int kUnknownBefore = 256;
 
+bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
 // Whether a reading can stand in State just after the character Before (-1 at the top of the
 // text, where it stands outside; a byte of a double-byte character is passed as 0): a ">" leaves
-// a tag unless it is part of a quoted value, a quoted value never runs over a line end, and a
-// value begins after "=" or white space only.
+// a tag unless it is part of a quoted value, a quoted value never runs over a line end, a value
+// begins after "=" or white space only, and white space or "=" ends an unquoted one.
 bool CanStand(TStand State, int Before)
 {
     if (Before == kUnknownBefore) return true;
@@ -173,16 +180,95 @@ bool CanStand(TStand State, int Before)
     case TStand::Outside: return true;
     case TStand::InTag: return Before != '>';
     case TStand::ValueStart: return lineEnd || Before == '=' || Before == ' ' || Before == '\t';
+    case TStand::InUnquoted: return Before != '>' && Before != '=' && !IsBlank(static_cast<char>(Before));
     case TStand::InDouble:
     case TStand::InSingle: return !lineEnd;
     }
     return false;
 }
 
-// One reading of Text, standing in State at its start (a character start): Delimiter(At, Inside)
-// is called with each "<" or ">" that the reading takes for a tag's delimiter (a ">" only inside a
-// tag) and whether the reading was inside a tag there, until it returns false. False when the
-// reading cannot stand in State there: a quoted value whose line ends before its closing quote.
+// Where a reading inside a tag stands among its names and values.
+enum class TInTag { Names, ValueStart, Unquoted };
+
+// The first "<" or ">" at or after From that ends the tag, read from State: one inside a quoted
+// or an unquoted value is part of the value, except the ">" that ends an unquoted one. An
+// unquoted value begins with any character but white space, a quote that opens a quoted value,
+// "<" and ">", and white space or "=" ends it.
+size_t DelimiterInTag(std::string_view Text, size_t From, TInTag State)
+{
+    for (size_t i = From; i < Text.size(); i += CharLen(Text, i)) {
+        const char c = Text[i];
+        if (c == '>' || (c == '<' && State != TInTag::Unquoted)) return i;
+        if ((c == '"' || c == '\'') && State == TInTag::ValueStart) {
+            size_t j = i + 1;
+            while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
+            if (j < Text.size() && Text[j] == c) {
+                i = j;  // the loop steps over the closing quote
+                State = TInTag::Names;
+                continue;
+            }
+        }
+        if (c == '=') State = TInTag::ValueStart;
+        else if (IsBlank(c)) State = State == TInTag::Unquoted ? TInTag::Names : State;
+        else if (State == TInTag::ValueStart) State = TInTag::Unquoted;
+    }
+    return npos;
+}
+
+// Elements whose content holds no tag: it runs from the start tag's ">" to the next end tag of
+// the element ("</script" or "</style" in any letter case, then a blank, "/", ">" or the end of
+// the text). A start tag that ends in "/>", or that holds its own end tag, opens none.
+enum TRegion { kComment, kScript, kStyle, kRegions };
+constexpr std::string_view kRegionNames[kRegions] = {"", "script", "style"};
+
+// Whether Text holds the lower-case ASCII Name at At in any letter case.
+bool NameAt(std::string_view Text, size_t At, std::string_view Name)
+{
+    if (At > Text.size() || Text.size() - At < Name.size()) return false;
+    for (size_t k = 0; k < Name.size(); ++k) {
+        const char c = Text[At + k];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != Name[k]) return false;
+    }
+    return true;
+}
+
+bool IsNameEnd(char C) { return IsBlank(C) || C == '/' || C == '>'; }
+
+// Whether the end tag of Region begins at Lt of Text, whose end is the end of the text.
+bool IsEndTag(std::string_view Text, size_t Lt, int Region)
+{
+    const std::string_view name = kRegionNames[Region];
+    const size_t end = Lt + 2 + name.size();
+    return Text.substr(Lt, 2) == "</" && NameAt(Text, Lt + 2, name) && (end >= Text.size() || IsNameEnd(Text[end]));
+}
+
+// The "<" of the end tag that ends the content of Region from From on, npos when it runs past Text.
+size_t EndTag(std::string_view Text, size_t From, int Region)
+{
+    for (size_t lt = Text.find("</", From); lt != npos; lt = Text.find("</", lt + 1))  // bytes: "<" is below 0x40
+        if (IsEndTag(Text, lt, Region)) return lt;
+    return npos;
+}
+
+// The region whose content follows the tag from Open to Close, kComment for none.
+int ContentAfter(std::string_view Text, size_t Open, size_t Close)
+{
+    for (int r = kScript; r < kRegions; ++r) {
+        const size_t end = Open + 1 + kRegionNames[r].size();
+        if (!NameAt(Text, Open + 1, kRegionNames[r]) || end >= Text.size() || !IsNameEnd(Text[end])) continue;
+        if (Text[Close - 1] == '/' || EndTag(Text.substr(0, Close), Open, r) != npos) return kComment;
+        return r;
+    }
+    return kComment;
+}
+
+// One reading of Text, standing in State at its start (a character start): Delimiter(At, Inside,
+// Comment) is called with each "<" or ">" that the reading takes for a tag's delimiter (a ">" only
+// inside a tag), or for the "<" of a comment's "<!--" and the ">" of its "-->", and whether the
+// reading was inside a tag there, until it returns false. A comment runs from its "<!--" to the
+// first "-->" after it, as the editor's colouring reads it, wherever it begins outside a value. False
+// when the reading cannot stand in State there: a quoted value whose line ends before its
+// closing quote.
 template <class F>
 bool ReadTags(std::string_view Text, TStand State, F&& Delimiter)
 {
@@ -194,25 +280,52 @@ bool ReadTags(std::string_view Text, TStand State, F&& Delimiter)
         if (Text[at] != quote) return false;
         ++at;
     }
-    bool inside = State != TStand::Outside, valueStarts = State == TStand::ValueStart;
+    bool inside = State != TStand::Outside;
+    TInTag inTag = State == TStand::ValueStart ? TInTag::ValueStart : State == TStand::InUnquoted ? TInTag::Unquoted : TInTag::Names;
+    size_t open = npos;     // the "<" of the tag being read, when the reading met it
+    int content = kComment;  // the region whose content follows, kComment for none
     while (at < Text.size()) {
-        const size_t d = inside ? TagDelimiter(Text, at, valueStarts) : AnsiFindChar(Text, '<', at);
-        if (d == npos || !Delimiter(d, inside)) break;
-        inside = Text[d] == '<';
-        valueStarts = false;
+        size_t d;
+        if (content != kComment) d = EndTag(Text, at, content);
+        else if (inside) d = DelimiterInTag(Text, at, inTag);
+        else d = AnsiFindChar(Text, '<', at);
+        content = kComment;
+        if (d == npos) break;
+        if (Text[d] == '>') {
+            if (!Delimiter(d, true, false)) break;
+            if (open != npos) content = ContentAfter(Text, open, d);
+            inside = false;
+            at = d + 1;
+            continue;
+        }
+        if (Text.substr(d, 4) == "<!--") {
+            if (!Delimiter(d, inside, true)) break;
+            const size_t end = Text.find("-->", d + 4);  // bytes: "-" is below 0x40
+            if (end == npos || !Delimiter(end + 2, false, true)) break;
+            inside = false;
+            open = npos;
+            at = end + 3;
+            continue;
+        }
+        if (!Delimiter(d, inside, false)) break;
+        inside = true;
+        inTag = TInTag::Names;
+        open = d;
         at = d + 1;
     }
     return true;
 }
 
-// A tag found by a reading, as offsets in the text read; Open is npos for a tag that began before
-// the text, Close npos for none.
+// A tag or a comment found by a reading, as offsets in the text read; Open is npos for one that
+// began before the text, Close npos for none.
 struct TSpan {
     size_t Open = npos, Close = npos;
+    bool Comment = false;
     bool operator==(const TSpan&) const = default;
 };
 
-constexpr TStand kStands[] = {TStand::Outside, TStand::InTag, TStand::ValueStart, TStand::InDouble, TStand::InSingle};
+constexpr TStand kStands[] = {TStand::Outside,    TStand::InTag,    TStand::ValueStart,
+                              TStand::InUnquoted, TStand::InDouble, TStand::InSingle};
 
 // The answer, Answer(State) for a reading standing in State (nullopt when it cannot stand there),
 // on which the readings from every state possible after the character Before agree; nullopt
@@ -231,32 +344,41 @@ std::optional<TSpan> Agreed(int Before, A&& Answer)
     return agreed;
 }
 
+// A reading that finds no agreement goes back no further than this before its place: from there
+// it reads as from outside any tag. A comment, script or style that began further back is not
+// seen.
+constexpr int kFarthestStart = 1 << 20;
+
+// How far back from its place the walk that finds where a reading begins looks for a ">", a line
+// end or a byte below 0x40.
+constexpr int kStartLook = 4096;
+
 // A place at or before From to read from: just after the last ">" among the bytes before From,
-// else after the last line end, else after the last byte below 0x40 (none of them is a lead
-// byte, so a character begins after each); the top of the text when there is none. The margin
-// looked at grows until it holds one of them.
+// else after the last line end, else after the last byte below 0x40, looked for in a margin that
+// grows to kStartLook bytes; with none there (a run of double-byte text), just after the last
+// byte that cannot be a lead byte, which ends a character whatever comes before it. None of these
+// is a lead byte, so a character begins after each. The top of the text when the margin reaches it.
 int ReadingStart(const TTextRange& Range, int From)
 {
     for (long long margin = 256; From > 0; margin *= 4) {
         const int lo = static_cast<int>(std::max(0LL, From - margin));
         const AnsiString m = Range(lo, From - lo);
-        size_t gt = npos, lineEnd = npos, low = npos;
+        size_t gt = npos, lineEnd = npos, low = npos, last = npos;
         for (size_t i = m.size(); i-- > 0 && gt == npos;) {
             const char c = m[i];
             if (c == '>') gt = i;
             else if (lineEnd == npos && (c == '\r' || c == '\n')) lineEnd = i;
             else if (low == npos && static_cast<unsigned char>(c) < 0x40) low = i;
+            else if (last == npos && !IsLeadByte(static_cast<unsigned char>(c))) last = i;
         }
         for (const size_t at : {gt, lineEnd, low})
             if (at != npos) return lo + static_cast<int>(at) + 1;
         if (lo == 0) break;
+        if (margin >= kStartLook && last != npos) return lo + static_cast<int>(last) + 1;
+        if (margin >= kFarthestStart) return lo;  // bytes that may all be lead bytes: read from the margin's start
     }
     return 0;
 }
-
-// A reading that finds no agreement goes back no further than this before its place: from there
-// it reads as from outside any tag.
-constexpr int kFarthestStart = 1 << 20;
 
 // The text from Start (a place ReadingStart gives) up to At, followed by After, and the character
 // before Start as CanStand takes it.
@@ -283,52 +405,165 @@ TReadText ReadFrom(const TTextRange& Range, int Start, int At, const AnsiString&
     return r;
 }
 
+// How far back from its place the reading looks for a comment, script or style still open there.
+constexpr int kRegionReach = kFarthestStart;
+
+// The marks that may open a comment, a script or a style, and those that close them, in the
+// bytes from Lo to Hi of a text. "<", "-" and ">" are below 0x40, never the second byte of a
+// character, so the bytes are searched as they are. Reading a megabyte costs; so the marks of a
+// text that has a key are kept for the next search in it until it changes (a caret moving
+// through it asks about places near each other).
+class TRegionMarks {
+public:
+    // The marks of Range from Lo to Hi, those of Key's text kept before reused.
+    static TRegionMarks& Of(const TTextRange& Range, const TTextKey& Key, int Lo, int Hi)
+    {
+        static TRegionMarks kept;
+        static TRegionMarks once;
+        const bool keep = Key.Text != nullptr;
+        TRegionMarks& m = keep ? kept : once;
+        // A text seen before is read again only where the place moved to, when it moved little.
+        if (!keep || m.FKey.Text != Key.Text || m.FKey.Generation != Key.Generation || Hi < m.FLo ||
+            Lo > m.FHi || std::abs(Hi - m.FHi) > kRegionReach || m.FHi - m.FLo > 4 * kRegionReach) {
+            m = TRegionMarks();
+            m.FKey = Key;
+            m.FLo = m.FHi = Hi;
+        }
+        if (Lo < m.FLo) m.Read(Range, Lo, m.FLo);
+        if (Hi > m.FHi) m.Read(Range, m.FHi, Hi);
+        m.FLimit = Lo;
+        return m;
+    }
+
+    // The place at or before Start (a character start) from which a reading begins outside every
+    // comment, script and style that a mark from Lo on may open: Start, or the "<" of the latest
+    // mark that may open one still open there. A "<!--" opens one when no "-->" that begins four
+    // bytes or more after it ends before the place; a "<script" or "<style" when no end tag of its
+    // element follows it before the place. The mark may stand in a value or another comment: the
+    // reading from it tells.
+    int Before(int Start) const
+    {
+        for (int s = Start;;) {
+            int open = -1;
+            for (int r = kComment; r < kRegions; ++r) {
+                const int o = Last(FOpens[r], s);
+                if (o < FLimit) continue;
+                const int c = Last(FCloses[r], r == kComment ? s - 2 : s);
+                if (r == kComment ? c < o + 4 : c < o) open = std::max(open, o);
+            }
+            if (open < 0) return s;
+            s = open;
+        }
+    }
+
+private:
+    // The last of the ascending Marks below Below, -1 for none.
+    static int Last(const std::vector<int>& Marks, int Below)
+    {
+        const auto i = std::lower_bound(Marks.begin(), Marks.end(), Below);
+        return i == Marks.begin() ? -1 : *(i - 1);
+    }
+
+    // Adds the marks that begin from Lo to Hi, which lie just before or just after those read.
+    void Read(const TTextRange& Range, int Lo, int Hi)
+    {
+        // With the bytes that follow, for the marks that begin among the fresh ones.
+        const size_t fresh = static_cast<size_t>(Hi - Lo);
+        const AnsiString bytes = Range(Lo, static_cast<int>(fresh) + kMarkLength);
+        const std::string_view t = bytes;
+        const bool atEnd = t.size() < fresh + kMarkLength;
+        std::vector<int> opens[kRegions], closes[kRegions];
+        size_t lt = First(t, '<', 0, fresh), dash = First(t, '-', 0, fresh);
+        while (lt != npos || dash != npos) {
+            const size_t i = std::min(lt, dash);
+            const int at = Lo + static_cast<int>(i);
+            if (i == dash) {
+                if (t.substr(i, 3) == "-->") closes[kComment].push_back(at);
+                dash = First(t, '-', i + 1, fresh);
+                continue;
+            }
+            lt = First(t, '<', i + 1, fresh);
+            if (t.substr(i, 4) == "<!--") {
+                opens[kComment].push_back(at);
+            } else {
+                for (int r = kScript; r < kRegions; ++r) {
+                    // An end tag at the end of the bytes read ends the text only where they reach it.
+                    if (NameAt(t, i + 1, kRegionNames[r])) opens[r].push_back(at);
+                    else if (IsEndTag(t, i, r) && (atEnd || i + 2 + kRegionNames[r].size() < t.size())) closes[r].push_back(at);
+                }
+            }
+        }
+        for (int r = kComment; r < kRegions; ++r) {
+            Join(FOpens[r], opens[r], Lo < FLo);
+            Join(FCloses[r], closes[r], Lo < FLo);
+        }
+        FLo = std::min(FLo, Lo);
+        FHi = std::max(FHi, Hi);
+    }
+    static void Join(std::vector<int>& Marks, const std::vector<int>& Fresh, bool Before)
+    {
+        Marks.insert(Before ? Marks.begin() : Marks.end(), Fresh.begin(), Fresh.end());
+    }
+    // The first C from From on among the first N bytes of T, npos for none.
+    static size_t First(std::string_view T, char C, size_t From, size_t N)
+    {
+        const void* p = std::memchr(T.data() + From, C, N - From);  // bytes: below 0x40
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - T.data()) : npos;
+    }
+
+    // The bytes a mark spans, with the one after an end tag's name.
+    static constexpr size_t kMarkLength = 10;
+
+    TTextKey FKey;
+    int FLo = 0, FHi = 0;  // the marks read begin from FLo to FHi
+    int FLimit = 0;        // marks before it are not seen
+    std::vector<int> FOpens[kRegions], FCloses[kRegions];  // ascending
+};
+
+// Where a reading begins for a place at or before From: ReadingStart's place, moved before every
+// comment, script and style that may be open there.
+int RegionFreeStart(const TTextRange& Range, const TRegionMarks& Marks, int From)
+{
+    for (int start = ReadingStart(Range, From);;) {
+        const int before = Marks.Before(start);
+        if (before == start) return start;
+        start = ReadingStart(Range, before);
+    }
+}
+
 }  // namespace
 
 size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
 {
-    bool valueStarts = AfterEquals;  // after "=" and any white space
-    for (size_t i = From; i < Text.size(); i += CharLen(Text, i)) {
-        const char c = Text[i];
-        if (c == '<' || c == '>') return i;
-        if ((c == '"' || c == '\'') && valueStarts) {
-            size_t j = i + 1;
-            while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
-            if (j < Text.size() && Text[j] == c) {
-                i = j;  // the loop steps over the closing quote
-                valueStarts = false;
-                continue;
-            }
-        }
-        if (c == '=') valueStarts = true;
-        else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') valueStarts = false;
-    }
-    return npos;
+    return DelimiterInTag(Text, From, AfterEquals ? TInTag::ValueStart : TInTag::Names);
 }
 
-bool htmltext::TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close)
+htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At <= 0 || Reach <= 0) return false;
+    if (At <= 0 || Reach <= 0) return TMarkup::None;
     const AnsiString after = Range(At, Reach);
     const int nearest = std::max(0, At - Reach);  // the earliest place of the tag's "<"
+    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), nearest);
     for (int from = nearest;;) {
-        const int start = ReadingStart(Range, from);
+        const int start = RegionFreeStart(Range, marks, from);
         const TReadText read = ReadFrom(Range, start, At, after);
         const std::string_view t = read.Text();
         const size_t caret = static_cast<size_t>(At - start), first = static_cast<size_t>(nearest - start);
         auto answer = [&](TStand State) -> std::optional<TSpan> {
             TSpan span;
             size_t open = npos;
-            const bool can = ReadTags(t, State, [&](size_t d, bool) {
+            bool comment = false;
+            const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
                 if (t[d] == '<') {
                     open = d;
+                    comment = Comment;
                     return d < caret;
                 }
                 if (d < caret) {
                     open = npos;
                     return true;
                 }
-                if (open != npos && open >= first) span = {open, d};
+                if (open != npos && open >= first) span = {open, d, comment};
                 return false;
             });
             return can ? std::optional<TSpan>(span) : std::nullopt;
@@ -336,49 +571,53 @@ bool htmltext::TagAt(const TTextRange& Range, int At, int Reach, int& Open, int&
         std::optional<TSpan> span = Agreed(read.Before, answer);
         if (!span && At - start >= kFarthestStart) span = answer(TStand::Outside);
         if (span) {
-            if (span->Close == npos) return false;
+            if (span->Close == npos) return TMarkup::None;
             Open = start + static_cast<int>(span->Open);
             Close = start + static_cast<int>(span->Close);
-            return true;
+            return span->Comment ? TMarkup::Comment : TMarkup::Tag;
         }
         from = std::max(0, start - (At - start));
     }
 }
 
-bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close)
+bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
 {
     if (At < 0) return false;
     // Quotes pair on their own line, which may go on past the place.
     const AnsiString after = Range(At + 1, kPairReach);
+    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At + 1 - kRegionReach), At + 1);
     for (long long window = 4096;; window *= 4) {
-        const int start = ReadingStart(Range, static_cast<int>(std::max(0LL, At + 1 - window)));
+        const int start = RegionFreeStart(Range, marks, static_cast<int>(std::max(0LL, At + 1 - window)));
         const TReadText read = ReadFrom(Range, start, At + 1, after);
         const std::string_view t = read.Text();
         const size_t place = static_cast<size_t>(At - start);
         auto answer = [&](TStand State) -> std::optional<TSpan> {
             TSpan last;
             size_t open = npos;
-            const bool can = ReadTags(t, State, [&](size_t d, bool Inside) {
+            const bool can = ReadTags(t, State, [&](size_t d, bool Inside, bool Comment) {
                 if (t[d] == '<') {
-                    if (Inside) return true;  // passed over: the tag runs from its first "<"
-                    open = d;
+                    if (Comment) open = npos;  // a tag that a comment cuts off is none
+                    else if (Inside) return true;  // passed over: the tag runs from its first "<"
+                    else open = d;
                     return d < place;
                 }
                 if (d > place) return false;
-                last = {open, d};
+                if (!Comment) last = {open, d};
                 open = npos;
                 return true;
             });
             return can ? std::optional<TSpan>(last) : std::nullopt;
         };
         // A tag that began before the text read, or none in it: the answer lies further back.
-        const std::optional<TSpan> span = Agreed(read.Before, answer);
+        std::optional<TSpan> span = Agreed(read.Before, answer);
+        const bool farthest = start == 0 || At + 1 - start >= kFarthestStart;
+        if (!span && farthest) span = answer(TStand::Outside);
         if (span && span->Open != npos && span->Close != npos) {
             Open = start + static_cast<int>(span->Open);
             Close = start + static_cast<int>(span->Close);
             return true;
         }
-        if (start == 0) return false;
+        if (farthest) return false;
     }
 }
 
@@ -457,7 +696,7 @@ AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const T
 bool THtmlMethod::FindTagAroundPosition(TEditor* Editor, int Position, int& Start, int& Length)
 {
     int open = 0, close = 0;
-    if (!TagBefore([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, open, close))
+    if (!TagBefore([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, open, close, KeyOf(Editor)))
         return false;
     Start = open;
     Length = close - open + 1;
@@ -496,7 +735,8 @@ bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start,
 {
     if (IsTagPair(Open, Close)) {
         int open = 0, close = 0;
-        if (!TagAt([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, kPairReach, open, close))
+        if (!TagAt([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, kPairReach, open, close,
+                   KeyOf(Editor)))
             return false;
         Start = open + 1;
         Length = close - open + 1;

@@ -24,6 +24,22 @@ AnsiString NameFrom(const AnsiString& Tag, size_t Start)
     return Tag.substr(Start, end - Start);
 }
 
+// The tag or the comment around Caret (a place in the text), read from a place outside any tag,
+// comment or script so that a "<" or ">" inside a value, a comment or a script neither begins nor
+// ends it; Out = (1-based start, length). Key tells the text apart, so that what the search
+// learnt of it serves the next caret step.
+template <class F>
+htmltext::TMarkup MarkupAround(F&& Range, int Caret, int32_t Out[2], AnsiString& Text, const htmltext::TTextKey& Key = {})
+{
+    int open = 0, close = 0;
+    const htmltext::TMarkup m = htmltext::MarkupAt(Range, Caret, BracketWindow, open, close, Key);
+    if (m == htmltext::TMarkup::None) return m;
+    Out[0] = open + 1;
+    Out[1] = close - open + 1;
+    Text = Range(open, close - open + 1);
+    return m;
+}
+
 // The bracketed text around a caret, read from windows of the text (Range gives Count bytes
 // from an offset) so that a long text is never copied. Brackets are single-byte characters:
 // a "{" or "}" that is the second byte of a double-byte character is none. Bytes below 0x40
@@ -33,16 +49,7 @@ template <class F>
 bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], AnsiString& Text, char Open, char Close)
 {
     const int caret = std::clamp(Caret, 0, std::max(TextLength, 0));
-    if (Open == '<' && Close == '>') {
-        // The tag is read from a place outside any tag, so that a "<" or ">" inside a quoted
-        // value neither begins nor ends it.
-        int open = 0, close = 0;
-        if (!htmltext::TagAt(Range, caret, BracketWindow, open, close)) return false;
-        Out[0] = open + 1;
-        Out[1] = close - open + 1;
-        Text = Range(open, close - open + 1);
-        return true;
-    }
+    if (Open == '<' && Close == '>') return MarkupAround(Range, caret, Out, Text) == htmltext::TMarkup::Tag;
     const int from = std::max(0, caret - BracketWindow);
     const int margin = std::max(0, from - AnchorMargin);
     const AnsiString ext = Range(margin, caret - margin);
@@ -92,15 +99,21 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
 {
     Info = CaretInfo();
     AnsiString t;
-    if (FindBracketRange(Editor, Info.TagRange, t, '<', '>')) {
-        Info.InTag = true;
+    TEditorScreenStrings* list = Editor->ListStore();
+    auto range = [list](int Start, int Count) { return list->TextRange(Start, Count); };
+    const int caret = std::clamp(Editor->SelStart(), 0, std::max(list->TextLength(), 0));
+    // A comment holds no tag and is none, but the caret's place in one is told.
+    const htmltext::TTextKey key{list, list->Generation()};
+    if (const htmltext::TMarkup m = MarkupAround(range, caret, Info.TagRange, t, key); m != htmltext::TMarkup::None) {
+        Info.InTag = m == htmltext::TMarkup::Tag;
         Info.TagBody = t;
         if (StartsWith(t, "</")) {
             Info.InCloseTag = true;
             Info.TagName = NameFrom(t, 2);
         } else if (StartsWith(t, "<!--") || t.find("-->") != AnsiString::npos) {
             Info.InComment = true;
-            const size_t gt = t.find('>');
+            // The comment's own end, or the first ">" of a tag that holds a "-->".
+            const size_t gt = m == htmltext::TMarkup::Comment ? t.size() - 1 : t.find('>');
             const long long len = gt == AnsiString::npos ? 0 : static_cast<long long>(gt + 1) - 8;
             if (len > 0 && t.size() > 4) Info.TagName = t.substr(4, static_cast<size_t>(len));
         } else {
@@ -120,7 +133,7 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
         }
     }
     AnsiString css;
-    if (FindBracketRange(Editor, Info.CssRange, css, '{', '}')) {
+    if (FindBracketAround(range, list->TextLength(), caret, Info.CssRange, css, '{', '}')) {
         Info.InCss = true;
         Info.TagName.clear();
         Info.TagBody = css;

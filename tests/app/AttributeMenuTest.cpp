@@ -68,6 +68,18 @@ protected:
         M->Script->PopupMenu()->CloseMenu();
         EXPECT_EQ(shown, 1);
     }
+    // Right-clicks the document at Offset and chooses the command Caption, under Submenu unless empty.
+    void Choose(int Offset, const AnsiString& Submenu, const AnsiString& Caption)
+    {
+        TMenuItem* parent = RightClick(Offset);
+        if (!Submenu.empty()) parent = OpenMenuItem(parent, Submenu);
+        ASSERT_TRUE(parent);
+        TMenuItem* item = OpenMenuItem(parent, Caption);
+        ASSERT_TRUE(item);
+        item->Click();
+        M->Script->PopupMenu()->CloseMenu();
+        Application->ProcessMessages();
+    }
     AnsiString Text() const { return M->Memo->Lines()->GetTextStr(); }
     TMain* M = nullptr;
 };
@@ -116,13 +128,7 @@ TEST_F(AttributeMenuTest, AQuotedLessThanBeforeTheCaretBeginsNoTag)
     const AnsiString link = "<a title=\"x<y\" href=\"a.html\">リンク</a>";
     const int onHref = 16;
     M->Memo->Lines()->SetTextStr(link);
-    TMenuItem* tags = OpenMenuItem(RightClick(onHref), "タグの編集(&E)");
-    ASSERT_TRUE(tags);
-    TMenuItem* remove = OpenMenuItem(tags, "削除(&D)");
-    ASSERT_TRUE(remove);
-    remove->Click();
-    M->Script->PopupMenu()->CloseMenu();
-    Application->ProcessMessages();
+    Choose(onHref, "タグの編集(&E)", "削除(&D)");
     EXPECT_EQ(Text(), "リンク</a>");
 
     M->Memo->Lines()->SetTextStr(link);
@@ -141,6 +147,49 @@ TEST_F(AttributeMenuTest, AQuotedLessThanBeforeTheCaretBeginsNoTag)
     ASSERT_TRUE(reformat);
     reformat->Click();
     EXPECT_EQ(Text(), "<P TITLE=\"x<y\" CLASS=c>1</p>");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// A comment and the content of a script or a style hold no tag: the tag commands change nothing
+// there. A "<" inside an unquoted value begins none either: they take the tag whose value holds it.
+TEST_F(AttributeMenuTest, ALessThanInACommentAScriptOrAnUnquotedValueBeginsNoTag)
+{
+    const struct {
+        const char* text;  // the caret goes just after its second "<"
+        const char* reformatted;  // after 書式の更新; nullptr: unchanged
+        const char* deleted;      // after タグの編集 › 削除; nullptr: unchanged
+        const char* titled;       // after 属性 › TITLE, OK; nullptr: the menu has no 属性
+    } cases[] = {
+        {"<!-- a<b \"c -->", nullptr, nullptr, nullptr},
+        {"<!--\r\n<p title=x>\r\n-->text", nullptr, nullptr, nullptr},
+        {"<script>if (a<b && c>d) go();</script>", nullptr, nullptr, nullptr},
+        {"<SCRIPT type=\"text/javascript\">\r\nvar s = \"<b>\";\r\n</SCRIPT>", nullptr, nullptr, nullptr},
+        {"<style>a[title=\"<b>\"] { color: red }</style>", nullptr, nullptr, nullptr},
+        {"<p title=x<y class=c>1</p>", "<P TITLE=x<y CLASS=c>1</p>", "1</p>", "<p TITLE=\"x<y\" class=c>1</p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AnsiString text = c.text;
+        const int caret = static_cast<int>(text.find('<', 1)) + 1;
+        auto expect = [&](const char* After) { EXPECT_EQ(Text(), After ? AnsiString(After) : text); };
+        M->Memo->Lines()->SetTextStr(text);
+        Choose(caret, "", "書式の更新(&F)");
+        expect(c.reformatted);
+        M->Memo->Lines()->SetTextStr(text);
+        Choose(caret, "タグの編集(&E)", "削除(&D)");
+        expect(c.deleted);
+        M->Memo->Lines()->SetTextStr(text);
+        if (!c.titled) {
+            EXPECT_EQ(OpenMenuItem(RightClick(caret), "属性(&A)"), nullptr);
+            M->Script->PopupMenu()->CloseMenu();
+            continue;
+        }
+        ChooseTitle(caret, [](TCommonStrDlgForm* d) {
+            EXPECT_EQ(d->ValueBox->Text(), "x<y");
+            d->Button1->Click();
+        });
+        expect(c.titled);
+    }
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 

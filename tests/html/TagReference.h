@@ -101,29 +101,82 @@ inline std::string ApplyTagFormat(const std::string& Text, bool Join, int Format
     return out;
 }
 
-// The first "<" or ">" after position Open of the text outside a quoted value: a quote that
-// follows "=" (white space between) opens a value, which its partner on the same line closes; a
-// quote without one is a character like any other. npos when there is none.
+// The first C at or after From (a character start) that is a character of its own.
+inline size_t FindChar(const std::string& Text, char C, size_t From)
+{
+    for (size_t i = From; i < Text.size(); i += CharLen(Text, i))
+        if (Text[i] == C) return i;
+    return std::string::npos;
+}
+
+inline bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
+// The first "<" or ">" after position Open of the text outside a value: a quote that follows "="
+// (white space between) opens a value, which its partner on the same line closes; a quote without
+// one is a character like any other. Any other character there but "<" and ">" begins an unquoted
+// value, which holds every character up to white space, "=" or ">". npos when there is none.
 inline size_t TagDelimiterAfter(const std::string& Text, size_t Open)
 {
-    char last = 0;  // the last character that is not white space (1 for a double-byte one)
+    char last = 0;          // the last character that is not white space (1 for a double-byte one)
+    bool unquoted = false;  // inside an unquoted value
     for (size_t i = Open + 1; i < Text.size();) {
         const size_t n = CharLen(Text, i);
         const char c = n == 1 ? Text[i] : '\1';
-        if (c == '<' || c == '>') return i;
-        if ((c == '"' || c == '\'') && last == '=') {
-            size_t j = i + 1;
-            while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
-            if (j < Text.size() && Text[j] == c) {
-                i = j + 1;
-                last = c;
-                continue;
+        if (c == '>' || (c == '<' && !unquoted)) return i;
+        if (c == '=' || IsBlank(c)) {
+            unquoted = false;
+        } else if (last == '=' && !unquoted) {
+            if (c == '"' || c == '\'') {
+                size_t j = i + 1;
+                while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
+                if (j < Text.size() && Text[j] == c) {
+                    i = j + 1;
+                    last = c;
+                    continue;
+                }
             }
+            unquoted = true;
         }
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') last = c;
+        if (!IsBlank(c)) last = c;
         i += n;
     }
     return std::string::npos;
+}
+
+// Comments and the content of script and style elements hold no tag. A comment runs from "<!--"
+// to the first "-->" after it; the content from a start tag "<script" or "<style" (then a blank,
+// "/" or ">") to the first end tag of its element ("</script" or "</style", then a blank, "/",
+// ">" or the end of the text), names in any letter case; a start tag that ends in "/>" or holds
+// its own end tag has none.
+inline bool IsCommentAt(const std::string& Text, size_t I) { return Text.compare(I, 4, "<!--") == 0; }
+inline bool WordAt(const std::string& Text, size_t I, const std::string& Word)
+{
+    return I <= Text.size() && AnsiLowerCase(Text.substr(I, Word.size())) == Word;
+}
+inline bool NameEnds(const std::string& Text, size_t I) { return I >= Text.size() || IsBlank(Text[I]) || Text[I] == '/' || Text[I] == '>'; }
+inline size_t EndTagAt(const std::string& Text, size_t From, const std::string& Name)
+{
+    for (size_t i = From; i + 1 < Text.size(); ++i)  // "<" is never the second byte of a character
+        if (Text[i] == '<' && Text[i + 1] == '/' && WordAt(Text, i + 2, Name) && NameEnds(Text, i + 2 + Name.size())) return i;
+    return std::string::npos;
+}
+// The element whose content follows the tag from Open to Close, "" for none.
+inline std::string ContentAfter(const std::string& Text, size_t Open, size_t Close)
+{
+    for (const std::string name : {"script", "style"}) {
+        if (!WordAt(Text, Open + 1, name) || Open + 1 + name.size() >= Text.size() || !NameEnds(Text, Open + 1 + name.size()))
+            continue;
+        if (Text[Close - 1] == '/' || EndTagAt(Text.substr(0, Close), Open, name) != std::string::npos) return "";
+        return name;
+    }
+    return "";
+}
+// Where the reading goes on after the tag from Open to Close: at the next "<", or at the end tag
+// that ends the content that follows it.
+inline size_t NextAfterTag(const std::string& Text, size_t Open, size_t Close)
+{
+    const std::string element = ContentAfter(Text, Open, Close);
+    return element.empty() ? FindChar(Text, '<', Close + 1) : EndTagAt(Text, Close + 1, element);
 }
 
 // The first "<" + Name of the upper-cased text and the first ">" from there outside quoted
@@ -139,30 +192,38 @@ inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& 
     return {static_cast<int>(p), static_cast<int>(q - p) + 1};
 }
 
-// The first C at or after From (a character start) that is a character of its own.
-inline size_t FindChar(const std::string& Text, char C, size_t From)
-{
-    for (size_t i = From; i < Text.size(); i += CharLen(Text, i))
-        if (Text[i] == C) return i;
-    return std::string::npos;
-}
-
 // The last complete tag before position P, reading the text from its top: a "<" outside a tag
-// begins one, which runs to the first ">" after it outside quoted values, passing over any "<";
-// quotes pair within the 1000 bytes after P.
+// begins one, which runs to the first ">" after it outside values, passing over any "<" but a
+// comment's (which cuts the tag off); comments and the content of script and style elements hold
+// none; quotes pair within the 1000 bytes after P.
 inline bool TagBefore(const std::string& Text, int P, int& Start, int& Length)
 {
     const std::string window = Text.substr(0, static_cast<size_t>(P) + 1 + 1000);
     const size_t p = static_cast<size_t>(P);
     bool found = false;
     for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < p;) {
-        size_t close = TagDelimiterAfter(window, open);
-        while (close != std::string::npos && window[close] == '<') close = TagDelimiterAfter(window, close);
-        if (close == std::string::npos || close > p) break;
+        if (IsCommentAt(window, open)) {
+            const size_t end = window.find("-->", open + 4);
+            if (end == std::string::npos) break;
+            open = FindChar(window, '<', end + 3);
+            continue;
+        }
+        // The last "<" passed over begins the tag that tells what content follows.
+        size_t last = open, close = TagDelimiterAfter(window, open);
+        while (close != std::string::npos && window[close] == '<' && !IsCommentAt(window, close)) {
+            last = close;
+            close = TagDelimiterAfter(window, close);
+        }
+        if (close == std::string::npos) break;
+        if (window[close] == '<') {
+            open = close;
+            continue;
+        }
+        if (close > p) break;
         Start = static_cast<int>(open);
         Length = static_cast<int>(close - open) + 1;
         found = true;
-        open = FindChar(window, '<', close + 1);
+        open = NextAfterTag(window, last, close);
     }
     return found;
 }
@@ -193,14 +254,20 @@ inline TPairLook LookAround(const std::string& Text, int C, const std::string& O
 }
 
 // The tag around position C, reading the text from its top: a "<" outside a tag begins one, and
-// the first "<" or ">" after it outside quoted values ends it, a "<" beginning the next. The tag
-// must begin among the 1000 bytes before C and end among the 1000 bytes from C, within which
-// quotes pair. Start is 1-based.
+// the first "<" or ">" after it outside values ends it, a "<" beginning the next; comments and the
+// content of script and style elements hold none. The tag must begin among the 1000 bytes before
+// C and end among the 1000 bytes from C, within which quotes pair. Start is 1-based.
 inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
 {
     const std::string window = Text.substr(0, std::min(Text.size(), static_cast<size_t>(C) + 1000));
     const size_t c = static_cast<size_t>(C);
     for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < c;) {
+        if (IsCommentAt(window, open)) {
+            const size_t end = window.find("-->", open + 4);
+            if (end == std::string::npos || end + 2 >= c) return false;  // C lies in the comment
+            open = FindChar(window, '<', end + 3);
+            continue;
+        }
         const size_t close = TagDelimiterAfter(window, open);
         if (close == std::string::npos) return false;
         if (window[close] == '<') {
@@ -213,7 +280,7 @@ inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
             Length = static_cast<int>(close - open) + 1;
             return true;
         }
-        open = FindChar(window, '<', close + 1);
+        open = NextAfterTag(window, open, close);
     }
     return false;
 }

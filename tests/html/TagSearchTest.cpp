@@ -67,14 +67,16 @@ TEST_F(TagSearchTest, TagBeforeAPositionWalksBackFromTagToTag)
     EXPECT_EQ(length, 10006);
 }
 
-// Random texts of delimiters, quotes, "=" and line ends, with long stretches that make the
-// searches begin their reading far back: both find what a reading from the top finds.
+// Random texts of delimiters, quotes, "=", line ends, comments and scripts, with long stretches
+// that make the searches begin their reading far back: both find what a reading from the top finds.
 TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
 {
     std::mt19937 random(16);
     const std::string stretch(300, 'q');
     // A lone lead byte ("\x9f") takes the next byte into its character, whatever it is.
-    const char* const pieces[] = {"<", ">", "a", " ", "=", "\"", "'", "\r\n", "\n", "表", "ソ", "\x9f", stretch.c_str()};
+    const char* const pieces[] = {"<",        ">",         "a",        " ",      "=",      "\"",      "'",
+                                  "\r\n",     "\n",        "表",       "ソ",     "\x9f",   "<!--",    "-->",
+                                  "-",        "<script>",  "</script>", "<STYLE ", "</style", "/",       stretch.c_str()};
     for (int round = 0; round < 300; ++round) {
         std::string text;
         const int n = 1 + static_cast<int>(random() % 200);
@@ -204,9 +206,9 @@ TEST_F(TagSearchTest, TheTagAroundTheCaretReachesPastQuotedGreaterThans)
     EXPECT_EQ(editor.Lines()->GetTextStr(), "one\r\na > b");
 }
 
-// A "<" inside a quoted value begins no tag: the tag at the caret is read from a place outside
-// any tag, over lines as on one.
-TEST_F(TagSearchTest, AQuotedLessThanBeforeTheCaretBeginsNoTag)
+// A "<" inside a value, a comment or a script begins no tag: the tag at the caret is read from a
+// place outside any tag, comment and script, over lines as on one.
+TEST_F(TagSearchTest, ALessThanInAValueACommentOrAScriptBeginsNoTag)
 {
     const AnsiString longValue = "<img alt=\"" + AnsiString(1500, 'q') + " <b class=c> \">";
     const struct {
@@ -224,6 +226,16 @@ TEST_F(TagSearchTest, AQuotedLessThanBeforeTheCaretBeginsNoTag)
         {"<p title=\"x\r\n<b>", "<p title=\"x\r\n<", "<b>"},
         // The "<b" stands in a quoted value of a tag that begins more than 1000 bytes before.
         {longValue, longValue.substr(0, longValue.find(" class") + 3), ""},
+        {"<p title=x<y class=c>1</p>", "<p title=x<", "<p title=x<y class=c>"},
+        {"<p title= <y class=c>1</p>", "<p title= <", "<y class=c>"},  // no value begins with "<"
+        {"<!-- a<b \"c -->", "<!-- a<", ""},
+        {"<!-- a --><b>", "<!-- a --><", "<b>"},
+        {"<!--> <b> -->", "<!--> <", ""},  // the "-->" looked for begins after the "<!--"
+        {"<script>if (a<b && c>d) go();</script>", "<script>if (a<", ""},
+        {"<script>if (a<b && c>d) go();</script>", "<script>if (a<b && c>d) go();<", "</script>"},
+        {"<style>a[title=\"<b>\"] {}</STYLE >", "<style>a[title=\"<", ""},
+        {"<script src=a.js/><b>", "<script src=a.js/><", "<b>"},
+        {"<script title=\"</script>\"><b>", "<script title=\"</script>\"><", "<b>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before.substr(0, 60));

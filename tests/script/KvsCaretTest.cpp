@@ -17,7 +17,10 @@ TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
         {"<P><B>text", 4, true, false, false, false, "B", "<B>", 4, 3, -1, -1},
         {"<P><B>text", 6, false, false, false, false, "", "", -1, -1, -1, -1},  // just after ">"
         {"x</TD >", 3, true, false, false, true, "TD", "</TD >", 2, 6, -1, -1},
-        {"<!-- c -->", 5, true, false, true, false, " c", "<!-- c -->", 1, 10, -1, -1},
+        // A comment is no tag, and holds none; the caret's place in it is told.
+        {"<!-- c -->", 5, false, false, true, false, " c", "<!-- c -->", 1, 10, -1, -1},
+        {"<!-- a<b \"c -->", 7, false, false, true, false, " a<b \"c", "<!-- a<b \"c -->", 1, 15, -1, -1},
+        {"<script>if (a<b && c>d) go();</script>", 14, false, false, false, false, "", "", -1, -1, -1, -1},
         {"<a\r\nhref=\"x\" target=y>", 1, true, false, false, false, "a\r\nhref=\"x\"", "<a\r\nhref=\"x\" target=y>", 1, 22, -1, -1},
         {"<style>\r\np { color: red }\r\n</style>", 14, false, true, false, false, "", "{ color: red }", -1, -1, 12, 14},
         {"<p {a}>", 4, true, true, false, false, "", "{a}", 1, 7, 4, 3},
@@ -25,6 +28,7 @@ TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
         // A "<" inside a quoted value begins no tag.
         {"<p title=\"x<y\" class=c>1</p>", 16, true, false, false, false, "p", "<p title=\"x<y\" class=c>", 1, 23, -1, -1},
         {"<p title=\"x<y\" class=c>1</p>", 12, true, false, false, false, "p", "<p title=\"x<y\" class=c>", 1, 23, -1, -1},
+        {"<p title=x<y class=c>1</p>", 11, true, false, false, false, "p", "<p title=x<y class=c>", 1, 21, -1, -1},
         {longValue, 716, false, false, false, false, "", "", -1, -1, -1, -1},  // its tag begins beyond the window
         // "ボ" and "マ" end in the bytes of "{" and "}": they are no braces
         {"p { content: \"ボ\"; }", 17, false, true, false, false, "", "{ content: \"ボ\"; }", -1, -1, 3, 18},
