@@ -81,10 +81,16 @@ protected:
     TMain* Start()
     {
         ShowWindow();
+        WaitForTheStart();
+        return Window.get();
+    }
+    // Runs the event loop until the start of the window just shown is over, what waits for the
+    // window to be on the screen included: the mark set here runs in one go with those waits.
+    void WaitForTheStart()
+    {
         bool started = false;
         Window->AfterExposed([&started] { started = true; });
         EXPECT_TRUE(ProcessUntil([&started] { return started; }));
-        return Window.get();
     }
     // Closes the window as the user does and deletes it; true when it closed.
     bool Finish()

@@ -391,7 +391,7 @@ TEST_F(FileSelectorTest, PluginPicturesGetTheirThumbnailsAfterTheListShows)
     TFileThumbnails* thumbnails = TFileThumbnails::Of(M);
     EXPECT_GT(thumbnails->Pending(), 0);
     ASSERT_EQ(M->FileItems.size(), 4u);
-    ASSERT_TRUE(ProcessUntil([&] { return thumbnails->Pending() == 0; }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] { return thumbnails->Pending() == 0; }));
     for (const auto& item : M->FileItems) {
         ASSERT_FALSE(item->Icon->Empty()) << item->Name;
         TBitmap shot;

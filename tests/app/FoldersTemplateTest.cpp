@@ -203,8 +203,7 @@ TEST_F(FoldersTemplateTest, StartupChooserAsksOnceOverTheShownWindow)
         M = ShowWindow();
         started = true;
         EXPECT_EQ(asks, 0);
-        ProcessUntil([&] { return asks > 0 || M->Exposed(); });
-        ProcessUntil([&] { return asks > 0; }, 300);
+        WaitForTheStart();
         EXPECT_EQ(asks, c.Asks);
         EXPECT_EQ(M->Memo->Lines()->Text(), c.Text);
         EXPECT_EQ(M->Memo->Modified(), c.LeftBehind > 0);

@@ -80,8 +80,8 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowClosesEveryWindowAndEndsTheMessageLoo
             if (TForm* f = Open(command)) others.push_back(std::make_unique<TAlive>(f));
         ASSERT_EQ(ShownForms().size(), c.Commands.size() + 1);
 
-        // The user closes the main window once the loop runs; should the loop not end, the
-        // windows are taken away after a while, which ends it.
+        // The user closes the main window once the loop runs; should the loop not end (a fault),
+        // the windows are taken away at the safety net, which ends it.
         TTimer close(nullptr), watchdog(nullptr);
         close.SetInterval(20);
         close.OnTimer = [&](TObject*) {
@@ -90,7 +90,7 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowClosesEveryWindowAndEndsTheMessageLoo
             else SimulateMenuChoice(Window->Exit1);
         };
         bool hung = false;
-        watchdog.SetInterval(3000);
+        watchdog.SetInterval(SafetyNetMs);
         watchdog.OnTimer = [&](TObject*) {
             watchdog.SetEnabled(false);
             hung = true;
@@ -145,7 +145,7 @@ TEST_F(ProgramEndTest, TheInstanceChannelGoesWithTheAgreedEnd)
     std::shared_ptr<TInstanceServer> first = TInstanceServer::Claim(name);
     ASSERT_TRUE(first);
     auto ask = [&name]() {
-        auto answer = std::async(std::launch::async, [&]() { return SendToFirstInstance(name, 0, false, {}, 5000); });
+        auto answer = std::async(std::launch::async, [&]() { return SendToFirstInstance(name, 0, false, {}, SafetyNetMs); });
         while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Application->ProcessMessages();
         return answer.get();
     };

@@ -192,11 +192,9 @@ TEST_F(ShellStateTest, ToolButtonsFollowSelectionUndoAndTheClipboard)
 
     // The clipboard's change is noticed when it happens; the HTML tool bar is left alone.
     Clipboard()->SetAsText("x");
-    ProcessUntil([&] { return paste->Enabled(); }, 2000);
-    EXPECT_TRUE(paste->Enabled());
+    EXPECT_TRUE(ProcessUntil([&] { return paste->Enabled(); }));
     Clipboard()->SetAsText("");
-    ProcessUntil([&] { return !paste->Enabled(); }, 2000);
-    EXPECT_FALSE(paste->Enabled());
+    EXPECT_TRUE(ProcessUntil([&] { return !paste->Enabled(); }));
     EXPECT_FALSE(htmlPaste->Enabled());
 
     // A button that goes is forgotten.

@@ -18,7 +18,7 @@ namespace {
 // Runs the second instance's side on a thread while this thread serves the first instance.
 TInstanceAnswer AskFirstInstance(const AnsiString& Name, UINT Msg, const std::function<void()>& BeforeSend = {})
 {
-    auto answer = std::async(std::launch::async, [&]() { return SendToFirstInstance(Name, Msg, true, BeforeSend, 5000); });
+    auto answer = std::async(std::launch::async, [&]() { return SendToFirstInstance(Name, Msg, true, BeforeSend, SafetyNetMs); });
     while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) Application->ProcessMessages();
     return answer.get();
 }
@@ -175,9 +175,7 @@ TEST_F(MainWindowTest, HeldBackListingsShowTheDocumentOfTheStart)
     Window.reset(new TMain(nullptr));
     Window->CommandLinePaths = {page};
     Window->Show();
-    bool started = false;
-    Window->AfterExposed([&started] { started = true; });
-    ASSERT_TRUE(ProcessUntil([&started] { return started; }));
+    WaitForTheStart();
 
     TMain* m = Window.get();
     EXPECT_EQ(m->AppInfo->CurrentFolder, Folder + "/site");
@@ -270,7 +268,7 @@ TEST_F(MainWindowTest, AMessageOfTheStartShowsOverADrawnEditor)
         TColor shown = clNone;
         Boxes.OnBox = [&](const TMessageBoxRecorder::TBox&) {
             // The box lets messages through: the window comes onto the screen behind it.
-            ProcessUntil([&] { return Window->Exposed(); });
+            EXPECT_TRUE(ProcessUntil([&] { return Window->Exposed(); }));
             Application->ProcessMessages();
             TBitmap shot;
             CaptureShownControl(Window->Memo, &shot);

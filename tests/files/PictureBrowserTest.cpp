@@ -48,7 +48,7 @@ protected:
         return e;
     }
     // Lets the picture asked for be read and handed over.
-    static void Read(TPictureBrowserForm* B) { ASSERT_TRUE(ProcessUntil([B] { return !B->Loading(); }, 20000)); }
+    static void Read(TPictureBrowserForm* B) { ASSERT_TRUE(ProcessUntil([B] { return !B->Loading(); })); }
     int IndexOf(TPictureBrowserForm* B, const AnsiString& Entry)
     {
         return B->ListBox->Items()->IndexOf(Entry);
@@ -117,7 +117,7 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(b->StatusBar->Panels(i)->Text(), "-");
     // Escape in the list still closes the browser.
     PressKey(b->ListBox, VK_ESCAPE);
-    EXPECT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; }, 2000));
+    EXPECT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; }));
 }
 
 TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWindowAlone)
@@ -305,7 +305,7 @@ TEST_F(PictureBrowserTest, SettingsAreWrittenOnCloseAndAtProgramEnd)
     EXPECT_EQ(b->FormStyle(), fsStayOnTop);
     Window->ShowPictureBrowserClick(nullptr);  // the toggle closes it
     EXPECT_FALSE(Window->Item("ShowPictureBrowser")->Checked());
-    ProcessUntil([] { return PictureBrowserForm == nullptr; }, 2000);
+    ASSERT_TRUE(ProcessUntil([] { return PictureBrowserForm == nullptr; }));
     TIniFile ini(Folder + "/Kelvadore.ini");
     EXPECT_EQ(ini.ReadString("PICTUREBROWSER", "LastDir", ""), Pics);
     EXPECT_EQ(ini.ReadInteger("PICTUREBROWSER", "Left", 0), 120);

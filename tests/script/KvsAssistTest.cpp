@@ -168,25 +168,25 @@ TEST_F(KvsAssistTest, ErrorsTakeTheFocusWhenAskedWarningsOnlyWhenNotIgnored)
     auto focusMain = [&] {
         Main->BringToFront();
         Memo->SetFocus();
-        ProcessUntil([&] { return Memo->Focused(); }, 500);
+        ASSERT_TRUE(ProcessUntil([&] { return Memo->Focused(); }));
     };
     SetIni("KVS", "AssistBringsToTop", "1");
     SetIni("KVS", "IgnoreVagueErr", "1");
     focusMain();
     Run("Include(gone.kvs)");  // a warning: the focus stays
-    ProcessUntil([] { return false; }, 100);
+    ProcessPending();
     EXPECT_TRUE(Memo->Focused());
     EXPECT_EQ(Form()->ErrorLogList->ItemCount(), 1);
     Run("Nothing()");  // an error takes it
-    EXPECT_TRUE(ProcessUntil([&] { return Form()->ErrorLogList->Focused(); }, 1000));
+    EXPECT_TRUE(ProcessUntil([&] { return Form()->ErrorLogList->Focused(); }));
     SetIni("KVS", "IgnoreVagueErr", "0");
     focusMain();
     Run("Include(gone.kvs)");
-    EXPECT_TRUE(ProcessUntil([&] { return Form()->ErrorLogList->Focused(); }, 1000));
+    EXPECT_TRUE(ProcessUntil([&] { return Form()->ErrorLogList->Focused(); }));
     SetIni("KVS", "AssistBringsToTop", "0");
     focusMain();
     Run("Nothing()");
-    ProcessUntil([] { return false; }, 100);
+    ProcessPending();
     EXPECT_TRUE(Memo->Focused());
 }
 
@@ -204,7 +204,7 @@ TEST_F(KvsAssistTest, NewRowsComeIntoViewWithoutTakingTheKeys)
     auto focusMain = [&] {
         Main->BringToFront();
         Memo->SetFocus();
-        ProcessUntil([&] { return Memo->Focused(); }, 500);
+        ASSERT_TRUE(ProcessUntil([&] { return Memo->Focused(); }));
     };
     // Opened by the first error, the window shows its row and leaves the keys alone.
     SetIni("KVS", "BootScriptAssist", "1");
@@ -213,7 +213,7 @@ TEST_F(KvsAssistTest, NewRowsComeIntoViewWithoutTakingTheKeys)
     TScriptAssistForm* f = Form();
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->Visible());
-    ProcessUntil([] { return false; }, 100);
+    ProcessPending();
     EXPECT_TRUE(Memo->Focused());
     AnsiString many;
     for (int i = 0; i < 60; ++i) many += "Nothing()\nGetStrLen(x)\n";
@@ -240,7 +240,7 @@ TEST_F(KvsAssistTest, NewRowsComeIntoViewWithoutTakingTheKeys)
     ASSERT_EQ(errors->Selected(), errors->Items(0));
     EXPECT_EQ(errors->Items(0)->SubItems()->Strings(2), "Main.Gone");
     EXPECT_EQ(errors->GetItemAt(5, 5), errors->Items(0));
-    ProcessUntil([] { return false; }, 100);
+    ProcessPending();
     EXPECT_TRUE(Memo->Focused());
 
     // A minimised window comes back for the error, still without the keys.
@@ -248,7 +248,7 @@ TEST_F(KvsAssistTest, NewRowsComeIntoViewWithoutTakingTheKeys)
     focusMain();
     Run("Nothing()");
     EXPECT_EQ(f->WindowState(), wsNormal);
-    ProcessUntil([] { return false; }, 100);
+    ProcessPending();
     EXPECT_TRUE(Memo->Focused());
 }
 

@@ -58,9 +58,10 @@ TEST(KvsSoundTest, MissingAndBrokenWavesNeverStopTheProgram)
     EXPECT_TRUE(PlaySound(broken, SND_FILENAME | SND_ASYNC));
     EXPECT_TRUE(PlaySound(empty, SND_FILENAME | SND_ASYNC));  // replaces the one before
     PlaySound("NoSuchAlias", SND_ALIAS | SND_ASYNC);           // a beep
-    ProcessUntil([] { return false; }, 300);
+    // The player's own reports are handled when they come; the program does not wait for them.
+    ProcessPending();
     if (!SystemSoundFile("SystemAsterisk").empty()) { EXPECT_TRUE(PlaySound("SystemAsterisk", SND_ALIAS | SND_ASYNC)); }
-    ProcessUntil([] { return false; }, 200);
+    ProcessPending();
 }
 
 }  // namespace

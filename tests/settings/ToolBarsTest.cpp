@@ -86,7 +86,7 @@ TEST_F(ToolBarsTest, MenuButtonsDropTheirMenusAndDropDownButtonsKeepTheirCommand
     EXPECT_TRUE(m->Item("ShowTemplate")->Checked());
     ASSERT_TRUE(TemplateForm);
     TemplateForm->Close();
-    ProcessUntil([] { return TemplateForm == nullptr; });
+    EXPECT_TRUE(ProcessUntil([] { return TemplateForm == nullptr; }));
     EXPECT_EQ(m->MainToolBar->Buttons(30)->DropdownMenu(), m->BrowseDropdownMenu);
 }
 

@@ -184,14 +184,20 @@ TEST_F(ClipLogTest, ClipboardChangesAreRecordedAndPassedDownTheChain)
 TEST_F(ClipLogTest, TheDesktopClipboardReachesTheLog)
 {
     SetClipboardSource(nullptr);
+    // Counts the clipboard's changes once the log has heard of them: its handler came first.
+    int changes = 0;
+    int key;
+    Clipboard()->AddChangeHandler(&key, [&changes] { ++changes; });
+    TScopeExit unwatch([&key] { Clipboard()->RemoveChangeHandler(&key); });
     Clipboard()->SetAsText("from the clipboard");
-    ProcessUntil([this] { return Log->ClipCount() > 0; }, 2000);
+    ASSERT_TRUE(ProcessUntil([this] { return Log->ClipCount() > 0; }));
     EXPECT_EQ(Captions(), (std::vector<AnsiString>{"from the clipboard"}));
     // Copying a clip back adds nothing: it is its own duplicate.
     Log->AddClip("second");
     OpenMenuFor(1);
+    const int before = changes;
     Log->ClipCopyClick(nullptr);
-    ProcessUntil([] { return false; }, 50);
+    ASSERT_TRUE(ProcessUntil([&] { return changes > before; }));
     EXPECT_EQ(Clipboard()->AsText(), "from the clipboard");
     EXPECT_EQ(Log->ClipCount(), 2);
 }

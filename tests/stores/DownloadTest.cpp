@@ -53,7 +53,7 @@ protected:
             done = true;
         };
         t->Resume();
-        EXPECT_TRUE(ProcessUntil([&] { return done; }, 10000)) << Path;
+        EXPECT_TRUE(ProcessUntil([&] { return done; })) << Path;
         return ok;
     }
     AnsiString Cache(const AnsiString& Path) { return TGetHttpThread::CacheFileOf(Path); }
@@ -139,7 +139,7 @@ TEST_F(DownloadTest, AReplyThatNeverEndsIsCutAtTheLimitWhateverItsFraming)
         }
         // The client hung up: the server's endless stream stopped.
         ++closed;
-        EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == closed; }, 10000)) << c.Path;
+        EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == closed; })) << c.Path;
         // What the client did not read was never in its memory: the socket buffers of both
         // ends hold a few MiB, a client reading without bound takes hundreds.
         EXPECT_LT(Server.EndlessBytesSent() - before, size_t{32} << 20) << c.Path;
@@ -180,7 +180,7 @@ TEST_F(DownloadTest, OneDownloadRunsAtATimeAndTheProgramsEndStopsAndJoinsIt)
     EXPECT_EQ(CurrentDownloadThread, t);
     TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     t->Resume();
-    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }, 5000));
+    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }));
     // While the user-interface thread waits for it, the worker still gets its reports through.
     TThread::TerminateAll();
     EXPECT_TRUE(ended);
@@ -298,7 +298,7 @@ TEST_F(UpdateCheckTest, TheCheckRunsAtTheFirstShow)
     TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
     Start();
     EXPECT_TRUE(VersionCheckRunning);
-    ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }, 10000));
+    ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }));
     ASSERT_EQ(Notices.size(), 1u);
     EXPECT_EQ(Notices[0].Version, "500 #0");
     EXPECT_EQ(Dir.Read("newsbox/_news_versiondat.dat"), "[STATE]\r\nmajorVersion=500\r\n");
@@ -316,7 +316,7 @@ TEST_F(UpdateCheckTest, AServerThatTricklesNeverHoldsTheProgramOpen)
     TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     TGetHttpThread::Limits.TotalTimeoutMs = 300;
     Start();
-    ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }, 10000));
+    ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }));
     EXPECT_TRUE(Notices.empty());
     EXPECT_EQ(Dir.Read("newsbox/_news_versiondat.dat"), "[STATE]\r\nmajorVersion=1\r\n");
     EXPECT_TRUE(Finish());
@@ -324,14 +324,14 @@ TEST_F(UpdateCheckTest, AServerThatTricklesNeverHoldsTheProgramOpen)
     // Closing the window meanwhile abandons the check at once, without a word.
     TGetHttpThread::Limits.TotalTimeoutMs = 60000;
     TMain* m = Start();
-    ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 2; }, 5000));
+    ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 2; }));
     EXPECT_TRUE(VersionCheckRunning);
     m->Close();
     EXPECT_FALSE(m->Visible());
     EXPECT_FALSE(VersionCheckRunning);
     EXPECT_TRUE(Boxes.Boxes.empty());
-    EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }, 5000));
-    EXPECT_TRUE(ProcessUntil([&] { return server.EndlessClosedByClient() == 2; }, 5000));
+    EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }));
+    EXPECT_TRUE(ProcessUntil([&] { return server.EndlessClosedByClient() == 2; }));
     EXPECT_TRUE(Notices.empty());
 }
 
@@ -343,7 +343,7 @@ TEST_F(UpdateCheckTest, AWindowThatGoesMeanwhileEndsItsCheck)
     TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
     Start();
-    ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 1; }, 5000));
+    ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 1; }));
     Window.reset();
     EXPECT_FALSE(VersionCheckRunning);
     TThread::TerminateAll();
@@ -366,7 +366,7 @@ TEST_F(UpdateCheckTest, OffByDefaultAndSkippedWhileAnotherDownloadRuns)
     Start();
     EXPECT_FALSE(VersionCheckRunning);
     other->Resume();
-    ASSERT_TRUE(ProcessUntil([&] { return ended; }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return ended; }));
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(Finish());
 }

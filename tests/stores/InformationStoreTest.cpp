@@ -92,7 +92,7 @@ TEST_F(InformationStoreTest, NodeLinesBuildTheTreeByDepthMarks)
 {
     using V = std::vector<AnsiString>;
     TInformationStoreForm* f = Open("/nothing-here");
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     f->Path = "/news.dat";
     struct Case {
         AnsiString Lines;
@@ -128,7 +128,7 @@ TEST_F(InformationStoreTest, NodeLinesBuildTheTreeByDepthMarks)
 TEST_F(InformationStoreTest, NestingStopsAtSixteenLevelsAndBadFilesLoseNothing)
 {
     TInformationStoreForm* f = Open("/nothing-here");
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     f->Path = "/news.dat";
     AnsiString lines;
     for (int d = 1; d <= 1000; ++d) lines += AnsiString(static_cast<size_t>(d), '#') + "L" + IntToStr(d) + ",*\r\n";
@@ -157,7 +157,7 @@ TEST_F(InformationStoreTest, TheWindowDownloadsWhenShown)
     EXPECT_FALSE(f->Reload->Enabled());
     EXPECT_FALSE(f->Detail->Enabled());
     EXPECT_TRUE(f->Stop->Enabled());
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"ニュース|96|", "  記事|-1|http://example.test/a"}));
     EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "完了。");
     EXPECT_TRUE(f->Reload->Enabled());
@@ -181,13 +181,13 @@ TEST_F(InformationStoreTest, TheWindowDownloadsWhenShown)
     f->ReloadClick(nullptr);
     EXPECT_EQ(Server.Requests().size(), 1u);
     f->RefreshClick(nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     EXPECT_EQ(Server.Requests().size(), 2u);
 
 
     f->SetBounds(40, 50, 500, 300);
     f->Close();
-    EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
+    EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }));
     EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "Newsbox", "Left", 0), 40);
     EXPECT_EQ(TMain::ReadIniInteger("Kelvadore.ini", "Newsbox", "Height", 0), 300);
 }
@@ -206,12 +206,12 @@ TEST_F(InformationStoreTest, AFailedDownloadKeepsTheCacheAndItsErrorStaysVisible
         {"/garbage", "受信中にエラーが発生しました("},
     };
     TInformationStoreForm* f = Open("/nothing-here");
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     for (const Case& c : cases) {
         f->Path = c.Path;
         Dir.Write("newsbox/" + TMain::CacheNameOfUrl(c.Path) + ".dat", "[MAIN]\r\n#!START\r\n#Old\r\n#!END\r\n");
         f->RefreshClick(nullptr);
-        ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000)) << c.Path;
+        ASSERT_TRUE(ProcessUntil([&] { return Idle(f); })) << c.Path;
         EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"Old|-1|"})) << c.Path;
         EXPECT_EQ(f->StatusBar1->Panels(0)->Text().rfind(c.Error, 0), 0u) << c.Path << ": " << f->StatusBar1->Panels(0)->Text();
     }
@@ -223,7 +223,7 @@ TEST_F(InformationStoreTest, ADownloadCanAlwaysBeAbandoned)
     Cache("[MAIN]\r\n#!START\r\n#Cached\r\n#!END\r\n");
     // 中止: the window stays, with the cached news and the word that it stopped.
     TInformationStoreForm* f = Open("/trickle");
-    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }, 5000));
+    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }));
     f->Path = "/news.dat";
     ASSERT_TRUE(f->Stop->Enabled());
     f->Stop->Click();
@@ -231,12 +231,12 @@ TEST_F(InformationStoreTest, ADownloadCanAlwaysBeAbandoned)
     EXPECT_FALSE(f->Stop->Enabled());
     EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "中止しました。");
     EXPECT_EQ(Tree(f), (std::vector<AnsiString>{"Cached|-1|"}));
-    EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }, 5000));
-    EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == 1; }, 5000));
+    EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }));
+    EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == 1; }));
     // The abandoned download says nothing more to the window.
     EXPECT_EQ(f->StatusBar1->Panels(0)->Text(), "中止しました。");
     f->Close();
-    ASSERT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
+    ASSERT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }));
 
     // Escape and the close box close the window while it downloads; the download ends with it.
     const std::function<void(TInformationStoreForm*)> closers[] = {
@@ -250,12 +250,12 @@ TEST_F(InformationStoreTest, ADownloadCanAlwaysBeAbandoned)
     for (const auto& close : closers) {
         f = Open("/trickle");
         ++requests;
-        ASSERT_TRUE(ProcessUntil([&] { return static_cast<int>(Server.Requests().size()) == requests; }, 5000));
+        ASSERT_TRUE(ProcessUntil([&] { return static_cast<int>(Server.Requests().size()) == requests; }));
         EXPECT_FALSE(Idle(f));
         close(f);
-        EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
-        EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }, 5000));
-        EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == requests; }, 5000));
+        EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }));
+        EXPECT_TRUE(ProcessUntil([] { return !TGetHttpThread::Busy(); }));
+        EXPECT_TRUE(ProcessUntil([&] { return Server.EndlessClosedByClient() == requests; }));
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(InformationStoreTest, OnlyWebAndMailAddressesAreOpened)
     Cache("[MAIN]\r\n#!START\r\n#a,file:///etc/passwd\r\n#b,/usr/bin/xterm\r\n#c,mailto:news@example.test\r\n"
           "#d,HTTPS://example.test/\r\n#!END\r\n");
     TInformationStoreForm* f = Open("/nothing-here");
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     f->Path = "/news.dat";
     f->ReloadClick(nullptr);
     for (int i = 0; i < f->TreeView1->RootCount(); ++i) {
@@ -278,7 +278,7 @@ TEST_F(InformationStoreTest, OneDownloadAtATimeTheSecondWindowSaysSo)
 {
     TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     TInformationStoreForm* first = Open("/silence");
-    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }, 5000));
+    ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }));
     Cache("[MAIN]\r\n#!START\r\n#Cached\r\n#!END\r\n");
     TInformationStoreForm* second = Open();
     EXPECT_TRUE(Idle(second));
@@ -300,7 +300,7 @@ TEST_F(InformationStoreTest, AnIdleWindowClosesItselfAfterLosingTheFocus)
     EXPECT_FALSE(f->CloseTimer->Enabled());
     f->OnDeactivate(f);  // downloading: no timer
     EXPECT_FALSE(f->CloseTimer->Enabled());
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     f->OnDeactivate(f);
     EXPECT_TRUE(f->CloseTimer->Enabled());
     EXPECT_EQ(f->CloseTimer->Interval(), 10000u);
@@ -308,17 +308,17 @@ TEST_F(InformationStoreTest, AnIdleWindowClosesItselfAfterLosingTheFocus)
     EXPECT_FALSE(f->CloseTimer->Enabled());
     f->OnDeactivate(f);
     f->CloseTimer->OnTimer(f->CloseTimer);
-    EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
+    EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }));
 
     TMain::WriteIniInteger("Kelvadore.ini", "Newsbox", "AutoClose", 0);
     f = Open("/nothing-here");
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     f->OnDeactivate(f);
     EXPECT_FALSE(f->CloseTimer->Enabled());
     // Escape closes it.
     WORD key = VK_ESCAPE;
     f->OnKeyDown(f, key, 0);
-    EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }, 2000));
+    EXPECT_TRUE(ProcessUntil([] { return InformationStoreForm == nullptr; }));
 }
 
 TEST_F(InformationStoreTest, TheHelpMenuAndTheScriptOpenIt)
@@ -331,7 +331,7 @@ TEST_F(InformationStoreTest, TheHelpMenuAndTheScriptOpenIt)
     EXPECT_EQ(InformationStoreForm->Host, Server.Host());
     EXPECT_EQ(InformationStoreForm->Path, "/menu.dat");
     TInformationStoreForm* byMenu = InformationStoreForm;
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(byMenu); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(byMenu); }));
 
     Dir.Write("kvs/basic.kvs", "event Main.onShow()\r\n{\r\nNewsbox(" + Server.Host() +
                                    ", /script.dat)\r\nNewsbox(only one)\r\n};\r\n");
@@ -341,7 +341,7 @@ TEST_F(InformationStoreTest, TheHelpMenuAndTheScriptOpenIt)
     ASSERT_NE(InformationStoreForm, byMenu);
     EXPECT_EQ(InformationStoreForm->Path, "/script.dat");
     TInformationStoreForm* byScript = InformationStoreForm;
-    ASSERT_TRUE(ProcessUntil([&] { return Idle(byScript); }, 10000));
+    ASSERT_TRUE(ProcessUntil([&] { return Idle(byScript); }));
     EXPECT_EQ(Server.Requests().size(), 2u);
 }
 

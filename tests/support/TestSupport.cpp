@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -91,15 +92,42 @@ TMessageBoxRecorder::TMessageBoxRecorder(int AAnswer) : Answer(AAnswer)
 
 TMessageBoxRecorder::~TMessageBoxRecorder() { Application->MessageBoxHandler = FPrevious; }
 
-bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs)
+bool ProcessUntil(const std::function<bool()>& Done)
 {
-    const uint64_t end = GetTickCount64() + static_cast<uint64_t>(std::max(TimeoutMs, 0));
+    const uint64_t end = GetTickCount64() + SafetyNetMs;
     while (!Done()) {
         if (GetTickCount64() >= end) return false;
         Application->ProcessMessages();
         usleep(1000);
     }
     return true;
+}
+
+namespace {
+
+// Takes the marks ProcessPending posts; lives for the whole test run, a window of no form.
+class TPendingMark : public TPanel {
+public:
+    TPendingMark() : TPanel(nullptr) {}
+    static constexpr UINT WM_MARK = WM_USER + 0x3A7;
+    int Posted = 0, Seen = 0;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == WM_MARK) ++Seen;
+        else TPanel::Dispatch(Message);
+    }
+};
+
+}  // namespace
+
+void ProcessPending()
+{
+    EnsureApplication();
+    static TPendingMark* mark = new TPendingMark;
+    // A posted message is handled after whatever was queued before it.
+    const int posted = ++mark->Posted;
+    PostMessage(mark->Handle(), TPendingMark::WM_MARK, 0, 0);
+    ProcessUntil([posted] { return mark->Seen >= posted; });
 }
 
 MainFormScope::MainFormScope(TForm* Form) : Previous(Application->MainForm()) { Application->SetMainForm(Form); }

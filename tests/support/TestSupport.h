@@ -84,5 +84,18 @@ struct ModalScope {
 // null when Parent has none.
 TMenuItem* OpenMenuItem(TMenuItem* Parent, const AnsiString& Caption);
 
-// Runs the event loop until Done() holds or TimeoutMs milliseconds have passed; returns Done().
-bool ProcessUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);
+// The longest any wait of the tests lasts. It is a safety net, not a time limit: an event that
+// is due arrives long before it on any machine, however slow or busy, so only a run that hangs
+// (a fault) ever reaches it, and then fails instead of holding up the whole test run.
+constexpr int SafetyNetMs = 120000;
+
+// Runs the event loop until Done() holds; returns Done(). It returns false only when the safety
+// net ends a wait for something that never comes. A test that needs something not to happen
+// waits for a later event instead (ProcessPending), never for a while.
+bool ProcessUntil(const std::function<bool()>& Done);
+
+// Runs the event loop until everything queued for the user-interface thread before the call
+// has been handled: what handlers left for later (a deferred call, an activation) has happened,
+// on any machine alike. What those queue in their turn may still wait: a test that needs it
+// waits for its own event.
+void ProcessPending();

@@ -50,7 +50,7 @@ TEST(Alive, AWaitForTheWindowToComeOnTheScreenSurvivesTheFormGoing)
     TForm shown(nullptr);
     shown.SetBounds(10, 10, 200, 100);
     shown.Show();
-    EXPECT_TRUE(shown.WaitExposed(5000));
+    EXPECT_TRUE(shown.WaitExposed(SafetyNetMs));
     EXPECT_TRUE(shown.Exposed());
 
     auto* going = new TForm(nullptr);
@@ -65,7 +65,7 @@ TEST(Alive, AWaitForTheWindowToComeOnTheScreenSurvivesTheFormGoing)
     end.SetEnabled(true);
     TAlive alive(going);
     // The window may come onto the screen before the form goes or not: the answer says which.
-    const bool exposed = going->WaitExposed(5000);
+    const bool exposed = going->WaitExposed(SafetyNetMs);
     if (!alive) { EXPECT_FALSE(exposed); }
     EXPECT_TRUE(ProcessUntil([&alive] { return !alive; }));
 }

@@ -173,7 +173,13 @@ TEST_F(ExceptionBoundary, TimerThrowsShowsBoxAndKeepsRunning)
     EXPECT_EQ(boxes.Boxes[0].Text, "タイマーの処理に失敗しました.");
     timer.SetEnabled(false);
     const int stopped = ticks;
-    ProcessUntil([] { return false; }, 20);
+    // A timer of the same interval started now is due after the stopped one would be: by its
+    // third tick the stopped one would have ticked, however long that took.
+    TTimer witness(nullptr);
+    int witnessed = 0;
+    witness.OnTimer = [&](TObject*) { ++witnessed; };
+    witness.SetInterval(1);
+    ASSERT_TRUE(ProcessUntil([&] { return witnessed >= 3; }));
     EXPECT_EQ(ticks, stopped);
 }
 

@@ -194,7 +194,9 @@ TEST(FormOwner, AStoredPlaceBringsTheWindowBackWhereItWas)
             form.SetFormStyle(k.Style);
             form.SetBounds(left, top, 200, 150);
             form.Show();
-            ProcessUntil([] { return false; }, 50);
+            // Read once the platform has placed it on the screen, as a user closes it.
+            ASSERT_TRUE(ProcessUntil([&] { return form.Exposed(); }));
+            ProcessPending();
             left = form.Left();
             top = form.Top();
             form.Close();
@@ -406,7 +408,7 @@ TEST(FormOwner, AWindowFramedAfterItShowsEndsInsideTheWorkArea)
     form.SetBounds(100, -5000, 2147483647, 300);
     form.Show();
     ASSERT_TRUE(ProcessUntil([&] { return form.Exposed(); }));
-    ProcessUntil([] { return false; }, 50);
+    ProcessPending();  // the place is mended after the expose
     const TRect frame = form.FrameRect();
     EXPECT_EQ(frame.Top, 0);
     EXPECT_GE(frame.Left, 0);

@@ -104,11 +104,11 @@ TEST(InPlaceEditKeys, EnterCommitsAndEscapeCancelsWithoutTouchingTheDialog)
             ASSERT_TRUE(SimulateFocusKeyStroke(VK_END, 0));
             for (char ch : std::string("apple")) ASSERT_TRUE(SimulateFocusKeyStroke(ch - 'a' + 'A', 0, AnsiString(1, ch)));
             ASSERT_TRUE(SimulateFocusKeyStroke(enter ? VK_RETURN : VK_ESCAPE, 0, enter ? "\r" : "\x1b"));
-            Application->ProcessMessages();
+            ProcessPending();
             EXPECT_EQ(d.OkClicks, 0);
             EXPECT_EQ(d.PreviewEscapes, 0);
             EXPECT_TRUE(d.Form->Visible());
-            if (enter) EXPECT_TRUE(ProcessUntil([&] { return caption() == "NewWordapple"; }, 2000)) << caption();
+            if (enter) EXPECT_TRUE(ProcessUntil([&] { return caption() == "NewWordapple"; })) << caption();
             else EXPECT_EQ(caption(), "NewWord");
             // Out of the edit, Enter is the dialog's again.
             ASSERT_TRUE(SimulateFocusKeyStroke(VK_RETURN, 0, "\r"));
@@ -190,9 +190,12 @@ TEST(InPlaceEditKeys, EditingKeysEditTheBoxThatHasTheKeysNotTheWindowsDocument)
              item->SetCaption("NewWord");
              list->SetFocus();
              item->EditCaption();
-             Text = [item] {
+             // The view takes the edit once the editor has closed: the caption is read after.
+             auto edited = std::make_shared<bool>(false);
+             list->OnEdited = [edited](TObject*, TListItem*, AnsiString&) { *edited = true; };
+             Text = [item, edited] {
                  SimulateFocusKeyStroke(VK_RETURN, 0, "\r");
-                 ProcessUntil([] { return false; }, 50);
+                 EXPECT_TRUE(ProcessUntil([edited] { return *edited; }));
                  return item->Caption();
              };
          }},
@@ -205,9 +208,11 @@ TEST(InPlaceEditKeys, EditingKeysEditTheBoxThatHasTheKeysNotTheWindowsDocument)
              TTreeNode* node = tree->AddChild(nullptr, "NewWord");
              tree->SetFocus();
              node->EditText();
-             Text = [node] {
+             auto edited = std::make_shared<bool>(false);
+             tree->OnEdited = [edited](TObject*, TTreeNode*, AnsiString&) { *edited = true; };
+             Text = [node, edited] {
                  SimulateFocusKeyStroke(VK_RETURN, 0, "\r");
-                 ProcessUntil([] { return false; }, 50);
+                 EXPECT_TRUE(ProcessUntil([edited] { return *edited; }));
                  return node->Text();
              };
          }},

@@ -177,7 +177,7 @@ TEST_F(MenusTest, ItemsGivenDrawingHandlersLateAreDrawnAndMeasuredByThem)
     EXPECT_EQ(RectOf(drawn).Height(), 33);
     EXPECT_GE(RectOf(drawn).Width(), 222);
     EXPECT_NE(RectOf(plain).Height(), 33);
-    EXPECT_TRUE(ProcessUntil([&] { return draws > 0; }, 2000));
+    EXPECT_TRUE(ProcessUntil([&] { return draws > 0; }));
     SimulateMenuChoice(drawn);
     EXPECT_EQ(Clicks, std::vector<AnsiString>{"Drawn"});
 }

@@ -28,9 +28,8 @@ TEST(PageScroller, ScrollsAWiderBarByTheStepOfItsEvent)
         b->SetParent(bar);
     }
     form.Show();
-    ProcessUntil([&] { return bar->Width() > 400; });
+    ASSERT_TRUE(ProcessUntil([&] { return bar->Width() > 400; })) << bar->Width();
     const int content = bar->Width();
-    ASSERT_GT(content, 400);
 
     EXPECT_EQ(scroller->Position(), 0);
     scroller->Scroll(-1);  // nothing before the start
