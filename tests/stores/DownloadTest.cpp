@@ -34,8 +34,7 @@ protected:
         ProgramFolderTest::SetUp();
         ForceDirectory(Folder + "/newsbox");
         SavedLimits = TGetHttpThread::Limits;
-        TGetHttpThread::Limits.ConnectTimeoutMs = 3000;
-        TGetHttpThread::Limits.IdleTimeoutMs = 300;
+        TGetHttpThread::Limits = LoopbackLimits();
     }
     void TearDown() override
     {
@@ -87,18 +86,20 @@ TEST_F(DownloadTest, EveryBadReplyFailsAndKeepsTheOldCache)
     struct Case {
         const char* Path;
         const char* Error;
+        bool FallsSilent = false;  // the server sends nothing more: only the idle time ends it
     };
     const Case cases[] = {
         {"/missing.dat", "受信中にエラーが発生しました(HTTP 404)"},
         {"/redirect", "受信中にエラーが発生しました(HTTP 302)"},
-        {"/silence", "受信中にエラーが発生しました(応答がありません)"},
-        {"/headers-only", "受信中にエラーが発生しました(応答がありません)"},
-        {"/never-close", "受信中にエラーが発生しました(応答がありません)"},
+        {"/silence", "受信中にエラーが発生しました(応答がありません)", true},
+        {"/headers-only", "受信中にエラーが発生しました(応答がありません)", true},
+        {"/never-close", "受信中にエラーが発生しました(応答がありません)", true},
         {"/huge", "受信中にエラーが発生しました(1 MB を超えています)"},
         {"/huge-unannounced", "受信中にエラーが発生しました(1 MB を超えています)"},
     };
     for (const Case& c : cases) {
         const AnsiString cache = Dir.Write("newsbox/" + TMain::CacheNameOfUrl(c.Path) + ".dat", "old");
+        TGetHttpThread::Limits.IdleTimeoutMs = c.FallsSilent ? 300 : SafetyNetMs;
         Window.Texts.clear();
         EXPECT_FALSE(Download(Server.Host(), c.Path)) << c.Path;
         EXPECT_EQ(ReadWholeFile(cache), "old") << c.Path;
@@ -112,7 +113,7 @@ TEST_F(DownloadTest, EveryBadReplyFailsAndKeepsTheOldCache)
     ASSERT_FALSE(Window.Texts.empty());
     EXPECT_EQ(Window.Texts.back().rfind("受信中にエラーが発生しました(", 0), 0u);
     // A byte now and then keeps the idle time from ever running out; the total time does not wait.
-    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
+    TGetHttpThread::Limits.IdleTimeoutMs = SafetyNetMs;
     TGetHttpThread::Limits.TotalTimeoutMs = 300;
     Window.Texts.clear();
     EXPECT_FALSE(Download(Server.Host(), "/trickle"));
@@ -178,7 +179,6 @@ TEST_F(DownloadTest, OneDownloadRunsAtATimeAndTheProgramsEndStopsAndJoinsIt)
     t->OnTerminate = [&](TObject*) { ended = true; };
     EXPECT_TRUE(TGetHttpThread::Busy());
     EXPECT_EQ(CurrentDownloadThread, t);
-    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     t->Resume();
     ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }));
     // While the user-interface thread waits for it, the worker still gets its reports through.
@@ -220,6 +220,7 @@ protected:
         PrepareQuietStart();
         ForceDirectory(Folder + "/newsbox");
         SavedLimits = TGetHttpThread::Limits;
+        TGetHttpThread::Limits = LoopbackLimits();
         ShowModalHandler = [this](TForm* Form) {
             auto* notice = dynamic_cast<TNewVersionAvailableForm*>(Form);
             if (!notice) return mrCancel;
@@ -313,7 +314,6 @@ TEST_F(UpdateCheckTest, AServerThatTricklesNeverHoldsTheProgramOpen)
     TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
     Dir.Write("newsbox/_news_versiondat.dat", "[STATE]\r\nmajorVersion=1\r\n");
     // The check gives up after its total time, whatever the server still sends.
-    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     TGetHttpThread::Limits.TotalTimeoutMs = 300;
     Start();
     ASSERT_TRUE(ProcessUntil([] { return !VersionCheckRunning; }));
@@ -322,7 +322,7 @@ TEST_F(UpdateCheckTest, AServerThatTricklesNeverHoldsTheProgramOpen)
     EXPECT_TRUE(Finish());
 
     // Closing the window meanwhile abandons the check at once, without a word.
-    TGetHttpThread::Limits.TotalTimeoutMs = 60000;
+    TGetHttpThread::Limits.TotalTimeoutMs = SafetyNetMs;
     TMain* m = Start();
     ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 2; }));
     EXPECT_TRUE(VersionCheckRunning);
@@ -340,7 +340,6 @@ TEST_F(UpdateCheckTest, AWindowThatGoesMeanwhileEndsItsCheck)
     TLoopbackHttpServer server(Dir.Path() + "site");
     server.SilenceAll(true);
     VersionCheckHost = server.Host();
-    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     TMain::WriteIniInteger("Kelvadore.ini", "NetWork", "VersionCheck", 1);
     Start();
     ASSERT_TRUE(ProcessUntil([&] { return server.Requests().size() == 1; }));

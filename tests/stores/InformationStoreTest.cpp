@@ -47,7 +47,7 @@ protected:
         PrepareQuietStart();
         ForceDirectory(Folder + "/site");
         SavedLimits = TGetHttpThread::Limits;
-        TGetHttpThread::Limits.IdleTimeoutMs = 300;
+        TGetHttpThread::Limits = LoopbackLimits();
         ShellRequestHandler = [this](const TShellRequest& R) {
             Opened.push_back(R.Document);
             return true;
@@ -197,11 +197,12 @@ TEST_F(InformationStoreTest, AFailedDownloadKeepsTheCacheAndItsErrorStaysVisible
     struct Case {
         const char* Path;
         const char* Error;  // the status bar's text begins with it
+        bool FallsSilent = false;  // the server sends nothing: only the idle time ends it
     };
     const Case cases[] = {
         {"/missing.dat", "受信中にエラーが発生しました(HTTP 404)"},
         {"/redirect", "受信中にエラーが発生しました(HTTP 302)"},
-        {"/silence", "受信中にエラーが発生しました(応答がありません)"},
+        {"/silence", "受信中にエラーが発生しました(応答がありません)", true},
         {"/close", "受信中にエラーが発生しました("},
         {"/garbage", "受信中にエラーが発生しました("},
     };
@@ -209,6 +210,7 @@ TEST_F(InformationStoreTest, AFailedDownloadKeepsTheCacheAndItsErrorStaysVisible
     ASSERT_TRUE(ProcessUntil([&] { return Idle(f); }));
     for (const Case& c : cases) {
         f->Path = c.Path;
+        TGetHttpThread::Limits.IdleTimeoutMs = c.FallsSilent ? 300 : SafetyNetMs;
         Dir.Write("newsbox/" + TMain::CacheNameOfUrl(c.Path) + ".dat", "[MAIN]\r\n#!START\r\n#Old\r\n#!END\r\n");
         f->RefreshClick(nullptr);
         ASSERT_TRUE(ProcessUntil([&] { return Idle(f); })) << c.Path;
@@ -219,7 +221,6 @@ TEST_F(InformationStoreTest, AFailedDownloadKeepsTheCacheAndItsErrorStaysVisible
 
 TEST_F(InformationStoreTest, ADownloadCanAlwaysBeAbandoned)
 {
-    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     Cache("[MAIN]\r\n#!START\r\n#Cached\r\n#!END\r\n");
     // 中止: the window stays, with the cached news and the word that it stopped.
     TInformationStoreForm* f = Open("/trickle");
@@ -276,7 +277,6 @@ TEST_F(InformationStoreTest, OnlyWebAndMailAddressesAreOpened)
 
 TEST_F(InformationStoreTest, OneDownloadAtATimeTheSecondWindowSaysSo)
 {
-    TGetHttpThread::Limits.IdleTimeoutMs = 60000;
     TInformationStoreForm* first = Open("/silence");
     ASSERT_TRUE(ProcessUntil([&] { return Server.Requests().size() == 1; }));
     Cache("[MAIN]\r\n#!START\r\n#Cached\r\n#!END\r\n");

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 // Waits until Fd is readable or the stop pipe is; true for Fd.
@@ -249,4 +251,11 @@ int RefusingLoopbackPort()
     const int port = BoundPort(fd);
     close(fd);
     return port;
+}
+
+THttpLimits LoopbackLimits()
+{
+    THttpLimits l;
+    l.ConnectTimeoutMs = l.IdleTimeoutMs = l.TotalTimeoutMs = SafetyNetMs;
+    return l;
 }

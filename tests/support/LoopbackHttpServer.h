@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "win/HttpGet.h"
+
 // Listens on 127.0.0.1 at a free port, each connection on a thread of its own, until it goes.
 // "GET /<name>" answers 200 with the bytes of <name> in Folder (404 when there is no such file),
 // except for these paths:
@@ -50,3 +52,9 @@ private:
 
 // A loopback port on which nothing listens: connecting to it is refused.
 int RefusingLoopbackPort();
+
+// Limits under which a download from this server ends by what the server does, never by the
+// clock, however slow the machine: each time limit is the tests' safety net. A test of a limit
+// sets that one short against a server that never answers or never stops (/silence, /trickle),
+// so that it runs out on every machine alike.
+THttpLimits LoopbackLimits();
