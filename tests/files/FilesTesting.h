@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 #include "vcl/Graphics.h"
 #include "vcl/Jpeg.h"
+#include "win/ImagePlugins.h"
+#include "LoopWatch.h"
 
 namespace files_testing {
 
@@ -124,5 +126,34 @@ inline TColor Pixel(TBitmap& B, int X, int Y) { return B.Canvas()->Pixels(X, Y);
 
 // Where the build put the broken test plug-ins.
 inline AnsiString TestPluginDir() { return KV_TEST_PLUGIN_DIR; }
+
+// A short time limit for the image plug-ins while one that never answers is asked: the limit
+// runs out alike on any machine. Every other plug-in has the tests' safety net, which comes back
+// when this goes; with UntilHostEnds also at the first turn of the event loop after the host
+// that hung has been ended, so that the next plug-in of the same search has it too.
+class THangLimit {
+public:
+    explicit THangLimit(bool UntilHostEnds = false)
+    {
+        SetImagePluginTimeout(300);
+        if (!UntilHostEnds) return;
+        // A search lets messages through before each plug-in and while it waits for one.
+        FWatch.OnTurn = [this, running = ImageHostProcessId() != 0](int) mutable {
+            if (ImageHostProcessId() != 0) {
+                running = true;
+            } else if (running) {
+                SetImagePluginTimeout(SafetyNetMs);
+                FWatch.Going = false;
+            }
+        };
+        FWatch.Post();
+    }
+    ~THangLimit() { SetImagePluginTimeout(SafetyNetMs); }
+    THangLimit(const THangLimit&) = delete;
+    THangLimit& operator=(const THangLimit&) = delete;
+
+private:
+    TLoopWatch FWatch{nullptr};
+};
 
 }  // namespace files_testing

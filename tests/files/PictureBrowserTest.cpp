@@ -123,11 +123,10 @@ TEST_F(PictureBrowserTest, OpeningEntriesAndTheFolderButtons)
 TEST_F(PictureBrowserTest, ClosingTheBrowserWhileAPictureLoadsLeavesTheClosedWindowAlone)
 {
     // A plug-in that never answers keeps the read going until the host's time limit; the browser
-    // is closed, and frees itself, while it runs.
+    // is closed, and frees itself, while it runs. The only plug-in here is that one.
     Dir.Write("hang.spi", ReadWholeFile(TestPluginDir() + "/hang.spi"));
     Dir.Write("pics/big.png", "read by the plug-ins only");
-    SetImagePluginTimeout(400);
-    TScopeExit timeout([] { SetImagePluginTimeout(10000); });
+    THangLimit limit;
     for (const bool wallpaper : {false, true}) {
         TPictureBrowserForm* b = Open(Pics);
         b->WallPaperView->SetDown(wallpaper);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "FilesTesting.h"
 #include "app/UMain.h"
@@ -19,12 +20,7 @@ namespace {
 
 class PluginTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        EnsureApplication();
-        SetImagePluginTimeout(3000);  // a hang costs this long; a busy machine still starts the host well within it
-    }
-    void TearDown() override { SetImagePluginTimeout(10000); }
+    void SetUp() override { EnsureApplication(); }
     // The program folder holds our own plug-in; the broken ones lie in the test folder.
     static AnsiString Ours() { return ExtractFilePath(Application->ExeName()) + "kvpng.spi"; }
     bool Search(std::initializer_list<AnsiString> Plugins, const AnsiString& Picture, TBitmap& B)
@@ -91,6 +87,7 @@ TEST_F(PluginTest, BrokenPluginsArePassedOverOrEndTheSearchInOrder)
         const char* Name;
         std::vector<AnsiString> Order;
         bool Read;
+        bool Hangs = false;
     } cases[] = {
         {"not a library, then ours", {notLib, Ours()}, true},
         {"no IsSupported ends the search", {Broken("noissupported"), Ours()}, false},
@@ -98,9 +95,11 @@ TEST_F(PluginTest, BrokenPluginsArePassedOverOrEndTheSearchInOrder)
         {"claims but lacks GetPicture", {Broken("nogetpicture"), Ours()}, true},
         {"a short pixel block ends the search", {Broken("short"), Ours()}, false},
         {"crashes, then ours", {Broken("crash"), Ours()}, true},
-        {"hangs, then ours", {Broken("hang"), Ours()}, true},
+        {"hangs, then ours", {Broken("hang"), Ours()}, true, true},
     };
     for (const auto& c : cases) {
+        std::optional<THangLimit> limit;
+        if (c.Hangs) limit.emplace(true);
         TStringList names;
         for (const AnsiString& p : c.Order) names.Add(p);
         TBitmap b;
@@ -120,7 +119,10 @@ TEST_F(PluginTest, AFaultRestartsTheHostAndTheProgramGoesOn)
     EXPECT_EQ(ImageHostProcessId(), first);  // kept between pictures
     EXPECT_EQ(TryImagePlugin(Broken("crash"), png).Outcome, TPluginOutcome::Faulted);
     EXPECT_EQ(ImageHostProcessId(), 0);
-    EXPECT_EQ(TryImagePlugin(Broken("hang"), png).Outcome, TPluginOutcome::Faulted);
+    {
+        THangLimit limit;
+        EXPECT_EQ(TryImagePlugin(Broken("hang"), png).Outcome, TPluginOutcome::Faulted);
+    }
     ASSERT_TRUE(Search({Ours()}, png, b));
     EXPECT_NE(ImageHostProcessId(), first);
 }

@@ -14,6 +14,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "win/ImagePlugins.h"
 
 void EnsureApplication()
 {
@@ -29,6 +30,9 @@ void EnsureApplication()
     static char arg0[] = "kelvadore-test";
     static char* argv[] = {arg0, nullptr};
     app->Initialize(argc, argv);
+    // A plug-in host that is slow to start, on a busy machine, is no fault: the plug-ins have the
+    // safety net as their time limit. Tests of a plug-in that hangs set a short one meanwhile.
+    SetImagePluginTimeout(SafetyNetMs);
     // No test may wait on a real modal box: one that nobody expected fails the test instead.
     app->MessageBoxHandler = [](const AnsiString& Text, const AnsiString& Caption, int) {
         ADD_FAILURE() << "unexpected message box \"" << Caption << "\": " << Text;
