@@ -226,7 +226,7 @@ void TFileSearchForm::ShowCounters()
 void TFileSearchForm::KeepResponsive()
 {
     const unsigned long long now = GetTickCount64();
-    if (now - FLastTurn < 20) return;
+    if (now - FLastTurn < TurnMs) return;
     FLastTurn = now;
     ShowCounters();
     Application->ProcessMessages();

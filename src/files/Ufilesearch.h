@@ -66,12 +66,15 @@ public:
     // or the open documents (the active one as kCurrent); new documents are left out.
     std::vector<TEntry> ListEntries();
     AnsiString ClassName() const override { return "TFileSearchForm"; }
+    // The least time between two looks of a run at pending messages, in milliseconds. 0 looks at
+    // every file: a test's stop then comes at the same file however fast the files are read.
+    static inline unsigned TurnMs = 20;
 
 private:
     // The counters' captions from the counts of the run.
     void ShowCounters();
-    // Shows the counters and lets pending messages through when some 20 ms have passed since
-    // the last time.
+    // Shows the counters and lets pending messages through when TurnMs have passed since the
+    // last time.
     void KeepResponsive();
     unsigned long long FLastTurn = 0;
     int FFound = 0, FFiles = 0, FSkipped = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "LoopWatch.h"
 #include "app/AppTesting.h"
@@ -188,6 +189,9 @@ TEST_F(FileSearchTest, OnlyRegularFilesOfBoundedSizeAreRead)
 TEST_F(FileSearchTest, StopAndEscapeEndTheRun)
 {
     for (int n = 0; n < 300; ++n) Dir.Write("site/p" + IntToStr(1000 + n) + ".htm", "key\r\nkey\r\n");
+    // The run lets messages through at every file, not after a time: a fast machine would read
+    // every file before its first look.
+    TScopeExit turns([turn = std::exchange(TFileSearchForm::TurnMs, 0u)] { TFileSearchForm::TurnMs = turn; });
     for (const bool escape : {false, true}) {
         M->SensorView->ClearItems();
         TLoopWatch press(nullptr);
