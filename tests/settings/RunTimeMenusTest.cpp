@@ -193,12 +193,19 @@ TEST_F(RunTimeMenusTest, TemplatesFollowTheOrderListMendedSilentlyAndInsertWithT
     EXPECT_TRUE(Boxes.Boxes.empty());
     EXPECT_EQ(Dir.Read("Template/Template.lst"), order);
 
+    // The year as the template is inserted: the one before the click or, at a new year's
+    // midnight, the one after.
+    const auto bracketedYear = [] {
+        char year[8];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(year, sizeof year, "%Y", std::localtime(&now));
+        return AnsiString("[") + year + "]";
+    };
     SetText(m, "[]", 1);
+    const AnsiString before = bracketedYear();
     m->TemplateMenu->Items(3)->Click();
-    char year[8];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(year, sizeof year, "%Y", std::localtime(&now));
-    EXPECT_EQ(Text(m), AnsiString("[") + year + "]");
+    const AnsiString after = bracketedYear();
+    EXPECT_TRUE(Text(m) == before || Text(m) == after) << Text(m);
     SetText(m, "[]", 1);
     m->TemplateMenu->Items(2)->Click();
     EXPECT_EQ(Text(m), "[one\r\ntwo\r\n]");
