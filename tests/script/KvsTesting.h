@@ -36,6 +36,9 @@ protected:
         };
         Kvs = std::make_unique<TKvsScript>(Main, Folder());
         Kvs->AbortRequested = nullptr;
+        // A run here ends by what it does, never by how fast the machine runs it: its time
+        // budget is the safety net. The tests of the time budget set theirs.
+        Kvs->TimeBudgetMs = SafetyNetMs;
     }
 
     void TearDown() override
