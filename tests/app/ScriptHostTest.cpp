@@ -30,6 +30,9 @@ protected:
         // Scripts find the window by its path from the application, as in the program.
         Window.reset(new TMain(Application));
         Window->Show();
+        // The start is over before a script runs: a run that lets messages through (as a long
+        // one on a busy machine does) then finds none of the start's steps still to come.
+        WaitForTheStart();
         Boxes.Boxes.clear();
     }
     // Runs statements as the main window's onHide body.
