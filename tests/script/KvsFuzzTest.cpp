@@ -41,7 +41,9 @@ AnsiString RandomBlock(std::mt19937& rng, const AnsiString& Header)
 
 TEST_F(KvsTest, RandomStatementSoupNeitherCrashesNorHangs)
 {
-    Kvs->TimeBudgetMs = 20;
+    // Every run ends by the limits other than time, however slowly the machine runs it: the time
+    // budget is the safety net, and a run that reaches it hangs.
+    Kvs->TimeBudgetMs = SafetyNetMs;
     Kvs->MaxLoopIterations = 50;
     Kvs->ErrorLogLimit = 16 * 1024;
     auto* bar = new TComponent(Main);
@@ -56,7 +58,11 @@ TEST_F(KvsTest, RandomStatementSoupNeitherCrashesNorHangs)
     Memo->Lines()->SetTextStr("<p class=\"a\">x</p>\r\n<style>\r\np { color: red }\r\n</style>\r\n");
     std::map<int, int> kinds;
     TKvsScript::TListener counter;
-    counter.Error = [&](int kind, const AnsiString&, const AnsiString&, const AnsiString&) { ++kinds[kind]; };
+    int hung = 0;
+    counter.Error = [&](int kind, const AnsiString&, const AnsiString& Line, const AnsiString&) {
+        ++kinds[kind];
+        if (Line.find("スクリプトの実行時間が") != AnsiString::npos) ++hung;
+    };
     Kvs->AddListener(&counter);
     std::mt19937 rng(20261212);
     for (int round = 0; round < 1000; ++round) {
@@ -65,6 +71,7 @@ TEST_F(KvsTest, RandomStatementSoupNeitherCrashesNorHangs)
                     RandomBlock(rng, "event Main.Memo.onMouseDown()"));
         for (TObject* sender : {static_cast<TObject*>(Main), static_cast<TObject*>(Memo)}) Fire(sender, sender == Main ? 0 : 3);
     }
+    EXPECT_EQ(hung, 0);
     EXPECT_LE(Log().size(), 16u * 1024u + 4096u);
     // The soup reaches the failure paths it is meant to shake.
     for (int kind : {TKvsScript::ekCmpNoEnd, TKvsScript::ekSysFatalError, TKvsScript::ekMthdNotFound, TKvsScript::ekMthdVar,
