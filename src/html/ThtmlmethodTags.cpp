@@ -467,11 +467,12 @@ private:
     // Adds the marks that begin from Lo to Hi, which lie just before or just after those read.
     void Read(const TTextRange& Range, int Lo, int Hi)
     {
-        // With the bytes that follow, for the marks that begin among the fresh ones.
-        const size_t fresh = static_cast<size_t>(Hi - Lo);
-        const AnsiString bytes = Range(Lo, static_cast<int>(fresh) + kMarkLength);
+        // With the bytes that follow, for the marks that begin among the fresh ones. A place
+        // asked about may lie past the text's end, where there are fewer bytes than asked for.
+        const AnsiString bytes = Range(Lo, Hi - Lo + static_cast<int>(kMarkLength));
         const std::string_view t = bytes;
-        const bool atEnd = t.size() < fresh + kMarkLength;
+        const size_t fresh = std::min(static_cast<size_t>(Hi - Lo), t.size());
+        const bool atEnd = t.size() < static_cast<size_t>(Hi - Lo) + kMarkLength;
         std::vector<int> opens[kRegions], closes[kRegions];
         size_t lt = First(t, '<', 0, fresh), dash = First(t, '-', 0, fresh);
         while (lt != npos || dash != npos) {

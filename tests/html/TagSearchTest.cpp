@@ -65,6 +65,14 @@ TEST_F(TagSearchTest, TagBeforeAPositionWalksBackFromTagToTag)
     ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 10010, start, length));
     EXPECT_EQ(start, 1);
     EXPECT_EQ(length, 10006);
+
+    // A place asked about past the text's end reads only the text there is.
+    SetText("<p>x<!-- <b>");
+    int endStart = -1, endLength = -1;
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 12, endStart, endLength));
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 40, start, length));
+    EXPECT_EQ(start, endStart);
+    EXPECT_EQ(length, endLength);
 }
 
 // Random texts of delimiters, quotes, "=", line ends, comments and scripts, with long stretches
