@@ -32,16 +32,8 @@ size_t StringEnd(std::string_view Text, size_t Open)
 TTag StyleTagAt(std::string_view Text, size_t At)
 {
     if (At >= Text.size() || Text[At] != '<') return NoTag;
-    size_t i = At + 1;
-    const bool end = i < Text.size() && Text[i] == '/';
-    if (end) ++i;
-    // Only the bytes of ASCII letters fold to those of "style"; every byte compared starts a
-    // character, as the one before it is ASCII.
-    for (const char n : std::string_view("style")) {
-        if (i >= Text.size() || (static_cast<unsigned char>(Text[i]) | 0x20) != n) return NoTag;
-        ++i;
-    }
-    if (i < Text.size() && std::string_view(" \t\r\n\f/>").find(Text[i]) == npos) return NoTag;
+    const bool end = At + 1 < Text.size() && Text[At + 1] == '/';
+    if (!htmltext::ElementNameAt(Text, At + (end ? 2 : 1), "style")) return NoTag;
     return end ? EndTag : StartTag;
 }
 

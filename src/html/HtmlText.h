@@ -54,6 +54,9 @@ bool PropertyValueEnd(std::string_view Text, std::string_view Property, size_t& 
 // holds no Element followed by a blank, has no ">", or begins another tag before it.
 bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 
+// Whether the element name Name (lower-case ASCII) stands at At of Text in any letter case,
+// followed by a blank, "/", ">" or the end of the text: At just after a tag's "<" or "</".
+bool ElementNameAt(std::string_view Text, size_t At, std::string_view Name);
 // The first "<" or ">" at or after From in Text that stands outside an attribute value, npos when
 // there is none: with From just after a tag's "<", a ">" there closes the tag and a "<" begins
 // another tag before it does. A quote opens a value only where a value begins (after "=" and any

@@ -221,25 +221,10 @@ size_t DelimiterInTag(std::string_view Text, size_t From, TInTag State)
 enum TRegion { kComment, kScript, kStyle, kRegions };
 constexpr std::string_view kRegionNames[kRegions] = {"", "script", "style"};
 
-// Whether Text holds the lower-case ASCII Name at At in any letter case.
-bool NameAt(std::string_view Text, size_t At, std::string_view Name)
-{
-    if (At > Text.size() || Text.size() - At < Name.size()) return false;
-    for (size_t k = 0; k < Name.size(); ++k) {
-        const char c = Text[At + k];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != Name[k]) return false;
-    }
-    return true;
-}
-
-bool IsNameEnd(char C) { return IsBlank(C) || C == '/' || C == '>'; }
-
 // Whether the end tag of Region begins at Lt of Text, whose end is the end of the text.
 bool IsEndTag(std::string_view Text, size_t Lt, int Region)
 {
-    const std::string_view name = kRegionNames[Region];
-    const size_t end = Lt + 2 + name.size();
-    return Text.substr(Lt, 2) == "</" && NameAt(Text, Lt + 2, name) && (end >= Text.size() || IsNameEnd(Text[end]));
+    return Text.substr(Lt, 2) == "</" && ElementNameAt(Text, Lt + 2, kRegionNames[Region]);
 }
 
 // The "<" of the end tag that ends the content of Region from From on, npos when it runs past Text.
@@ -254,8 +239,7 @@ size_t EndTag(std::string_view Text, size_t From, int Region)
 int ContentAfter(std::string_view Text, size_t Open, size_t Close)
 {
     for (int r = kScript; r < kRegions; ++r) {
-        const size_t end = Open + 1 + kRegionNames[r].size();
-        if (!NameAt(Text, Open + 1, kRegionNames[r]) || end >= Text.size() || !IsNameEnd(Text[end])) continue;
+        if (!ElementNameAt(Text, Open + 1, kRegionNames[r])) continue;
         if (Text[Close - 1] == '/' || EndTag(Text.substr(0, Close), Open, r) != npos) return kComment;
         return r;
     }
@@ -489,7 +473,7 @@ private:
             } else {
                 for (int r = kScript; r < kRegions; ++r) {
                     // An end tag at the end of the bytes read ends the text only where they reach it.
-                    if (NameAt(t, i + 1, kRegionNames[r])) opens[r].push_back(at);
+                    if (ElementNameAt(t, i + 1, kRegionNames[r])) opens[r].push_back(at);
                     else if (IsEndTag(t, i, r) && (atEnd || i + 2 + kRegionNames[r].size() < t.size())) closes[r].push_back(at);
                 }
             }
@@ -533,6 +517,19 @@ int RegionFreeStart(const TTextRange& Range, const TRegionMarks& Marks, int From
 }
 
 }  // namespace
+
+bool htmltext::ElementNameAt(std::string_view Text, size_t At, std::string_view Name)
+{
+    if (At > Text.size() || Text.size() - At < Name.size()) return false;
+    // Only the bytes of ASCII letters fold to those of the name; each byte compared starts a
+    // character, as the one before it is ASCII.
+    for (size_t k = 0; k < Name.size(); ++k) {
+        const char c = Text[At + k];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != Name[k]) return false;
+    }
+    const size_t end = At + Name.size();
+    return end == Text.size() || IsBlank(Text[end]) || Text[end] == '/' || Text[end] == '>';
+}
 
 size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
 {

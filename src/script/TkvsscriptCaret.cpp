@@ -88,13 +88,6 @@ bool TKvsScript::FindBracketRangeIn(const AnsiString& Whole, int Caret, int32_t 
     return FindBracketAround(range, static_cast<int>(Whole.size()), Caret, Range, Text, Open, Close);
 }
 
-bool TKvsScript::FindBracketRange(TEditor* Editor, int32_t Range[2], AnsiString& Text, char Open, char Close)
-{
-    TEditorScreenStrings* list = Editor->ListStore();
-    auto range = [&](int Start, int Count) { return list->TextRange(Start, Count); };
-    return FindBracketAround(range, list->TextLength(), Editor->SelStart(), Range, Text, Open, Close);
-}
-
 void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
 {
     Info = CaretInfo();
