@@ -568,8 +568,6 @@ public:
     // The file selector's "挿入(&T)" > "画像 <IMG>": the IMG dialog on the selected file.
     void InsertImgTagClick(TObject* Sender);
     void InsertClickableMapClick(TObject* Sender);
-    // Text with each of its tags re-cased by the letter-case rule and the text between them as it is.
-    AnsiString RecaseTagsOnly(const AnsiString& Text);
     void BuildMapClick(TObject* Sender);
     void TagAreaClick(TObject* Sender);
     void TagAppletClick(TObject* Sender);

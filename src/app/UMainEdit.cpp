@@ -465,10 +465,9 @@ void TMain::toZenkakuMenuClick(TObject*) { ConvertSelection(THtmlMethod::scFullW
 void TMain::toZenkakuKataMenuClick(TObject*) { ConvertSelection(THtmlMethod::scKatakana); }
 void TMain::toZenkakuHiraMenuClick(TObject*) { ConvertSelection(THtmlMethod::scHiragana); }
 
-// The selection's lines (each followed by CR LF) with every tag replaced by Replace(tag). A tag is
-// a "<" that comes before the next ">"; a ">" before the next "<" ends the walk. Each tag is
-// taken once, in one pass: searching again after the replacement, as the walk would, finds the
-// next tag where this one ended, even when the replacement has another length.
+// The selection's lines (each followed by CR LF) with every tag and comment replaced by
+// Replace(it), as the markup reader reads the selection where it stands (see
+// THtmlMethod::ReplaceTagsInSelection).
 void TMain::ReplaceTagsInSelection(const std::function<AnsiString(const AnsiString&)>& Replace)
 {
     THtmlMethod::ReplaceTagsInSelection(Memo, Replace);

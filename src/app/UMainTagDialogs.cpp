@@ -24,21 +24,6 @@ void TMain::InsertStyledPair(const AnsiString& Element)
 void TMain::TagDivCssClick(TObject*) { InsertStyledPair("DIV"); }
 void TMain::TagSpanCssClick(TObject*) { InsertStyledPair("SPAN"); }
 
-AnsiString TMain::RecaseTagsOnly(const AnsiString& Text)
-{
-    AnsiString out;
-    size_t at = 0;
-    while (at < Text.size()) {
-        const size_t open = Text.find('<', at);
-        if (open == AnsiString::npos) break;
-        const size_t close = htmltext::TagClose(Text, open);
-        if (close == AnsiString::npos) break;
-        out += Text.substr(at, open - at) + HtmlMethod->ApplyTagFormat(Text.substr(open, close + 1 - open), false);
-        at = close + 1;
-    }
-    return out + Text.substr(at);
-}
-
 // The tag dialogs ---------------------------------------------------------------------------------
 // Each command makes its dialog with the main window as owner, shows it modally and inserts a
 // non-empty result; a pair closes around the selection read after the dialog closed.
@@ -75,8 +60,8 @@ void TMain::TagRubyClick(TObject*)
     TTagRubyForm dialog(this);
     dialog.Rb->SetText(Memo->SelText());
     dialog.ShowModal();
-    // The element holds the user's texts: only its tags follow the letter-case rule.
-    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, RecaseTagsOnly(dialog.TagText), true);
+    // The element holds the user's texts: the letter-case rule changes only its tags' names.
+    if (!dialog.TagText.empty()) HtmlMethod->InsertTag(Memo, dialog.TagText, false);
     Memo->SetFocus();
 }
 

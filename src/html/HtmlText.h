@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/SysUtils.h"
 #include "vcl/System.h"
@@ -75,6 +76,30 @@ inline size_t TagClose(std::string_view Text, size_t Open)
     return d;
 }
 
+// One attribute of a tag as TagDelimiter reads the tag: its name, and its value from its first
+// byte to the byte after its last, quotes included. A name stands among the tag's names and
+// ends at white space, "=" or the tag's end; its value is what follows its "=" (white space may
+// stand on both sides of it). ValueAt is npos for a name without a value; a value after an "="
+// that no name comes before has an empty name.
+struct TTagAttribute {
+    size_t NameAt = 0, NameEnd = 0;
+    size_t ValueAt = npos, ValueEnd = npos;
+    bool Quoted = false;
+};
+// The names and values of the tag whose "<" begins Tag, up to the "<" or ">" that ends it
+// (TagDelimiter) or the end of Tag. The element's name runs from ElementAt to ElementEnd, just
+// after the "<", "</" or "<!" (empty when white space follows them). With Inside, Tag is read as
+// the inside of a tag, from among its names, and holds no element name. A run in quotes among
+// the names that holds no "=" (a declaration's identifier) is no name.
+struct TTagParts {
+    size_t ElementAt = 0, ElementEnd = 0;
+    std::vector<TTagAttribute> Attributes;
+};
+TTagParts ReadTagParts(std::string_view Tag, bool Inside = false);
+// The first attribute of Parts (read from Tag) named Name, ASCII letter case ignored; a "=" that
+// ends Name is no part of it. Null when the tag has none.
+const TTagAttribute* FindTagAttribute(std::string_view Tag, const TTagParts& Parts, std::string_view Name);
+
 // A text read in pieces: Count bytes from the 0-based Offset, fewer at its end.
 using TTextRange = std::function<AnsiString(int Offset, int Count)>;
 // What tells a text read in pieces apart from every other text and from itself before a change,
@@ -105,6 +130,16 @@ inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Cl
 // text's older scans read it); a comment is none, and cuts off a tag that it begins in. Quotes are
 // paired within the 1000 bytes after At; a tag that began more than 1 MiB before At is not found.
 bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key = {});
+
+// Calls Piece with each tag and each comment that lies whole from From to To of the text, in
+// order, as MarkupAt reads them (Open and Close are the offsets of its "<" and its ">"), and with
+// each run of the text between them that stands outside all markup (None, from its first byte to
+// its last). The reading of From is the one MarkupAt makes: where From lies inside a tag, a
+// comment or the content of a script or a style, what lies there is read as part of it and is no
+// piece. A tag cut off by a "<" before its ">" is none; the content of a script or a style is
+// neither a piece nor a run of text.
+void ForEachMarkup(const TTextRange& Range, int From, int To, const std::function<void(TMarkup Kind, int Open, int Close)>& Piece,
+                   const TTextKey& Key = {});
 
 // The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),
 // each passed through Line and followed by CR LF.

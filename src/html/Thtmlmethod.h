@@ -164,13 +164,17 @@ public:
         bool CommentSpace = true;
     };
     TTagFormat ReadTagFormat() const;
-    // Re-cases element and attribute names by [HTML] TagFormat (values keep their case) and joins
-    // the tokens with single blanks; Join puts no blank in front of a token (a lone "HREF=").
-    // Reads the two settings at every call.
+    // Re-cases the element and attribute names of the tags of Text by [HTML] TagFormat, as the
+    // markup reader reads them (htmltext::ReadTagParts); every other byte stays as it is: values,
+    // white space, the text around the tags, comments and the content of scripts and styles.
+    // With [HTML] IncludeSpaceWithinComment, a blank goes after a comment's "<!--" and before its
+    // "-->" (or a "-->" that begins Text) where no white space stands. Join: Text is a lone
+    // attribute name ("HREF=", "NOWRAP"), read as the inside of a tag. Reads the two settings at
+    // every call.
     AnsiString ApplyTagFormat(const AnsiString& Text, bool Join);
     // The same with settings read once by the caller, for commands that re-case many tags.
     static AnsiString ApplyTagFormat(std::string_view Text, bool Join, const TTagFormat& Format);
-    // Blanks separate tokens; a quoted value stays in one token.
+    // White space separates tokens, except inside a tag's quoted value.
     static void SplitTagTokens(const AnsiString& Text, TStrings* List);
     // 0 end tag, 1 comment opening, 2 start tag, 3 attribute with value, 4 other, 5 declaration.
     static int ClassifyTagToken(std::string_view Token);
@@ -184,10 +188,13 @@ public:
     static bool IsCaretBetween(TEditor* Editor, const AnsiString& Open, const AnsiString& Close);
     // Inserts at the caret the end tag of the nearest start tag before it (comments and end tags
     // passed over), unless the text from that tag to the caret holds it already; nothing inside a
-    // tag or without a start tag.
+    // tag or without a start tag. The element's name ends at any white space.
     static void CloseNearestTag(TEditor* Editor);
-    // Replaces every tag of the selection (a "<" with the first ">" after it, until a ">" comes
-    // first) by Replace of it; the selection's lines then each end in CR LF.
+    // Replaces every tag and every comment that lies whole in the selection by Replace of it, as
+    // the markup reader reads the text from where the selection begins (htmltext::ForEachMarkup):
+    // the content of scripts and styles, and what lies in a tag or comment begun before the
+    // selection, is no tag. A ">" in the text outside all markup stops the work before the next
+    // tag. The selection's lines then each end in CR LF.
     static void ReplaceTagsInSelection(TEditor* Editor, const std::function<AnsiString(const AnsiString&)>& Replace);
     // The pair around the caret (or Position): Start is the offset just after the opening
     // delimiter, Length runs from the opening through the closing delimiter.

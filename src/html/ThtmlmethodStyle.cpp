@@ -158,16 +158,11 @@ bool THtmlMethod::FindAttributeValueEnd(const AnsiString& Text, const AnsiString
 
 AnsiString THtmlMethod::GetAttributeValue(const AnsiString& TagText, const AnsiString& Name)
 {
-    const AnsiString upper = AnsiUpperCase(TagText);
-    const AnsiString name = AnsiUpperCase(Name);
-    const size_t blank = Find(upper, " " + name);
-    if (blank == npos) return AnsiString();
-    const size_t at = blank + 1;
-    size_t end;
-    bool quoted;
-    if (!AttributeValueEnd(std::string_view(upper).substr(at), name, end, quoted)) return AnsiString();
-    if (quoted) return TagText.substr(at + name.size() + 1, end - name.size() - 1);
-    AnsiString value = TagText.substr(at + name.size(), end - name.size());
+    const TTagParts parts = ReadTagParts(TagText);
+    const TTagAttribute* a = FindTagAttribute(TagText, parts, Name);
+    if (!a || a->ValueAt == npos) return AnsiString();
+    if (a->Quoted) return TagText.substr(a->ValueAt + 1, a->ValueEnd - a->ValueAt - 2);
+    AnsiString value = TagText.substr(a->ValueAt, a->ValueEnd - a->ValueAt);
     // The opening quote of a value that never closes is no part of it.
     if (!value.empty() && (value[0] == '"' || value[0] == '\'')) value.erase(0, 1);
     return value;
@@ -178,24 +173,25 @@ AnsiString THtmlMethod::GetAttributeValueInEditor(TEditor* Editor, const AnsiStr
     return GetAttributeValue(RangeText(Editor, Start, Length), Name);
 }
 
+// The attribute is found by its name as the tag is read, never inside another value, and is
+// replaced where it stands: its name, "=" and value, with any white space around the "=".
 void THtmlMethod::SetTagAttribute(TEditor* Editor, const AnsiString& Name, const AnsiString& Value, int Start,
                                   int Length)
 {
     PushRecent(FAttributeLog.get(), Name + "," + Value, LogMax());
-    const AnsiString upper = AnsiUpperCase(RangeText(Editor, Start, Length));
-    const AnsiString name = AnsiUpperCase(Name);
-    const size_t blank = Find(upper, " " + name);
+    const AnsiString tag = RangeText(Editor, Start, Length);
+    const TTagParts parts = ReadTagParts(tag);
+    const TTagAttribute* found = FindTagAttribute(tag, parts, Name);
     Editor->CleanSelection();
     const AnsiString written = FormatAttributeName(Name);
     // A name that ends with its "=" takes a quoted value; any other name stands alone.
     const size_t eq = Find(written, "=");
     const AnsiString attribute =
         eq != npos && eq + 1 == written.size() ? written + "\"" + InQuotes(Value, '"') + "\"" : written;
-    int end;
-    bool quoted;
-    if (blank != npos && FindAttributeValueEnd(upper.substr(blank + 1), name, end, quoted)) {
-        editsel::SetSelStart(Editor, Start + static_cast<int>(blank));
-        editsel::SetSelLength(Editor, quoted ? end + 1 : end);
+    if (found) {
+        const size_t end = found->ValueAt != npos ? found->ValueEnd : found->NameEnd;
+        editsel::SetSelStart(Editor, Start - 1 + static_cast<int>(found->NameAt));
+        editsel::SetSelLength(Editor, static_cast<int>(end - found->NameAt));
         editsel::SetSelText(Editor, attribute);
     } else {
         editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
@@ -207,32 +203,34 @@ void THtmlMethod::SetInlineStyleProperty(TEditor* Editor, const AnsiString& Prop
                                          int Start, int Length)
 {
     static const AnsiString style = "STYLE=";
-    const AnsiString upper = AnsiUpperCase(RangeText(Editor, Start, Length));
-    const size_t blank = Find(upper, " " + style);
+    const AnsiString tag = RangeText(Editor, Start, Length);
+    const TTagParts parts = ReadTagParts(tag);
+    const TTagAttribute* found = FindTagAttribute(tag, parts, style);
     Editor->CleanSelection();
-    int end;
-    bool quoted;
-    if (blank != npos && FindAttributeValueEnd(upper.substr(blank + 1), style, end, quoted)) {
+    const AnsiString added = FormatAttributeName(style) + "\"" + InQuotes(Property + ":" + Value + ";", '"') + "\"";
+    if (found && found->ValueAt != npos) {
         // The value without its quotes; the new one stays inside the attribute's own quotes, and
         // an unquoted value that no longer could stand alone gets double quotes.
-        const int skip = static_cast<int>(style.size()) + (quoted ? 1 : 0);
-        const int at = Start + static_cast<int>(blank) + skip;
-        const char quote = quoted ? upper[blank + 1 + style.size()] : '\0';
-        editsel::SetSelStart(Editor, at);
-        editsel::SetSelLength(Editor, end - skip);
+        const bool quoted = found->Quoted;
+        const size_t at = found->ValueAt + (quoted ? 1 : 0), end = found->ValueEnd - (quoted ? 1 : 0);
+        editsel::SetSelStart(Editor, Start - 1 + static_cast<int>(at));
+        editsel::SetSelLength(Editor, static_cast<int>(end - at));
         const AnsiString declarations = SetDeclaration(Editor->SelText(), Property, Value);
         if (quoted) {
-            editsel::SetSelText(Editor, InQuotes(declarations, quote));
+            editsel::SetSelText(Editor, InQuotes(declarations, tag[found->ValueAt]));
         } else if (!NeedsQuotes(declarations)) {
             editsel::SetSelText(Editor, declarations);
         } else {
             editsel::SetSelText(Editor, "\"" + InQuotes(declarations, '"') + "\"");
         }
+    } else if (found) {
+        // A bare name takes the value where it stands.
+        editsel::SetSelStart(Editor, Start - 1 + static_cast<int>(found->NameAt));
+        editsel::SetSelLength(Editor, static_cast<int>(found->NameEnd - found->NameAt));
+        editsel::SetSelText(Editor, added);
     } else {
         editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
-        AnsiString attribute(1, ' ');
-        attribute += FormatAttributeName(style) + "\"" + InQuotes(Property + ":" + Value + ";", '"') + "\"";
-        editsel::SetSelText(Editor, attribute);
+        editsel::SetSelText(Editor, " " + added);
     }
 }
 

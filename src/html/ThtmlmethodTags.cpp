@@ -14,19 +14,19 @@ using namespace htmltext;
 
 namespace {
 
-// Appends T with its first N characters in upper case and the rest in lower case (ASCII
-// letters only, as the locale's conversion of code page 932 text does; double-byte characters
-// stay as they are).
-void AppendCased(std::string& Out, std::string_view T, size_t N)
+constexpr size_t kAll = static_cast<size_t>(-1);
+
+// Puts the first Upper characters of S from From to To in upper case and the rest in lower case
+// (ASCII letters only, as the locale's conversion of code page 932 text does; double-byte
+// characters stay as they are). From is a character start.
+void CaseRange(std::string& S, size_t From, size_t To, size_t Upper)
 {
-    const size_t at = Out.size();
-    Out.append(T);
     size_t chars = 0;
-    for (size_t i = at; i < Out.size(); ++chars) {
-        const size_t len = CharLen(Out, i);
+    for (size_t i = From; i < To; ++chars) {
+        const size_t len = CharLen(S, i);
         if (len == 1) {
-            char& c = Out[i];
-            if (chars < N) {
+            char& c = S[i];
+            if (chars < Upper) {
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
             } else if (c >= 'A' && c <= 'Z') {
                 c = static_cast<char>(c + 32);
@@ -34,50 +34,6 @@ void AppendCased(std::string& Out, std::string_view T, size_t N)
         }
         i += len;
     }
-}
-
-constexpr size_t kAll = static_cast<size_t>(-1);
-
-// Calls Token with each token of T in order, as SplitTagTokens takes them. The next occurrence
-// of each separator is kept and searched again only once the walk has passed it, so a text of
-// many tokens is split in one pass.
-template <class F>
-void ForEachTagToken(std::string_view T, F&& Token)
-{
-    struct TNext {
-        std::string_view Pattern;
-        size_t At = 0;
-        bool Known = false;
-    };
-    size_t pos = 0;
-    auto next = [&](TNext& n, size_t From) {
-        if (!n.Known || (n.At != npos && n.At < From)) {
-            n.At = Find(T, n.Pattern, From);
-            n.Known = true;
-        }
-        return n.At;
-    };
-    TNext blank{" "}, quoted{"=\""}, quoteBlank{"\" "}, quoteClose{"\">"};
-    for (size_t b; (b = next(blank, pos)) != npos;) {
-        const size_t q = next(quoted, pos);
-        if (q != npos && q < b) {
-            // The value's closing quote is looked for past its opening one, so that a value
-            // beginning with a blank stays in its token and keeps its letter case.
-            if (const size_t qb = next(quoteBlank, q + 2); qb != npos) {
-                Token(T.substr(pos, qb + 1 - pos));
-                pos = qb + 2;
-            } else {
-                const size_t qg = next(quoteClose, pos);
-                const size_t n = qg != npos ? qg + 2 - pos : CharLen(T, pos);
-                Token(T.substr(pos, n));
-                pos += n;
-            }
-            continue;
-        }
-        Token(T.substr(pos, b - pos));
-        pos = b + 1;
-    }
-    if (pos < T.size()) Token(T.substr(pos));
 }
 
 AnsiString Range(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
@@ -358,8 +314,19 @@ int ReadingStart(const TTextRange& Range, int From)
         for (const size_t at : {gt, lineEnd, low})
             if (at != npos) return lo + static_cast<int>(at) + 1;
         if (lo == 0) break;
-        if (margin >= kStartLook && last != npos) return lo + static_cast<int>(last) + 1;
-        if (margin >= kFarthestStart) return lo;  // bytes that may all be lead bytes: read from the margin's start
+        if (margin < kStartLook) continue;
+        if (last != npos) return lo + static_cast<int>(last) + 1;
+        // Bytes that may all be lead bytes tell no character's start: the walk goes on to where
+        // one can be told, the byte before the run (at the latest the top of the text), reading
+        // each byte once.
+        for (int hi = lo, chunk = 1 << 16; hi > 0; chunk = std::min(chunk * 2, 1 << 22)) {
+            const int from = std::max(0, hi - chunk);
+            const AnsiString piece = Range(from, hi - from);
+            for (size_t i = piece.size(); i-- > 0;)
+                if (!IsLeadByte(static_cast<unsigned char>(piece[i]))) return from + static_cast<int>(i) + 1;
+            hi = from;
+        }
+        return 0;
     }
     return 0;
 }
@@ -536,6 +503,106 @@ size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEqua
     return DelimiterInTag(Text, From, AfterEquals ? TInTag::ValueStart : TInTag::Names);
 }
 
+namespace {
+
+// The partner of the quote at Open of Text on its line, before Before; npos without one.
+size_t QuotePartner(std::string_view Text, size_t Open, size_t Before)
+{
+    const char quote = Text[Open];
+    for (size_t j = Open + 1; j < Before; j += CharLen(Text, j)) {
+        const char c = Text[j];
+        if (c == quote) return j;
+        if (c == '\r' || c == '\n') return npos;
+    }
+    return npos;
+}
+
+}  // namespace
+
+htmltext::TTagParts htmltext::ReadTagParts(std::string_view Tag, bool Inside)
+{
+    TTagParts parts;
+    size_t i = 0;
+    const bool element = !Inside && !Tag.empty() && Tag[0] == '<';
+    if (element) {
+        i = 1;
+        if (i < Tag.size() && (Tag[i] == '/' || Tag[i] == '!')) ++i;
+        parts.ElementAt = parts.ElementEnd = i;
+    }
+    // Read as TagDelimiter reads a tag, step for step, up to where it ends the tag: from i on
+    // among the names, with no "<" there but inside an unquoted value.
+    const size_t end = std::min(Tag.size(), TagDelimiter(Tag, i));
+    bool valueStart = false;  // after an "=", white space between
+    int named = -1;           // the attribute an "=" gives its value to: the last name, nothing but white space after it
+    for (size_t k = i; k < end;) {
+        const char c = Tag[k];
+        if (IsBlank(c)) {
+            ++k;
+            continue;
+        }
+        if (c == '=') {
+            valueStart = true;
+            ++k;
+            continue;
+        }
+        if (valueStart) {
+            TTagAttribute* a;
+            if (named >= 0) {
+                a = &parts.Attributes[static_cast<size_t>(named)];
+            } else {
+                parts.Attributes.push_back({k, k});
+                a = &parts.Attributes.back();
+            }
+            a->ValueAt = k;
+            const size_t partner = c == '"' || c == '\'' ? QuotePartner(Tag, k, Tag.size()) : npos;
+            if (partner != npos) {
+                a->Quoted = true;
+                k = partner + 1;
+            } else {
+                // An unquoted value (a quote without its partner on the line begins one) holds
+                // every character up to white space, "=" or the tag's end, "<" among them.
+                while (k < end && !IsBlank(Tag[k]) && Tag[k] != '=') k += CharLen(Tag, k);
+            }
+            a->ValueEnd = k;
+            // The "/" of a tag that closes itself with "/>" ends no unquoted value of its own.
+            if (!a->Quoted && k == end && k < Tag.size() && Tag[k] == '>' && k > a->ValueAt && Tag[k - 1] == '/') --a->ValueEnd;
+            valueStart = false;
+            named = -1;
+            continue;
+        }
+        // Among the names. A run in quotes that holds no "=" is a text of its own (a
+        // declaration's identifier), no name; it changes nothing in the reading.
+        if (c == '"' || c == '\'') {
+            const size_t partner = QuotePartner(Tag, k, end);
+            if (partner != npos && AnsiFindChar(Tag.substr(0, partner), '=', k) == npos) {
+                k = partner + 1;
+                named = -1;
+                continue;
+            }
+        }
+        size_t j = k;
+        while (j < end && !IsBlank(Tag[j]) && Tag[j] != '=') j += CharLen(Tag, j);
+        if (element && k == i && parts.Attributes.empty() && parts.ElementEnd == i) {
+            parts.ElementEnd = j;
+            named = -1;
+        } else {
+            parts.Attributes.push_back({k, j});
+            named = static_cast<int>(parts.Attributes.size()) - 1;
+        }
+        k = j;
+    }
+    return parts;
+}
+
+const htmltext::TTagAttribute* htmltext::FindTagAttribute(std::string_view Tag, const TTagParts& Parts, std::string_view Name)
+{
+    if (EndsWith(Name, "=")) Name.remove_suffix(1);
+    if (Name.empty()) return nullptr;
+    for (const TTagAttribute& a : Parts.Attributes)
+        if (AnsiSameText(AnsiString(Tag.substr(a.NameAt, a.NameEnd - a.NameAt)), AnsiString(Name))) return &a;
+    return nullptr;
+}
+
 htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
     if (At <= 0 || Reach <= 0) return TMarkup::None;
@@ -619,13 +686,139 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
     }
 }
 
+void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
+                             const std::function<void(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
+{
+    if (From < 0 || To <= From) return;
+    // Quotes pair on their own line, which may go on past the pieces.
+    const AnsiString after = Range(From, To - From + kPairReach);
+    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, From - kRegionReach), From);
+    for (int from = From;;) {
+        const int start = RegionFreeStart(Range, marks, from);
+        const TReadText read = ReadFrom(Range, start, From, after);
+        const std::string_view t = read.Text();
+        const size_t first = static_cast<size_t>(From - start);
+        // Where a reading from outside any markup begins that reads From as this one does: From,
+        // or the "<" of the tag, the comment, or the script or style start tag whose content From
+        // lies in. Open is npos for a reading that stands in a tag that began before the text.
+        auto answer = [&](TStand State) -> std::optional<TSpan> {
+            size_t open = State == TStand::Outside ? first : npos;
+            bool inside = State != TStand::Outside;
+            size_t tag = npos;  // the "<" of the tag being read
+            const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
+                if (d >= first) return false;
+                if (t[d] == '<') {
+                    open = tag = d;
+                    inside = true;
+                    if (Comment) tag = npos;
+                    return true;
+                }
+                // A ">" ends the tag or comment; a script or style start tag begins content.
+                inside = tag != npos && ContentAfter(t, tag, d) != kComment;
+                open = inside ? tag : first;
+                tag = npos;
+                return true;
+            });
+            if (!can) return std::nullopt;
+            return TSpan{inside ? open : first};
+        };
+        std::optional<TSpan> span = Agreed(read.Before, answer);
+        if ((!span || span->Open == npos) && start > 0) {
+            from = std::max(0, start - std::max(From - start, 1));
+            continue;
+        }
+        if (!span || span->Open == npos) span = answer(TStand::Outside);  // the top of the text: never
+        // From there on the reading is the one of the top of the text.
+        const size_t begin = span->Open;
+        const size_t end = static_cast<size_t>(To - start);
+        size_t open = npos, text = begin;
+        bool comment = false, content = false;
+        auto textTo = [&](size_t To) {
+            if (open == npos && !content && text < To) Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(To) - 1);
+        };
+        ReadTags(t.substr(begin), TStand::Outside, [&](size_t d, bool, bool Comment) {
+            d += begin;
+            if (d >= end) return false;
+            if (t[d] == '<') {
+                textTo(d);
+                open = d;
+                comment = Comment;
+                content = false;
+                return true;
+            }
+            if (open != npos && open >= first) Piece(comment ? TMarkup::Comment : TMarkup::Tag, start + static_cast<int>(open), start + static_cast<int>(d));
+            content = !comment && open != npos && ContentAfter(t, open, d) != kComment;
+            open = npos;
+            text = d + 1;
+            return true;
+        });
+        textTo(std::min(end, t.size()));
+        return;
+    }
+}
+
 // Letter case -------------------------------------------------------------------------------------
+
+namespace {
+
+// Calls Tag with each tag of Text read from outside any markup (from its "<" to its ">", or to
+// the text's end when it is not closed there) and Comment with each comment (from its "<!--" to
+// the ">" of its "-->", or to the text's end): offsets from and to, the end excluded. What lies
+// between them, the content of scripts and styles and a tag cut off by a "<" among them, is
+// neither.
+template <class FTag, class FComment>
+void ForEachTagOf(std::string_view Text, FTag&& Tag, FComment&& Comment)
+{
+    size_t open = npos;
+    bool comment = false;
+    ReadTags(Text, TStand::Outside, [&](size_t d, bool, bool IsComment) {
+        if (Text[d] == '<') {
+            open = d;
+            comment = IsComment;
+            return true;
+        }
+        if (comment) Comment(open, d + 1);
+        else Tag(open, d + 1);
+        open = npos;
+        return true;
+    });
+    if (open == npos) return;
+    if (comment) Comment(open, Text.size());
+    else Tag(open, Text.size());
+}
+
+bool IsBlankAt(std::string_view Text, size_t I) { return I < Text.size() && IsBlank(Text[I]); }
+
+}  // namespace
 
 void THtmlMethod::SplitTagTokens(const AnsiString& Text, TStrings* List)
 {
     TUpdateLock lock(List);
     List->Clear();
-    ForEachTagToken(Text, [List](std::string_view Token) { List->Add(AnsiString(Token)); });
+    // White space separates tokens, except inside a tag's quoted value.
+    std::vector<std::pair<size_t, size_t>> quoted;
+    ForEachTagOf(
+        Text,
+        [&](size_t From, size_t To) {
+            const std::string_view tag = std::string_view(Text).substr(From, To - From);
+            for (const TTagAttribute& a : ReadTagParts(tag).Attributes)
+                if (a.Quoted) quoted.emplace_back(From + a.ValueAt, From + a.ValueEnd);
+        },
+        [](size_t, size_t) {});
+    auto q = quoted.begin();
+    size_t from = npos;
+    for (size_t i = 0; i <= Text.size();) {
+        while (q != quoted.end() && q->second <= i) ++q;
+        const bool inValue = q != quoted.end() && q->first <= i;
+        if (i == Text.size() || (!inValue && IsBlank(Text[i]))) {
+            if (from != npos) List->Add(Text.substr(from, i - from));
+            from = npos;
+            ++i;
+            continue;
+        }
+        if (from == npos) from = i;
+        i += CharLen(Text, i);
+    }
 }
 
 int THtmlMethod::ClassifyTagToken(std::string_view Token)
@@ -652,40 +845,50 @@ AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const T
 {
     const int format = Format.Format;
     AnsiString out;
-    out.reserve(Text.size() + 8);
-    ForEachTagToken(Text, [&](std::string_view t) {
-        // A blank goes after a comment opening, before a comment close, and before every other
-        // token but a tag (and but any token when joining).
-        const bool opening = StartsWith(t, "<!--") && Format.CommentSpace;
-        if (StartsWith(t, "-->")) {
-            if (Format.CommentSpace) out += ' ';
-        } else if (!opening && !StartsWith(t, "<") && !Join) {
-            out += ' ';
-        }
-        if (format < 0 || format > 3) {
-            out.append(t);
-        } else {
-            // First characters in upper case by the token's kind, for TagFormat 0 to 3.
-            static constexpr size_t kUpper[6][4] = {
-                {kAll, 0, 3, kAll},  // 0 end tag
-                {kAll, 0, 0, 0},     // 1 comment opening
-                {kAll, 0, 2, kAll},  // 2 start tag
-                {kAll, 0, 1, 0},     // 3 attribute with value: its name part
-                {kAll, 0, 1, 0},     // 4 other word
-                {kAll, 0, 3, kAll},  // 5 declaration
-            };
-            const int kind = ClassifyTagToken(t);
-            const size_t upper = kUpper[kind][format];
-            if (kind == 3) {
-                const size_t eq = Find(t, "=") + 1;
-                AppendCased(out, t.substr(0, eq), upper);
-                out.append(t.substr(eq));
-            } else {
-                AppendCased(out, t, upper);
-            }
-        }
-        if (opening) out += ' ';
-    });
+    out.reserve(Text.size() + 2);
+    // How many characters of an element's and of an attribute's name go in upper case, for
+    // TagFormat 0 to 3: all, none or the first.
+    static constexpr size_t kElement[4] = {kAll, 0, 1, kAll}, kAttribute[4] = {kAll, 0, 1, 0};
+    auto recase = [&](std::string_view Tag, bool Inside) {
+        const size_t at = out.size();
+        out.append(Tag);
+        if (format < 0 || format > 3) return;
+        const TTagParts parts = ReadTagParts(Tag, Inside);
+        CaseRange(out, at + parts.ElementAt, at + parts.ElementEnd, kElement[format]);
+        for (const TTagAttribute& a : parts.Attributes) CaseRange(out, at + a.NameAt, at + a.NameEnd, kAttribute[format]);
+    };
+    // A lone name ("HREF=", "NOWRAP") is the inside of a tag.
+    if (Join) {
+        recase(Text, true);
+        return out;
+    }
+    // Only names change: the text around the tags, the content of scripts and styles and every
+    // value keep their bytes. A comment keeps its text; the setting puts a blank inside its
+    // "<!--" and its "-->" where none stands.
+    const bool space = Format.CommentSpace;
+    size_t copied = 0;
+    auto copyTo = [&](size_t To) {
+        out.append(Text.substr(copied, To - copied));
+        copied = To;
+    };
+    // A text that begins with "-->" closes a comment begun before it.
+    if (space && StartsWith(Text, "-->")) out += ' ';
+    ForEachTagOf(
+        Text,
+        [&](size_t From, size_t To) {
+            copyTo(From);
+            recase(Text.substr(From, To - From), false);
+            copied = To;
+        },
+        [&](size_t From, size_t To) {
+            copyTo(From + 4);
+            if (space && !IsBlankAt(Text, From + 4)) out += ' ';
+            if (To - From < 7 || Text.substr(To - 3, 3) != "-->") return;
+            copyTo(To - 3);
+            if (space && !out.empty() && !IsBlank(out.back())) out += ' ';
+            copyTo(To);
+        });
+    copyTo(Text.size());
     return out;
 }
 
@@ -801,7 +1004,8 @@ void THtmlMethod::CloseNearestTag(TEditor* Editor)
         if (!Contains(tag, "</") && !Contains(tag, "<!--")) break;
         position = start;
     }
-    const size_t blank = Find(tag, " ");
+    // The element's name ends at any white space.
+    const size_t blank = AnsiFindFirstOf(tag, " \t\r\n");
     const AnsiString closing = blank != npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
     if (Contains(Range(Editor, start + length, caret - start - length), closing)) return;
     Editor->SetSelText(closing);
@@ -809,21 +1013,29 @@ void THtmlMethod::CloseNearestTag(TEditor* Editor)
 
 void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<AnsiString(const AnsiString&)>& Replace)
 {
-    const AnsiString text = JoinLinesCrlf(Editor->SelText(), [](std::string_view l) { return AnsiString(l); });
+    const AnsiString selected = Editor->SelText();
+    const int from = Editor->SelStart();
+    // The selection is read where it stands in the text, so that what is open where it begins
+    // counts; a box selection, which is no range of the text, is read as a text of its own.
+    const bool inPlace = Editor->SelectionMode() != smBox && Range(Editor, from, static_cast<int>(selected.size())) == selected;
+    const AnsiString text = JoinLinesCrlf(selected, [](std::string_view l) { return AnsiString(l); });
+    const int base = inPlace ? from : 0;
     AnsiString out;
     out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
-    for (;;) {
-        // A ">" before the next "<" stops the work, as it always has; a tag's own ">" is the
-        // first one outside its quoted values.
-        const size_t lt = text.find('<', pos);
-        if (lt == AnsiString::npos || text.find('>', pos) < lt) break;
-        const size_t gt = TagClose(text, lt);
-        if (gt == AnsiString::npos) break;
-        out.append(text, pos, lt - pos);
-        out += Replace(text.substr(lt, gt - lt + 1));
-        pos = gt + 1;
-    }
+    bool stopped = false;
+    auto piece = [&](TMarkup Kind, int Open, int Close) {
+        const size_t open = static_cast<size_t>(Open - base), close = static_cast<size_t>(Close - base);
+        // A ">" in the text before the next tag stops the work, as it always has.
+        stopped = stopped || (Kind == TMarkup::None && AnsiFindChar(std::string_view(text).substr(open, close - open + 1), '>') != npos);
+        if (stopped || Kind == TMarkup::None) return;
+        out.append(text, pos, open - pos);
+        out += Replace(text.substr(open, close - open + 1));
+        pos = close + 1;
+    };
+    const int to = base + static_cast<int>(selected.size());
+    if (inPlace) ForEachMarkup([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, from, to, piece, KeyOf(Editor));
+    else ForEachMarkup([&selected](int Offset, int Count) { return AnsiString(std::string_view(selected).substr(std::min(selected.size(), static_cast<size_t>(Offset)), static_cast<size_t>(Count))); }, 0, to, piece);
     out.append(text, pos, AnsiString::npos);
     Editor->SetSelText(out);
 }

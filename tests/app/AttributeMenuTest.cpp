@@ -193,4 +193,61 @@ TEST_F(AttributeMenuTest, ALessThanInACommentAScriptOrAnUnquotedValueBeginsNoTag
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// Re-casing changes names only; the attribute commands find a name as the tag is read, after any
+// white space and never inside another value, and replace it where it stands.
+TEST_F(AttributeMenuTest, TagCommandsChangeOnlyWhatTheyAreFor)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } reformat[] = {
+        {"<img src=\"a.gif\" alt='my photo'>", "<IMG SRC=\"a.gif\" ALT='my photo'>"},
+        {"<img src=\"a.gif\" alt='5\" tall' width=10>", "<IMG SRC=\"a.gif\" ALT='5\" tall' WIDTH=10>"},
+        {"<p class=c title = \"two words\">", "<P CLASS=c TITLE = \"two words\">"},
+        {"<img src=\"a.gif\"\talt=\"my photo\"\twidth=10>", "<IMG SRC=\"a.gif\"\tALT=\"my photo\"\tWIDTH=10>"},
+    };
+    for (const auto& c : reformat) {
+        SCOPED_TRACE(c.before);
+        M->Memo->Lines()->SetTextStr(c.before);
+        Choose(2, "", "書式の更新(&F)");
+        EXPECT_EQ(Text(), c.after);
+    }
+
+    const struct {
+        const char* before;
+        const char* after;
+    } titled[] = {
+        {"<img src=\"a.gif\" title=\"old\">", "<img src=\"a.gif\" TITLE=\"hi\">"},
+        {"<img alt='x title=y' title=\"old\">", "<img alt='x title=y' TITLE=\"hi\">"},
+        {"<img src=\"a.gif\"\ttitle=\"old\">", "<img src=\"a.gif\"\tTITLE=\"hi\">"},
+        {"<img src=\"a.gif\"\r\ntitle=\"old\">", "<img src=\"a.gif\"\r\nTITLE=\"hi\">"},
+    };
+    for (const auto& c : titled) {
+        SCOPED_TRACE(c.before);
+        M->Memo->Lines()->SetTextStr(c.before);
+        ChooseTitle(2, [](TCommonStrDlgForm* d) {
+            EXPECT_EQ(d->ValueBox->Text(), "old");
+            d->ValueBox->SetText("hi");
+            d->Button1->Click();
+        });
+        EXPECT_EQ(Text(), c.after);
+        // 属性の再挿入 writes the logged attribute the same way.
+        M->Memo->Lines()->SetTextStr(c.before);
+        Choose(2, "属性の再挿入(&R)", "TITLE=hi");
+        EXPECT_EQ(Text(), c.after);
+    }
+
+    M->Memo->Lines()->SetTextStr("<p title='a style=b' style=\"color:red\">x</p>");
+    TMenuItem* style = OpenMenuItem(RightClick(2), "スタイル(&S)");
+    ASSERT_TRUE(style);
+    TMenuItem* weight = OpenMenuItem(style, "font-weight");
+    ASSERT_TRUE(weight);
+    TMenuItem* bold = OpenMenuItem(weight, "bold");
+    ASSERT_TRUE(bold);
+    bold->Click();
+    M->Script->PopupMenu()->CloseMenu();
+    EXPECT_EQ(Text(), "<p title='a style=b' style=\"color:red;font-weight:bold;\">x</p>");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 }  // namespace

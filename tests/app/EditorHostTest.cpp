@@ -255,6 +255,13 @@ TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
     Caret(3);
     m->Item("CloseNearTag")->Click();
     EXPECT_EQ(Text(), "<A HREF=\"x\">");
+    // The name ends at a tab or a line break too.
+    for (const char* open : {"<span\ttitle='a b'>", "<span\r\nclass=x>"}) {
+        SetText(AnsiString(open) + "X");
+        Caret(static_cast<int>(Text().size()));
+        m->Item("CloseNearTag")->Click();
+        EXPECT_EQ(Text(), AnsiString(open) + "X</span>");
+    }
 }
 
 TEST_F(EditorHostTest, TagCommandsOverTheSelection)
@@ -267,8 +274,8 @@ TEST_F(EditorHostTest, TagCommandsOverTheSelection)
     SetText("<B>x</B> <!--c-->\r\n<A HREF=\"Y\">z");
     m->Memo->SelectAll();
     m->Item("RefreshTagFormatInSelection")->Click();
-    // The comment grows by a blank; the tag after it is still re-cased.
-    EXPECT_EQ(Text(), "<b>x</b> <!--c--> \r\n<a href=\"Y\">z\r\n");
+    // The comment gets its blanks inside; the tag after it is still re-cased.
+    EXPECT_EQ(Text(), "<b>x</b> <!-- c -->\r\n<a href=\"Y\">z\r\n");
 
     SetText("<B>x</B> y\r\n<I>z</I>");
     m->Memo->SelectAll();
@@ -288,6 +295,49 @@ TEST_F(EditorHostTest, TagCommandsOverTheSelection)
     Caret(2);
     m->Item("AddBrEachEndLine")->Click();
     EXPECT_EQ(Text(), "only<BR>");
+}
+
+// The selection's tags are read as the caret's reader reads them, from where the selection begins:
+// a script's content holds no tag, a comment is one piece whose text stays, a value keeps its bytes.
+TEST_F(EditorHostTest, TheSelectionsTagsAreReadWhereTheSelectionBegins)
+{
+    const AnsiString page = "<html><head><script>\r\nif (a<b && c>d) { s = \"<p>\"; }\r\n</script></head>\r\n"
+                            "<body><!-- <p class=x> a<b --><img src=\"a.gif\" alt='my photo'>\r\n"
+                            "<p title = \"two words\">t</p><a href=x>y</a>";
+    const struct {
+        const char* from;  // the selection begins at it and runs to the end
+        const char* refreshed;
+        const char* deleted;
+    } cases[] = {
+        {"<html>",
+         "<HTML><HEAD><SCRIPT>\r\nif (a<b && c>d) { s = \"<p>\"; }\r\n</SCRIPT></HEAD>\r\n<BODY><!-- <p class=x> a<b -->"
+         "<IMG SRC=\"a.gif\" ALT='my photo'>\r\n<P TITLE = \"two words\">t</P><A HREF=x>y</A>\r\n",
+         "\r\nif (a<b && c>d) { s = \"<p>\"; }\r\n\r\n\r\nty\r\n"},
+        // Inside the script.
+        {"c>d)",
+         "c>d) { s = \"<p>\"; }\r\n</SCRIPT></HEAD>\r\n<BODY><!-- <p class=x> a<b --><IMG SRC=\"a.gif\" ALT='my photo'>\r\n"
+         "<P TITLE = \"two words\">t</P><A HREF=x>y</A>\r\n",
+         "c>d) { s = \"<p>\"; }\r\n\r\n\r\nty\r\n"},
+        // Inside the comment.
+        {"a<b -->",
+         "a<b --><IMG SRC=\"a.gif\" ALT='my photo'>\r\n<P TITLE = \"two words\">t</P><A HREF=x>y</A>\r\n",
+         "a<b -->\r\nty\r\n"},
+        // Inside a value of a tag.
+        {"photo'", "photo'>\r\n<P TITLE = \"two words\">t</P><A HREF=x>y</A>\r\n", "photo'>\r\nty\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const int from = static_cast<int>(page.find(c.from));
+        const int length = static_cast<int>(page.size()) - from;
+        SetText(page);
+        Select(from, length);
+        m->Item("RefreshTagFormatInSelection")->Click();
+        EXPECT_EQ(Text(), page.substr(0, from) + c.refreshed);
+        SetText(page);
+        Select(from, length);
+        m->Item("DeleteAllTagsInSelection")->Click();
+        EXPECT_EQ(Text(), page.substr(0, from) + c.deleted);
+    }
 }
 
 TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)

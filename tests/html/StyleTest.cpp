@@ -27,8 +27,12 @@ TEST_F(StyleTest, SetTagAttributeReplacesOrAppendsInTheLetterCaseOfTheSettings)
         {"<IMG SRC=\"x.gif\"/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\"/>"},
         {"<IMG SRC=x.gif/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\"/>"},
         {"<IMG SRC=x.gif WIDTH=1>", 0, "SRC=", "表.gif", "<IMG SRC=\"表.gif\" WIDTH=1>"},
-        // Only a name after a blank is found; one after a line break is added again.
-        {"<A\r\nHREF=\"a\">", 0, "HREF=", "b", "<A\r\nHREF=\"a\" HREF=\"b\">"},
+        // A name is found after any white space, with white space around its "=", and never
+        // inside another value.
+        {"<A\r\nHREF=\"a\">", 0, "HREF=", "b", "<A\r\nHREF=\"b\">"},
+        {"<IMG SRC=\"a.gif\"\tTITLE=\"old\">", 0, "TITLE=", "hi", "<IMG SRC=\"a.gif\"\tTITLE=\"hi\">"},
+        {"<IMG ALT='x title=y' TITLE = \"old\">", 0, "TITLE=", "hi", "<IMG ALT='x title=y' TITLE=\"hi\">"},
+        {"<P TITLE='a nowrap'>", 0, "NOWRAP", "", "<P TITLE='a nowrap' NOWRAP>"},
     };
     for (const Case& c : cases) {
         Set("HTML", "TagFormat", c.tagFormat);
@@ -51,7 +55,8 @@ TEST_F(StyleTest, AnAttributeValueReadAndWrittenBackKeepsTheTagsMeaning)
         {"<p title='x'>", "x", "<p TITLE=\"x\">"},
         {"<p title='a b' class=\"c\">", "a b", "<p TITLE=\"a b\" class=\"c\">"},
         {"<p title='say \"hi\"'>", "say \"hi\"", "<p TITLE=\"say &quot;hi&quot;\">"},
-        {"<p title='it's' id=x>", "it's", "<p TITLE=\"it's\" id=x>"},
+        // A quoted value ends at the first quote of its kind: what follows it is a name of its own.
+        {"<p title='it's' id=x>", "it", "<p TITLE=\"it\"s' id=x>"},
         {"<p title=\"a b\" class=\"c\">", "a b", "<p TITLE=\"a b\" class=\"c\">"},
         {"<p title=\"&quot;q&quot;\">", "&quot;q&quot;", "<p TITLE=\"&quot;q&quot;\">"},
         {"<p title=\"\" class=\"c\">", "", "<p TITLE=\"\" class=\"c\">"},
@@ -266,7 +271,9 @@ TEST_F(StyleTest, ReadingAttributesAndRuleProperties)
         {"<IMG ALT=\"ソ表\">", "ALT=", "ソ表"},
         {"<A NAME=\"\">", "NAME=", ""},
         {"<A HREF=\"a\">", "NAME=", ""},
-        {"<A HREF=\"a", "HREF=", ""},  // the value does not end
+        {"<A HREF=\"a", "HREF=", "a"},  // a quote that never closes is no part of the value
+        {"<A TITLE='HREF=x' HREF=y>", "HREF=", "y"},
+        {"<A\tHREF\r\n=\r\n'y'>", "href", "y"},
     };
     for (const Case& c : attrs) EXPECT_EQ(THtmlMethod::GetAttributeValue(c.tag, c.name), c.value) << c.tag;
 

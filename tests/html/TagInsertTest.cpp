@@ -1,4 +1,6 @@
 // Tag insertion at the selection, the inserted-tag log and its storage, the first-tag search, and the letter case against its step-by-step reference.
+#include <cctype>
+#include <cstdlib>
 #include <random>
 
 #include "HtmlTesting.h"
@@ -268,50 +270,144 @@ TEST_F(TagInsertTest, FirstTagAgreesWithTheWholeTextSearch)
     }
 }
 
-// The letter case splits every text in one pass; it must give what the rules give taken step by
-// step, for every setting, on texts full of quotes, blanks, comments and double-byte characters
-// whose second byte is a backslash, a brace or a bar (表 95 5C, 施 8E 7B, マ 83 7D, ポ 83 7C).
-TEST_F(TagInsertTest, LetterCaseAgreesWithTheStepByStepRules)
+// Generated tags whose every byte is known to be a name or not: re-casing changes the ASCII
+// letters of names by the setting and no other byte, whatever the values hold (blanks, the other
+// quote, "<", ">", "=", double-byte characters whose second byte is a letter or a backslash), with
+// tabs and line breaks between the attributes, blanks around "=", and text, comments and scripts
+// around the tags.
+TEST_F(TagInsertTest, LetterCaseChangesNamesAndNoOtherByte)
 {
-    std::mt19937 random(102);
-    const char* pieces[] = {"<", ">", "</", "<!--", "-->", "<!", "=\"", "\" ", "\">", " ", "  ", "\"", "=",
-                            "a", "B", "href", "表", "施", "マ", "ポ", "|", "\x81", "\r\n", "x"};
-    for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        const int n = static_cast<int>(random() % 40);
-        for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
-        const int format = static_cast<int>(random() % 6) - 1;
-        const bool space = random() % 2, join = random() % 4 == 0;
-        ASSERT_EQ(THtmlMethod::ApplyTagFormat(text, join, {format, space}),
-                  tagref::ApplyTagFormat(text, join, format, space))
-            << round << " [" << text << "] " << format;
-        TStringList tokens;
-        THtmlMethod::SplitTagTokens(text, &tokens);
-        const std::vector<std::string> expected = tagref::Split(text);
-        ASSERT_EQ(Items(tokens), Strings(expected.begin(), expected.end())) << round;
+    const char* seed = std::getenv("KV_PROPERTY_SEED");
+    std::mt19937 random(seed ? static_cast<unsigned>(std::atoi(seed)) : 3102u);
+    auto pick = [&](std::initializer_list<const char*> Pieces) { return *(Pieces.begin() + random() % Pieces.size()); };
+    // The text and, byte for byte, what it is: 'e' an element's name, 'a' an attribute's, '.' anything else.
+    std::string text, kinds;
+    auto add = [&](const std::string& Bytes, char Kind) {
+        text += Bytes;
+        kinds += std::string(Bytes.size(), Kind);
+    };
+    auto name = [&](char Kind, bool First) {
+        const int n = 1 + static_cast<int>(random() % 5);
+        for (int i = 0; i < n; ++i) add(First && i == 0 ? pick({"a", "B", "x", "Q"}) : pick({"a", "B", "x", "Q", "1", "-", "ア", "表", ":"}), Kind);
+    };
+    auto value = [&] {
+        switch (random() % 3) {
+        case 0:
+        case 1: {
+            const std::string quote = random() % 2 ? "\"" : "'";
+            std::string v = quote;
+            const int n = static_cast<int>(random() % 6);
+            for (int i = 0; i < n; ++i) v += pick({" ", "a", "B", "<", ">", "=", "ア", "表", "ソ", "\t", quote == "\"" ? "'" : "\"", "</b>", "<!--"});
+            add(v + quote, '.');
+            break;
+        }
+        default: {
+            add(pick({"a", "B", "1", "ア", "#"}), '.');
+            const int n = static_cast<int>(random() % 4);
+            for (int i = 0; i < n; ++i) add(pick({"a", "B", "\"", "'", "<", "x<y", "ソ", "/"}), '.');
+        }
+        }
+    };
+    auto blank = [&](bool Any) { add(Any ? pick({" ", "\t", "\r\n", "  ", " \t", "\n"}) : " ", '.'); };
+    for (int round = 0; round < 2000; ++round) {
+        text.clear();
+        kinds.clear();
+        const int tags = 1 + static_cast<int>(random() % 3);
+        for (int t = 0; t < tags; ++t) {
+            add(pick({"", "text ", "ア表 ", "<!-- a<b \"c -->", "<!--x-->", " > "}), '.');
+            const bool end = random() % 4 == 0;
+            add(end ? "</" : "<", '.');
+            name('e', true);
+            if (!end) {
+                const int attributes = static_cast<int>(random() % 5);
+                for (int i = 0; i < attributes; ++i) {
+                    blank(true);
+                    name('a', true);
+                    if (random() % 4 == 0) continue;
+                    if (random() % 3 == 0) blank(true);
+                    add("=", '.');
+                    if (random() % 3 == 0) blank(true);
+                    value();
+                }
+                if (random() % 4 == 0) add(random() % 2 ? " /" : "/", '.');
+            }
+            add(">", '.');
+            if (random() % 8 == 0) {
+                // A script's content holds no tag.
+                const bool script = random() % 2;
+                add("<", '.');
+                add(script ? pick({"script", "SCRIPT"}) : pick({"style", "Style"}), 'e');
+                add(">if (a<b && c>d) { s = \"<p>\"; }</", '.');
+                add(script ? pick({"Script", "script"}) : pick({"STYLE", "style"}), 'e');
+                add(">", '.');
+            }
+        }
+        for (int format = 0; format <= 4; ++format) {
+            const AnsiString out = THtmlMethod::ApplyTagFormat(text, false, {format, false});
+            ASSERT_EQ(out.size(), text.size()) << round << " [" << text << "]";
+            bool first = true;  // the first character of a name
+            for (size_t i = 0; i < text.size();) {
+                const size_t n = tagref::CharLen(text, i);
+                const char k = kinds[i];
+                char want = text[i];
+                if (n == 1 && k != '.' && std::isalpha(static_cast<unsigned char>(want)) && format < 4) {
+                    const bool upper = format == 0 || (format == 2 && first) || (format == 3 && k == 'e');
+                    want = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(want)) : std::tolower(static_cast<unsigned char>(want)));
+                }
+                ASSERT_EQ(out.substr(i, n), std::string(1, want) + text.substr(i + 1, n - 1))
+                    << round << " format " << format << " at " << i << " [" << text << "] gave [" << out << "]";
+                first = k == '.';
+                i += n;
+            }
+        }
     }
 }
 
-// Bad input of the re-casing: each stays what the rules make of it, and no byte is lost.
-TEST_F(TagInsertTest, LetterCaseOfHugeAndBrokenTags)
+// Re-casing a whole text: what lies outside the tags keeps its bytes; a comment gets the blanks of
+// its setting where none stands, once.
+TEST_F(TagInsertTest, LetterCaseOfTextsCommentsAndBrokenTags)
 {
-    const THtmlMethod::TTagFormat lower{1, true};
+    const THtmlMethod::TTagFormat upper{0, true}, lower{1, true};
     AnsiString many = "<TD";
     for (int i = 0; i < 10000; ++i) many += " A" + IntToStr(i) + "=\"V" + IntToStr(i) + "\"";
     many += ">";
     const AnsiString cased = THtmlMethod::ApplyTagFormat(many, false, lower);
     EXPECT_EQ(cased.size(), many.size());
     EXPECT_EQ(cased.substr(0, 15), "<td a0=\"V0\" a1=");
-    // A value beginning or made of blanks is one token with its name: its letters keep their case.
-    EXPECT_EQ(THtmlMethod::ApplyTagFormat("<img src=\" b.gif \" alt=\"\" title=\"  \">", false, {0, true}),
-              "<IMG SRC=\" b.gif \" ALT=\"\" TITLE=\"  \">");
-    // An unbalanced quote: the rules cut the rest into single characters.
-    EXPECT_EQ(THtmlMethod::ApplyTagFormat("<A HREF=\"x y", false, lower), "<a h r e f = \"x y");
+    const struct {
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {"<img src=\" b.gif \" alt=\"\" title=\"  \">", "<IMG SRC=\" b.gif \" ALT=\"\" TITLE=\"  \">"},
+        // A quote without its partner on the line begins an unquoted value.
+        {"<a href=\"x y", "<A HREF=\"x Y"},
+        {"<A HREF=\"x\">link text</A>", "<A HREF=\"x\">link text</A>"},
+        {"<!-- note -->", "<!-- note -->"},
+        {"<!--note-->", "<!-- note -->"},
+        {"<!---->", "<!-- -->"},
+        {"<!--", "<!-- "},
+        {"-->", " -->"},
+        {"<!--\r\n<p class=x>\r\n-->", "<!--\r\n<p class=x>\r\n-->"},
+        {"<script>if (a<b && c>d) x();</script><b>", "<SCRIPT>if (a<b && c>d) x();</SCRIPT><B>"},
+        {"<a <b>", "<a <B>"},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(THtmlMethod::ApplyTagFormat(c.Text, false, upper), c.Expected) << c.Text;
+    // A lone attribute name.
+    EXPECT_EQ(THtmlMethod::ApplyTagFormat("href=", true, upper), "HREF=");
+    EXPECT_EQ(THtmlMethod::ApplyTagFormat("Nowrap", true, {3, true}), "nowrap");
     // A five-megabyte comment in one call.
     const AnsiString comment = "<!--" + AnsiString(5 << 20, 'W') + " W -->";
     const AnsiString c = THtmlMethod::ApplyTagFormat(comment, false, lower);
     EXPECT_EQ(c.size(), comment.size() + 1);
-    EXPECT_EQ(c.substr(c.size() - 6), " w -->");
+    EXPECT_EQ(c.substr(c.size() - 6), " W -->");
+}
+
+TEST_F(TagInsertTest, TokensAreSeparatedByWhiteSpaceOutsideQuotedValues)
+{
+    TStringList tokens;
+    THtmlMethod::SplitTagTokens("<img\tsrc=\"a b.gif\"\r\nalt='x y' width=10>  t", &tokens);
+    EXPECT_EQ(Items(tokens), (Strings{"<img", "src=\"a b.gif\"", "alt='x y'", "width=10>", "t"}));
 }
 
 }  // namespace

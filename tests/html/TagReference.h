@@ -1,4 +1,4 @@
-// Plain step-by-step versions of the tag letter case and the tag searches, as the rules state them: the references that the tests and the fuzz target compare the program's faster code with.
+// Plain step-by-step versions of the tag searches, as the rules state them: the references that the tests and the fuzz target compare the program's faster code with.
 #pragma once
 
 #include <algorithm>
@@ -14,91 +14,6 @@ namespace tagref {
 inline size_t CharLen(std::string_view S, size_t I)
 {
     return cp932::IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size() ? 2 : 1;
-}
-
-// The tokens: the remaining text is searched again from its start for every token.
-inline std::vector<std::string> Split(std::string T)
-{
-    constexpr size_t npos = std::string::npos;
-    std::vector<std::string> out;
-    while (AnsiFind(T, " ", 0) != npos) {
-        const size_t blank = AnsiFind(T, " ", 0);
-        const size_t quote = AnsiFind(T, "=\"", 0);
-        if (quote != npos && quote < blank) {
-            const size_t qb = AnsiFind(T, "\" ", quote + 2);  // past the opening quote
-            if (qb != npos) {
-                out.push_back(T.substr(0, qb + 1));
-                T.erase(0, qb + 2);
-            } else {
-                const size_t qg = AnsiFind(T, "\">", 0);
-                const size_t n = qg != npos ? qg + 2 : CharLen(T, 0);
-                out.push_back(T.substr(0, n));
-                T.erase(0, n);
-            }
-            continue;
-        }
-        out.push_back(T.substr(0, blank));
-        T.erase(0, blank + 1);
-    }
-    if (!T.empty()) out.push_back(T);
-    return out;
-}
-
-inline int Kind(const std::string& T)
-{
-    if (T.rfind("</", 0) == 0) return 0;
-    if (T.rfind("<!--", 0) == 0) return 1;
-    if (T.rfind("<!", 0) == 0) return 5;
-    if (T.rfind("<", 0) == 0) return 2;
-    if (AnsiFind(T, "=", 0) != std::string::npos) return 3;
-    return 4;
-}
-
-inline std::string Capital(const std::string& T, int N)
-{
-    size_t i = 0;
-    for (int k = 0; k < N && i < T.size(); ++k) i += CharLen(T, i);
-    return AnsiUpperCase(T.substr(0, i)) + AnsiLowerCase(T.substr(i));
-}
-
-inline std::string Recase(const std::string& T, int Format)
-{
-    const int kind = Kind(T);
-    if (kind == 3) {
-        const size_t eq = AnsiFind(T, "=", 0) + 1;
-        const std::string name = T.substr(0, eq), value = T.substr(eq);
-        switch (Format) {
-        case 0: return AnsiUpperCase(name) + value;
-        case 1: return AnsiLowerCase(name) + value;
-        case 2: return Capital(name, 1) + value;
-        case 3: return AnsiLowerCase(name) + value;
-        default: return T;
-        }
-    }
-    switch (Format) {
-    case 0: return AnsiUpperCase(T);
-    case 1: return AnsiLowerCase(T);
-    case 2:
-        if (kind == 0 || kind == 5) return Capital(T, 3);
-        if (kind == 2) return Capital(T, 2);
-        if (kind == 1) return AnsiLowerCase(T);
-        return Capital(T, 1);
-    case 3: return kind == 0 || kind == 5 || kind == 2 ? AnsiUpperCase(T) : AnsiLowerCase(T);
-    default: return T;
-    }
-}
-
-inline std::string ApplyTagFormat(const std::string& Text, bool Join, int Format, bool CommentSpace)
-{
-    std::string out;
-    for (const std::string& token : Split(Text)) {
-        const std::string t = Recase(token, Format);
-        if (t.rfind("<!--", 0) == 0 && CommentSpace) out += t + " ";
-        else if (t.rfind("-->", 0) == 0) out += (CommentSpace ? " " : "") + t;
-        else if (t.rfind("<", 0) == 0 || Join) out += t;
-        else out += " " + t;
-    }
-    return out;
 }
 
 // The first C at or after From (a character start) that is a character of its own.

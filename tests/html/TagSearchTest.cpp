@@ -23,13 +23,20 @@ TEST_F(TagSearchTest, TagFormatRecasesNamesAndKeepsValues)
         {2, "<br>", "<Br>"},
         {3, "<a href=\"x.htm\">", "<A href=\"x.htm\">"},
         {3, "</a>", "</A>"},
-        {2, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!Doctype Html Public \"-//w3c//dtd Html 4.01//en\">"},
+        // A declaration's quoted identifier is no name.
+        {2, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!Doctype Html Public \"-//W3C//DTD HTML 4.01//EN\">"},
         {1, "<IMG SRC=\"my photo.jpg\" ALT=\"a b\">", "<img src=\"my photo.jpg\" alt=\"a b\">"},
-        {0, "<!-- note -->", "<!--  NOTE -->"},
+        {0, "<!-- note -->", "<!-- note -->"},
         {0, "<A  HREF=\"x\">", "<A  HREF=\"x\">"},
-        {1, "<A HREF=\"x\">go <B ID=\"y\" CLASS=\"z\">", "<a href=\"x\">go <B ID=\"y\" class=\"z\">"},
-        {0, "<A HREF=\"x\">link text</A>", "<A HREF=\"x\"> LINK TEXT</A>"},
+        {1, "<A HREF=\"x\">go <B ID=\"y\" CLASS=\"z\">", "<a href=\"x\">go <b id=\"y\" class=\"z\">"},
+        {0, "<A HREF=\"x\">link text</A>", "<A HREF=\"x\">link text</A>"},
         {7, "<a Href=\"x\">", "<a Href=\"x\">"},
+        // Values keep their bytes, whatever they hold; white space stays as it was.
+        {0, "<img src=\"a.gif\" alt='my photo'>", "<IMG SRC=\"a.gif\" ALT='my photo'>"},
+        {0, "<img src=\"a.gif\" alt='5\" tall' width=10>", "<IMG SRC=\"a.gif\" ALT='5\" tall' WIDTH=10>"},
+        {0, "<p class=c title = \"two words\">", "<P CLASS=c TITLE = \"two words\">"},
+        {0, "<img src=\"a.gif\"\talt=\"my photo\"\twidth=10>", "<IMG SRC=\"a.gif\"\tALT=\"my photo\"\tWIDTH=10>"},
+        {2, "<td\r\nnowrap\r\nclass=x>", "<Td\r\nNowrap\r\nClass=x>"},
     };
     for (const auto& c : cases) {
         Set("HTML", "TagFormat", c.Format);
@@ -109,6 +116,29 @@ TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
                 ASSERT_EQ(al, el) << round << " " << p;
             }
         }
+    }
+}
+
+// A line of characters whose both bytes may be lead bytes (亜 is 88 9F) tells no character's start
+// within it: the searches read back to where one can be told, and find the tags a reading from the
+// top finds at every place of the tag that follows, however long the line.
+TEST_F(TagSearchTest, ALongLineOfLeadBytesIsReadFromWhereACharacterBegins)
+{
+    std::string text;
+    for (int i = 0; i < 1100000; ++i) text += "亜";
+    const size_t tag = text.size();
+    text += "<b title=\"a<i>c\" id=e>t</b>";
+    SetText(text);
+    const std::string stored = Text();
+    for (size_t p = tag; p <= stored.size(); ++p) {
+        const int at = static_cast<int>(p);
+        int es = -1, el = -1, as = -1, al = -1;
+        const bool before = tagref::TagBefore(stored, at, es, el);
+        ASSERT_EQ(THtmlMethod::FindTagAroundPosition(&editor, at, as, al), before) << p - tag;
+        if (before) ASSERT_EQ(std::make_pair(as, al), std::make_pair(es, el)) << p - tag;
+        const bool around = tagref::TagAround(stored, at, es, el);
+        ASSERT_EQ(THtmlMethod::FindEnclosingPairAt(&editor, at, as, al, "<", ">"), around) << p - tag;
+        if (around) ASSERT_EQ(std::make_pair(as, al), std::make_pair(es, el)) << p - tag;
     }
 }
 
