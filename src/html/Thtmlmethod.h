@@ -242,8 +242,8 @@ public:
     // "{" of Line outside quoted strings and comments (csstext::TWalker), when the line is neither
     // a script head ("){") nor has "function" after that "{"; npos otherwise. The selector is
     // the text from Begin, the line's first character outside comments that is no blank and
-    // follows the last style tag before Brace (csstext::StyleTagAt), to Brace. Close is the
-    // line's first "}" outside strings and comments, npos without one.
+    // follows the last style tag (csstext::StyleTagAt) or "<!--" or "-->" before Brace, to Brace.
+    // Close is the line's first "}" outside strings and comments, npos without one.
     // InComment tells whether Line begins inside a comment, and is left telling whether it ends
     // inside one.
     struct TSelectorLine {
