@@ -26,6 +26,9 @@ const char* const kMissing =
 const char* const kHint = "下選択：↓、Ctrl+Space\r\n上選択：↑、Ctrl+Shift+Space\r\n決定：Space、Enter\r\n戻る／閉じる：Esc";
 const char* const kEmptyInsert = "（空挿入）";
 constexpr int kLook = 1000;  // bytes looked at before the caret for a tag being typed
+constexpr int kReach = 1000;  // bytes the tag reader looks at each way of the caret, as the tag commands do
+// The name a comment goes by among the definitions.
+const char* const kCommentName = "!--";
 
 // The attributes whose values are colour codes, drawn with a swatch.
 bool IsColorAttribute(const AnsiString& Name)
@@ -214,15 +217,30 @@ bool TSmartEdit::HasDoubleByte(std::string_view Text)
 
 // The tag at the caret --------------------------------------------------------------------------
 
+bool TSmartEdit::MarkupAtCaret(int& Start, int& Length, bool* Comment) const
+{
+    const TEditorScreenStrings* rows = FEditor->ListStore();
+    int open = 0, close = 0;
+    const htmltext::TMarkup m =
+        htmltext::MarkupAt([rows](int Offset, int Count) { return rows->TextRange(Offset, Count); }, FEditor->SelStart(),
+                           kReach, open, close, {rows, rows->Generation()});
+    if (m == htmltext::TMarkup::None) return false;
+    Start = open + 1;
+    Length = close - open + 1;
+    if (Comment) *Comment = m == htmltext::TMarkup::Comment;
+    return true;
+}
+
 void TSmartEdit::GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinished)
 {
     Name.clear();
     Text.clear();
     int start = 0, length = 0;
-    if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) {
+    bool comment = false;
+    if (MarkupAtCaret(start, length, &comment)) {
         Unfinished = false;
         Text = editsel::TextAt(FEditor, start - 1, length);
-        Name = NameOfTag(Text);
+        Name = comment ? AnsiString(kCommentName) : NameOfTag(Text);
         return;
     }
     Unfinished = true;
@@ -243,19 +261,19 @@ void TSmartEdit::GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinis
 bool TSmartEdit::LocateTag()
 {
     int start = 0, length = 0;
-    if (!THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) return false;
+    bool comment = false;
+    if (!MarkupAtCaret(start, length, &comment)) return false;
     FTagStart = start;
     FTagLength = length;
     FTagText = editsel::TextAt(FEditor, start - 1, length);
-    FTagName = NameOfTag(FTagText);
+    FTagName = comment ? AnsiString(kCommentName) : NameOfTag(FTagText);
     return true;
 }
 
 void TSmartEdit::SkipTagEnd()
 {
     int start = 0, length = 0;
-    if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">"))
-        editsel::SetSelStart(FEditor, start - 1 + length);
+    if (MarkupAtCaret(start, length)) editsel::SetSelStart(FEditor, start - 1 + length);
 }
 
 // Opening the list --------------------------------------------------------------------------------
@@ -268,7 +286,7 @@ bool TSmartEdit::OpenList()
     bool unfinished = false;
     GetTagAtCaret(name, text, unfinished);
     if (!FindTagDefinition(name)) return false;
-    const bool comment = htmltext::StartsWith(name, "!--");
+    const bool comment = htmltext::StartsWith(name, kCommentName);
     if (unfinished) {
         const int caret = FEditor->SelStart();
         AnsiString end = comment ? "-->" : ">";
@@ -483,7 +501,7 @@ void TSmartEdit::KeyPress(TObject*, char& Key)
         if (Key == '\t') {
             Key = 0;
             int start = 0, length = 0;
-            if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) {
+            if (MarkupAtCaret(start, length)) {
                 Hide();
                 editsel::SetSelStart(FEditor, start - 1 + length);
             }
@@ -504,7 +522,7 @@ void TSmartEdit::KeyPress(TObject*, char& Key)
     }
     if (!AutoShow) return;
     int start = 0, length = 0;
-    if (THtmlMethod::FindEnclosingPairAtCaret(FEditor, start, length, "<", ">")) {
+    if (MarkupAtCaret(start, length)) {
         const AnsiString next = editsel::TextAt(FEditor, FEditor->SelStart(), 1);
         if (next != " " && next != ">") return;
     }

@@ -79,6 +79,10 @@ private:
     bool FDefinitionsPending = false;
     AnsiString FPendingText;
     bool OpenList();
+    // The tag around the caret as the tag reader finds it, or the comment around it, which is the
+    // tag of the "[!--]" definition here: Start is the offset just after its "<", Length runs
+    // from its "<" through its ">"; Comment, when given, tells whether it is a comment.
+    bool MarkupAtCaret(int& Start, int& Length, bool* Comment = nullptr) const;
     // The tag around the caret (finished) or being typed before it (unfinished).
     void GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinished);
     bool LocateTag();

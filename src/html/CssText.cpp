@@ -1,4 +1,4 @@
-// Reading CSS text character by character: the walker over code, the style tags around a page's sheet, the search for a code character, the parts of a declaration.
+// Reading CSS text character by character: the walker over code, the style tags and comment marks around a page's sheet, the search for a code character, the parts of a declaration.
 #include "html/CssText.h"
 
 #include <algorithm>
@@ -66,6 +66,13 @@ bool TWalker::Next()
             const size_t close = htmltext::TagClose(FText.substr(0, lineEnd), i);
             FPos = close == npos ? lineEnd : close + 1;
             FAt = i;
+            return true;
+        }
+        // "<", "!", "-" and ">" are below 0x40 as well: the marks are found by their bytes.
+        if (FText.substr(i, 4) == "<!--" || FText.substr(i, 3) == "-->") {
+            FPos = i + (c == '<' ? 4 : 3);
+            FAt = i;
+            FTag = CommentMark;
             return true;
         }
         if (c == '"' || c == '\'') {

@@ -12,8 +12,9 @@ constexpr size_t npos = std::string_view::npos;
 
 // A page holds its style sheet between a "<style ...>" start tag and a "</style>" end tag, which
 // are HTML, not CSS. A style tag is "<style" or "</style" in any letter case followed by a
-// blank, "/", ">" or the end of the text.
-enum TTag { NoTag, StartTag, EndTag };
+// blank, "/", ">" or the end of the text. A sheet may be wrapped in "<!--" and "-->" to hide it
+// from browsers that do not know the style element (CommentMark): those are no part of any rule.
+enum TTag { NoTag, StartTag, EndTag, CommentMark };
 // The style tag whose "<" is at At (a character start); NoTag when none begins there.
 TTag StyleTagAt(std::string_view Text, size_t At);
 
@@ -28,6 +29,7 @@ TTag StyleTagAt(std::string_view Text, size_t At);
 //  - A backslash escapes the character after it, in a string or out of one, but not a line end.
 //  - A style tag (StyleTagAt) is one step: Next stops at its "<" and goes on after its ">", the
 //    first one outside its quoted attribute values on its line (the line's end without one).
+//  - A "<!--" or a "-->" outside strings and comments is one step as well (CommentMark).
 // Offsets are byte offsets into the text the walker was given, which it does not own.
 class TWalker {
 public:
@@ -38,10 +40,11 @@ public:
     }
     // Moves to the next code character or style tag; false at the end of the text.
     bool Next();
-    // The offset of the code character or tag Next stopped at, and its first byte ("<" for a tag).
+    // The offset of the code character or tag Next stopped at, and its first byte ("<" for a tag,
+    // "<" or "-" for a comment mark).
     size_t At() const { return FAt; }
     char Char() const { return FText[FAt]; }
-    // The style tag Next stopped at; NoTag at a code character.
+    // The style tag or comment mark Next stopped at; NoTag at a code character.
     TTag Tag() const { return FTag; }
     // Whether the text walked so far ends inside a comment.
     bool InComment() const { return FComment; }

@@ -140,11 +140,14 @@ public:
     static AnsiString ToHalfWidth(const AnsiString& Text);
     static AnsiString ToHiragana(const AnsiString& Text);
     static AnsiString ToKatakana(const AnsiString& Text);
-    // By the rows of the settings list [SPECIALWORDLIST] ("name,reference,character").
     // The three texts of a row "name,reference,character,": the character runs from the second
     // comma to the last one (to the end when no third comma follows), so it may hold commas.
     static void SplitSpecialWord(const AnsiString& Row, AnsiString& Name, AnsiString& Reference,
                                  AnsiString& Character);
+    // By the rows of the settings list [SPECIALWORDLIST] ("name,reference,character"), in one
+    // pass from left to right: where a character (a reference) begins at a character start, the
+    // longest that does (the earlier row among equal ones) becomes its reference (its character),
+    // and the text after it is read next; so nothing is converted twice.
     AnsiString EncodeSpecialWords(const AnsiString& Text);
     AnsiString DecodeSpecialWords(const AnsiString& Text);
 
@@ -249,8 +252,8 @@ public:
     // "{" of Line outside quoted strings and comments (csstext::TWalker), when the line is neither
     // a script head ("){") nor has "function" after that "{"; npos otherwise. The selector is
     // the text from Begin, the line's first character outside comments that is no blank and
-    // follows the last style tag before Brace (csstext::StyleTagAt), to Brace. Close is the
-    // line's first "}" outside strings and comments, npos without one.
+    // follows the last style tag (csstext::StyleTagAt) or "<!--" or "-->" before Brace, to Brace.
+    // Close is the line's first "}" outside strings and comments, npos without one.
     // InComment tells whether Line begins inside a comment, and is left telling whether it ends
     // inside one.
     struct TSelectorLine {

@@ -1,7 +1,7 @@
 // Width and kana conversion over our own code page 932 tables, character references, and the selection conversions.
-#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "editor/VEditor.h"
 #include "html/EditorSelection.h"
@@ -222,26 +222,38 @@ void THtmlMethod::SplitSpecialWord(const AnsiString& Row, AnsiString& Name, Ansi
 
 namespace {
 
-// The rows one after another, in the given order: each row replaces every occurrence of its
-// first text in the text as the rows before it left it, going on after what it inserts, so
-// that no row looks at its own output again (and no loop can run forever).
+// One pass over Text from left to right: at each character start, the first text of the row that
+// matches there (the longest one, the earlier row among equally long ones) is replaced by the
+// row's second text, and the pass goes on after it. What a row inserts is never read again, so
+// no text is converted twice and a round trip gives the text back.
 AnsiString ReplaceWords(const AnsiString& Text, const std::vector<std::pair<AnsiString, AnsiString>>& Pairs)
 {
-    AnsiString out = Text;
-    for (const auto& [from, to] : Pairs) out = ReplaceAll(out, from, to);
+    // The rows by the first byte of their first text, in list order; an empty text matches nothing.
+    std::vector<const std::pair<AnsiString, AnsiString>*> byFirst[256];
+    for (const auto& p : Pairs)
+        if (!p.first.empty()) byFirst[static_cast<unsigned char>(p.first[0])].push_back(&p);
+    AnsiString out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size();) {
+        const std::pair<AnsiString, AnsiString>* found = nullptr;
+        for (const auto* p : byFirst[static_cast<unsigned char>(Text[i])])
+            if ((!found || p->first.size() > found->first.size()) && Text.compare(i, p->first.size(), p->first) == 0)
+                found = p;
+        if (found) {
+            out += found->second;
+            i += found->first.size();
+            continue;
+        }
+        const size_t n = CharLen(Text, i);
+        out.append(Text, i, n);
+        i += n;
+    }
     return out;
 }
 
 }  // namespace
 
-AnsiString THtmlMethod::EncodeSpecialWords(const AnsiString& Text)
-{
-    auto words = ReadSpecialWords();
-    // The "&" row first, so that the "&" of the references the later rows insert stays as it is.
-    const auto amp = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.first == "&"; });
-    if (amp != words.end()) std::rotate(words.begin(), amp, amp + 1);
-    return ReplaceWords(Text, words);
-}
+AnsiString THtmlMethod::EncodeSpecialWords(const AnsiString& Text) { return ReplaceWords(Text, ReadSpecialWords()); }
 
 AnsiString THtmlMethod::DecodeSpecialWords(const AnsiString& Text)
 {

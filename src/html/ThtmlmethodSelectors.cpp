@@ -54,7 +54,8 @@ THtmlMethod::TSelectorLine THtmlMethod::SelectorBrace(std::string_view Line, boo
     size_t begin = npos;
     csstext::TWalker w(Line, 0, InComment);
     while (w.Next()) {
-        // The selector begins after a style tag before its brace: on "<style>a {" it is "a".
+        // The selector begins after a style tag or a comment mark before its brace: on
+        // "<style>a {" and on "<!-- a {" it is "a".
         if (w.Tag() != csstext::NoTag) {
             if (s.Brace == npos) begin = npos;
             continue;

@@ -331,7 +331,8 @@ TEST_F(ClassFinderTest, ARuleRunsPastBracesInQuotesAndComments)
 }
 
 // A page's style tags are HTML around its sheet: a rule on the line of "<style ...>" begins after
-// the tag, and one on the line of "</style>" ends before it, for every command on the rule.
+// the tag, and one on the line of "</style>" ends before it, for every command on the rule. So
+// does a rule after the "<!--" that hides a sheet from old browsers.
 TEST_F(ClassFinderTest, StyleTagsOnARuleLineAreNoPartOfTheRule)
 {
     const struct {
@@ -362,6 +363,8 @@ TEST_F(ClassFinderTest, StyleTagsOnARuleLineAreNoPartOfTheRule)
         {"<style>em { color: red </style>\r\n<script>if (a) { b(); }</script>\r\n", "em", "em", "em { color: red \r\n",
          " color: red \r\n", "<style>ZZ { color: red </style>\r\n<script>if (a) { b(); }</script>\r\n",
          "<style>Q { }</style>\r\n<script>if (a) { b(); }</script>\r\n"},
+        {"<style>\r\n<!-- a { color: blue } -->\r\n</style>\r\n", "a", "a", "a { color: blue } \r\n", " color: blue \r\n",
+         "<style>\r\n<!-- ZZ { color: blue } -->\r\n</style>\r\n", "<style>\r\n<!-- Q { }-->\r\n</style>\r\n"},
     };
     int n = 0;
     for (const auto& c : cases) {

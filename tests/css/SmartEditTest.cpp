@@ -119,6 +119,25 @@ TEST_F(SmartEditTest, TagsThatOpenNothing)
     EXPECT_FALSE(Shown());
 }
 
+TEST_F(SmartEditTest, ACommentIsTheTagOfTheCommentDefinition)
+{
+    Dir.Write("sedit.dat", "[A]\r\nHREF=\r\n\r\n[!--]\r\nX\r\n\r\n");
+    SE->LoadDefinitions();
+    // Typed, it is closed and the caret stays just after its "<!--".
+    Type("<!-- ");
+    EXPECT_EQ(Text(), "<!---->");
+    EXPECT_EQ(Caret(), 4);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Items(SE->List()), std::vector<AnsiString>{"X"});
+    // A finished one holds no tag: inside the "<A>" it holds, the list is the comment's.
+    Key(VK_ESCAPE);
+    SetText("<!-- <A> -->", 7);
+    Key(VK_SPACE, ssCtrl, " ");
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Items(SE->List()), std::vector<AnsiString>{"X"});
+    EXPECT_EQ(Text(), "<!-- <A> -->");
+}
+
 TEST_F(SmartEditTest, ChoosingAnAttributeWithValuesOpensThemAndWritesTheChosenOne)
 {
     Type("<A ");

@@ -127,19 +127,27 @@ TEST_F(KanaTest, CharacterReferencesFromTheSettingsList)
         EXPECT_EQ(html.EncodeSpecialWords("a<b & c>d"), "a&lt;b &amp; c&gt;d") << rows[0];
         EXPECT_EQ(html.DecodeSpecialWords("a&lt;b &amp; c&gt;d"), "a<b & c>d") << rows[0];
         EXPECT_EQ(html.EncodeSpecialWords("&lt;"), "&amp;lt;") << rows[0];
-        // The rows decode one after another in list order: a character decoded by an earlier row
-        // is part of the text the later rows read.
-        const bool ampFirst = std::find(rows.begin(), rows.end(), "amp,&amp;,&") <
-                              std::find(rows.begin(), rows.end(), "lt,&lt;,<");
-        EXPECT_EQ(html.DecodeSpecialWords("&amp;lt;"), ampFirst ? "<" : "&lt;") << rows[0];
-        // Within a row, decoding goes on behind what it inserted.
+        // Whatever the order of the rows, a reference is decoded once: the "&" it gives is
+        // never read as the start of another reference.
+        EXPECT_EQ(html.DecodeSpecialWords("&amp;lt;"), "&lt;") << rows[0];
         EXPECT_EQ(html.DecodeSpecialWords("&amp;amp;"), "&amp;") << rows[0];
     } while (std::next_permutation(rows.begin(), rows.end()));
+
+    // Encoding and then decoding gives the text back, references and Japanese text alike.
+    SetList("SPECIALWORDLIST", {"amp,&amp;,&", "lt,&lt;,<", "gt,&gt;,>", "quot,&quot;,\""});
+    for (const char* text : {"&lt;", "&amp;quot;", "表示 \"ソ\" &lt;能&gt; <b>&amp;</b> & ボタン"}) {
+        const AnsiString encoded = html.EncodeSpecialWords(text);
+        EXPECT_EQ(html.DecodeSpecialWords(encoded), text) << encoded;
+    }
+    EXPECT_EQ(html.EncodeSpecialWords("表\"&amp;quot;"), "表&quot;&amp;amp;quot;");
 
     // A row that inserts another row's character is not encoded again by that row.
     SetList("SPECIALWORDLIST", {"semi,&#59;,;", "amp,&amp;,&", "lt,&lt;,<"});
     EXPECT_EQ(html.EncodeSpecialWords("a<b;"), "a&lt;b&#59;");
     EXPECT_EQ(html.DecodeSpecialWords("a&lt;b&#59;"), "a<b;");
+    // Nor by a row that comes after it.
+    SetList("SPECIALWORDLIST", {"lt,&lt;,<", "semi,&#59;,;"});
+    EXPECT_EQ(html.EncodeSpecialWords("a<b;"), "a&lt;b&#59;");
 
     // Short rows and rows without a character change nothing.
     SetList("SPECIALWORDLIST", {"x,&x;", "y,&y;,", "", "copy,&copy;,(c),extra"});

@@ -56,6 +56,7 @@ TEST_F(SelectorScanTest, SelectorsAreTheTextBeforeTheBraceOfEachLine)
         {"表{", {"表"}},
         {"\x95\x7b .x {", {"\x95\x7b .x"}},            // a trail byte "{" is no brace
         {"<style media=\"a>b\">.x {", {".x"}},          // a style tag is no part of a selector
+        {"<!-- a { color: blue } -->", {"a"}},          // nor the marks that hide a sheet from old browsers
     };
     for (const auto& c : cases) {
         const AnsiString path = dir.Write("s.css", c.line);
