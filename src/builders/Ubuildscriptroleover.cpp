@@ -213,8 +213,13 @@ void TBuildScriptRoleOverForm::Generate()
     for (int i = 0; i < lines->Count() && after < 0; ++i) {
         const AnsiString upper = AnsiUpperCase(lines->Get(i));
         if (AnsiFind(upper, "PRELOADPIC('KV4_RO_") != AnsiString::npos) after = i;
-        else if (headEnd < 0 && upper.find("</HEAD>") != AnsiString::npos) headEnd = i;
     }
+    // The head's end tag as the markup reader reads the text: none in a comment or a value.
+    for (const THtmlMethod::TLineTag& t : THtmlMethod::LineTags(lines))
+        if (t.End && t.Element == "HEAD" && (after < 0 || t.Line < after)) {
+            headEnd = t.Line;
+            break;
+        }
     if (after >= 0) {
         caret = PositionAfter(memo, caret, [&] { lines->Insert(after + 1, preload); });
     } else if (headEnd >= 0) {

@@ -137,8 +137,8 @@ bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTe
 // its last). The reading of From is the one MarkupAt makes: where From lies inside a tag, a
 // comment or the content of a script or a style, what lies there is read as part of it and is no
 // piece. A tag cut off by a "<" before its ">" is none; the content of a script or a style is
-// neither a piece nor a run of text.
-void ForEachMarkup(const TTextRange& Range, int From, int To, const std::function<void(TMarkup Kind, int Open, int Close)>& Piece,
+// neither a piece nor a run of text. Piece returns false to end the walk.
+void ForEachMarkup(const TTextRange& Range, int From, int To, const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece,
                    const TTextKey& Key = {});
 
 // The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),

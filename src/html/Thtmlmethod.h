@@ -77,9 +77,10 @@ public:
                        const AnsiString& InnerText, bool KeepCase);
     // Replaces the selection by Tag (logged as "Tag|"); the caret stays after it.
     void InsertTag(TEditor* Editor, const AnsiString& Tag, bool KeepCase);
-    // The first "<" + Name (Name in upper case without "<", such as "BODY" or "!DOCTYPE"; the
-    // text's letters compare in upper case) that a ">" follows: Position is the 0-based offset of
-    // its "<", Length runs through the first ">" after it. A prefix match: "B" also finds "<BODY".
+    // The first tag, as the markup reader reads the text from its top (none in a comment, a script,
+    // a style or a value), that begins with "<" + Name (Name in upper case without "<", such as
+    // "BODY" or "!DOCTYPE"; the text's letters compare in upper case): Position is the 0-based
+    // offset of its "<", Length runs through its ">". A prefix match: "B" also finds "<BODY".
     static bool FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Position, int& Length);
     // Selects what FindFirstTag finds; nothing changes when it finds nothing.
     static void SelectFirstTag(TEditor* Editor, const AnsiString& Name);
@@ -266,6 +267,20 @@ public:
     // this order), empty otherwise: the entry CollectScriptFunctions lists for the line.
     static AnsiString ScriptFunctionEntry(std::string_view Line);
 
+    // The tags of a text's lines (each followed by CR LF) as the markup reader reads the text from
+    // its top (none in a comment, a script, a style or a value): the line of a tag's "<", the
+    // offsets in that line of its "<" and just past its ">" (the line's end when it runs on), its
+    // element's name in upper case, whether it is an end tag, and the value of its LANGUAGE
+    // attribute when that is written in double quotes.
+    struct TLineTag {
+        int Line = 0;
+        size_t From = 0, To = 0;
+        AnsiString Element;
+        bool End = false;
+        AnsiString Language;
+    };
+    static std::vector<TLineTag> LineTags(TStrings* Lines);
+
     // Script insertion into the document head ---------------------------------------------------
     // The snippet library is a text of snippets, each a line "[name]", a line "#!START", its lines
     // and a line "#!END" (the three marker lines compare without regard to letter case).
@@ -275,7 +290,7 @@ public:
     // Puts a script function into the JavaScript block of the document's head (inside its comment
     // when it has one), or a new SCRIPT block before "</HEAD>", or a whole new head before the
     // BODY line (else at the top), unless the editor's text already declares a function of that
-    // very name. Each split and the insertion are undoable changes of the editor's Lines; the
+    // very name. The HEAD, BODY and SCRIPT tags are those of LineTags. Each split and the insertion are undoable changes of the editor's Lines; the
     // selection is left wherever they leave it. Answers the bytes added above the caller's
     // insertion point (CR LF counted as 2), 0 when nothing was added.
     int InsertScriptFromLibrary(TEditor* Editor, const AnsiString& FileName, const AnsiString& Name);

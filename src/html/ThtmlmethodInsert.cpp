@@ -59,50 +59,6 @@ AnsiString DecodeLogEntry(const AnsiString& Value)
     return out;
 }
 
-// The first byte C at a character start in the editor's text from row R, byte I (a character
-// start) on; R, I and Offset (the offset where row R starts) move to it. Rows start at character
-// starts. A byte that does not follow a lead byte starts a character; only after a lead byte is
-// the row walked from the last known character start.
-bool FindByte(const TEditorScreenStrings* List, int& R, size_t& I, int& Offset, char C)
-{
-    for (; R < List->GetCount(); ++R) {
-        const std::string_view row = List->GetView(R);
-        size_t known = I;
-        for (size_t p = I; (p = row.find(C, p)) != npos; ++p) {  // bytes: a hit after a lead byte is checked below
-            if (p > 0 && IsLeadByte(static_cast<unsigned char>(row[p - 1]))) {
-                while (known < p) known += CharLen(row, known);
-                if (known != p) continue;
-            }
-            I = p;
-            return true;
-        }
-        Offset += static_cast<int>(row.size()) + (List->GetRows(R) == raCrlf ? 2 : 0);
-        I = 0;
-    }
-    return false;
-}
-
-// Whether the text at Offset (a character start) reads Pattern once its letters are in upper case.
-bool MatchesUpper(const TEditorScreenStrings* List, std::string_view Row, size_t I, int Offset,
-                  const AnsiString& Pattern)
-{
-    AnsiString spill;
-    std::string_view text = Row.substr(I);
-    if (text.size() < Pattern.size()) {
-        spill = List->TextRange(Offset, static_cast<int>(Pattern.size()));
-        text = spill;
-    }
-    if (text.size() < Pattern.size()) return false;
-    bool trail = false;
-    for (size_t k = 0; k < Pattern.size(); ++k) {
-        unsigned char c = static_cast<unsigned char>(text[k]);
-        if (!trail && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        if (c != static_cast<unsigned char>(Pattern[k])) return false;
-        trail = !trail && IsLeadByte(c);
-    }
-    return true;
-}
-
 }  // namespace
 
 // The log -----------------------------------------------------------------------------------------
@@ -175,37 +131,28 @@ void THtmlMethod::InsertTag(TEditor* Editor, const AnsiString& Tag, bool KeepCas
 
 bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Position, int& Length)
 {
-    // Row by row, without a copy of the whole text: the letters are compared in upper case.
+    // The tags as the markup reader reads the text from its top (none in a comment, a script, a
+    // style or a value), in growing pieces so that a tag near the top is found without a copy of
+    // the whole text.
     const TEditorScreenStrings* list = Editor->ListStore();
+    const TTextRange range = [list](int Offset, int Count) { return list->TextRange(Offset, Count); };
     const AnsiString pattern = "<" + Name;
-    int r = 0, offset = 0;
-    size_t i = 0;
-    while (FindByte(list, r, i, offset, '<')) {
-        const int at = offset + static_cast<int>(i);
-        if (!MatchesUpper(list, list->GetView(r), i, at, pattern)) {
-            ++i;
-            continue;
-        }
-        Position = at;
-        // The tag ends at the first ">" outside its quoted values. It is read in growing pieces,
-        // each cut after its last line end (unless it reaches the end of the text), so that a
-        // quote is never taken as unclosed for want of the rest of its line.
-        const int total = list->TextLength();
-        for (int n = 4096;; n = n > total / 4 ? total : n * 4) {
-            AnsiString piece = list->TextRange(at, n);
-            const bool whole = at + static_cast<int>(piece.size()) >= total;
-            if (!whole) {
-                const size_t lineEnd = piece.find_last_of("\r\n");
-                piece.resize(lineEnd == npos ? 0 : lineEnd + 1);
-            }
-            if (const size_t close = TagClose(piece, 0); close != npos) {
-                Length = static_cast<int>(close) + 1;
-                return true;
-            }
-            if (whole) return false;
-        }
+    const int total = list->TextLength();
+    bool found = false;
+    for (int n = 1 << 16;; n = n > total / 4 ? total : n * 4) {
+        const int to = std::min(n, total);
+        ForEachMarkup(
+            range, 0, to,
+            [&](TMarkup Kind, int Open, int Close) {
+                if (Kind != TMarkup::Tag || AnsiUpperCase(range(Open, static_cast<int>(pattern.size()))) != pattern) return true;
+                Position = Open;
+                Length = Close - Open + 1;
+                found = true;
+                return false;
+            },
+            {list, list->Generation()});
+        if (found || to >= total) return found;
     }
-    return false;
 }
 
 void THtmlMethod::SelectFirstTag(TEditor* Editor, const AnsiString& Name)

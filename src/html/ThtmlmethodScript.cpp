@@ -1,4 +1,5 @@
 // Script insertion into the document head: snippets of the library, the function-present test, the head, SCRIPT block and comment found or made.
+#include <algorithm>
 #include <vector>
 
 #include "editor/VEditor.h"
@@ -40,25 +41,6 @@ bool SameAscii(std::string_view A, std::string_view B)
     }
     return true;
 }
-
-// The first occurrence in Line, at a character start, of Upper (ASCII, upper case) with Line's
-// letters compared in upper case; npos when none. No upper-cased copy of the line is made.
-size_t FindUpper(std::string_view Line, std::string_view Upper)
-{
-    for (size_t i = 0; i + Upper.size() <= Line.size(); i += CharLen(Line, i)) {
-        size_t k = 0;
-        while (k < Upper.size()) {
-            unsigned char c = static_cast<unsigned char>(Line[i + k]);
-            if (c >= 'a' && c <= 'z') c -= 32;
-            if (c != static_cast<unsigned char>(Upper[k])) break;
-            ++k;
-        }
-        if (k == Upper.size()) return i;
-    }
-    return npos;
-}
-
-bool ContainsUpper(std::string_view Line, std::string_view Upper) { return FindUpper(Line, Upper) != npos; }
 
 // The name part of a script-function entry "name(arguments)".
 AnsiString EntryName(const AnsiString& Entry) { return Trim(Entry.substr(0, Entry.find('('))); }
@@ -133,6 +115,39 @@ int THtmlMethod::InsertScriptFunction(TEditor* Editor, TStrings* Lines, const An
     return InsertScriptIntoHead(Editor, Lines, Name, false);
 }
 
+std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
+{
+    std::vector<TLineTag> tags;
+    std::vector<int> starts;  // the offset of each line in the text
+    AnsiString text;
+    for (int i = 0; i < Lines->Count(); ++i) {
+        starts.push_back(static_cast<int>(text.size()));
+        text += Lines->Get(i) + "\r\n";
+    }
+    const TTextRange range = [&text](int Offset, int Count) {
+        return AnsiString(std::string_view(text).substr(std::min(text.size(), static_cast<size_t>(Offset)), static_cast<size_t>(Count)));
+    };
+    ForEachMarkup(range, 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
+        if (Kind != TMarkup::Tag) return true;
+        const std::string_view tag = std::string_view(text).substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
+        const TTagParts parts = ReadTagParts(tag);
+        TLineTag t;
+        t.Line = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), Open) - starts.begin()) - 1;
+        const int lineStart = starts[static_cast<size_t>(t.Line)];
+        const int lineEnd = lineStart + static_cast<int>(Lines->Get(t.Line).size());
+        t.From = static_cast<size_t>(Open - lineStart);
+        t.To = static_cast<size_t>(std::min(Close + 1, lineEnd) - lineStart);
+        t.Element = AnsiUpperCase(AnsiString(tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt)));
+        t.End = tag.size() > 1 && tag[1] == '/';
+        // Only as the program writes it, in double quotes.
+        if (const TTagAttribute* a = FindTagAttribute(tag, parts, "LANGUAGE"); a && a->Quoted && tag[a->ValueAt] == '"')
+            t.Language = AnsiString(tag.substr(a->ValueAt + 1, a->ValueEnd - a->ValueAt - 2));
+        tags.push_back(std::move(t));
+        return true;
+    });
+    return tags;
+}
+
 int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const AnsiString& Name, bool Library)
 {
     if (!Editor || DeclaresFunction(Editor->Lines()->GetTextStr(), Name)) return 0;
@@ -140,32 +155,43 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
     const int count = lines->Count();
     int added = 0;
 
-    // The latest "<HEAD>" and "</HEAD>" lines up to the first line by which both were seen.
+    // The tags are those the markup reader reads (none in a comment, a script or a value), read
+    // again after each split of a line.
+    std::vector<TLineTag> tags = LineTags(lines);
+    // The first tag of Element on line Line; End asks for an end tag.
+    auto tagOn = [&tags](int Line, const char* Element, bool End) -> const TLineTag* {
+        const auto t = std::find_if(tags.begin(), tags.end(), [&](const TLineTag& T) {
+            return T.Line == Line && T.End == End && T.Element == Element;
+        });
+        return t == tags.end() ? nullptr : &*t;
+    };
+    auto split = [&](int Index, size_t At) {
+        SplitLine(lines, Index, At);
+        added += 2;
+        tags = LineTags(lines);
+    };
+
+    // The latest HEAD start and end tag lines up to the first line by which both were seen.
     int head = -1, headEnd = -1;
     for (int i = 0; i < count && (head < 0 || headEnd < 0); ++i) {
-        const AnsiString line = lines->Get(i);
-        if (ContainsUpper(line, "<HEAD>")) head = i;
-        if (ContainsUpper(line, "</HEAD>")) headEnd = i;
+        if (tagOn(i, "HEAD", false)) head = i;
+        if (tagOn(i, "HEAD", true)) headEnd = i;
     }
     if (head >= 0 && head == headEnd) {
-        const AnsiString line = lines->Get(head);
-        const size_t after = FindUpper(line, "<HEAD>") + 6;
         // Only an end that follows the start is split off here; one before it is left to the
-        // split below, which keeps the "<HEAD>" on the line with it.
-        if (FindUpper(std::string_view(line).substr(after), "</HEAD>") != npos) {
-            SplitLine(lines, head, after);
+        // split below, which keeps the start on the line with it.
+        const size_t after = tagOn(head, "HEAD", false)->To;
+        if (tagOn(head, "HEAD", true)->From >= after) {
+            split(head, after);
             ++headEnd;
-            added += 2;
         }
     }
     if (head >= 0 && headEnd >= 0 && Trim(lines->Get(headEnd)) != "</HEAD>") {
-        const AnsiString line = lines->Get(headEnd);
-        const size_t at = FindUpper(line, "</HEAD>");
+        const size_t at = tagOn(headEnd, "HEAD", true)->From;
         if (head == headEnd) ++head;  // the start stands after the end on that line
         else if (head > headEnd) ++head;
-        SplitLine(lines, headEnd, at);
+        split(headEnd, at);
         ++headEnd;
-        added += 2;
     }
 
     const AnsiString scriptStart = ApplyTagFormat(
@@ -187,19 +213,14 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
     int at = 0;
     if (head < 0 || headEnd < 0) {
         wrap(true);
-        const int n = lines->Count();
-        for (int i = 0; i < n; ++i)
-            if (ContainsUpper(lines->Get(i), "<BODY")) {
-                at = i;
-                break;
-            }
+        const auto body = std::find_if(tags.begin(), tags.end(), [](const TLineTag& T) { return !T.End && T.Element == "BODY"; });
+        if (body != tags.end()) at = body->Line;
     } else {
-        // The JavaScript block of the head: a start line before or on the first "</SCRIPT>" line.
+        // The JavaScript block of the head: a start line before or on the first SCRIPT end tag's line.
         int start = -1, end = -1;
         for (int i = head; i < headEnd; ++i) {
-            const AnsiString line = lines->Get(i);
-            if (ContainsUpper(line, "<SCRIPT") && ContainsUpper(line, " LANGUAGE=\"JAVASCRIPT\"")) start = i;
-            if (ContainsUpper(line, "</SCRIPT>")) {
+            if (const TLineTag* s = tagOn(i, "SCRIPT", false); s && AnsiSameText(s->Language, "JAVASCRIPT")) start = i;
+            if (tagOn(i, "SCRIPT", true)) {
                 end = i;
                 break;
             }
@@ -209,9 +230,8 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
             at = headEnd;
         } else {
             if (Trim(lines->Get(end)) != "</SCRIPT>") {
-                SplitLine(lines, end, FindUpper(lines->Get(end), "</SCRIPT>"));
+                split(end, tagOn(end, "SCRIPT", true)->From);
                 ++end;
-                added += 2;
             }
             int open = -1, close = -1;
             for (int i = start; i < end && (open < 0 || close < 0); ++i) {
@@ -221,9 +241,8 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
             }
             if (open >= 0 && close >= 0) {
                 if (Trim(lines->Get(close)) != "//-->") {
-                    SplitLine(lines, close, Find(lines->Get(close), "//-->"));
+                    split(close, Find(lines->Get(close), "//-->"));
                     ++close;
-                    added += 2;
                 }
                 at = close;
             } else {

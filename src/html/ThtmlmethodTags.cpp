@@ -687,7 +687,7 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
 }
 
 void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
-                             const std::function<void(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
+                             const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
 {
     if (From < 0 || To <= From) return;
     // Quotes pair on their own line, which may go on past the pieces.
@@ -734,25 +734,29 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
         size_t open = npos, text = begin;
         bool comment = false, content = false;
         auto textTo = [&](size_t To) {
-            if (open == npos && !content && text < To) Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(To) - 1);
+            return open != npos || content || text >= To ||
+                   Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(To) - 1);
         };
+        bool going = true;
         ReadTags(t.substr(begin), TStand::Outside, [&](size_t d, bool, bool Comment) {
             d += begin;
             if (d >= end) return false;
             if (t[d] == '<') {
-                textTo(d);
+                if (!(going = textTo(d))) return false;
                 open = d;
                 comment = Comment;
                 content = false;
                 return true;
             }
-            if (open != npos && open >= first) Piece(comment ? TMarkup::Comment : TMarkup::Tag, start + static_cast<int>(open), start + static_cast<int>(d));
+            if (open != npos && open >= first &&
+                !(going = Piece(comment ? TMarkup::Comment : TMarkup::Tag, start + static_cast<int>(open), start + static_cast<int>(d))))
+                return false;
             content = !comment && open != npos && ContentAfter(t, open, d) != kComment;
             open = npos;
             text = d + 1;
             return true;
         });
-        textTo(std::min(end, t.size()));
+        if (going) textTo(std::min(end, t.size()));
         return;
     }
 }
@@ -1023,15 +1027,14 @@ void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<An
     AnsiString out;
     out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
-    bool stopped = false;
     auto piece = [&](TMarkup Kind, int Open, int Close) {
         const size_t open = static_cast<size_t>(Open - base), close = static_cast<size_t>(Close - base);
         // A ">" in the text before the next tag stops the work, as it always has.
-        stopped = stopped || (Kind == TMarkup::None && AnsiFindChar(std::string_view(text).substr(open, close - open + 1), '>') != npos);
-        if (stopped || Kind == TMarkup::None) return;
+        if (Kind == TMarkup::None) return AnsiFindChar(std::string_view(text).substr(open, close - open + 1), '>') == npos;
         out.append(text, pos, open - pos);
         out += Replace(text.substr(open, close - open + 1));
         pos = close + 1;
+        return true;
     };
     const int to = base + static_cast<int>(selected.size());
     if (inPlace) ForEachMarkup([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, from, to, piece, KeyOf(Editor));

@@ -265,4 +265,18 @@ TEST_F(ScriptWizardsTest, StatusMessageSetsOnLoadOfTheFirstBody)
     EXPECT_EQ(Count(text, "function InitMsg("), 1);
     EXPECT_EQ(Count(text, "function ProcessMsg("), 1);
     EXPECT_EQ(Count(text, "onLoad"), 0);
+
+    // A BODY in a comment is none: the real one gets the onLoad, the comment stays as it was.
+    Page("<!-- <body bgcolor=\"#fff\"> -->\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nx");
+    Run("BuildScriptStatusMsg", [](TForm* F) {
+        auto* w = dynamic_cast<TBuildScriptStatusMsgForm*>(F);
+        Press(w, "Next");
+        Type(w, "Memo", "hello");
+        Press(w, "Next");
+        Press(w, "Next");
+        return mrNone;
+    });
+    const AnsiString commented = Text();
+    EXPECT_EQ(commented.find("<!-- <body bgcolor=\"#fff\"> -->\r\n"), 0u) << commented;
+    EXPECT_NE(commented.find("<BODY ONLOAD=\"InitMsg('hello',"), AnsiString::npos) << commented;
 }

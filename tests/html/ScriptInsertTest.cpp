@@ -109,9 +109,14 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
         {"<HTML>\r\n<body>\r\nx", "<HTML>|<HEAD>|" + block + "</HEAD>||<body>|x", whole + 17},
         {"x\r\ny", "<HEAD>|" + block + "</HEAD>||x|y", whole + 17},
         {"", "<HEAD>|" + block + "</HEAD>|", whole + 15},  // an empty text: nothing to put it before
-        // A HEAD tag with attributes is no head.
-        {"<HEAD lang=\"ja\">\r\n</HEAD>\r\n<BODY>", "<HEAD lang=\"ja\">|</HEAD>|<HEAD>|" + block + "</HEAD>||<BODY>",
-         whole + 17},
+        // The head, its end and the script block are tags as the markup reader reads them: with
+        // attributes or a tab, never in a comment or a value.
+        {"<HEAD lang=\"ja\">\r\n</HEAD>\r\n<BODY>", "<HEAD lang=\"ja\">|" + block + "|</HEAD>|<BODY>", whole},
+        {"<HEAD>\r\n<!-- scripts go before </HEAD> -->\r\n<META content=\"</HEAD>\">\r\n</HEAD>",
+         "<HEAD>|<!-- scripts go before </HEAD> -->|<META content=\"</HEAD>\">|" + block + "|</HEAD>", whole},
+        {"<HEAD>\r\n<SCRIPT\tLANGUAGE=\"JavaScript\">\r\nvar x;\r\n</SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT\tLANGUAGE=\"JavaScript\">|var x;|function A(){|}||</SCRIPT>|</HEAD>", lines},
+        {"<!-- <BODY> -->\r\n<BODY>", "<!-- <BODY> -->|<HEAD>|" + block + "</HEAD>||<BODY>", whole + 17},
         // Markers after BODY or in reverse order: nothing lost, the block still goes in once.
         {"<BODY>\r\n<HEAD>\r\n</HEAD>", "<BODY>|<HEAD>|" + block + "|</HEAD>", whole},
         {"</HEAD>\r\n<HEAD>", block + "|</HEAD>|<HEAD>", whole},

@@ -1,6 +1,7 @@
 // Tag insertion at the selection, the inserted-tag log and its storage, the first-tag search, and the letter case against its step-by-step reference.
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "HtmlTesting.h"
@@ -232,6 +233,13 @@ TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
     EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
     SetText("<BODY");
     EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
+    // A comment, a script and a value hold no tag.
+    for (const char* before : {"<!-- <body id=old> -->", "<script>s = \"<body>\";</script>", "<p title=\"<body>\">"}) {
+        SetText(AnsiString(before) + "<body id=x>");
+        ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length)) << before;
+        EXPECT_EQ(position, static_cast<int>(strlen(before))) << before;
+        EXPECT_EQ(length, 11) << before;
+    }
 
     SetText("a\r\n<!doctype html>\r\n<!DOCTYPE x>");
     editor.SetSelection(0, 1);
@@ -243,12 +251,14 @@ TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
     EXPECT_FALSE(editor.Selected());
 }
 
-// The first-tag search reads the rows one by one; it must find what the upper-cased whole text
-// finds, with wrapped rows that cut a name and double-byte characters around the brackets.
+// The first-tag search reads the text in pieces; it must find what a reading of the whole text
+// from its top finds, with wrapped rows that cut a name, double-byte characters around the
+// brackets, comments and scripts.
 TEST_F(TagInsertTest, FirstTagAgreesWithTheWholeTextSearch)
 {
     std::mt19937 random(25);
-    const char* pieces[] = {"<", ">", "<body", "<BoDy", "<b", "d", " ", "\r\n", "表", "\x81", "<!DOCTYPE", "y", "=\"", "='", "\""};
+    const char* pieces[] = {"<", ">", "<body", "<BoDy", "<b", "d", " ", "\r\n", "表", "\x81", "<!DOCTYPE", "y", "=\"", "='", "\"",
+                            "<!--", "-->", "<script>", "</SCRIPT>"};
     for (int round = 0; round < 400; ++round) {
         std::string text;
         const int n = 1 + static_cast<int>(random() % 90);

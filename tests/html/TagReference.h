@@ -94,19 +94,6 @@ inline size_t NextAfterTag(const std::string& Text, size_t Open, size_t Close)
     return element.empty() ? FindChar(Text, '<', Close + 1) : EndTagAt(Text, Close + 1, element);
 }
 
-// The first "<" + Name of the upper-cased text and the first ">" from there outside quoted
-// values: (0-based start, length), or (-1, 0).
-inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
-{
-    const std::string upper = AnsiUpperCase(Text);
-    const size_t p = AnsiFind(upper, "<" + Name, 0);
-    if (p == std::string::npos) return {-1, 0};
-    size_t q = TagDelimiterAfter(upper, p);
-    while (q != std::string::npos && upper[q] == '<') q = TagDelimiterAfter(upper, q);
-    if (q == std::string::npos) return {-1, 0};
-    return {static_cast<int>(p), static_cast<int>(q - p) + 1};
-}
-
 // The last complete tag before position P, reading the text from its top: a "<" outside a tag
 // begins one, which runs to the first ">" after it outside values, passing over any "<" but a
 // comment's (which cuts the tag off); comments and the content of script and style elements hold
@@ -198,6 +185,31 @@ inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
         open = NextAfterTag(window, open, close);
     }
     return false;
+}
+
+// The first complete tag, reading the text from its top as TagAround does (a "<" inside a tag
+// begins the next one), whose upper-cased text begins with "<" + Name: (0-based start, length),
+// or (-1, 0).
+inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
+{
+    for (size_t open = FindChar(Text, '<', 0); open != std::string::npos;) {
+        if (IsCommentAt(Text, open)) {
+            const size_t end = Text.find("-->", open + 4);
+            if (end == std::string::npos) break;
+            open = FindChar(Text, '<', end + 3);
+            continue;
+        }
+        const size_t close = TagDelimiterAfter(Text, open);
+        if (close == std::string::npos) break;
+        if (Text[close] == '<') {
+            open = close;
+            continue;
+        }
+        if (AnsiUpperCase(Text.substr(open, Name.size() + 1)) == "<" + Name)
+            return {static_cast<int>(open), static_cast<int>(close - open) + 1};
+        open = NextAfterTag(Text, open, close);
+    }
+    return {-1, 0};
 }
 
 }  // namespace tagref
