@@ -28,14 +28,6 @@ constexpr uint8_t kTokenMail = 22;
 
 AnsiString TextRange(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
 
-// Whether the byte after an element name ends the name.
-bool EndsName(std::string_view S, size_t I)
-{
-    if (I >= S.size()) return true;
-    const char c = S[I];
-    return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\r' || c == '\n';
-}
-
 }  // namespace
 
 // Status bar --------------------------------------------------------------------------------------
@@ -298,39 +290,42 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
         } else {
             const AnsiString tag = TextRange(Editor, start - 1, length);
             if (!htmltext::Contains(tag, "<!--")) {
-                const size_t blank = htmltext::Find(tag, " ");
-                const size_t nameEnd = blank != htmltext::npos ? blank : htmltext::Find(tag, ">");
-                const AnsiString name = tag.substr(1, nameEnd == htmltext::npos ? AnsiString::npos : nameEnd - 1);
+                // The element's name ends at any white space.
+                const size_t blank = AnsiFindFirstOf(tag, " \t\r\n");
+                const htmltext::TTagParts parts = htmltext::ReadTagParts(tag);
+                const AnsiString name = tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt);
                 const int span = blank != htmltext::npos ? static_cast<int>(blank) : static_cast<int>(tag.size());
                 if (Editor->SelStart() < start + span) {
                     const bool whole =
                         (ReadIniInteger(kIni, "CARET", "ProperySelectTag", 0) != 0) != ((Shift & ssCtrl) != 0);
-                    int closeAt = -1;  // 0-based in the text after the tag
-                    const AnsiString close = "</" + AnsiUpperCase(name) + ">";
-                    if (whole) {
-                        // One pass over the rest of the text: openings and closings of the element
-                        // pair off like brackets; the first closing left over ends the element.
-                        // An opening must be the whole name ("<B" is not the start of "<BR>").
-                        const int after = start - 1 + length;
-                        const AnsiString rest =
-                            AnsiUpperCase(TextRange(Editor, after, Editor->ListStore()->TextLength() - after));
-                        const AnsiString open = "<" + AnsiUpperCase(name);
+                    int end = -1;  // the offset just past the element's end tag
+                    if (whole && !htmltext::StartsWith(tag, "</") && !name.empty()) {
+                        // The element's tags after this one, as the markup reader reads the text
+                        // (none in a comment, a script or a value): openings and closings pair
+                        // off like brackets; the first closing left over ends the element.
+                        const TEditorScreenStrings* list = Editor->ListStore();
+                        const htmltext::TTextRange range = [list](int Offset, int Count) { return list->TextRange(Offset, Count); };
                         int depth = 0;
-                        for (size_t i = rest.find('<'); i != AnsiString::npos; i = rest.find('<', i + 1)) {
-                            if (rest.compare(i, close.size(), close) == 0) {
-                                if (depth == 0) {
-                                    closeAt = static_cast<int>(i);
-                                    break;
+                        htmltext::ForEachMarkup(
+                            range, start - 1 + length, list->TextLength(),
+                            [&](htmltext::TMarkup Kind, int Open, int Close) {
+                                if (Kind != htmltext::TMarkup::Tag) return true;
+                                const AnsiString t = range(Open, Close - Open + 1);
+                                const htmltext::TTagParts p = htmltext::ReadTagParts(t);
+                                if (!AnsiSameText(t.substr(p.ElementAt, p.ElementEnd - p.ElementAt), name)) return true;
+                                if (!htmltext::StartsWith(t, "</")) {
+                                    ++depth;
+                                    return true;
                                 }
-                                --depth;
-                            } else if (rest.compare(i, open.size(), open) == 0 && EndsName(rest, i + open.size())) {
-                                ++depth;
-                            }
-                        }
+                                if (depth-- > 0) return true;
+                                end = Close + 1;
+                                return false;
+                            },
+                            {list, list->Generation()});
                     }
-                    if (closeAt < 0) selectWhole(start, length);
+                    if (end < 0) selectWhole(start, length);
                     else {
-                        Editor->SetSelection(start - 1, length + closeAt + static_cast<int>(close.size()));
+                        Editor->SetSelection(start - 1, end - (start - 1));
                         selected = true;
                     }
                 }

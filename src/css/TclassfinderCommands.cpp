@@ -150,8 +150,9 @@ private:
 namespace {
 
 // The rule text of a rule at Position: from there up to and including the first "}" outside
-// quoted strings and comments and one character more (normally the CR of the line break); a
-// style end tag is no part of it, and ends a rule left open before it.
+// quoted strings and comments, and the CR or LF of the line break right after it; what else
+// follows on the line (a style end tag, a "-->") is no part of it, and a style end tag ends a
+// rule left open before it.
 bool RuleSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
@@ -163,8 +164,8 @@ bool RuleSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
         return Length > 0;
     }
     Length = close + 1 - Start;
-    const AnsiString after = Source.Slice(close + 1, 8);  // enough for "</style" and the byte after it
-    if (csstext::StyleTagAt(after, 0) != csstext::EndTag) Length += Source.CharAt(close + 1);
+    const AnsiString next = Source.Slice(close + 1, 1);
+    if (next == "\r" || next == "\n") ++Length;
     return true;
 }
 

@@ -284,8 +284,10 @@ bool TKvsScript::RunBuiltin(int Index, AnsiString& CallText, const std::vector<A
     case biAddToInsertedLogList: {
         const AnsiString& tag = arg(0);
         AnsiString closing;
-        if (tag.find("</") == AnsiString::npos && tag.find("<!--") == AnsiString::npos) {
-            const size_t blank = tag.find(' ');
+        // An end tag or a comment has no end tag; a value that holds "</" or "<!--" makes none of
+        // them. The element's name ends at any white space.
+        if (tag.compare(0, 2, "</") != 0 && tag.compare(0, 4, "<!--") != 0) {
+            const size_t blank = AnsiFindFirstOf(tag, " \t\r\n");
             const AnsiString open = blank != AnsiString::npos ? tag.substr(0, blank) + ">" : tag;
             closing.append(open, 0, 1);
             closing += '/';

@@ -69,6 +69,26 @@ TEST_F(EditorHostTest, SmartSelectionOfValuesTagsAndElements)
         m->SmartSelect(m->Memo, c.Shift);
         EXPECT_EQ(m->Memo->SelText(), c.Selected) << c.Caret << " " << c.Shift;
     }
+    // The element's name ends at a tab or a line break too; its tags are those the markup reader
+    // reads: none in a comment, and an end tag may have white space before its ">".
+    const struct {
+        const char* Text;
+        int Caret;
+        const char* Selected;
+    } read[] = {
+        {"<IMG\tSRC=\"a.gif\"\tALT=\"x\">", 18, "ALT"},
+        {"<IMG\r\nSRC=\"a.gif\">", 7, "SRC"},
+        {"<div>\r\n<!-- </div> old -->\r\nx</div>", 1, "<div>\r\n<!-- </div> old -->\r\nx</div>"},
+        {"<div>x</div >y", 1, "<div>x</div >"},
+    };
+    Set("CARET", "ProperySelectTag", 1);
+    for (const auto& c : read) {
+        SetText(c.Text);
+        Caret(c.Caret);
+        m->SmartSelect(m->Memo, 0);
+        EXPECT_EQ(m->Memo->SelText(), c.Selected) << c.Text;
+    }
+    Set("CARET", "ProperySelectTag", 0);
     // No closing tag in the rest of the text: the start tag alone.
     SetText("<P ID=\"x\">text");
     Caret(1);

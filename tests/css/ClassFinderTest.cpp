@@ -263,7 +263,7 @@ TEST_F(ClassFinderTest, CopiesGiveExactTextsAndFailClearly)
     // マ ends in the byte of "}": the rule goes on to the real one.
     Select("ボ");
     M->Item("CopySelector")->Click();
-    EXPECT_EQ(Clipboard()->AsText(), ".ボ { content: \"マ\" } \r\n");
+    EXPECT_EQ(Clipboard()->AsText(), ".ボ { content: \"マ\" }\r\n");
     M->Item("CopyBody")->Click();
     EXPECT_EQ(Clipboard()->AsText(), " content: \"マ\" \r\n");
     Select("p");
@@ -355,16 +355,17 @@ TEST_F(ClassFinderTest, StyleTagsOnARuleLineAreNoPartOfTheRule)
         {"<style>\r\nh1 {\r\n  margin: 0 }</STYLE><p>{x}</p>\r\n", "h1", "h1", "h1 {\r\n  margin: 0 }\r\n",
          "\r\n  margin: 0 \r\n", "<style>\r\nZZ {\r\n  margin: 0 }</STYLE><p>{x}</p>\r\n",
          "<style>\r\nQ { }</STYLE><p>{x}</p>\r\n"},
-        // Several rules on a line: the first is listed; its text takes the character after its "}".
-        {"<html><head><Style>.ボ { content: \"マ\" } i { }</style></head>\r\n", "ボ", ".ボ", ".ボ { content: \"マ\" } \r\n",
+        // Several rules on a line: the first is listed; its text ends at its "}", and what follows
+        // on the line stays.
+        {"<html><head><Style>.ボ { content: \"マ\" } i { }</style></head>\r\n", "ボ", ".ボ", ".ボ { content: \"マ\" }\r\n",
          " content: \"マ\" \r\n", "<html><head><Style>ZZ { content: \"マ\" } i { }</style></head>\r\n",
-         "<html><head><Style>Q { }i { }</style></head>\r\n"},
+         "<html><head><Style>Q { } i { }</style></head>\r\n"},
         // A rule left open ends with the sheet, not at a brace further down the page.
         {"<style>em { color: red </style>\r\n<script>if (a) { b(); }</script>\r\n", "em", "em", "em { color: red \r\n",
          " color: red \r\n", "<style>ZZ { color: red </style>\r\n<script>if (a) { b(); }</script>\r\n",
          "<style>Q { }</style>\r\n<script>if (a) { b(); }</script>\r\n"},
-        {"<style>\r\n<!-- a { color: blue } -->\r\n</style>\r\n", "a", "a", "a { color: blue } \r\n", " color: blue \r\n",
-         "<style>\r\n<!-- ZZ { color: blue } -->\r\n</style>\r\n", "<style>\r\n<!-- Q { }-->\r\n</style>\r\n"},
+        {"<style>\r\n<!-- a { color: blue } -->\r\n</style>\r\n", "a", "a", "a { color: blue }\r\n", " color: blue \r\n",
+         "<style>\r\n<!-- ZZ { color: blue } -->\r\n</style>\r\n", "<style>\r\n<!-- Q { } -->\r\n</style>\r\n"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -497,12 +498,13 @@ TEST_F(ClassFinderTest, EditReplacesOnlyTheRuleAndKeepsBlankLinesElsewhere)
     M->Memo->Undo();
     EXPECT_EQ(Text(), page);
 
-    // A rule that ends inside its line gives up the applied text's last line break.
+    // A rule that ends inside its line gives up the applied text's last line break; what follows
+    // it on the line stays.
     M->RefreshClassFinder();
     Select("em");
     AnswerEditor("em { a: b }\r\n");
     M->ClassFinder->EditRule();
-    EXPECT_EQ(Text(), "<style>\r\n\r\np {\r\n  color: red;\r\n}\r\n\r\nem { a: b }/* e */\r\n</style>\r\n");
+    EXPECT_EQ(Text(), "<style>\r\n\r\np {\r\n  color: red;\r\n}\r\n\r\nem { a: b } /* e */\r\n</style>\r\n");
 
     // Closing the editor without applying changes nothing.
     M->RefreshClassFinder();

@@ -383,10 +383,12 @@ TEST_F(KvsTest, MessageBoxesAndServicesThatAreNotThere)
     AnsiString tagLog;
     Kvs->Services.PushInsertedTag = [&](const AnsiString& entry, int max) { tagLog += entry + ";" + IntToText(max); };
     Run("$s = ShowStrDlg(main.memo, exp, cap, init)\n$h = HanToZen(abc)\n"
-        "AddToInsertedLogList(<A HREF=\"x\">)\nAddToInsertedLogList(<B>)\nAddToInsertedLogList(<!-- c -->)\n");
+        "AddToInsertedLogList(<A HREF=\"x\">)\nAddToInsertedLogList(<B>)\nAddToInsertedLogList(<!-- c -->)\n"
+        // The element's name ends at any white space; a value holding "</" makes no end tag of it.
+        "AddToInsertedLogList(<FONT\tCOLOR=\"red\">)\nAddToInsertedLogList(<A TITLE=\"</B>\">)\n");
     EXPECT_EQ(Var("$s"), "ShowStrDlg:exp:cap:init");
     EXPECT_EQ(Var("$h"), "HanToZen(abc)");
-    EXPECT_EQ(tagLog, "<A HREF=\"x\">|</A>;10<B>|</B>;10<!-- c -->|;10");
+    EXPECT_EQ(tagLog, "<A HREF=\"x\">|</A>;10<B>|</B>;10<!-- c -->|;10<FONT\tCOLOR=\"red\">|</FONT>;10<A TITLE=\"</B>\">|</A>;10");
 }
 
 TEST_F(KvsTest, IncludeResolvesAgainstTheRunningScript)
