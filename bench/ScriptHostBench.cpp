@@ -90,12 +90,15 @@ void BM_RenewCaretInfoMidPageAfterAChange(benchmark::State& State)
 
 // RenewCaretInfo on a single line of 4 MB of double-byte text (argument quoted: 1 when the line
 // begins with an open quoted value, '<p title="'), the caret at the line's end or in its middle:
-// a step reads a bounded part of the line, whatever its length.
+// a step reads a bounded part of the line, whatever its length. With lead 1 the line is made of
+// a character both of whose bytes may be lead bytes (亜, 88 9F): no byte of it tells where a
+// character begins, and a step reads back to the line's start.
 void BM_RenewCaretInfo(benchmark::State& State)
 {
     THost host;
     std::string line = State.range(0) != 0 ? "<p title=\"" : "";
-    while (line.size() < (4u << 20)) line += "漢字の長い行表示ソ";
+    const char* const text = State.range(2) != 0 ? "亜" : "漢字の長い行表示ソ";
+    while (line.size() < (4u << 20)) line += text;
     host.Memo->Lines()->SetTextStr(line);
     const size_t middle = line.size() / 2 & ~size_t{1};  // characters begin at even offsets
     host.Memo->SetSelStart(static_cast<int>(State.range(1) != 0 ? line.size() : middle));
@@ -134,7 +137,7 @@ void BM_KvsAssignmentsWithAssist(benchmark::State& State)
 
 BENCHMARK(BM_RenewCaretInfoMidPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenewCaretInfoMidPageAfterAChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenewCaretInfo)->ArgNames({"quoted", "end"})->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenewCaretInfo)->ArgNames({"quoted", "end", "lead"})->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KvsEventOf1000HostCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KvsAssignmentsWithAssist)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
