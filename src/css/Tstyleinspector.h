@@ -134,6 +134,10 @@ private:
     void GridMouseMove(TShiftState Shift, int X, int Y);
     void GridKeyDown(WORD& Key, TShiftState Shift);
     bool DocumentQualifies() const;
+    // Whether the editor's whole text is CSS: the main window's active document when it is a
+    // style sheet, or the rules of another window. A page's rules lie in its style elements.
+    bool ReadsStyleSheet() const;
+    bool FindRule(int& Start, int& Length) const;
     void SwitchPage(int Page);
     TPanel* FPanel = nullptr;
     std::unique_ptr<THtmlMethod> FOwnHtml;  // when no main window lends its own

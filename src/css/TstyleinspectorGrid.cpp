@@ -66,6 +66,17 @@ bool TStyleInspector::DocumentQualifies() const
     return allowed.find(ext) != AnsiString::npos;  // bytes: an extension begins with "."
 }
 
+bool TStyleInspector::ReadsStyleSheet() const
+{
+    if (!ServesMain) return true;
+    return THtmlMethod::IsStyleSheetPath(Main && Main->AppInfo ? Main->AppInfo->GetActivePath() : AnsiString());
+}
+
+bool TStyleInspector::FindRule(int& Start, int& Length) const
+{
+    return Editor && THtmlMethod::FindRuleAtCaret(Editor, Start, Length, ReadsStyleSheet());
+}
+
 void TStyleInspector::SwitchPage(int Page)
 {
     if (!ServesMain || !Options.AutoActive || !Main || Main->ExpansionPage() == Page) return;
@@ -80,7 +91,7 @@ void TStyleInspector::ReflectCaret(int SwitchPages)
         return;
     }
     int start = 0, length = 0;
-    const bool rule = Editor && DocumentQualifies() && THtmlMethod::FindRuleAtCaret(Editor, start, length);
+    const bool rule = Editor && DocumentQualifies() && FindRule(start, length);
     // The values are gathered first and only the cells that change are redrawn: a caret moving
     // through a style block repaints nothing while the rule's values stay the same.
     std::vector<TCellValue> values(Rows.size());
@@ -211,7 +222,7 @@ bool TStyleInspector::WriteProperty(const AnsiString& Name, AnsiString Value)
         const TSheet* sheet = FindSheet(Name);
         if (!Value.empty() && sheet && sheet->Important) Value += " !important";
         int start = 0, length = 0;
-        if (THtmlMethod::FindRuleAtCaret(Editor, start, length)) Html->SetRuleProperty(Editor, Name, Value, start, length);
+        if (FindRule(start, length)) Html->SetRuleProperty(Editor, Name, Value, start, length);
     } catch (...) {
         Writing = false;
         throw;

@@ -209,8 +209,13 @@ public:
     // The CSS rule around the caret (or Position), as FindEnclosingPairAt finds "{" ... "}" within
     // the same windows, but reading only braces that stand outside quoted strings and comments
     // (csstext::TWalker); the position itself may lie inside a string or a comment of the rule.
-    static bool FindRuleAtCaret(TEditor* Editor, int& Start, int& Length);
-    static bool FindRuleAt(TEditor* Editor, int Position, int& Start, int& Length);
+    // The whole text of a style sheet (StyleSheet) is CSS; in a page a rule lies only in the
+    // content of a style element, as the markup reader reads it (htmltext::StyleContentAt).
+    static bool FindRuleAtCaret(TEditor* Editor, int& Start, int& Length, bool StyleSheet);
+    static bool FindRuleAt(TEditor* Editor, int Position, int& Start, int& Length, bool StyleSheet);
+    // Whether the document at Path is a style sheet rather than a page: its extension is ".css"
+    // in any letter case.
+    static bool IsStyleSheetPath(const AnsiString& Path);
 
     // Attribute-value and link scanners ---------------------------------------------------------
     // Names carry their "=" ("HREF="); the collectors append in document order and return whether

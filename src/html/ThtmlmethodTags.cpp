@@ -645,6 +645,53 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
     }
 }
 
+bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
+{
+    if (At <= 0 || Reach < 0) return false;
+    const AnsiString after = Range(At, Reach);
+    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), At);
+    for (int from = At;;) {
+        const int start = RegionFreeStart(Range, marks, from);
+        const TReadText read = ReadFrom(Range, start, At, after);
+        const std::string_view t = read.Text();
+        const size_t place = static_cast<size_t>(At - start);
+        // Open is the content's first byte and Close the "<" of its end tag; Open is npos when
+        // the place lies in no style content.
+        auto answer = [&](TStand State) -> std::optional<TSpan> {
+            TSpan span;
+            size_t tag = npos;  // the "<" of the tag being read
+            const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
+                if (t[d] == '<') {
+                    if (d >= place) {
+                        if (span.Open != npos) span.Close = d;
+                        return false;
+                    }
+                    span.Open = npos;  // an end tag ends the content before the place
+                    tag = Comment ? npos : d;
+                    return true;
+                }
+                if (d >= place) {
+                    span = TSpan();  // the place lies in a tag or a comment
+                    return false;
+                }
+                span.Open = tag != npos && ContentAfter(t, tag, d) == kStyle ? d + 1 : npos;
+                tag = npos;
+                return true;
+            });
+            return can ? std::optional<TSpan>(span) : std::nullopt;
+        };
+        std::optional<TSpan> span = Agreed(read.Before, answer);
+        if (!span && At - start >= kFarthestStart) span = answer(TStand::Outside);
+        if (span) {
+            if (span->Open == npos) return false;
+            From = start + static_cast<int>(span->Open);
+            To = span->Close == npos ? -1 : start + static_cast<int>(span->Close);
+            return true;
+        }
+        from = std::max(0, start - std::max(At - start, 1));
+    }
+}
+
 bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
 {
     if (At < 0) return false;
@@ -955,22 +1002,40 @@ bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start,
     return true;
 }
 
-bool THtmlMethod::FindRuleAtCaret(TEditor* Editor, int& Start, int& Length)
+bool THtmlMethod::IsStyleSheetPath(const AnsiString& Path)
 {
-    return FindRuleAt(Editor, Editor->SelStart(), Start, Length);
+    return AnsiSameText(ExtractFileExt(ExtractFileName(Path)), ".css");
 }
 
-bool THtmlMethod::FindRuleAt(TEditor* Editor, int Position, int& Start, int& Length)
+bool THtmlMethod::FindRuleAtCaret(TEditor* Editor, int& Start, int& Length, bool StyleSheet)
+{
+    return FindRuleAt(Editor, Editor->SelStart(), Start, Length, StyleSheet);
+}
+
+bool THtmlMethod::FindRuleAt(TEditor* Editor, int Position, int& Start, int& Length, bool StyleSheet)
 {
     if (Position < 0 || Position > Editor->ListStore()->TextLength()) return false;
+    // In a page the braces of its text, of a tag, a comment or a script are none: only the
+    // content of a style element, as the markup reader reads it, is read, and only up to its end.
+    int content = 0, contentEnd = -1;
+    if (!StyleSheet && !StyleContentAt([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position,
+                                       kPairReach, content, contentEnd, KeyOf(Editor)))
+        return false;
     // The windows are read as one text, walked from the before-window's first character start,
     // so that a string or a comment open at the position is known on both sides of it.
     const TBefore before = ReadBefore(Editor, Position);
-    const AnsiString text = before.Text + Range(Editor, Position, kPairReach);
+    AnsiString text = before.Text + Range(Editor, Position, kPairReach);
     const size_t at = before.Text.size();
+    const int base = Position - static_cast<int>(at);  // the offset of text's first byte
+    size_t first = before.First, skip = before.Skip;
+    if (content > base) {
+        first = static_cast<size_t>(content - base);  // just after a ">": a character start
+        skip = std::max(skip, first);
+    }
+    if (contentEnd >= 0 && static_cast<size_t>(contentEnd - base) < text.size()) text.resize(static_cast<size_t>(contentEnd - base));
     size_t open = npos, close = npos, end = npos;
     size_t star = npos;  // a code "*" just before
-    for (csstext::TWalker w(text, before.First); w.Next();) {
+    for (csstext::TWalker w(text, first); w.Next();) {
         const size_t i = w.At();
         const char c = w.Char();
         // A "*/" outside a comment ends one that began before the window was read: the braces
@@ -986,7 +1051,7 @@ bool THtmlMethod::FindRuleAt(TEditor* Editor, int Position, int& Start, int& Len
             continue;
         }
         if (commentEnd) open = close = npos;
-        if (i < before.Skip) continue;
+        if (i < skip) continue;
         if (c == '{') open = i;
         else if (c == '}') close = i;
     }

@@ -340,9 +340,6 @@ public:
     // The caret context of an editor: computed, and published as the $caret. variables.
     void RenewCaretInfo(TEditor* Editor);
     void ReadCaretContext(TEditor* Editor, CaretInfo& Info);
-    // The bracketed text around Caret in Whole within 600 bytes each way; Range = (1-based start,
-    // length).
-    static bool FindBracketRangeIn(const AnsiString& Whole, int Caret, int32_t Range[2], AnsiString& Text, char Open, char Close);
 
     // The 47 built-in names with their argument counts (-1 any; OpenFile takes 1 or 2).
     struct TBuiltin {

@@ -5,6 +5,7 @@
 
 #include "editor/VEditor.h"
 #include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
 #include "script/KvsText.h"
 
 using kvs::StartsWith;
@@ -12,17 +13,6 @@ using kvs::StartsWith;
 namespace {
 
 constexpr int BracketWindow = 600;
-// Bytes fetched ahead of the window to find where a character begins.
-constexpr int AnchorMargin = 64;
-
-// The text from Start up to the first blank, or, without a blank, up to the first ">".
-AnsiString NameFrom(const AnsiString& Tag, size_t Start)
-{
-    size_t end = Tag.find(' ');
-    if (end == AnsiString::npos) end = Tag.find('>');
-    if (end == AnsiString::npos || end <= Start) return AnsiString();
-    return Tag.substr(Start, end - Start);
-}
 
 // The tag or the comment around Caret (a place in the text), read from a place outside any tag,
 // comment or script so that a "<" or ">" inside a value, a comment or a script neither begins nor
@@ -40,53 +30,16 @@ htmltext::TMarkup MarkupAround(F&& Range, int Caret, int32_t Out[2], AnsiString&
     return m;
 }
 
-// The bracketed text around a caret, read from windows of the text (Range gives Count bytes
-// from an offset) so that a long text is never copied. Brackets are single-byte characters:
-// a "{" or "}" that is the second byte of a double-byte character is none. Bytes below 0x40
-// are never such a second byte, so the window is walked from the byte after one of them, found
-// in a margin fetched ahead of it.
-template <class F>
-bool FindBracketAround(F&& Range, int TextLength, int Caret, int32_t Out[2], AnsiString& Text, char Open, char Close)
+// The element name of a tag as the reader reads it, with the "!" of a declaration: it ends at
+// any white space.
+AnsiString ElementName(const AnsiString& Tag)
 {
-    const int caret = std::clamp(Caret, 0, std::max(TextLength, 0));
-    if (Open == '<' && Close == '>') return MarkupAround(Range, caret, Out, Text) == htmltext::TMarkup::Tag;
-    const int from = std::max(0, caret - BracketWindow);
-    const int margin = std::max(0, from - AnchorMargin);
-    const AnsiString ext = Range(margin, caret - margin);
-    const size_t skip = std::min(static_cast<size_t>(from - margin), ext.size());
-    size_t i = 0;
-    if (margin > 0) {
-        while (i < skip && static_cast<unsigned char>(ext[i]) >= 0x40) ++i;
-        i = i < skip ? i + 1 : 0;  // no anchor in the margin: walk from its start
-    }
-    size_t b = AnsiString::npos, c = AnsiString::npos;  // last opening and closing bracket
-    while (i < ext.size()) {
-        const size_t len = IsLeadByte(static_cast<unsigned char>(ext[i])) && i + 1 < ext.size() ? 2 : 1;
-        if (i >= skip && len == 1) {
-            if (ext[i] == Open) b = i;
-            if (ext[i] == Close) c = i;
-        }
-        i += len;
-    }
-    // The caret must follow an opening bracket that is still open.
-    if (b == AnsiString::npos || (c != AnsiString::npos && c >= b)) return false;
-    const AnsiString after = Range(caret, BracketWindow);
-    const size_t o = kvs::FindDbcs(after, std::string_view(&Open, 1)), d = kvs::FindDbcs(after, std::string_view(&Close, 1));
-    if (d == std::string_view::npos || (o != std::string_view::npos && d >= o)) return false;
-    const int start = margin + static_cast<int>(b);  // 0-based offset of the opening bracket
-    Out[0] = start + 1;
-    Out[1] = caret + static_cast<int>(d) + 1 - start;
-    Text = ext.substr(b) + after.substr(0, d + 1);
-    return true;
+    const htmltext::TTagParts parts = htmltext::ReadTagParts(Tag);
+    const size_t from = StartsWith(Tag, "</") ? 2 : 1;
+    return parts.ElementEnd > from ? Tag.substr(from, parts.ElementEnd - from) : AnsiString();
 }
 
 }  // namespace
-
-bool TKvsScript::FindBracketRangeIn(const AnsiString& Whole, int Caret, int32_t Range[2], AnsiString& Text, char Open, char Close)
-{
-    auto range = [&](int Start, int Count) { return Whole.substr(static_cast<size_t>(Start), static_cast<size_t>(Count)); };
-    return FindBracketAround(range, static_cast<int>(Whole.size()), Caret, Range, Text, Open, Close);
-}
 
 void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
 {
@@ -100,17 +53,14 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
     if (const htmltext::TMarkup m = MarkupAround(range, caret, Info.TagRange, t, key); m != htmltext::TMarkup::None) {
         Info.InTag = m == htmltext::TMarkup::Tag;
         Info.TagBody = t;
-        if (StartsWith(t, "</")) {
-            Info.InCloseTag = true;
-            Info.TagName = NameFrom(t, 2);
-        } else if (StartsWith(t, "<!--") || t.find("-->") != AnsiString::npos) {
+        if (m == htmltext::TMarkup::Comment) {
             Info.InComment = true;
-            // The comment's own end, or the first ">" of a tag that holds a "-->".
-            const size_t gt = m == htmltext::TMarkup::Comment ? t.size() - 1 : t.find('>');
-            const long long len = gt == AnsiString::npos ? 0 : static_cast<long long>(gt + 1) - 8;
-            if (len > 0 && t.size() > 4) Info.TagName = t.substr(4, static_cast<size_t>(len));
+            // The text after "<!--", less the character before "-->" (the blank of "<!-- text -->").
+            const long long len = static_cast<long long>(t.size()) - 8;
+            if (len > 0) Info.TagName = t.substr(4, static_cast<size_t>(len));
         } else {
-            Info.TagName = NameFrom(t, 1);
+            Info.InCloseTag = StartsWith(t, "</");
+            Info.TagName = ElementName(t);
         }
     }
     // An event without a point (-1, -1) has no token under it.
@@ -125,11 +75,15 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
             Info.UnderStr = token;
         }
     }
-    AnsiString css;
-    if (FindBracketAround(range, list->TextLength(), caret, Info.CssRange, css, '{', '}')) {
+    // The style rule is the style inspector's: the whole text of a style sheet is CSS, a page's
+    // rules lie in its style elements.
+    const bool sheet = THtmlMethod::IsStyleSheetPath(Services.ActivePath ? Services.ActivePath() : AnsiString());
+    if (int start = 0, length = 0; THtmlMethod::FindRuleAt(Editor, caret, start, length, sheet)) {
         Info.InCss = true;
+        Info.CssRange[0] = start;
+        Info.CssRange[1] = length;
         Info.TagName.clear();
-        Info.TagBody = css;
+        Info.TagBody = range(start - 1, length);
     }
     Info.Selected = Editor->SelLength() > 0;
 }

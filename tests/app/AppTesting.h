@@ -92,6 +92,16 @@ protected:
         Window->AfterExposed([&started] { started = true; });
         EXPECT_TRUE(ProcessUntil([&started] { return started; }));
     }
+    // Makes the file Name of the program folder, empty, the window's active document, opening it
+    // unless it is that already: its extension tells a style sheet from a page.
+    void OpenDocument(const AnsiString& Name)
+    {
+        const AnsiString path = Folder + "/" + Name;
+        if (Window->AppInfo->GetActivePath() == path) return;
+        Dir.Write(Name, "");
+        Window->AppInfo->OpenFile(path, true);
+        EXPECT_EQ(Window->AppInfo->GetActivePath(), path);
+    }
     // Closes the window as the user does and deletes it; true when it closed.
     bool Finish()
     {

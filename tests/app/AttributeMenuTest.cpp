@@ -250,4 +250,66 @@ TEST_F(AttributeMenuTest, TagCommandsChangeOnlyWhatTheyAreFor)
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// スタイル › font-weight › bold writes the tag's inline style, or the style rule at the caret:
+// in a page a rule lies only in the content of a style element, in a style sheet anywhere. The
+// braces of a page's text, of a script or of a tag are no rule, and nothing there offers one.
+TEST_F(AttributeMenuTest, StyleItemsWriteTheRuleOnlyWhereTheReaderFindsOne)
+{
+    const struct {
+        const char* path;   // the document: a file of the program folder, nullptr for an untitled page
+        const char* text;   // "|": the caret
+        const char* first;  // the menu's title
+        const char* after;  // after font-weight › bold; nullptr: no such item, the text stays
+    } cases[] = {
+        {nullptr, "<pre>int main() {\r\n  <b|>return</b> 0;\r\n}</pre>", "<b>",
+         "<pre>int main() {\r\n  <b STYLE=\"font-weight:bold;\">return</b> 0;\r\n}</pre>"},
+        {nullptr, "<pre>int main() {\r\n  return| 0;\r\n}</pre>", "元に戻す(&U)", nullptr},
+        {nullptr, "<script>function f(x){ return ty|peof x == 's' ? 1 : 2; }</script>", "元に戻す(&U)", nullptr},
+        {nullptr, "<p {a|}>x</p>", "<p>", "<p {a} STYLE=\"font-weight:bold;\">x</p>"},
+        {nullptr, "<style>p { color: red| }</style>", "スタイルルール", "<style>p {\r\n color: red;\r\n font-weight:bold;\r\n}</style>"},
+        {"page.html", "<style>\r\n<!--\r\nh1 { color: red| }\r\n-->\r\n</style>\r\n<p>{ x }</p>", "スタイルルール",
+         "<style>\r\n<!--\r\nh1 {\r\n color: red;\r\n font-weight:bold;\r\n}\r\n-->\r\n</style>\r\n<p>{ x }</p>"},
+        {"page.html", "<style>p { }</style>\r\n<p>{ x| }</p>", "元に戻す(&U)", nullptr},
+        {"sheet.css", "p { content: \"}\"; color: red| }", "スタイルルール",
+         "p {\r\n content: \"}\";\r\n color: red;\r\n font-weight:bold;\r\n}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.path) OpenDocument(c.path);
+        const AnsiString text = c.text;
+        const size_t caret = text.find('|');
+        M->Memo->Lines()->SetTextStr(text.substr(0, caret) + text.substr(caret + 1));
+        const AnsiString before = Text();
+        TMenuItem* menu = RightClick(static_cast<int>(caret));
+        ASSERT_GT(menu->Count(), 0);
+        EXPECT_EQ(menu->Items(0)->Caption(), c.first);
+        TMenuItem* style = OpenMenuItem(menu, "スタイル(&S)");
+        TMenuItem* weight = OpenMenuItem(style ? style : menu, "font-weight");
+        TMenuItem* bold = weight ? OpenMenuItem(weight, "bold") : nullptr;
+        EXPECT_EQ(bold != nullptr, c.after != nullptr);
+        if (bold) bold->Click();
+        M->Script->PopupMenu()->CloseMenu();
+        EXPECT_EQ(Text(), c.after ? AnsiString(c.after) : before);
+    }
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// A tag's name ends at any white space: the menu offers the attributes of its element. A "-->"
+// in a value makes no comment of the tag.
+TEST_F(AttributeMenuTest, TheTagMenuKnowsTheElementByItsName)
+{
+    M->Memo->Lines()->SetTextStr("<td\tclass=\"a b\">x</td>");
+    Choose(2, "属性(&A)", "NOWRAP(&N)");
+    EXPECT_EQ(Text(), "<td\tclass=\"a b\" NOWRAP>x</td>");
+
+    M->Memo->Lines()->SetTextStr("<p title=\"-->\" class=c>x</p>");
+    TMenuItem* menu = RightClick(2);
+    ASSERT_GT(menu->Count(), 0);
+    EXPECT_EQ(menu->Items(0)->Caption(), "<p>");
+    M->Script->PopupMenu()->CloseMenu();
+    Choose(2, "", "書式の更新(&F)");
+    EXPECT_EQ(Text(), "<P TITLE=\"-->\" CLASS=c>x</p>");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 }  // namespace

@@ -25,8 +25,10 @@ protected:
         Dir.Write("Inspector/IE6.si", "[CSS]\r\ncolor,(red,blue)\r\nmargin,(auto)\r\n");
         Dir.Write("Kelvadore.ini", "[EXPANSIONPANEL]\r\nVisible=1\r\nLastPage=1\r\n[BOOT]\r\nRestoreTabs=0\r\n");
     }
-    void Caret(const AnsiString& Text)
+    // Loads Text into the document Document with the caret where "|" stands.
+    void Caret(const AnsiString& Text, const AnsiString& Document = "sheet.css")
     {
+        OpenDocument(Document);
         const size_t at = Text.find('|');
         Window->Memo->Lines()->SetTextStr(Text.substr(0, at) + Text.substr(at + 1));
         editsel::SetSelStart(Window->Memo, static_cast<int>(at));
@@ -93,6 +95,42 @@ TEST_F(InspectorHostTest, PagesFollowTheCaretAndUndoRereadsTheRule)
     Caret("p { color: red |}");
     EXPECT_EQ(m->ExpansionPage(), 1);
     Boxes.Answer = IDNO;  // the changes go
+    EXPECT_TRUE(Finish());
+}
+
+// In a page a rule lies only in the content of a style element, as the markup reader reads the
+// text; a style sheet is CSS throughout. Elsewhere the grid greys and writes nothing.
+TEST_F(InspectorHostTest, APageHoldsItsRulesInItsStyleElements)
+{
+    TMain* m = Start();
+    TStyleInspector* si = m->Inspector;
+    const struct {
+        const char* Document;
+        const char* Text;   // "|": the caret
+        const char* Color;  // what the grid shows; nullptr: no rule
+        const char* After;  // after "blue" is written into the color row
+    } cases[] = {
+        {"page.html", "<pre>p {\r\n  color: red;|\r\n}</pre>", nullptr, nullptr},
+        {"page.html", "<script>function f(x){ return typeof x == 's' ? 1 : 2;| }</script>", nullptr, nullptr},
+        {"page.html", "<p title=\"{ color: red| }\">x</p>", nullptr, nullptr},
+        {"page.html", "<!-- <style> p { color: red| } </style> -->", nullptr, nullptr},
+        {"page.html", "<p>{</p><style>p color: red| }</style>", nullptr, nullptr},
+        {"page.html", "<style>p { color: red| }</style>", "red", "<style>p {\r\n color:blue;\r\n}</style>"},
+        {"page.html", "<STYLE type=\"text/css\">\r\n<!--\r\nh1 { color: red| }\r\n-->\r\n</STYLE>\r\n<p>{ x }</p>", "red",
+         "<STYLE type=\"text/css\">\r\n<!--\r\nh1 {\r\n color:blue;\r\n}\r\n-->\r\n</STYLE>\r\n<p>{ x }</p>"},
+        {"sheet.css", "<pre>p {\r\n  color: red;|\r\n}</pre>", "red", "<pre>p {\r\n color:blue;\r\n}</pre>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Caret(c.Text, c.Document);
+        const AnsiString before = Text();
+        EXPECT_EQ(si->Grid->Enabled(), c.Color != nullptr);
+        EXPECT_EQ(m->ExpansionPage(), c.Color ? 0 : 1);
+        EXPECT_EQ(si->Grid->Cells(1, 0), c.Color ? c.Color : "");
+        si->WriteProperty("color", "blue");
+        EXPECT_EQ(Text(), c.After ? AnsiString(c.After) : before);
+    }
+    Boxes.Answer = IDNO;
     EXPECT_TRUE(Finish());
 }
 

@@ -24,6 +24,7 @@ protected:
         M = Start();
         M->SetBounds(0, 0, 1000, 700);
         ASSERT_TRUE(M->Inspector);
+        OpenDocument("sheet.css");
         M->Memo->Lines()->SetTextStr(Sheet);
         editsel::SetSelStart(M->Memo, Caret);
         M->MemoCaretMoved(M->Memo);

@@ -67,7 +67,9 @@ void FuzzOne(const uint8_t* Data, size_t Size)
     int start = 0, len = 0;
     if (THtmlMethod::FindTagAroundPosition(editor, position, start, len)) FUZZ_CHECK(inside(start, len));
     THtmlMethod::IsCaretBetween(editor, "<", ">");
-    if (THtmlMethod::FindRuleAt(editor, position, start, len)) {
+    // The text read as a page and as a style sheet.
+    if (THtmlMethod::FindRuleAt(editor, position, start, len, false)) FUZZ_CHECK(inside(start - 1, len));
+    if (THtmlMethod::FindRuleAt(editor, position, start, len, true)) {
         FUZZ_CHECK(inside(start - 1, len));
         html.SetRuleProperty(editor, a, b, start, len);
     } else if (THtmlMethod::FindEnclosingPairAt(editor, position, start, len, "{", "}")) {

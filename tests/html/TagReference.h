@@ -212,4 +212,38 @@ inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& 
     return {-1, 0};
 }
 
+// Whether position C lies in the content of a style element, reading the text from its top as
+// TagAround does: From is the offset just after its start tag's ">", To the offset of the "<" of
+// its end tag, -1 when that lies beyond the 1000 bytes from C.
+inline bool StyleContentAround(const std::string& Text, int C, int& From, int& To)
+{
+    const std::string window = Text.substr(0, std::min(Text.size(), static_cast<size_t>(C) + 1000));
+    const size_t c = static_cast<size_t>(C);
+    for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < c;) {
+        if (IsCommentAt(window, open)) {
+            const size_t end = window.find("-->", open + 4);
+            if (end == std::string::npos || end + 2 >= c) return false;  // C lies in the comment
+            open = FindChar(window, '<', end + 3);
+            continue;
+        }
+        const size_t close = TagDelimiterAfter(window, open);
+        if (close == std::string::npos) return false;
+        if (window[close] == '<') {
+            open = close;
+            continue;
+        }
+        if (close >= c) return false;  // C lies in the tag
+        if (ContentAfter(window, open, close) == "style") {
+            const size_t end = EndTagAt(window, close + 1, "style");
+            if (end == std::string::npos || end >= c) {
+                From = static_cast<int>(close) + 1;
+                To = end == std::string::npos ? -1 : static_cast<int>(end);
+                return true;
+            }
+        }
+        open = NextAfterTag(window, open, close);
+    }
+    return false;
+}
+
 }  // namespace tagref

@@ -100,6 +100,8 @@ TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
         if (round % 3 == 0) text.insert(random() % text.size(), std::string(random() % 20000, 'q'));
         SetText(text);
         const std::string stored = Text();
+        TEditorScreenStrings* rows = editor.ListStore();
+        const htmltext::TTextRange range = [rows](int Offset, int Count) { return rows->TextRange(Offset, Count); };
         for (int k = 0; k < 5; ++k) {
             const int p = static_cast<int>(random() % (stored.size() + 1));
             int es = -1, el = -1, as = -1, al = -1;
@@ -112,6 +114,12 @@ TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
             const bool around = tagref::TagAround(stored, p, es, el);
             ASSERT_EQ(THtmlMethod::FindEnclosingPairAt(&editor, p, as, al, "<", ">"), around) << round << " " << p;
             if (around) {
+                ASSERT_EQ(as, es) << round << " " << p;
+                ASSERT_EQ(al, el) << round << " " << p;
+            }
+            const bool style = tagref::StyleContentAround(stored, p, es, el);
+            ASSERT_EQ(htmltext::StyleContentAt(range, p, 1000, as, al), style) << round << " " << p;
+            if (style) {
                 ASSERT_EQ(as, es) << round << " " << p;
                 ASSERT_EQ(al, el) << round << " " << p;
             }

@@ -7,35 +7,60 @@ TEST_F(KvsTest, CaretContextFindsTheTagOrRuleAroundTheCaret)
 {
     const AnsiString longTag = "<A HREF=\"" + AnsiString(700, 'x') + "\">";
     const AnsiString longValue = "<img alt=\"" + AnsiString(700, 'x') + " <b class=c> \">";
+    const AnsiString pre = "<pre>int main() {\r\n  <b>return</b> 0;\r\n}</pre>";
     struct Case {
         AnsiString Text;
         int Caret;
         bool InTag, InCss, InComment, InCloseTag;
         AnsiString TagName, TagBody;
         int32_t Tag1, Tag2, Css1, Css2;
+        bool Sheet = false;  // the active document is a style sheet, else a page
     } cases[] = {
         {"<P><B>text", 4, true, false, false, false, "B", "<B>", 4, 3, -1, -1},
         {"<P><B>text", 6, false, false, false, false, "", "", -1, -1, -1, -1},  // just after ">"
         {"x</TD >", 3, true, false, false, true, "TD", "</TD >", 2, 6, -1, -1},
-        // A comment is no tag, and holds none; the caret's place in it is told.
+        // A comment is no tag, and holds none; the caret's place in one is told.
         {"<!-- c -->", 5, false, false, true, false, " c", "<!-- c -->", 1, 10, -1, -1},
         {"<!-- a<b \"c -->", 7, false, false, true, false, " a<b \"c", "<!-- a<b \"c -->", 1, 15, -1, -1},
         {"<script>if (a<b && c>d) go();</script>", 14, false, false, false, false, "", "", -1, -1, -1, -1},
-        {"<a\r\nhref=\"x\" target=y>", 1, true, false, false, false, "a\r\nhref=\"x\"", "<a\r\nhref=\"x\" target=y>", 1, 22, -1, -1},
-        {"<style>\r\np { color: red }\r\n</style>", 14, false, true, false, false, "", "{ color: red }", -1, -1, 12, 14},
-        {"<p {a}>", 4, true, true, false, false, "", "{a}", 1, 7, 4, 3},
+        // A name ends at any white space; a "-->" in a value is no comment.
+        {"<a\r\nhref=\"x\" target=y>", 1, true, false, false, false, "a", "<a\r\nhref=\"x\" target=y>", 1, 22, -1, -1},
+        {"<td\tclass=\"a b\">", 2, true, false, false, false, "td", "<td\tclass=\"a b\">", 1, 16, -1, -1},
+        {"</td\r\n>", 2, true, false, false, true, "td", "</td\r\n>", 1, 7, -1, -1},
+        {"<p title=\"-->\">x</p>", 2, true, false, false, false, "p", "<p title=\"-->\">", 1, 15, -1, -1},
+        {"<!DOCTYPE html>", 2, true, false, false, false, "!DOCTYPE", "<!DOCTYPE html>", 1, 15, -1, -1},
         {longTag, 5, false, false, false, false, "", "", -1, -1, -1, -1},  // the ">" lies beyond the window
         // A "<" inside a quoted value begins no tag.
         {"<p title=\"x<y\" class=c>1</p>", 16, true, false, false, false, "p", "<p title=\"x<y\" class=c>", 1, 23, -1, -1},
         {"<p title=\"x<y\" class=c>1</p>", 12, true, false, false, false, "p", "<p title=\"x<y\" class=c>", 1, 23, -1, -1},
         {"<p title=x<y class=c>1</p>", 11, true, false, false, false, "p", "<p title=x<y class=c>", 1, 21, -1, -1},
         {longValue, 716, false, false, false, false, "", "", -1, -1, -1, -1},  // its tag begins beyond the window
+        // In a page a rule lies only in the content of a style element: the braces of its text,
+        // a tag, a script or a comment are none.
+        {"<style>\r\np { color: red }\r\n</style>", 14, false, true, false, false, "", "{ color: red }", -1, -1, 12, 14},
+        {"<style>p { color: red }</style>", 12, false, true, false, false, "", "{ color: red }", -1, -1, 10, 14},
+        {"<style>\r\n<!--\r\np { color: red }\r\n-->\r\n</style>", 20, false, true, false, false, "", "{ color: red }", -1, -1, 18, 14},
+        {"<STYLE type=\"text/css\">p { content: \"}\"; color: red }</STYLE>", 42, false, true, false, false, "",
+         "{ content: \"}\"; color: red }", -1, -1, 26, 28},
+        {pre, 22, true, false, false, false, "b", "<b>", 22, 3, -1, -1},
+        {pre, 25, false, false, false, false, "", "", -1, -1, -1, -1},
+        {"<script>function f(x){ return typeof x == 's' ? 1 : 2; }</script>", 30, false, false, false, false, "", "", -1, -1, -1, -1},
+        {"<p {a}>", 4, true, false, false, false, "p", "<p {a}>", 1, 7, -1, -1},
+        {"<p>{</p><style>p }</style>", 17, false, false, false, false, "", "", -1, -1, -1, -1},
+        {"<style>p { a }</style><p>{ x }</p>", 28, false, false, false, false, "", "", -1, -1, -1, -1},
+        {"<!-- <style> p { a } </style> -->", 17, false, false, true, false, " <style> p { a } </style>",
+         "<!-- <style> p { a } </style> -->", 1, 33, -1, -1},
+        // The whole text of a style sheet is CSS.
+        {"<p {a}>", 4, true, true, false, false, "", "{a}", 1, 7, 4, 3, true},
         // "ボ" and "マ" end in the bytes of "{" and "}": they are no braces
-        {"p { content: \"ボ\"; }", 17, false, true, false, false, "", "{ content: \"ボ\"; }", -1, -1, 3, 18},
-        {"p { a: マ; b }", 11, false, true, false, false, "", "{ a: マ; b }", -1, -1, 3, 12},
+        {"p { content: \"ボ\"; }", 17, false, true, false, false, "", "{ content: \"ボ\"; }", -1, -1, 3, 18, true},
+        {"p { a: マ; b }", 11, false, true, false, false, "", "{ a: マ; b }", -1, -1, 3, 12, true},
+        {"p { content: \"}\"; /* { */ color: red }", 33, false, true, false, false, "",
+         "{ content: \"}\"; /* { */ color: red }", -1, -1, 3, 36, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.substr(0, 40));
+        Kvs->Services.ActivePath = [sheet = c.Sheet] { return AnsiString(sheet ? "/site/a.CSS" : "/site/a.html"); };
         Memo->Lines()->SetTextStr(c.Text);
         Memo->SetSelection(c.Caret, 0);
         TKvsScript::CaretInfo info;
