@@ -225,19 +225,30 @@ void ValuesOfTag(std::string_view Tag, int Open, const std::vector<std::string_v
     }
 }
 
-}  // namespace
-
-void ReadTagValues(const htmltext::TTextRange& Range, int From, int To, const std::vector<std::string_view>& Names,
-                   const std::function<void(TTagValue&)>& Found, const htmltext::TTextKey& Key)
+// ReadTagValues; Whole, when not null, is the whole text that Range reads, from which each tag's
+// text is taken without a copy.
+void ReadValues(const htmltext::TTextRange& Range, const AnsiString* Whole, int From, int To,
+                const std::vector<std::string_view>& Names, const std::function<void(TTagValue&)>& Found,
+                const htmltext::TTextKey& Key)
 {
     if (Names.empty()) return;
     htmltext::ForEachMarkup(
         Range, From, To,
         [&](htmltext::TMarkup Kind, int Open, int Close) {
             if (Kind != htmltext::TMarkup::Tag) return;
-            ValuesOfTag(Range(Open, Close - Open + 1), Open, Names, Found);
+            const size_t length = static_cast<size_t>(Close - Open + 1);
+            if (Whole) ValuesOfTag(std::string_view(*Whole).substr(static_cast<size_t>(Open), length), Open, Names, Found);
+            else ValuesOfTag(Range(Open, static_cast<int>(length)), Open, Names, Found);
         },
         Key);
+}
+
+}  // namespace
+
+void ReadTagValues(const htmltext::TTextRange& Range, int From, int To, const std::vector<std::string_view>& Names,
+                   const std::function<void(TTagValue&)>& Found, const htmltext::TTextKey& Key)
+{
+    ReadValues(Range, nullptr, From, To, Names, Found, Key);
 }
 
 void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view>& Names,
@@ -251,7 +262,7 @@ void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view
         const size_t from = std::min(text.size(), static_cast<size_t>(std::max(Offset, 0)));
         return text.substr(from, static_cast<size_t>(std::max(Count, 0)));
     };
-    ReadTagValues(range, 0, static_cast<int>(text.size()), Names, Found);
+    ReadValues(range, &text, 0, static_cast<int>(text.size()), Names, Found, {});
 }
 
 void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,

@@ -157,9 +157,11 @@ void TClassSensor::ScanTags(int Row, std::vector<TItemInfo>& Items) const
     if (Row < 0) sensorrows::DocumentTagValues(Editor, names, found);
     else sensorrows::RowTagValues(Editor, Row, names, found);
     // Row by row, and on each the classes first.
-    std::stable_sort(Items.begin() + static_cast<std::ptrdiff_t>(first), Items.end(), [](const TItemInfo& A, const TItemInfo& B) {
+    const auto earlier = [](const TItemInfo& A, const TItemInfo& B) {
         return A.Row != B.Row ? A.Row < B.Row : A.Kind == "CLASS" && B.Kind != "CLASS";
-    });
+    };
+    const auto begin = Items.begin() + static_cast<std::ptrdiff_t>(first);
+    if (!std::is_sorted(begin, Items.end(), earlier)) std::stable_sort(begin, Items.end(), earlier);
 }
 
 void TClassSensor::Survey(std::vector<TItemInfo>& Items, std::vector<const AnsiString*>& Where,

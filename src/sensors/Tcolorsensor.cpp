@@ -149,11 +149,13 @@ std::vector<TColorSensor::TItemInfo> TColorSensor::Scan(int Row) const
                                  names.size() + p});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const TFound& A, const TFound& B) {
+    const auto earlier = [](const TFound& A, const TFound& B) {
         if (A.Item.Row != B.Item.Row) return A.Item.Row < B.Item.Row;
         if (A.Order != B.Order) return A.Order < B.Order;
         return A.Item.At < B.Item.At;
-    });
+    };
+    // Most pages list one attribute a row and come in order as read.
+    if (!std::is_sorted(found.begin(), found.end(), earlier)) std::stable_sort(found.begin(), found.end(), earlier);
     std::vector<TItemInfo> items;
     items.reserve(found.size());
     for (TFound& f : found) items.push_back(std::move(f.Item));

@@ -282,11 +282,13 @@ void TLinkSensor::Scan(int Row, std::vector<TItemInfo>& Items) const
             }
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const TFound& A, const TFound& B) {
+    const auto earlier = [](const TFound& A, const TFound& B) {
         if (A.Item.Line != B.Item.Line) return A.Item.Line < B.Item.Line;
         if (A.Order != B.Order) return A.Order < B.Order;
         return A.Item.At < B.Item.At;
-    });
+    };
+    // Most pages list one attribute a row and come in order as read.
+    if (!std::is_sorted(found.begin(), found.end(), earlier)) std::stable_sort(found.begin(), found.end(), earlier);
     for (TFound& f : found) Items.push_back(std::move(f.Item));
 }
 
