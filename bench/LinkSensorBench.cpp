@@ -93,22 +93,18 @@ void BM_LinkSensorForcedCheck(benchmark::State& state)
 }
 BENCHMARK(BM_LinkSensorForcedCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The row scan alone over the same page's screen rows: /0 every attribute the sensor looks for by
-// default, /1 HREF= only (what a plain text search for href="..." finds).
+// The scan alone over the same page, without classifying the links: /0 every attribute the sensor
+// looks for by default, /1 HREF only (what a plain text search for href="..." finds).
 void BM_LinkSensorScanRows(benchmark::State& state)
 {
     TMain* m = ShowLinkSensorOnSite();
     TLinkSensor& sensor = *m->Sensor;
     sensor.Folder = kFolder + "/site";
-    std::vector<const char*> attributes = {"HREF="};
-    if (state.range(0) == 0) attributes = {"HREF=", "SRC=", "DYNSRC=", "ACTION="};
+    if (state.range(0) == 1) sensor.TagSrc = sensor.TagBackGround = sensor.TagDynsrc = sensor.TagAction = false;
     std::vector<TLinkSensor::TItemInfo> items;
     for (auto _ : state) {
         items.clear();
-        for (int i = 0; i < m->Memo->GetListCount(); ++i) {
-            const AnsiString row = m->Memo->GetListString(i);
-            for (const char* a : attributes) sensor.ScanTagAttribute(row, a, items, i + 1);
-        }
+        sensor.Scan(-1, items);
         benchmark::DoNotOptimize(items.data());
     }
     state.counters["links"] = static_cast<double>(items.size());

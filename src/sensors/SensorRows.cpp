@@ -100,31 +100,35 @@ bool IsCheckTarget(const AnsiString& Path)
     return std::string_view(kTargetExtensions).find(AnsiLowerCase(name.substr(dot))) != npos;
 }
 
-bool SelectValue(TEditor* Editor, TListView* View, const char* GoneMessage)
+bool SelectSpot(TEditor* Editor, TListView* View, const TRowSpots& SpotsOf,
+                const std::function<AnsiString(const TListItem*)>& KindOf, const char* GoneMessage)
 {
     TListItem* item = View->Selected();
     if (!item || item->ImageIndex() == kMessageImage) return false;
     const AnsiString lineText = SubItem(item, 2);
     const int row = StrToIntDef(lineText, 0) - 1;
-    const AnsiString v = item->Caption();
-    const bool rowOk = row >= 0 && row < Editor->GetListCount();
-    const AnsiString l = rowOk ? LineFromRow(Editor, row) : AnsiString();
-    size_t at = rowOk ? AnsiFind(l, v) : npos;
-    if (at != npos) {
-        // Equal values above on the same row: this row's value is the next occurrence.
-        int k = 0;
-        for (int i = 0; i < item->Index(); ++i) {
-            const TListItem* above = View->Items(i);
-            if (above->Caption() == v && SubItem(above, 2) == lineText) ++k;
-        }
-        for (int i = 0; i < k && at != npos; ++i) at = at + v.size() + 1 <= l.size() ? AnsiFind(l, v, at + v.size() + 1) : npos;
+    const AnsiString& caption = item->Caption();
+    const AnsiString kind = KindOf(item);
+    std::vector<TSpot> spots;
+    if (row >= 0 && row < Editor->GetListCount()) SpotsOf(row, spots);
+    // Equal values above on the same row: this row's value is the next one of them.
+    int k = 0;
+    for (int i = 0; i < item->Index(); ++i) {
+        const TListItem* above = View->Items(i);
+        if (above->Caption() == caption && SubItem(above, 2) == lineText && KindOf(above) == kind) ++k;
     }
-    if (at == npos) {
+    const TSpot* spot = nullptr;
+    for (const TSpot& s : spots)
+        if (s.Caption == caption && s.Kind == kind && k-- == 0) {
+            spot = &s;
+            break;
+        }
+    if (!spot) {
         Application->MessageBox(GoneMessage, "KELVA DORE", MB_ICONINFORMATION | MB_OK);
         return false;
     }
-    Editor->SetSelStart(static_cast<int>(Editor->Perform(EM_LINEINDEX, row, 0)) + static_cast<int>(at));
-    Editor->SetSelLength(static_cast<int>(v.size()));
+    Editor->SetSelStart(spot->At);
+    Editor->SetSelLength(spot->Length);
     Editor->Perform(EM_SCROLLCARET, 0, 0);
     if (Editor->CanFocus()) Editor->SetFocus();
     return true;
@@ -165,21 +169,127 @@ static bool MayHold(std::string_view Row, std::string_view Name)
     return false;
 }
 
-void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits)
+namespace {
+
+// How far the tags around a row are read for a fix: past the row's end, and back to the "<" of a
+// tag that the row begins in.
+constexpr int kTagReach = 1 << 20;
+
+bool IsWhite(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
+// Whether the attribute name Name is Wanted (upper case) in any letter case. Bytes are compared
+// whole: Wanted is ASCII, and a name that holds a double-byte character differs from it in that
+// character's lead byte.
+bool SameName(std::string_view Name, std::string_view Wanted)
 {
-    if (!MayHold(Row, Attribute)) return;
-    const AnsiString row = TabsToBlanks(Row);
-    const AnsiString upper = AnsiUpperCase(row);
-    const AnsiString key = " " + AnsiString(Attribute);
-    for (size_t from = 0, hit; (hit = AnsiFind(upper, key, from)) != npos;) {
-        const size_t at = hit + 1;  // where the name begins
-        size_t end;
-        bool quoted;
-        if (!htmltext::AttributeValueEnd(std::string_view(upper).substr(at), Attribute, end, quoted)) return;
-        const size_t skip = Attribute.size() + (quoted ? 1 : 0);
-        Hits.push_back({at, end > skip ? row.substr(at + skip, end - skip) : AnsiString(), quoted});
-        from = at;
+    if (Name.size() != Wanted.size()) return false;
+    for (size_t i = 0; i < Name.size(); ++i) {
+        const char c = Name[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != Wanted[i]) return false;
     }
+    return true;
+}
+
+// The values of Names in the tag Tag, whose "<" stands at Open of the text.
+void ValuesOfTag(std::string_view Tag, int Open, const std::vector<std::string_view>& Names,
+                 const std::function<void(TTagValue&)>& Found)
+{
+    const htmltext::TTagParts parts = htmltext::ReadTagParts(Tag);
+    for (const htmltext::TTagAttribute& a : parts.Attributes) {
+        const std::string_view name = Tag.substr(a.NameAt, a.NameEnd - a.NameAt);
+        size_t n = 0;
+        while (n < Names.size() && !SameName(name, Names[n])) ++n;
+        if (n == Names.size()) continue;
+        size_t at = a.ValueAt, end = a.ValueEnd;
+        if (at == npos) {
+            // "NAME=" where the tag ends: an empty value just after the "=".
+            size_t k = a.NameEnd;
+            while (k < Tag.size() && IsWhite(Tag[k])) ++k;
+            if (k >= Tag.size() || Tag[k] != '=') continue;
+            at = end = k + 1;
+        } else if (a.Quoted) {
+            ++at;
+            --end;
+        } else if (end > at && (Tag[at] == '"' || Tag[at] == '\'')) {
+            ++at;  // an opening quote without its partner on the line
+        }
+        TTagValue value;
+        value.Name = n;
+        value.NameAt = Open + static_cast<int>(a.NameAt);
+        value.ValueAt = Open + static_cast<int>(at);
+        value.ValueEnd = Open + static_cast<int>(end);
+        value.Quoted = a.Quoted;
+        value.Value = AnsiString(Tag.substr(at, end - at));
+        value.Element = AnsiString(Tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt));
+        Found(value);
+    }
+}
+
+// ReadTagValues; Whole, when not null, is the whole text that Range reads, from which each tag's
+// text is taken without a copy.
+void ReadValues(const htmltext::TTextRange& Range, const AnsiString* Whole, int From, int To,
+                const std::vector<std::string_view>& Names, const std::function<void(TTagValue&)>& Found,
+                const htmltext::TTextKey& Key)
+{
+    if (Names.empty()) return;
+    htmltext::ForEachMarkup(
+        Range, From, To,
+        [&](htmltext::TMarkup Kind, int Open, int Close) {
+            if (Kind != htmltext::TMarkup::Tag) return;
+            const size_t length = static_cast<size_t>(Close - Open + 1);
+            if (Whole) ValuesOfTag(std::string_view(*Whole).substr(static_cast<size_t>(Open), length), Open, Names, Found);
+            else ValuesOfTag(Range(Open, static_cast<int>(length)), Open, Names, Found);
+        },
+        Key);
+}
+
+}  // namespace
+
+void ReadTagValues(const htmltext::TTextRange& Range, int From, int To, const std::vector<std::string_view>& Names,
+                   const std::function<void(TTagValue&)>& Found, const htmltext::TTextKey& Key)
+{
+    ReadValues(Range, nullptr, From, To, Names, Found, Key);
+}
+
+void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view>& Names,
+                       const std::function<void(TTagValue&)>& Found)
+{
+    if (Names.empty()) return;
+    // The text is taken once: every piece the reader asks for is a part of it.
+    const TEditorScreenStrings* store = Editor->ListStore();
+    const AnsiString text = store->TextRange(0, store->TextLength());
+    const htmltext::TTextRange range = [&text](int Offset, int Count) {
+        const size_t from = std::min(text.size(), static_cast<size_t>(std::max(Offset, 0)));
+        return text.substr(from, static_cast<size_t>(std::max(Count, 0)));
+    };
+    ReadValues(range, &text, 0, static_cast<int>(text.size()), Names, Found, {});
+}
+
+void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,
+                  const std::function<void(TTagValue&)>& Found)
+{
+    if (Names.empty() || Row < 0 || Row >= Editor->GetListCount()) return;
+    const TEditorScreenStrings* store = Editor->ListStore();
+    const htmltext::TTextRange range = [store](int Offset, int Count) { return store->TextRange(Offset, Count); };
+    const htmltext::TTextKey key{store, store->Generation()};
+    const int rowStart = store->RowOffset(Row);
+    const int rowEnd = rowStart + static_cast<int>(Editor->GetListString(Row).size());
+    int from = rowStart, open = 0, close = 0;
+    if (htmltext::MarkupAt(range, rowStart, kTagReach, open, close, key) == htmltext::TMarkup::Tag) from = open;
+    const int to = static_cast<int>(std::min<long long>(store->TextLength(), static_cast<long long>(rowEnd) + kTagReach));
+    ReadTagValues(
+        range, from, to, Names,
+        [&](TTagValue& Value) {
+            if (Value.NameAt >= rowStart && Value.NameAt < rowEnd) Found(Value);
+        },
+        key);
+}
+
+int RowOfOffset(const TEditor* Editor, int At)
+{
+    int row = 0, byte = 0;
+    Editor->ListStore()->OffsetToRow(At, row, byte);
+    return row;
 }
 
 void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
@@ -210,7 +320,10 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
         size_t end;
         if (!htmltext::PropertyValueEnd(rest, name, end)) return;
         const size_t skip = name.size() + 1;
-        Hits.push_back({at, end > skip ? Trim(std::string_view(row).substr(at + skip, end - skip)) : AnsiString()});
+        size_t value = at + skip;
+        const size_t valueEnd = at + std::max(end, skip);
+        while (value < valueEnd && static_cast<unsigned char>(row[value]) <= ' ') ++value;  // what Trim passes over
+        Hits.push_back({at, end > skip ? Trim(std::string_view(row).substr(at + skip, end - skip)) : AnsiString(), value});
         from = at;
     }
 }
@@ -233,9 +346,9 @@ AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote)
     return CleanQuotes(std::move(Value), ClearEscape, ClearSingleQuote, true);
 }
 
-AnsiString HitValue(THit&& Hit, bool ClearEscape, bool ClearSingleQuote)
+AnsiString AttributeValue(AnsiString Value, bool Quoted, bool ClearEscape, bool ClearSingleQuote)
 {
-    return CleanQuotes(std::move(Hit.Value), ClearEscape, ClearSingleQuote, !Hit.Quoted);
+    return CleanQuotes(std::move(Value), ClearEscape, ClearSingleQuote, !Quoted);
 }
 
 }  // namespace sensorrows

@@ -1,11 +1,13 @@
-// What every sensor does with the shared result list and the editor's left bar: the view set-up, message rows and the row marks.
+// What every sensor does with the shared result list and the editor's left bar: the view set-up, message rows, the row marks, the reading of the values a sensor lists and the selection of a row's value.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
 
+#include "html/HtmlText.h"
 #include "vcl/System.h"
 
 class TEditor;
@@ -29,10 +31,21 @@ void ShowFindings(TListView* View);
 AnsiString SubItem(const TListItem* Row, int Index);
 // Removes the sensors' marks 10 to 14 from every screen row of the editor.
 void ClearRowMarks(TEditor* Editor);
-// Selects in the editor the value of the list's selected row: its caption on the screen row of
-// its third sub-item (or on the rows that continue its line), the k-th occurrence there when k rows above list the same value on that
-// row. False after the message box GoneMessage when the value is no longer there.
-bool SelectValue(TEditor* Editor, TListView* View, const char* GoneMessage);
+// What a fix selects for a finding: the bytes of the text its value came from (At, Length: an
+// offset in the text and a byte count), with the caption and the kind (the attribute or the
+// property) that its row lists.
+struct TSpot {
+    AnsiString Caption, Kind;
+    int At = 0, Length = 0;
+};
+// The findings of one screen row (counted from 0), read afresh, in the order the list gives them.
+using TRowSpots = std::function<void(int Row, std::vector<TSpot>& Spots)>;
+// Selects in the editor the spot of the list's selected row among the findings of its screen row
+// (its third sub-item): the k-th of its caption and kind, k being the number of rows above it
+// that list the same row, caption and kind. KindOf tells a list row's kind. A message row selects
+// nothing; false after the message box GoneMessage when the row's value is no longer there.
+bool SelectSpot(TEditor* Editor, TListView* View, const TRowSpots& SpotsOf,
+                const std::function<AnsiString(const TListItem*)>& KindOf, const char* GoneMessage);
 // A screen row and the rows that continue its line (a wrapped line's later rows), joined: a tag
 // or value that the wrap cuts is read whole. Starts receives each row's offset in the result.
 AnsiString LineFromRow(const TEditor* Editor, int Row, std::vector<size_t>* Starts = nullptr);
@@ -55,18 +68,43 @@ AnsiString TargetNote();
 // Plays the sensor's alert without waiting, when it is on and its file exists.
 void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath);
 
-// One value found by a row scanner. At: the byte offset in the row where the attribute's or
-// property's name begins; Value: as written, quotes and blanks as the scanner leaves them;
-// Quoted: the value stood in its own quotes, which Value leaves out.
+// One value of a tag's attribute, as the markup reader reads the tag: offsets in the text read.
+// Name: the index of its name among those asked for; NameAt: where the name begins; the value
+// runs from ValueAt to ValueEnd, its own quotes left out (Quoted: it stood in them; a quote that
+// has no partner on its line is no part of it either); Value: those bytes; Element: the tag's
+// element name as written.
+struct TTagValue {
+    size_t Name = 0;
+    int NameAt = 0, ValueAt = 0, ValueEnd = 0;
+    bool Quoted = false;
+    AnsiString Value, Element;
+};
+// Calls Found with each value of the attributes Names (without "=", upper case, matched in any
+// letter case) in the tags that lie whole from From to To of the text, as htmltext::ForEachMarkup
+// reads them: a comment, a script, a style and a value hold no tag. A tag's attributes come in
+// the order they are written, one written twice with both values; a name with an "=" and no
+// value after it (the tag ends there) gives an empty value just after its "=", a name without
+// "=" none.
+void ReadTagValues(const htmltext::TTextRange& Range, int From, int To, const std::vector<std::string_view>& Names,
+                   const std::function<void(TTagValue&)>& Found, const htmltext::TTextKey& Key = {});
+// ReadTagValues over the whole text of Editor.
+void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view>& Names,
+                       const std::function<void(TTagValue&)>& Found);
+// The values that DocumentTagValues finds whose names begin on screen row Row (from 0): the
+// tags are read from the one the row begins in (a tag may run over several rows) to those that
+// begin on the row.
+void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,
+                  const std::function<void(TTagValue&)>& Found);
+// The screen row (from 0) that holds the text offset At.
+int RowOfOffset(const TEditor* Editor, int At);
+
+// One value found by the property scanner. At: the byte offset in the row where the property's
+// name begins; ValueAt: where Value begins; Value: as written, trimmed.
 struct THit {
     size_t At;
     AnsiString Value;
-    bool Quoted = false;
+    size_t ValueAt = 0;
 };
-// Every value of Attribute (upper case, with its "=") written behind a blank (a tab counts as
-// one) in the row, in any letter case; a quoted value comes without its quotes. The scan stops
-// at the first value that does not end in the row.
-void ScanAttribute(std::string_view Row, std::string_view Attribute, std::vector<THit>& Hits);
 // Every value of the CSS Property written right after one of the characters of Before; the
 // value runs from the name's ":" to the first ";" or "}" after the name and is trimmed. Each
 // occurrence is taken in turn, so a property written twice in a rule lists both values. AnyCase:
@@ -79,9 +117,9 @@ void ScanProperty(std::string_view Row, std::string_view Property, std::string_v
 // The quote clean-ups every sensor applies to a value: escaped quotes (\") when ClearEscape,
 // single quotes when ClearSingleQuote, and every double quote.
 AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote);
-// The value of an attribute hit. One that stood in its own quotes keeps the quotes of the other
+// The value of an attribute. One that stood in its own quotes keeps the quotes of the other
 // kind, which are part of the name ("it's.html"), unless the user's own clean-ups remove them;
-// any other value gets CleanValue, which is there for values written inside script strings.
-AnsiString HitValue(THit&& Hit, bool ClearEscape, bool ClearSingleQuote);
+// any other value gets CleanValue.
+AnsiString AttributeValue(AnsiString Value, bool Quoted, bool ClearEscape, bool ClearSingleQuote);
 
 }  // namespace sensorrows

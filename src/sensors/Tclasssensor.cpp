@@ -23,41 +23,6 @@ const char* const kGone =
     "クラスセンサに現在の状態を反映するには最新の情報に更新してください。";
 const char* const kUnknown = "<不明>";
 constexpr auto npos = AnsiString::npos;
-// How far the tag around a value is looked for, each way.
-constexpr size_t kTagReach = 1000;
-
-bool IsNameEnd(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '>'; }
-
-// The element name of a tag's text that follows its "<".
-AnsiString ElementOf(std::string_view AfterOpen)
-{
-    size_t end = 0;
-    while (end < AfterOpen.size() && !IsNameEnd(AfterOpen[end])) ++end;
-    return AnsiString(AfterOpen.substr(0, end));
-}
-
-// Where the tag around offset At of Row begins (the offset of its "<"), decided from the row
-// alone: 1 inside a tag, 0 not inside one, -1 when the row cannot tell (the tag's ends lie on
-// other rows or beyond the reach). "<" and ">" are below 0x40, so they are never the second byte
-// of a double-byte character and the bytes can be walked back. The tag is read from its "<" on,
-// so that a ">" inside one of its quoted values does not end it.
-int TagInRow(std::string_view Row, size_t At, size_t& Open)
-{
-    // The last "<" among the kTagReach bytes before At; a ">" met first, with no "<" in reach,
-    // says that At is outside a tag.
-    const size_t low = At > kTagReach ? At - kTagReach : 0;
-    size_t back = At, gt = npos;
-    while (back > low && Row[back - 1] != '<') {
-        if (gt == npos && Row[back - 1] == '>') gt = back - 1;
-        --back;
-    }
-    if (back == low) return gt != npos ? 0 : -1;
-    const size_t end = htmltext::TagDelimiter(Row.substr(0, std::min(Row.size(), At + kTagReach)), back);
-    if (end == npos) return -1;
-    if (end < At || Row[end] == '<') return 0;
-    Open = back - 1;
-    return 1;
-}
 
 }  // namespace
 
@@ -165,35 +130,38 @@ void TClassSensor::CollectSelectors(std::vector<TPocket>& Classes, std::vector<T
     }
 }
 
-void TClassSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, int Line,
-                                    std::vector<TItemInfo>& Items) const
+void TClassSensor::ScanTags(int Row, std::vector<TItemInfo>& Items) const
 {
-    std::vector<sensorrows::THit> hits;
-    sensorrows::ScanAttribute(Row, Attribute, hits);
-    const AnsiString kind = Attribute.substr(0, Attribute.size() - 1);
-    for (sensorrows::THit& hit : hits) {
-        size_t open = 0;
-        AnsiString element;
-        const int inRow = TagInRow(Row, hit.At, open);
-        if (inRow == 0) continue;
-        if (inRow == 1) {
-            element = ElementOf(std::string_view(Row).substr(open + 1));
-        } else {
-            int start = 0, length = 0;
-            if (!THtmlMethod::FindEnclosingPairAt(Editor, RowStart + static_cast<int>(hit.At), start, length, "<", ">"))
-                continue;
-            element = ElementOf(Editor->ListStore()->TextRange(start, length - 1));
-        }
-        const AnsiString value = sensorrows::HitValue(std::move(hit), Options.ClearEscape, Options.ClearSingleQuote);
-        if (value.find(' ') == npos) {
-            Items.push_back({value, element, kind, Line});
-            continue;
-        }
+    static const AnsiString kinds[] = {"CLASS", "ID"};
+    std::vector<std::string_view> names;
+    std::vector<const AnsiString*> kindOf;
+    if (TagClass) names.push_back(kinds[0]), kindOf.push_back(&kinds[0]);
+    if (TagId) names.push_back(kinds[1]), kindOf.push_back(&kinds[1]);
+    const size_t first = Items.size();
+    auto found = [&](sensorrows::TTagValue& V) {
+        const AnsiString& kind = *kindOf[V.Name];
+        const int line = sensorrows::RowOfOffset(Editor, V.NameAt) + 1;
+        auto add = [&](size_t From, size_t To) {
+            AnsiString piece = V.Value.substr(From, To - From);
+            piece = sensorrows::AttributeValue(std::move(piece), V.Quoted, Options.ClearEscape, Options.ClearSingleQuote);
+            Items.push_back({std::move(piece), V.Element, kind, line, V.ValueAt + static_cast<int32_t>(From),
+                             static_cast<int32_t>(To - From)});
+        };
+        // Each class of a list stands between blanks: an empty one between two blanks too, but
+        // none after the last blank.
+        const std::string_view v = V.Value;
         size_t from = 0;
-        for (size_t blank; (blank = value.find(' ', from)) != npos; from = blank + 1)
-            Items.push_back({value.substr(from, blank - from), element, kind, Line});
-        if (from < value.size()) Items.push_back({value.substr(from), element, kind, Line});
-    }
+        for (size_t blank; (blank = v.find_first_of(" \t", from)) != npos; from = blank + 1) add(from, blank);
+        if (from < v.size() || from == 0) add(from, v.size());
+    };
+    if (Row < 0) sensorrows::DocumentTagValues(Editor, names, found);
+    else sensorrows::RowTagValues(Editor, Row, names, found);
+    // Row by row, and on each the classes first.
+    const auto earlier = [](const TItemInfo& A, const TItemInfo& B) {
+        return A.Row != B.Row ? A.Row < B.Row : A.Kind == "CLASS" && B.Kind != "CLASS";
+    };
+    const auto begin = Items.begin() + static_cast<std::ptrdiff_t>(first);
+    if (!std::is_sorted(begin, Items.end(), earlier)) std::stable_sort(begin, Items.end(), earlier);
 }
 
 void TClassSensor::Survey(std::vector<TItemInfo>& Items, std::vector<const AnsiString*>& Where,
@@ -203,16 +171,7 @@ void TClassSensor::Survey(std::vector<TItemInfo>& Items, std::vector<const AnsiS
     Ids.clear();
     Items.clear();
     CollectSelectors(Classes, Ids);
-    RowStart = 0;
-    const int rows = Editor->GetListCount();
-    for (int i = 0; i < rows; ++i) {
-        const AnsiString row = Editor->GetListString(i);
-        if (row.find('=') != npos) {
-            if (TagClass) ScanTagAttribute(row, "CLASS=", i + 1, Items);
-            if (TagId) ScanTagAttribute(row, "ID=", i + 1, Items);
-        }
-        RowStart += static_cast<int32_t>(row.size()) + (Editor->GetListRow(i) == raCrlf ? 2 : 0);
-    }
+    ScanTags(-1, Items);
     LookUp(Items, Classes, Ids, Where);
 }
 
@@ -284,7 +243,18 @@ void TClassSensor::SetRowMark(int Row, int Kind)
     sensorrows::SetRowMark(Editor, Options.UseLeftBar, Options.VisibleType, Row, Kind);
 }
 
-bool TClassSensor::SelectItem() { return sensorrows::SelectValue(Editor, ListView, kGone); }
+bool TClassSensor::SelectItem()
+{
+    const auto spots = [this](int Row, std::vector<sensorrows::TSpot>& Spots) {
+        std::vector<TItemInfo> items;
+        ScanTags(Row, items);
+        for (const TItemInfo& i : items) Spots.push_back({i.Value, i.Kind, i.At, i.Length});
+    };
+    const auto kind = [](const TListItem* Row) {
+        return AnsiString(sensorrows::SubItem(Row, 0).find("<CLASS>") != npos ? "CLASS" : "ID");
+    };
+    return sensorrows::SelectSpot(Editor, ListView, spots, kind, kGone);
+}
 
 namespace {
 

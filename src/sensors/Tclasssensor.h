@@ -1,4 +1,4 @@
-// The class sensor: every CLASS= and ID= value inside the active document's tags, looked up among the selectors of the document and of the style sheets it links, listed, marked and fixed through the class and ID dialogs.
+// The class sensor: every CLASS and ID value of the active document's tags, looked up among the selectors of the document and of the style sheets it links, listed, marked and fixed through the class and ID dialogs.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +26,15 @@ public:
         AnsiString SoundFilePath;
     };
     TOption Options;
-    // During a check: the offset in the whole text of the screen row being scanned.
-    int32_t RowStart = 0;
     int32_t UndefinedCount = 0, DefinedCount = 0;
 
     // One value found. Element: the tag's element name as written; Kind: "CLASS" or "ID"; Row:
-    // the screen row, counted from 1.
+    // the screen row where the attribute's name begins, counted from 1; At and Length: the bytes
+    // of the text that Value came from (one class of a value that lists several).
     struct TItemInfo {
         AnsiString Value, Element, Kind;
         int32_t Row = 0;
+        int32_t At = 0, Length = 0;
     };
     // One comma-separated piece of a rule head and the file it came from.
     struct TPocket {
@@ -54,9 +54,11 @@ public:
     // The rule heads of one file into the class and ID selectors.
     static void AddSelectors(TStrings* Heads, const AnsiString& Path, std::vector<TPocket>& Classes,
                              std::vector<TPocket>& Ids);
-    // The values of Attribute ("CLASS=" or "ID=") inside tags on one screen row, whose text
-    // starts at RowStart in the whole text.
-    void ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, int Line, std::vector<TItemInfo>& Items) const;
+    // The values of the CLASS and ID attributes (as far as TagClass and TagId ask for them) of the
+    // document's tags, or of those whose names begin on screen row Row (from 0) when Row is not
+    // negative: row by row, on a row the classes before the IDs, each in the order written; a
+    // value that lists several classes gives each one.
+    void ScanTags(int Row, std::vector<TItemInfo>& Items) const;
     // What the active document defines and where: the class and ID selectors of the document
     // and of its linked style sheets, in that order.
     void CollectSelectors(std::vector<TPocket>& Classes, std::vector<TPocket>& Ids) const;

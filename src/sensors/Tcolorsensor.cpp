@@ -1,6 +1,8 @@
-// The colour sensor: options, the scan of the editor's screen rows, the rows with their swatches, selection and the fixes through the colour picker.
+// The colour sensor: options, the scan of the document's tags and of its rows' style text, the rows with their swatches, selection and the fixes through the colour picker.
 #include "sensors/Tcolorsensor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "app/Tappinfo.h"
@@ -110,41 +112,53 @@ void TColorSensor::Check(bool Forced)
     ScanDocument();
 }
 
-void TColorSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, int Line,
-                                    std::vector<TItemInfo>& Items) const
+std::vector<TColorSensor::TItemInfo> TColorSensor::Scan(int Row) const
 {
-    std::vector<sensorrows::THit> hits;
-    sensorrows::ScanAttribute(Row, Attribute, hits);
-    const AnsiString name = Attribute.substr(0, Attribute.size() - 1);
-    for (sensorrows::THit& hit : hits)
-        Items.push_back({sensorrows::HitValue(std::move(hit), ClearEscape, ClearSingleQuote), name, Line});
-}
-
-void TColorSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Property, int Line,
-                                   std::vector<TItemInfo>& Items) const
-{
-    std::vector<sensorrows::THit> hits;
-    sensorrows::ScanProperty(Row, Property, "\" ;{", true, true, hits);
-    for (sensorrows::THit& hit : hits)
-        Items.push_back({sensorrows::CleanValue(std::move(hit.Value), ClearEscape, ClearSingleQuote), Property, Line});
-}
-
-std::vector<TColorSensor::TItemInfo> TColorSensor::Collect() const
-{
-    std::vector<const TTarget*> html, css;
+    std::vector<std::string_view> names;
+    std::vector<const char*> css;
     for (const TTarget& t : HtmlTargets())
-        if (this->*t.Flag) html.push_back(&t);
+        if (this->*t.Flag) names.emplace_back(t.Name, std::strlen(t.Name) - 1);  // without its "="
     for (const TTarget& t : CssTargets())
-        if (this->*t.Flag) css.push_back(&t);
-    std::vector<TItemInfo> items;
+        if (this->*t.Flag) css.push_back(t.Name);
+    struct TFound {
+        TItemInfo Item;
+        size_t Order;  // the attribute's or the property's place in the tables
+    };
+    std::vector<TFound> found;
+    const auto value = [&](sensorrows::TTagValue& V) {
+        found.push_back({{sensorrows::AttributeValue(std::move(V.Value), V.Quoted, ClearEscape, ClearSingleQuote),
+                          AnsiString(names[V.Name]), sensorrows::RowOfOffset(Editor, V.NameAt) + 1, V.ValueAt,
+                          V.ValueEnd - V.ValueAt},
+                         V.Name});
+    };
+    if (Row < 0) sensorrows::DocumentTagValues(Editor, names, value);
+    else sensorrows::RowTagValues(Editor, Row, names, value);
     const int rows = Editor->GetListCount();
-    for (int i = 0; i < rows; ++i) {
+    std::vector<sensorrows::THit> hits;
+    for (int i = Row < 0 ? 0 : Row; !css.empty() && i < (Row < 0 ? rows : std::min(Row + 1, rows)); ++i) {
         const AnsiString row = Editor->GetListString(i);
-        // Every value needs an "=" or a ":"; most rows of a page hold neither.
-        if (row.find_first_of("=:") == AnsiString::npos) continue;
-        for (const TTarget* t : html) ScanTagAttribute(row, t->Name, i + 1, items);
-        for (const TTarget* t : css) ScanCssProperty(row, t->Name, i + 1, items);
+        // Every property needs a ":"; most rows of a page hold none.
+        if (row.find(':') == AnsiString::npos) continue;
+        const int start = Editor->ListStore()->RowOffset(i);
+        for (size_t p = 0; p < css.size(); ++p) {
+            hits.clear();
+            sensorrows::ScanProperty(row, css[p], "\" ;{", true, true, hits);
+            for (sensorrows::THit& hit : hits)
+                found.push_back({{sensorrows::CleanValue(hit.Value, ClearEscape, ClearSingleQuote), css[p], i + 1,
+                                  start + static_cast<int32_t>(hit.ValueAt), static_cast<int32_t>(hit.Value.size())},
+                                 names.size() + p});
+        }
     }
+    const auto earlier = [](const TFound& A, const TFound& B) {
+        if (A.Item.Row != B.Item.Row) return A.Item.Row < B.Item.Row;
+        if (A.Order != B.Order) return A.Order < B.Order;
+        return A.Item.At < B.Item.At;
+    };
+    // Most pages list one attribute a row and come in order as read.
+    if (!std::is_sorted(found.begin(), found.end(), earlier)) std::stable_sort(found.begin(), found.end(), earlier);
+    std::vector<TItemInfo> items;
+    items.reserve(found.size());
+    for (TFound& f : found) items.push_back(std::move(f.Item));
     return items;
 }
 
@@ -227,7 +241,13 @@ void TColorSensor::BuildSwatches(const std::vector<TItemInfo>& Items)
     }
 }
 
-bool TColorSensor::SelectItem() { return sensorrows::SelectValue(Editor, ListView, kGone); }
+bool TColorSensor::SelectItem()
+{
+    const auto spots = [this](int Row, std::vector<sensorrows::TSpot>& Spots) {
+        for (const TItemInfo& i : Scan(Row)) Spots.push_back({i.Value, i.Attribute, i.At, i.Length});
+    };
+    return sensorrows::SelectSpot(Editor, ListView, spots, [](const TListItem* Row) { return sensorrows::SubItem(Row, 1); }, kGone);
+}
 
 bool TColorSensor::ModifyItem()
 {

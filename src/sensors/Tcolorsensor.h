@@ -30,10 +30,12 @@ public:
     bool AutoRecheck = true, AutoRecheckLimited = true, ClearEscape = false, ClearSingleQuote = false;
 
     // One value found. Attribute: an HTML attribute in capitals without "=" ("BGCOLOR") or a CSS
-    // property in lower case; Row: the screen row, counted from 1.
+    // property in lower case; Row: the screen row, counted from 1; At and Length: the bytes of the
+    // text that Value came from.
     struct TItemInfo {
         AnsiString Value, Attribute;
         int32_t Row = 0;
+        int32_t At = 0, Length = 0;
     };
 
     // What a scanned name is: its settings key, the flag it switches and its text (an attribute
@@ -57,11 +59,13 @@ public:
     // A colour picked for the value as "#RRGGBB", the document unchanged.
     bool GetReplacement(AnsiString& Text);
 
-    // The row scanners: append the values of one screen row. Attribute carries its "=".
-    void ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, int Line, std::vector<TItemInfo>& Items) const;
-    void ScanCssProperty(const AnsiString& Row, const AnsiString& Property, int Line, std::vector<TItemInfo>& Items) const;
     // The values of the whole document, in the order of the rows.
-    std::vector<TItemInfo> Collect() const;
+    std::vector<TItemInfo> Collect() const { return Scan(-1); }
+    // The values of the document's tags and style text, or of screen row Row (from 0) alone when
+    // it is not negative: row by row, on a row the attributes in table order, then the
+    // properties, each in the order written. An attribute is read as its tag is read; a property
+    // is looked for in the text of its row.
+    std::vector<TItemInfo> Scan(int Row) const;
     // The swatch images of the values, image j for value j; equal values share their pixels.
     void BuildSwatches(const std::vector<TItemInfo>& Items);
 

@@ -1,4 +1,4 @@
-// The link sensor: options, the check over the editor's screen rows, the classification of each link, the result rows and marks, selection and the fixes.
+// The link sensor: options, the check over the document's tags and its lines' style text, the classification of each link, the result rows and marks, selection and the fixes.
 #include "sensors/Tlinksensor.h"
 
 #include <algorithm>
@@ -36,13 +36,6 @@ constexpr auto npos = AnsiString::npos;
 
 bool StartsWith(const AnsiString& S, std::string_view Prefix) { return S.compare(0, Prefix.size(), Prefix) == 0; }
 bool Contains(const AnsiString& S, std::string_view Sub) { return AnsiFind(S, Sub) != npos; }
-
-AnsiString TabsToBlanks(AnsiString S)
-{
-    for (char& c : S)
-        if (c == '\t') c = ' ';
-    return S;
-}
 
 struct TResultInfo {
     const char* Status;
@@ -190,28 +183,7 @@ void TLinkSensor::ScanDocument()
     FCache = std::make_unique<TCheckCache>();
     FCache->Checking = true;
     std::vector<TItemInfo> items;
-    const std::pair<const bool*, const char*> attributes[] = {
-        {&TagHref, "HREF="}, {&TagSrc, "SRC="}, {&TagBackGround, "BACKGROUND="}, {&TagDynsrc, "DYNSRC="}, {&TagAction, "ACTION="}};
-    const std::pair<const bool*, const char*> properties[] = {
-        {&CssBackGroundImage, "background-image"}, {&CssListStyleImage, "list-style-image"}, {&CssCursor, "cursor"},
-        {&CssContent, "content"}, {&CssBehavior, "behavior"}, {&CssCueAfter, "cue-after"},
-        {&CssCueBefore, "cue-before"}, {&CssPlayDuring, "play-during"}};
-    std::vector<size_t> starts;
-    for (int i = 0; i < Editor->GetListCount(); i += static_cast<int>(starts.size())) {
-        // A wrapped line is scanned whole; each finding is listed on the row where its name begins.
-        starts.clear();
-        const AnsiString line = sensorrows::LineFromRow(Editor, i, &starts);
-        const size_t first = items.size();
-        for (const auto& [on, name] : attributes)
-            if (*on) ScanTagAttribute(line, name, items, i + 1);
-        for (const auto& [on, name] : properties)
-            if (*on) ScanCssProperty(line, name, items, i + 1);
-        if (starts.size() == 1) continue;
-        for (size_t k = first; k < items.size(); ++k)
-            items[k].Line = i + static_cast<int>(std::upper_bound(starts.begin(), starts.end(), items[k].At) - starts.begin());
-        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
-                         [](const TItemInfo& A, const TItemInfo& B) { return A.Line < B.Line; });
-    }
+    Scan(-1, items);
     for (TItemInfo& item : items) {
         const int result = Classify(item);
         bool listed = true;
@@ -259,21 +231,83 @@ AnsiString TLinkSensor::LocalPath(const AnsiString& V) const
     return THtmlMethod::MakeAbsolutePath(V, Folder);
 }
 
-void TLinkSensor::ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, std::vector<TItemInfo>& Items,
-                                   int Line) const
+void TLinkSensor::Scan(int Row, std::vector<TItemInfo>& Items) const
 {
-    const AnsiString name = AnsiUpperCase(Attribute);
-    std::vector<sensorrows::THit> hits;
-    sensorrows::ScanAttribute(Row, name, hits);
-    for (sensorrows::THit& hit : hits) {
-        TItemInfo item;
-        item.Value = sensorrows::HitValue(std::move(hit), Options.ClearEscape, Options.ClearSingleQuote);
-        item.Path = LocalPath(item.Value);
-        item.Attribute = name.substr(0, name.size() - 1);
-        item.Line = Line;
-        item.At = hit.At;
-        Items.push_back(std::move(item));
+    const std::pair<const bool*, const char*> attributes[] = {
+        {&TagHref, "HREF"}, {&TagSrc, "SRC"}, {&TagBackGround, "BACKGROUND"}, {&TagDynsrc, "DYNSRC"}, {&TagAction, "ACTION"}};
+    const std::pair<const bool*, const char*> properties[] = {
+        {&CssBackGroundImage, "background-image"}, {&CssListStyleImage, "list-style-image"}, {&CssCursor, "cursor"},
+        {&CssContent, "content"}, {&CssBehavior, "behavior"}, {&CssCueAfter, "cue-after"},
+        {&CssCueBefore, "cue-before"}, {&CssPlayDuring, "play-during"}};
+    struct TFound {
+        TItemInfo Item;
+        size_t Order;  // the attribute's or the property's place in the lists above
+    };
+    std::vector<TFound> found;
+    std::vector<std::string_view> names;
+    std::vector<size_t> orders;
+    for (size_t a = 0; a < std::size(attributes); ++a)
+        if (*attributes[a].first) names.emplace_back(attributes[a].second), orders.push_back(a);
+    const auto value = [&](sensorrows::TTagValue& V) {
+        TItemInfo item = TagItem(V, AnsiString(names[V.Name]));
+        item.Line = sensorrows::RowOfOffset(Editor, V.NameAt) + 1;
+        found.push_back({std::move(item), orders[V.Name]});
+    };
+    if (Row < 0) sensorrows::DocumentTagValues(Editor, names, value);
+    else sensorrows::RowTagValues(Editor, Row, names, value);
+    const bool css = std::any_of(std::begin(properties), std::end(properties), [](const auto& P) { return *P.first; });
+    const int rows = Editor->GetListCount();
+    // A wrapped line is scanned whole from its first row; each finding is listed on the row where
+    // its name begins.
+    int first = Row < 0 ? 0 : std::min(Row, rows);
+    while (Row >= 0 && first > 0 && Editor->GetListRow(first - 1) == raWrapped) --first;
+    const int last = Row < 0 ? rows : std::min(Row + 1, rows);
+    std::vector<size_t> starts;
+    std::vector<TItemInfo> lineItems;
+    for (int i = first; css && i < last; i += static_cast<int>(starts.size())) {
+        starts.clear();
+        lineItems.clear();
+        const AnsiString line = sensorrows::LineFromRow(Editor, i, &starts);
+        for (size_t p = 0; p < std::size(properties); ++p) {
+            if (!*properties[p].first) continue;
+            const size_t before = lineItems.size();
+            ScanCssProperty(line, properties[p].second, lineItems, i + 1);
+            const int start = Editor->ListStore()->RowOffset(i);
+            for (size_t k = before; k < lineItems.size(); ++k) {
+                TItemInfo& item = lineItems[k];
+                item.Line = i + static_cast<int>(std::upper_bound(starts.begin(), starts.end(), item.At) - starts.begin());
+                item.At += static_cast<size_t>(start);
+                item.ValueAt += start;
+                if (Row < 0 || item.Line == Row + 1) found.push_back({std::move(item), std::size(attributes) + p});
+            }
+        }
     }
+    const auto earlier = [](const TFound& A, const TFound& B) {
+        if (A.Item.Line != B.Item.Line) return A.Item.Line < B.Item.Line;
+        if (A.Order != B.Order) return A.Order < B.Order;
+        return A.Item.At < B.Item.At;
+    };
+    // Most pages list one attribute a row and come in order as read.
+    if (!std::is_sorted(found.begin(), found.end(), earlier)) std::stable_sort(found.begin(), found.end(), earlier);
+    for (TFound& f : found) Items.push_back(std::move(f.Item));
+}
+
+TLinkSensor::TItemInfo TLinkSensor::TagItem(const sensorrows::TTagValue& Value, const AnsiString& Attribute) const
+{
+    TItemInfo item;
+    item.Value = sensorrows::AttributeValue(Value.Value, Value.Quoted, Options.ClearEscape, Options.ClearSingleQuote);
+    item.Path = LocalPath(item.Value);
+    item.Attribute = Attribute;
+    item.At = static_cast<size_t>(Value.NameAt);
+    item.ValueAt = Value.ValueAt;
+    item.ValueLength = Value.ValueEnd - Value.ValueAt;
+    return item;
+}
+
+AnsiString TLinkSensor::ListedValue(const AnsiString& Value) const
+{
+    if (Value.empty() || !LocalPath(Value).empty() || !StartsWith(AnsiLowerCase(Value), "javascript:")) return Value;
+    return Value.substr(11);
 }
 
 void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Property, std::vector<TItemInfo>& Items,
@@ -290,6 +324,8 @@ void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Prope
             item.Attribute = Property;
             item.Line = Line;
             item.At = hit.At;
+            item.ValueAt = static_cast<int32_t>(hit.ValueAt) + 4;
+            item.ValueLength = static_cast<int32_t>(value.size()) - 5;
             Items.push_back(std::move(item));
         }
     }
@@ -443,50 +479,22 @@ void TLinkSensor::SetRowMark(int Row, int Kind)
 
 bool TLinkSensor::SelectItem()
 {
-    TListItem* item = ListView->Selected();
-    if (!item) return false;
-    const AnsiString lineText = SubItem(item, 2);
-    const int n = StrToIntDef(lineText, 0);
-    const int row = n - 1;
-    const bool rowOk = row >= 0 && row < Editor->GetListCount();
-    const AnsiString l = rowOk ? sensorrows::LineFromRow(Editor, row) : AnsiString();
-    const int start = rowOk ? static_cast<int>(Editor->Perform(EM_LINEINDEX, row, 0)) : 0;
-    const AnsiString v = item->Caption();
-    size_t at = npos;
-    size_t length = 0;
-    if (rowOk && item->ImageIndex() == -1) {
-        const AnsiString attribute = SubItem(item, 1);
-        // Attributes are listed in capitals, CSS properties as written.
-        if (attribute != AnsiUpperCase(attribute)) {
-            // An empty url(): the caret goes inside its parentheses.
-            const size_t name = AnsiFind(l, attribute);
-            const size_t url = name == npos ? npos : AnsiFind(l, "url(", name);
-            if (url != npos) at = url + 4;
-        } else {
-            const AnsiString key = AnsiUpperCase(attribute) + "=";
-            const size_t name = AnsiFind(AnsiUpperCase(TabsToBlanks(l)), key);
-            if (name != npos) at = name + key.size();
+    const auto spots = [this](int Row, std::vector<sensorrows::TSpot>& Spots) {
+        std::vector<TItemInfo> items;
+        Scan(Row, items);
+        for (const TItemInfo& i : items) {
+            sensorrows::TSpot spot{ListedValue(i.Value), i.Attribute, i.ValueAt, i.ValueLength};
+            // A script link's row lists its call: the call is what is selected.
+            const size_t cut = i.Value.size() - spot.Caption.size();
+            if (cut != 0 && spot.Length >= static_cast<int>(cut) &&
+                AnsiLowerCase(Editor->ListStore()->TextRange(spot.At, static_cast<int>(cut))) == "javascript:") {
+                spot.At += static_cast<int>(cut);
+                spot.Length -= static_cast<int>(cut);
+            }
+            Spots.push_back(std::move(spot));
         }
-    } else if (rowOk && !v.empty()) {
-        int k = 0;
-        for (int i = 0; i < item->Index(); ++i) {
-            const TListItem* above = ListView->Items(i);
-            if (SubItem(above, 2) == lineText && above->Caption() == v) ++k;
-        }
-        at = AnsiFind(l, v);
-        for (int i = 0; i < k && at != npos; ++i)
-            at = at + v.size() + 1 <= l.size() ? AnsiFind(l, v, at + v.size() + 1) : npos;
-        length = v.size();
-    }
-    if (at == npos) {
-        Application->MessageBox(kGone, kTitle, MB_ICONINFORMATION | MB_OK);
-        return false;
-    }
-    Editor->SetSelStart(start + static_cast<int>(at));
-    Editor->SetSelLength(static_cast<int>(length));
-    Editor->Perform(EM_SCROLLCARET, 0, 0);
-    if (Editor->CanFocus()) Editor->SetFocus();
-    return true;
+    };
+    return sensorrows::SelectSpot(Editor, ListView, spots, [](const TListItem* Row) { return SubItem(Row, 1); }, kGone);
 }
 
 namespace {

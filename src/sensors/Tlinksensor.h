@@ -37,12 +37,15 @@ public:
     TOption Options;
     int32_t Errors = 0, Normals = 0, Others = 0;
 
-    // One link of a scan. Line: the screen row, counted from 1; Path empty when the value names
-    // no local file; At: the byte where its name begins in the scanned line.
+    // One link of a scan. Line: the screen row where its name begins, counted from 1; Path empty
+    // when the value names no local file; At: the byte where its name begins; ValueAt and
+    // ValueLength: the bytes that Value came from (inside the parentheses of a url()). At and
+    // ValueAt count in the text scanned: the document, or the line a property was found in.
     struct TItemInfo {
         AnsiString Value, Path, Attribute;
         int32_t Line = 0;
         size_t At = 0;
+        int32_t ValueAt = 0, ValueLength = 0;
     };
     // The folder that relative values are resolved against: the active document's, set by each
     // check.
@@ -58,10 +61,18 @@ public:
     // As ModifyItem, but the new value goes to Text and the document stays as it is.
     bool GetReplacement(AnsiString& Text);
 
-    // The row scanners: append the links of one screen row. Attribute carries its "=" and is
-    // matched in any letter case behind a blank or tab; Property only as written.
-    void ScanTagAttribute(const AnsiString& Row, const AnsiString& Attribute, std::vector<TItemInfo>& Items, int Line) const;
+    // The links of the document, or of screen row Row (from 0) alone when it is not negative: row
+    // by row, on a row the attributes in the order HREF, SRC, BACKGROUND, DYNSRC, ACTION, then
+    // the properties, each in the order written. An attribute is read as its tag is read; a
+    // property is looked for in the text of its line.
+    void Scan(int Row, std::vector<TItemInfo>& Items) const;
+    // The link of one attribute value read by the markup reader, Attribute its name in capitals.
+    TItemInfo TagItem(const sensorrows::TTagValue& Value, const AnsiString& Attribute) const;
+    // The property scanner: appends the links of one line. Property is matched only as written.
     void ScanCssProperty(const AnsiString& Row, const AnsiString& Property, std::vector<TItemInfo>& Items, int Line) const;
+    // The value as the list shows it: a script link without its "javascript:", as Classify
+    // leaves it.
+    AnsiString ListedValue(const AnsiString& Value) const;
     // The result code of an item, as AddResult takes it; may shorten Item's path (query) and value
     // (script prefix) and marks values that name no local file "未検査".
     int Classify(TItemInfo& Item);

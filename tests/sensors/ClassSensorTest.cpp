@@ -67,6 +67,11 @@ TEST_F(ClassSensorTest, ValuesInsideTagsAgainstTheSelectors)
         // A tag over two rows: the row of the value holds neither of its ends.
         {"<td", {}},
         {" class=\"multi\">", {"multi|正常 <CLASS>|td|%/style.css|14"}},
+        // An attribute that begins its line or follows a tab is the tag's; a name in another
+        // value, in a comment or in a script is none.
+        {"<th", {}},
+        {"class=\"multi\"\tid=solo>", {"multi|正常 <CLASS>|th|%/style.css|14", "solo|正常 <ID>|th|%/style.css|14"}},
+        {"<img alt=\"a class=alt\"> <!-- <p class=\"cmt\"> --> <script>w('<p class=\"scr\">')</script>", {}},
     };
     std::string text;
     std::vector<AnsiString> expected;
@@ -87,7 +92,7 @@ TEST_F(ClassSensorTest, ValuesInsideTagsAgainstTheSelectors)
     const std::vector<AnsiString> rows = SensorRowTexts(m->SensorView);
     ASSERT_EQ(rows.size(), wanted.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], wanted[i]) << "row " << i;
-    EXPECT_EQ(m->Sensor->DefinedCount, 11);
+    EXPECT_EQ(m->Sensor->DefinedCount, 13);
     EXPECT_EQ(m->Sensor->UndefinedCount, 11);
 
     // Only ID values once CLASS is off; a document saved as .php still has its values looked up,
@@ -95,7 +100,7 @@ TEST_F(ClassSensorTest, ValuesInsideTagsAgainstTheSelectors)
     Set("TagClass", 0);
     m->Sensor->LoadOptions(false);
     m->Item("RenewSensor3")->Click();
-    EXPECT_EQ(m->Sensor->DefinedCount + m->Sensor->UndefinedCount, 3);
+    EXPECT_EQ(m->Sensor->DefinedCount + m->Sensor->UndefinedCount, 4);
     const AnsiString php = Dir.Write("page.php", "<link href=\"style.css\">\r\n<style>\r\n#main { }\r\n</style>\r\n<p id=\"main\"><p id=\"solo\">\r\n");
     m->AppInfo->Activate(php);
     m->Item("RenewSensor3")->Click();
@@ -185,15 +190,15 @@ TEST_F(ClassSensorTest, BadSheetsAndLargeInputNeitherHangNorCrash)
                          "<link href=\"pipe.css\"><link href=\"zero.css\"><link href=\"dir.css\"><link href=\"big.css\">"
                          "<link href=\"line.css\">\r\n<p class=\"pipe big wide more\">\r\n<div class=\"" + classes + "\">\r\n");
     m->Item("RenewSensor3")->Click();
-    // The tag of 10,000 classes ends beyond the reach of the tag search around its CLASS=, so
-    // it is not taken for a tag.
-    ASSERT_EQ(m->SensorView->ItemCount(), 4);
+    // The tag of 10,000 classes is read whole, however far its end lies from its CLASS=.
+    ASSERT_EQ(m->SensorView->ItemCount(), 10004);
     const std::vector<AnsiString> rows = SensorRowTexts(m->SensorView);
     EXPECT_EQ(rows[2], Subst("wide|正常 <CLASS>|p|2|%/line.css|14"));
     for (int i : {0, 1, 3}) EXPECT_NE(rows[i].find("見つかりません"), AnsiString::npos) << rows[i];
-    EXPECT_EQ(m->Sensor->UndefinedCount, 3);
+    EXPECT_EQ(rows.back(), "c9999|見つかりません <CLASS>|div|3|<不明>|15");
+    EXPECT_EQ(m->Sensor->UndefinedCount, 10003);
 
-    // Within the reach, a long list of classes is split into its values.
+    // A long list of classes on a row of its own is split into its values.
     std::string many;
     for (int i = 0; i < 150; ++i) many += "k" + std::to_string(i) + " ";
     m->Memo->Lines()->SetTextStr("<div class=\"" + many + "\">\r\n");
@@ -253,6 +258,45 @@ TEST_F(ClassSensorTest, SelectsFixesAndOpensTheDefiningFile)
     EXPECT_TRUE(m->Item("OpenSelectorFile")->Enabled());
     m->Item("OpenSelectorFile")->Click();
     EXPECT_EQ(m->AppInfo->GetActivePath(), sheet);
+}
+
+// A fix changes the value its row was found in and nothing else: not the same letters in the
+// page's text, in another attribute's value, in a comment, nor another class of the same value.
+// Rows are fixed by double-click (an undefined value) and by the pop-up's item in turn.
+TEST_F(ClassSensorTest, AFixChangesOnlyItsRowsValue)
+{
+    struct TCase {
+        const char* Text;
+        int Nth;  // the row to fix: the Nth (from 0) whose caption is "side"
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"<p>inside</p><div class=\"side\">", 0, "<p>inside</p><div class=\"main\">"},
+        {"<img alt=\"a class=side\" class=\"top side\">", 0, "<img alt=\"a class=side\" class=\"top main\">"},
+        {"side <!-- <p class=\"side\"> --><p\tid=\"side\" class='side'>", 1, "side <!-- <p class=\"side\"> --><p\tid=\"main\" class='side'>"},
+        {"<div\r\nclass=side>side</div>", 0, "<div\r\nclass=main>side</div>"},
+        {"<p class=\"side side\" title=\"side\">", 1, "<p class=\"side main\" title=\"side\">"},
+        {"<b title=\"side\">\r\n<b\r\n\ttitle=\"side\" class=\"side\">", 0, "<b title=\"side\">\r\n<b\r\n\ttitle=\"side\" class=\"main\">"},
+    };
+    TMain* m = StartWith("page.htm", "");
+    ShowModalHandler = [](TForm* F) {
+        dynamic_cast<TCommonSelectorDlgForm*>(F)->ResultText = "main";
+        return mrOk;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase& c = cases[i];
+        m->Memo->Lines()->SetTextStr(std::string(c.Text) + "\r\n");
+        m->Item("RenewSensor3")->Click();
+        TListItem* row = nullptr;
+        for (int r = 0, n = 0; r < m->SensorView->ItemCount() && !row; ++r)
+            if (m->SensorView->Items(r)->Caption() == "side" && n++ == c.Nth) row = m->SensorView->Items(r);
+        ASSERT_NE(row, nullptr) << c.Text;
+        m->SensorView->SetSelected(row);
+        if (i % 2 == 0) m->SensorViewMouseDown(m->SensorView, mbLeft, ssLeft | ssDouble, 0, 0);
+        else m->Item("ClassSensorModify")->Click();
+        EXPECT_EQ(m->Memo->Lines()->Text(), std::string(c.Expected) + "\r\n") << c.Text;
+    }
+    ShowModalHandler = nullptr;
 }
 
 TEST_F(ClassSensorTest, OptionsDialogShowsItsDefaultsAndApplies)

@@ -62,6 +62,9 @@ TEST_F(ColorSensorTest, RowsListTheirValuesInTableOrder)
         {"<table bordercolorlight=red> p { outline-color: red; } <p xcolor=red>", {}},
         {"<a href=x vlink=\"#010203\" alink=\"#040506\" link=\"#070809\">",
          {"#010203|" + hex + "|VLINK", "#040506|" + hex + "|ALINK", "#070809|" + hex + "|LINK"}},
+        // An attribute that begins its line is the tag's; one in another value or a comment is none.
+        {"<td", {}},
+        {"bgcolor=\"#FFFFFF\" title=\"x color=red\"> <!-- <p color=blue> -->", {"#FFFFFF|" + hex + "|BGCOLOR"}},
     };
     std::string text;
     std::vector<AnsiString> expected;
@@ -137,11 +140,10 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
     TMain* m = StartWith("page.htm", "x\r\n<p color=red>red <b color=red> <i color=#ff0000>\r\n");
     m->Item("RenewSensor2")->Click();
     ASSERT_EQ(m->SensorView->ItemCount(), 3);
-    // The second "red" row of row 2 skips the first occurrence and the one character behind it,
-    // so it lands on the text "red" that follows the tag.
+    // The second "red" row of row 2 is the value of the second tag, not the text between them.
     m->SensorView->SetSelected(m->SensorView->Items(1));
     m->Item("SelectItem2")->Click();
-    EXPECT_EQ(m->Memo->SelStart(), 3 + 13);
+    EXPECT_EQ(m->Memo->SelStart(), 3 + 26);
     EXPECT_EQ(m->Memo->SelLength(), 3);
 
     int shown = 0;
@@ -191,6 +193,46 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_NE(boxes.Boxes[0].Text.find("カラーセンサに現在の状態を反映するには"), AnsiString::npos);
     EXPECT_EQ(shown, 3);
+}
+
+// A fix changes the value its row was found in and nothing else: not the same letters in the
+// page's text, in another attribute's value or in a comment. Rows are fixed by Shift+double-click
+// and by the pop-up's item in turn.
+TEST_F(ColorSensorTest, AFixChangesOnlyItsRowsValue)
+{
+    struct TCase {
+        const char* Text;
+        const char* Attribute;  // the row to fix: the first of this attribute
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"<td title=\"white cell\" bgcolor=\"white\">", "BGCOLOR", "<td title=\"white cell\" bgcolor=\"#00FF00\">"},
+        {"red <b\tcolor='red'>", "COLOR", "red <b\tcolor='#00FF00'>"},
+        {"<font\r\ncolor=red>red</font>", "COLOR", "<font\r\ncolor=#00FF00>red</font>"},
+        {"<!-- <font color=red> --><font color=red>", "COLOR", "<!-- <font color=red> --><font color=#00FF00>"},
+        {"<p title=\"red\" style=\"color:red;\">", "color", "<p title=\"red\" style=\"color:#00FF00;\">"},
+    };
+    TMain* m = StartWith("page.htm", "");
+    ShowModalHandler = [](TForm* F) {
+        auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+        d->SetCurrentColor(clLime);
+        d->Button1->Click();
+        return mrNone;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase& c = cases[i];
+        m->Memo->Lines()->SetTextStr(std::string(c.Text) + "\r\n");
+        m->Item("RenewSensor2")->Click();
+        TListItem* row = nullptr;
+        for (int r = 0; r < m->SensorView->ItemCount() && !row; ++r)
+            if (m->SensorView->Items(r)->SubItems()->Strings(1) == c.Attribute) row = m->SensorView->Items(r);
+        ASSERT_NE(row, nullptr) << c.Text;
+        m->SensorView->SetSelected(row);
+        if (i % 2 == 0) m->SensorViewMouseDown(m->SensorView, mbLeft, ssLeft | ssShift | ssDouble, 0, 0);
+        else m->Item("ModifyItem2")->Click();
+        EXPECT_EQ(m->Memo->Lines()->Text(), std::string(c.Expected) + "\r\n") << c.Text;
+    }
+    ShowModalHandler = nullptr;
 }
 
 TEST_F(ColorSensorTest, AddsTheRowsColourToTheFavourites)

@@ -76,7 +76,13 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         {"p { background-image: url(a.gif); }", "a.gif|正常|background-image|%/a.gif|14"},
         {"<div style=\" background-image:url();\">", "|空白|background-image|未検査|-1"},
         {"<td background=\"a.gif\">", "a.gif|正常|BACKGROUND|%/a.gif|14"},
-        {"href=\"a.gif\" <p SRC =\"a.gif\">", nullptr},  // no blank before, a blank before "="
+        // Page text holds no attribute; a blank before "=" still leaves the name the tag's.
+        {"href=\"a.gif\" <p SRC =\"a.gif\">", "a.gif|正常|SRC|%/a.gif|14"},
+        // An attribute that begins its line is the tag's; one in another value, a comment or a
+        // script is none.
+        {"<img", nullptr},
+        {"src=\"a.gif\">", "a.gif|正常|SRC|%/a.gif|14"},
+        {"<img alt=\"x src=gone.gif\"> <!-- <a href=\"gone.htm\"> --> <script>w('<a href=\"gone.htm\">')</script>", nullptr},
     };
     const auto subst = [&](AnsiString S) {
         for (size_t at; (at = S.find('%')) != AnsiString::npos;) S.replace(at, 1, Folder);
@@ -106,7 +112,7 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "case " << i;
     EXPECT_EQ(m->Sensor->Errors, 6);
-    EXPECT_EQ(m->Sensor->Normals, 15);  // the letter-case row counts as normal
+    EXPECT_EQ(m->Sensor->Normals, 17);  // the letter-case row counts as normal
     EXPECT_EQ(m->Sensor->Others, 8);
 }
 
@@ -251,13 +257,14 @@ TEST_F(LinkSensorTest, SelectsTheKthOccurrenceAndFixesThroughTheDialogs)
     ASSERT_EQ(m->SensorView->ItemCount(), 4);
     m->SensorView->SetSelected(m->SensorView->Items(1));
     m->Item("SelectItem")->Click();
-    // Each skip passes the character behind the skipped value: the second is the link's text.
-    EXPECT_EQ(m->Memo->SelStart(), 16);
+    // The second row is the second tag's value, not the link's text between them.
+    EXPECT_EQ(m->Memo->SelStart(), 31);
     EXPECT_EQ(m->Memo->SelLength(), 5);
-    // The blank row puts the caret behind its "=".
+    // The blank row puts the caret inside its quotes.
     m->SensorView->SetSelected(m->SensorView->Items(3));
     m->Item("SelectItem")->Click();
-    EXPECT_EQ(m->Memo->SelStart(), m->Memo->Perform(EM_LINEINDEX, 2, 0) + 8);
+    EXPECT_EQ(m->Memo->SelStart(), m->Memo->Perform(EM_LINEINDEX, 2, 0) + 9);
+    EXPECT_EQ(m->Memo->SelLength(), 0);
 
     // A missing page goes to the file-path dialog with its caption; its answer replaces the value.
     AnsiString caption;
@@ -288,6 +295,54 @@ TEST_F(LinkSensorTest, SelectsTheKthOccurrenceAndFixesThroughTheDialogs)
     m->SensorView->SetSelected(m->SensorView->Items(1));
     EXPECT_FALSE(m->Sensor->TLinkSensor::SelectItem());
     EXPECT_EQ(boxes.Boxes.size(), 2u);
+}
+
+// A fix changes the value its row was found in and nothing else: not the same letters in the
+// page's text, in another attribute's value or a comment; an empty value gets the new one inside
+// its quotes. The dialog starts from exactly that value. An error row is fixed by double-click,
+// any other through the pop-up's item.
+TEST_F(LinkSensorTest, AFixChangesOnlyItsRowsValue)
+{
+    struct TCase {
+        const char* Text;
+        const char* Caption;  // the row to fix: the first of this caption
+        const char* Selected;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"setup.zip を取得: <a href=\"setup.zip\">", "setup.zip", "setup.zip", "setup.zip を取得: <a href=\"new.html\">"},
+        {"<a href=\"\">", "", "", "<a href=\"new.html\">"},
+        {"<a data-href=\"x\" href=\"\">", "", "", "<a data-href=\"x\" href=\"new.html\">"},
+        {"<a\thref=''>", "", "", "<a\thref='new.html'>"},
+        {"<a href=>", "", "", "<a href=new.html>"},
+        {"<a\r\nhref=\"gone.htm\">gone.htm</a>", "gone.htm", "gone.htm", "<a\r\nhref=\"new.html\">gone.htm</a>"},
+        {"<img alt=\"gone.gif\" src=\"gone.gif\">", "gone.gif", "gone.gif", "<img alt=\"gone.gif\" src=\"new.html\">"},
+        {"<!-- <a href=\"gone.htm\"> --><a href=gone.htm>", "gone.htm", "gone.htm", "<!-- <a href=\"gone.htm\"> --><a href=new.html>"},
+        {"go() <a href=\"javascript:go()\">", "go()", "go()", "go() <a href=\"javascript:new.html\">"},
+    };
+    TMain* m = StartWith("page.htm", "");
+    AnsiString init;
+    ShowModalHandler = [&](TForm* F) {
+        auto* d = dynamic_cast<TCommonDlgForm*>(F);
+        init = d->InitText;
+        d->ResultText = "new.html";
+        return mrOk;
+    };
+    for (const TCase& c : cases) {
+        m->Memo->Lines()->SetTextStr(std::string(c.Text) + "\r\n");
+        m->Item("RenewSensor")->Click();
+        TListItem* row = nullptr;
+        for (int r = 0; r < m->SensorView->ItemCount() && !row; ++r)
+            if (m->SensorView->Items(r)->Caption() == c.Caption) row = m->SensorView->Items(r);
+        ASSERT_NE(row, nullptr) << c.Text;
+        m->SensorView->SetSelected(row);
+        init = "?";
+        if (row->ImageIndex() == 15) m->SensorViewMouseDown(m->SensorView, mbLeft, ssLeft | ssDouble, 0, 0);
+        else m->Item("ModifyItem")->Click();
+        EXPECT_EQ(init, c.Selected) << c.Text;
+        EXPECT_EQ(m->Memo->Lines()->Text(), std::string(c.Expected) + "\r\n") << c.Text;
+    }
+    ShowModalHandler = nullptr;
 }
 
 TEST_F(LinkSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
