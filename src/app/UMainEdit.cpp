@@ -332,8 +332,10 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
             }
         }
     }
+    // A declaration's value, only inside a CSS rule as the style inspector finds it: in a page,
+    // braces of its text or of a script are none.
     if (!selected && ReadIniInteger(kIni, "CARET", "SmartCssSelect", 0) != 0 &&
-        THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "{", "}") &&
+        THtmlMethod::FindRuleAtCaret(Editor, start, length, Editor != Memo || !AppInfo || THtmlMethod::IsStyleSheetPath(AppInfo->GetActivePath())) &&
         THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, ":", ";"))
         selectInside(start, length);
     if (!selected && (Shift & ssCtrl) && THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, ">", "<"))

@@ -79,8 +79,9 @@ inline size_t TagClose(std::string_view Text, size_t Open)
 // One attribute of a tag as TagDelimiter reads the tag: its name, and its value from its first
 // byte to the byte after its last, quotes included. A name stands among the tag's names and
 // ends at white space, "=" or the tag's end; its value is what follows its "=" (white space may
-// stand on both sides of it). ValueAt is npos for a name without a value; a value after an "="
-// that no name comes before has an empty name.
+// stand on both sides of it); an unquoted value runs on over an "=" that another unquoted value
+// follows at once ("a.cgi?q=1"). ValueAt is npos for a name without a value; a value after an
+// "=" that no name comes before has an empty name.
 struct TTagAttribute {
     size_t NameAt = 0, NameEnd = 0;
     size_t ValueAt = npos, ValueEnd = npos;

@@ -560,8 +560,18 @@ htmltext::TTagParts htmltext::ReadTagParts(std::string_view Tag, bool Inside)
                 k = partner + 1;
             } else {
                 // An unquoted value (a quote without its partner on the line begins one) holds
-                // every character up to white space, "=" or the tag's end, "<" among them.
-                while (k < end && !IsBlank(Tag[k]) && Tag[k] != '=') k += CharLen(Tag, k);
+                // every character up to white space or the tag's end, "<" among them. The reader
+                // begins another value after an "=" in it; where that one is unquoted too and
+                // follows at once, the two are one value ("a.cgi?q=1"): every byte of it is a
+                // value's or an "=" as the reader reads the tag.
+                for (;;) {
+                    while (k < end && !IsBlank(Tag[k]) && Tag[k] != '=') k += CharLen(Tag, k);
+                    size_t next = k;
+                    while (next < end && Tag[next] == '=') ++next;
+                    if (next == k || next >= end || IsBlank(Tag[next])) break;
+                    if ((Tag[next] == '"' || Tag[next] == '\'') && QuotePartner(Tag, next, Tag.size()) != npos) break;
+                    k = next;
+                }
             }
             a->ValueEnd = k;
             // The "/" of a tag that closes itself with "/>" ends no unquoted value of its own.

@@ -235,10 +235,11 @@ void ReadValues(const htmltext::TTextRange& Range, const AnsiString* Whole, int 
     htmltext::ForEachMarkup(
         Range, From, To,
         [&](htmltext::TMarkup Kind, int Open, int Close) {
-            if (Kind != htmltext::TMarkup::Tag) return;
+            if (Kind != htmltext::TMarkup::Tag) return true;
             const size_t length = static_cast<size_t>(Close - Open + 1);
             if (Whole) ValuesOfTag(std::string_view(*Whole).substr(static_cast<size_t>(Open), length), Open, Names, Found);
             else ValuesOfTag(Range(Open, static_cast<int>(length)), Open, Names, Found);
+            return true;
         },
         Key);
 }

@@ -111,10 +111,15 @@ TEST_F(EditorHostTest, SmartSelectionOfValuesTagsAndElements)
     Set("CARET", "SmartTagSelect", 1);
     // A CSS value, and text between tags with Ctrl.
     Set("CARET", "SmartCssSelect", 1);
-    SetText("p { color: red; }");
-    Caret(12);
+    SetText("<style>p { color: red; }</style>");
+    Caret(19);
     m->SmartSelect(m->Memo, 0);
     EXPECT_EQ(m->Memo->SelText(), " red");
+    // A page's braces outside its style elements hold no rule.
+    SetText("<script>if (a) { x: y; }</script>");
+    Caret(19);
+    m->SmartSelect(m->Memo, 0);
+    EXPECT_NE(m->Memo->SelText(), " y");
     SetText("<B>bold</B>");
     Caret(5);
     m->SmartSelect(m->Memo, ssCtrl);

@@ -273,6 +273,7 @@ TEST_F(StyleTest, ReadingAttributesAndRuleProperties)
         {"<A HREF=\"a\">", "NAME=", ""},
         {"<A HREF=\"a", "HREF=", "a"},  // a quote that never closes is no part of the value
         {"<A TITLE='HREF=x' HREF=y>", "HREF=", "y"},
+        {"<A HREF=a.cgi?q=1&r=2 ID=x>", "HREF=", "a.cgi?q=1&r=2"},
         {"<A\tHREF\r\n=\r\n'y'>", "href", "y"},
     };
     for (const Case& c : attrs) EXPECT_EQ(THtmlMethod::GetAttributeValue(c.tag, c.name), c.value) << c.tag;

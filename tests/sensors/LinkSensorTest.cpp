@@ -73,6 +73,8 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         {"<a title='a>b' href=\"it's.html\">", "it's.html|正常|HREF|%/it's.html|14"},
         {"<a href=\"file://%/a.gif\">", "file://%/a.gif|正常|HREF|%/a.gif|14"},
         {"<form action=x.cgi>", "x.cgi|ファイルが存在しません|ACTION|%/x.cgi|15"},
+        // An unquoted value runs on over the "=" of its query.
+        {"<a href=page.htm?q=1&r=2>", "page.htm?q=1&r=2|正常|HREF|%/page.htm|14"},
         {"p { background-image: url(a.gif); }", "a.gif|正常|background-image|%/a.gif|14"},
         {"<div style=\" background-image:url();\">", "|空白|background-image|未検査|-1"},
         {"<td background=\"a.gif\">", "a.gif|正常|BACKGROUND|%/a.gif|14"},
@@ -112,7 +114,7 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "case " << i;
     EXPECT_EQ(m->Sensor->Errors, 6);
-    EXPECT_EQ(m->Sensor->Normals, 17);  // the letter-case row counts as normal
+    EXPECT_EQ(m->Sensor->Normals, 18);  // the letter-case row counts as normal
     EXPECT_EQ(m->Sensor->Others, 8);
 }
 
