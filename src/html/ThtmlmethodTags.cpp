@@ -483,6 +483,32 @@ int RegionFreeStart(const TTextRange& Range, const TRegionMarks& Marks, int From
     }
 }
 
+// The answer on which the readings of the text around At agree: reading from a place at or before
+// From (a region-free start), and further back each time they differ, the readings from every
+// state possible there are asked Answer(Text, Start, State) about the text from Start, Start
+// being the offset of Text's first byte; Text runs to At and then holds After. An answer Known
+// refuses counts as no agreement. Bounded: at kFarthestStart before At the reading from outside
+// a tag answers; the top of the text always answers so. Read receives the text of the reading
+// that answered.
+template <class A, class K>
+TSpan AgreedReading(const TTextRange& Range, const TRegionMarks& Marks, int At, int From, const AnsiString& After,
+                    bool Bounded, int& Start, TReadText& Read, A&& Answer, K&& Known)
+{
+    for (int from = From;;) {
+        const int start = RegionFreeStart(Range, Marks, from);
+        Read = ReadFrom(Range, start, At, After);
+        auto answer = [&](TStand State) { return Answer(Read.Text(), start, State); };
+        std::optional<TSpan> span = Agreed(Read.Before, answer);
+        if (span && !Known(*span)) span.reset();
+        if (!span && (start == 0 || (Bounded && At - start >= kFarthestStart))) span = answer(TStand::Outside);
+        if (span) {
+            Start = start;
+            return *span;
+        }
+        from = std::max(0, start - std::max(At - start, 1));
+    }
+}
+
 }  // namespace
 
 bool htmltext::ElementNameAt(std::string_view Text, size_t At, std::string_view Name)
@@ -619,12 +645,12 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
     const AnsiString after = Range(At, Reach);
     const int nearest = std::max(0, At - Reach);  // the earliest place of the tag's "<"
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), nearest);
-    for (int from = nearest;;) {
-        const int start = RegionFreeStart(Range, marks, from);
-        const TReadText read = ReadFrom(Range, start, At, after);
-        const std::string_view t = read.Text();
-        const size_t caret = static_cast<size_t>(At - start), first = static_cast<size_t>(nearest - start);
-        auto answer = [&](TStand State) -> std::optional<TSpan> {
+    int start = 0;
+    TReadText read;
+    const TSpan span = AgreedReading(
+        Range, marks, At, nearest, after, true, start, read,
+        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
+            const size_t caret = static_cast<size_t>(At - Start), first = static_cast<size_t>(nearest - Start);
             TSpan span;
             size_t open = npos;
             bool comment = false;
@@ -642,17 +668,12 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
                 return false;
             });
             return can ? std::optional<TSpan>(span) : std::nullopt;
-        };
-        std::optional<TSpan> span = Agreed(read.Before, answer);
-        if (!span && At - start >= kFarthestStart) span = answer(TStand::Outside);
-        if (span) {
-            if (span->Close == npos) return TMarkup::None;
-            Open = start + static_cast<int>(span->Open);
-            Close = start + static_cast<int>(span->Close);
-            return span->Comment ? TMarkup::Comment : TMarkup::Tag;
-        }
-        from = std::max(0, start - (At - start));
-    }
+        },
+        [](const TSpan&) { return true; });
+    if (span.Close == npos) return TMarkup::None;
+    Open = start + static_cast<int>(span.Open);
+    Close = start + static_cast<int>(span.Close);
+    return span.Comment ? TMarkup::Comment : TMarkup::Tag;
 }
 
 bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
@@ -660,14 +681,14 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
     if (At <= 0 || Reach < 0) return false;
     const AnsiString after = Range(At, Reach);
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), At);
-    for (int from = At;;) {
-        const int start = RegionFreeStart(Range, marks, from);
-        const TReadText read = ReadFrom(Range, start, At, after);
-        const std::string_view t = read.Text();
-        const size_t place = static_cast<size_t>(At - start);
-        // Open is the content's first byte and Close the "<" of its end tag; Open is npos when
-        // the place lies in no style content.
-        auto answer = [&](TStand State) -> std::optional<TSpan> {
+    int start = 0;
+    TReadText read;
+    // Open is the content's first byte and Close the "<" of its end tag; Open is npos when the
+    // place lies in no style content.
+    const TSpan span = AgreedReading(
+        Range, marks, At, At, after, true, start, read,
+        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
+            const size_t place = static_cast<size_t>(At - Start);
             TSpan span;
             size_t tag = npos;  // the "<" of the tag being read
             const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
@@ -689,17 +710,12 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
                 return true;
             });
             return can ? std::optional<TSpan>(span) : std::nullopt;
-        };
-        std::optional<TSpan> span = Agreed(read.Before, answer);
-        if (!span && At - start >= kFarthestStart) span = answer(TStand::Outside);
-        if (span) {
-            if (span->Open == npos) return false;
-            From = start + static_cast<int>(span->Open);
-            To = span->Close == npos ? -1 : start + static_cast<int>(span->Close);
-            return true;
-        }
-        from = std::max(0, start - std::max(At - start, 1));
-    }
+        },
+        [](const TSpan&) { return true; });
+    if (span.Open == npos) return false;
+    From = start + static_cast<int>(span.Open);
+    To = span.Close == npos ? -1 : start + static_cast<int>(span.Close);
+    return true;
 }
 
 bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
@@ -708,12 +724,13 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
     // Quotes pair on their own line, which may go on past the place.
     const AnsiString after = Range(At + 1, kPairReach);
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At + 1 - kRegionReach), At + 1);
-    for (long long window = 4096;; window *= 4) {
-        const int start = RegionFreeStart(Range, marks, static_cast<int>(std::max(0LL, At + 1 - window)));
-        const TReadText read = ReadFrom(Range, start, At + 1, after);
-        const std::string_view t = read.Text();
-        const size_t place = static_cast<size_t>(At - start);
-        auto answer = [&](TStand State) -> std::optional<TSpan> {
+    int start = 0;
+    TReadText read;
+    // A tag that began before the text read, or none in it: the answer lies further back.
+    const TSpan span = AgreedReading(
+        Range, marks, At + 1, std::max(0, At + 1 - 4096), after, true, start, read,
+        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
+            const size_t place = static_cast<size_t>(At - Start);
             TSpan last;
             size_t open = npos;
             const bool can = ReadTags(t, State, [&](size_t d, bool Inside, bool Comment) {
@@ -729,18 +746,12 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
                 return true;
             });
             return can ? std::optional<TSpan>(last) : std::nullopt;
-        };
-        // A tag that began before the text read, or none in it: the answer lies further back.
-        std::optional<TSpan> span = Agreed(read.Before, answer);
-        const bool farthest = start == 0 || At + 1 - start >= kFarthestStart;
-        if (!span && farthest) span = answer(TStand::Outside);
-        if (span && span->Open != npos && span->Close != npos) {
-            Open = start + static_cast<int>(span->Open);
-            Close = start + static_cast<int>(span->Close);
-            return true;
-        }
-        if (farthest) return false;
-    }
+        },
+        [](const TSpan& S) { return S.Open != npos && S.Close != npos; });
+    if (span.Open == npos || span.Close == npos) return false;
+    Open = start + static_cast<int>(span.Open);
+    Close = start + static_cast<int>(span.Close);
+    return true;
 }
 
 void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
@@ -750,15 +761,16 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
     // Quotes pair on their own line, which may go on past the pieces.
     const AnsiString after = Range(From, To - From + kPairReach);
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, From - kRegionReach), From);
-    for (int from = From;;) {
-        const int start = RegionFreeStart(Range, marks, from);
-        const TReadText read = ReadFrom(Range, start, From, after);
-        const std::string_view t = read.Text();
-        const size_t first = static_cast<size_t>(From - start);
-        // Where a reading from outside any markup begins that reads From as this one does: From,
-        // or the "<" of the tag, the comment, or the script or style start tag whose content From
-        // lies in. Open is npos for a reading that stands in a tag that began before the text.
-        auto answer = [&](TStand State) -> std::optional<TSpan> {
+    int start = 0;
+    TReadText read;
+    // Where a reading from outside any markup begins that reads From as this one does: From, or
+    // the "<" of the tag, the comment, or the script or style start tag whose content From lies
+    // in. Open is npos for a reading that stands in a tag that began before the text, which tells
+    // nothing: the reading begins further back.
+    const TSpan span = AgreedReading(
+        Range, marks, From, From, after, false, start, read,
+        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
+            const size_t first = static_cast<size_t>(From - Start);
             size_t open = State == TStand::Outside ? first : npos;
             bool inside = State != TStand::Outside;
             size_t tag = npos;  // the "<" of the tag being read
@@ -778,15 +790,13 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
             });
             if (!can) return std::nullopt;
             return TSpan{inside ? open : first};
-        };
-        std::optional<TSpan> span = Agreed(read.Before, answer);
-        if ((!span || span->Open == npos) && start > 0) {
-            from = std::max(0, start - std::max(From - start, 1));
-            continue;
-        }
-        if (!span || span->Open == npos) span = answer(TStand::Outside);  // the top of the text: never
+        },
+        [](const TSpan& S) { return S.Open != npos; });
+    {
+        const std::string_view t = read.Text();
+        const size_t first = static_cast<size_t>(From - start);
         // From there on the reading is the one of the top of the text.
-        const size_t begin = span->Open;
+        const size_t begin = span.Open;
         const size_t end = static_cast<size_t>(To - start);
         size_t open = npos, text = begin;
         bool comment = false, content = false;

@@ -155,95 +155,82 @@ inline TPairLook LookAround(const std::string& Text, int C, const std::string& O
     return w;
 }
 
-// The tag around position C, reading the text from its top: a "<" outside a tag begins one, and
-// the first "<" or ">" after it outside values ends it, a "<" beginning the next; comments and the
-// content of script and style elements hold none. The tag must begin among the 1000 bytes before
-// C and end among the 1000 bytes from C, within which quotes pair. Start is 1-based.
-inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
+// Reads Text from its top: Piece(Open, Close, Comment) is called with each comment (Close the
+// ">" of its "-->") and each tag (a "<" outside a tag begins one, and the first "<" or ">" after it
+// outside values ends it, a "<" beginning the next), Close npos for one that never ends, which
+// ends the reading; comments and the content of script and style elements hold no tag. The
+// reading ends where Piece answers false or at the first "<" at or after Before.
+template <class F>
+void ReadFromTop(const std::string& Text, size_t Before, F&& Piece)
 {
-    const std::string window = Text.substr(0, std::min(Text.size(), static_cast<size_t>(C) + 1000));
-    const size_t c = static_cast<size_t>(C);
-    for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < c;) {
-        if (IsCommentAt(window, open)) {
-            const size_t end = window.find("-->", open + 4);
-            if (end == std::string::npos || end + 2 >= c) return false;  // C lies in the comment
-            open = FindChar(window, '<', end + 3);
-            continue;
-        }
-        const size_t close = TagDelimiterAfter(window, open);
-        if (close == std::string::npos) return false;
-        if (window[close] == '<') {
-            open = close;
-            continue;
-        }
-        if (close >= c) {
-            if (open + 1000 < c) return false;
-            Start = static_cast<int>(open) + 1;
-            Length = static_cast<int>(close - open) + 1;
-            return true;
-        }
-        open = NextAfterTag(window, open, close);
-    }
-    return false;
-}
-
-// The first complete tag, reading the text from its top as TagAround does (a "<" inside a tag
-// begins the next one), whose upper-cased text begins with "<" + Name: (0-based start, length),
-// or (-1, 0).
-inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
-{
-    for (size_t open = FindChar(Text, '<', 0); open != std::string::npos;) {
+    for (size_t open = FindChar(Text, '<', 0); open != std::string::npos && open < Before;) {
         if (IsCommentAt(Text, open)) {
             const size_t end = Text.find("-->", open + 4);
-            if (end == std::string::npos) break;
+            if (!Piece(open, end == std::string::npos ? end : end + 2, true) || end == std::string::npos) return;
             open = FindChar(Text, '<', end + 3);
             continue;
         }
         const size_t close = TagDelimiterAfter(Text, open);
-        if (close == std::string::npos) break;
-        if (Text[close] == '<') {
+        if (close != std::string::npos && Text[close] == '<') {
             open = close;
             continue;
         }
-        if (AnsiUpperCase(Text.substr(open, Name.size() + 1)) == "<" + Name)
-            return {static_cast<int>(open), static_cast<int>(close - open) + 1};
+        if (!Piece(open, close, false) || close == std::string::npos) return;
         open = NextAfterTag(Text, open, close);
     }
-    return {-1, 0};
 }
 
-// Whether position C lies in the content of a style element, reading the text from its top as
-// TagAround does: From is the offset just after its start tag's ">", To the offset of the "<" of
-// its end tag, -1 when that lies beyond the 1000 bytes from C.
+// The tag around position C, reading the text from its top. The tag must begin among the 1000
+// bytes before C and end among the 1000 bytes from C, within which quotes pair. Start is 1-based.
+inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
+{
+    const std::string window = Text.substr(0, std::min(Text.size(), static_cast<size_t>(C) + 1000));
+    const size_t c = static_cast<size_t>(C);
+    bool found = false;
+    ReadFromTop(window, c, [&](size_t Open, size_t Close, bool Comment) {
+        if (Close == std::string::npos || Close < c) return true;  // C lies after it
+        if (!Comment && Open + 1000 >= c) {
+            Start = static_cast<int>(Open) + 1;
+            Length = static_cast<int>(Close - Open) + 1;
+            found = true;
+        }
+        return false;
+    });
+    return found;
+}
+
+// The first complete tag, reading the text from its top, whose upper-cased text begins with
+// "<" + Name: (0-based start, length), or (-1, 0).
+inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
+{
+    std::pair<int, int> found{-1, 0};
+    ReadFromTop(Text, std::string::npos, [&](size_t Open, size_t Close, bool Comment) {
+        if (Comment || Close == std::string::npos || AnsiUpperCase(Text.substr(Open, Name.size() + 1)) != "<" + Name) return true;
+        found = {static_cast<int>(Open), static_cast<int>(Close - Open) + 1};
+        return false;
+    });
+    return found;
+}
+
+// Whether position C lies in the content of a style element, reading the text from its top: From
+// is the offset just after its start tag's ">", To the offset of the "<" of its end tag, -1 when
+// that lies beyond the 1000 bytes from C.
 inline bool StyleContentAround(const std::string& Text, int C, int& From, int& To)
 {
     const std::string window = Text.substr(0, std::min(Text.size(), static_cast<size_t>(C) + 1000));
     const size_t c = static_cast<size_t>(C);
-    for (size_t open = FindChar(window, '<', 0); open != std::string::npos && open < c;) {
-        if (IsCommentAt(window, open)) {
-            const size_t end = window.find("-->", open + 4);
-            if (end == std::string::npos || end + 2 >= c) return false;  // C lies in the comment
-            open = FindChar(window, '<', end + 3);
-            continue;
-        }
-        const size_t close = TagDelimiterAfter(window, open);
-        if (close == std::string::npos) return false;
-        if (window[close] == '<') {
-            open = close;
-            continue;
-        }
-        if (close >= c) return false;  // C lies in the tag
-        if (ContentAfter(window, open, close) == "style") {
-            const size_t end = EndTagAt(window, close + 1, "style");
-            if (end == std::string::npos || end >= c) {
-                From = static_cast<int>(close) + 1;
-                To = end == std::string::npos ? -1 : static_cast<int>(end);
-                return true;
-            }
-        }
-        open = NextAfterTag(window, open, close);
-    }
-    return false;
+    bool found = false;
+    ReadFromTop(window, c, [&](size_t Open, size_t Close, bool Comment) {
+        if (Close == std::string::npos || Close >= c) return false;  // C lies in it
+        if (Comment || ContentAfter(window, Open, Close) != "style") return true;
+        const size_t end = EndTagAt(window, Close + 1, "style");
+        if (end != std::string::npos && end < c) return true;
+        From = static_cast<int>(Close) + 1;
+        To = end == std::string::npos ? -1 : static_cast<int>(end);
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 }  // namespace tagref

@@ -143,10 +143,14 @@ TEST_F(TagSearchTest, ALongLineOfLeadBytesIsReadFromWhereACharacterBegins)
         int es = -1, el = -1, as = -1, al = -1;
         const bool before = tagref::TagBefore(stored, at, es, el);
         ASSERT_EQ(THtmlMethod::FindTagAroundPosition(&editor, at, as, al), before) << p - tag;
-        if (before) ASSERT_EQ(std::make_pair(as, al), std::make_pair(es, el)) << p - tag;
+        if (before) {
+            ASSERT_EQ(std::make_pair(as, al), std::make_pair(es, el)) << p - tag;
+        }
         const bool around = tagref::TagAround(stored, at, es, el);
         ASSERT_EQ(THtmlMethod::FindEnclosingPairAt(&editor, at, as, al, "<", ">"), around) << p - tag;
-        if (around) ASSERT_EQ(std::make_pair(as, al), std::make_pair(es, el)) << p - tag;
+        if (around) {
+            ASSERT_EQ(std::make_pair(as, al), std::make_pair(es, el)) << p - tag;
+        }
     }
 }
 
