@@ -1090,7 +1090,8 @@ void THtmlMethod::CloseNearestTag(TEditor* Editor)
     for (;;) {
         if (!FindTagAroundPosition(Editor, position, start, length)) return;
         tag = Range(Editor, start, length);
-        if (!Contains(tag, "</") && !Contains(tag, "<!--")) break;
+        // An end tag or a comment is passed over; a value that holds "</" makes neither of a tag.
+        if (!StartsWith(tag, "</") && !StartsWith(tag, "<!--")) break;
         position = start;
     }
     // The element's name ends at any white space.

@@ -280,8 +280,8 @@ TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
     Caret(3);
     m->Item("CloseNearTag")->Click();
     EXPECT_EQ(Text(), "<A HREF=\"x\">");
-    // The name ends at a tab or a line break too.
-    for (const char* open : {"<span\ttitle='a b'>", "<span\r\nclass=x>"}) {
+    // The name ends at a tab or a line break too; a value holding "</" makes no end tag.
+    for (const char* open : {"<span\ttitle='a b'>", "<span\r\nclass=x>", "<span title=\"</b>\">"}) {
         SetText(AnsiString(open) + "X");
         Caret(static_cast<int>(Text().size()));
         m->Item("CloseNearTag")->Click();
