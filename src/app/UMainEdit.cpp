@@ -303,11 +303,10 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
                         // The element's tags after this one, as the markup reader reads the text
                         // (none in a comment, a script or a value): openings and closings pair
                         // off like brackets; the first closing left over ends the element.
-                        const TEditorScreenStrings* list = Editor->ListStore();
-                        const htmltext::TTextRange range = [list](int Offset, int Count) { return list->TextRange(Offset, Count); };
+                        const htmltext::TTextRange range = editsel::RangeOf(Editor);
                         int depth = 0;
                         htmltext::ForEachMarkup(
-                            range, start - 1 + length, list->TextLength(),
+                            range, start - 1 + length, Editor->ListStore()->TextLength(),
                             [&](htmltext::TMarkup Kind, int Open, int Close) {
                                 if (Kind != htmltext::TMarkup::Tag) return true;
                                 const AnsiString t = range(Open, Close - Open + 1);
@@ -321,7 +320,7 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
                                 end = Close + 1;
                                 return false;
                             },
-                            {list, list->Generation()});
+                            editsel::KeyOf(Editor));
                     }
                     if (end < 0) selectWhole(start, length);
                     else {

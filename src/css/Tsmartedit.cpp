@@ -219,11 +219,9 @@ bool TSmartEdit::HasDoubleByte(std::string_view Text)
 
 bool TSmartEdit::MarkupAtCaret(int& Start, int& Length, bool* Comment) const
 {
-    const TEditorScreenStrings* rows = FEditor->ListStore();
     int open = 0, close = 0;
     const htmltext::TMarkup m =
-        htmltext::MarkupAt([rows](int Offset, int Count) { return rows->TextRange(Offset, Count); }, FEditor->SelStart(),
-                           kReach, open, close, {rows, rows->Generation()});
+        htmltext::MarkupAt(editsel::RangeOf(FEditor), FEditor->SelStart(), kReach, open, close, editsel::KeyOf(FEditor));
     if (m == htmltext::TMarkup::None) return false;
     Start = open + 1;
     Length = close - open + 1;

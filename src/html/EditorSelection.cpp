@@ -49,4 +49,16 @@ AnsiString TextAt(TEditor* Editor, int Offset, int Count)
     return Editor->ListStore()->TextRange(Offset, Count);
 }
 
+htmltext::TTextRange RangeOf(const TEditor* Editor)
+{
+    const TEditorScreenStrings* rows = Editor->ListStore();
+    return [rows](int Offset, int Count) { return rows->TextRange(Offset, Count); };
+}
+
+htmltext::TTextKey KeyOf(const TEditor* Editor)
+{
+    const TEditorScreenStrings* rows = Editor->ListStore();
+    return {rows, rows->Generation()};
+}
+
 }  // namespace editsel

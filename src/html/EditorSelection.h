@@ -1,6 +1,7 @@
 // Writing an editor's selection by text offsets: the caret offset, the selected length and the selected text.
 #pragma once
 
+#include "html/HtmlText.h"
 #include "vcl/System.h"
 
 class TEditor;
@@ -29,5 +30,10 @@ void SwapClipboard(TEditor* Editor);
 // Count bytes of the text from Offset on (fewer at the end of the text), without building the
 // whole text.
 AnsiString TextAt(TEditor* Editor, int Offset, int Count);
+
+// The editor's text read in pieces, as the markup reader reads it, and what tells it apart: the
+// editor must outlive both.
+htmltext::TTextRange RangeOf(const TEditor* Editor);
+htmltext::TTextKey KeyOf(const TEditor* Editor);
 
 }  // namespace editsel

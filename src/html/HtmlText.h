@@ -1,6 +1,7 @@
 // Shift-JIS aware text helpers shared by the HTML text services: searching, trimming, folders.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -103,6 +104,14 @@ const TTagAttribute* FindTagAttribute(std::string_view Tag, const TTagParts& Par
 
 // A text read in pieces: Count bytes from the 0-based Offset, fewer at its end.
 using TTextRange = std::function<AnsiString(int Offset, int Count)>;
+// Text read in pieces; Text must outlive the range.
+inline TTextRange StringRange(const AnsiString& Text)
+{
+    return [&Text](int Offset, int Count) {
+        const size_t from = std::min(Text.size(), static_cast<size_t>(std::max(Offset, 0)));
+        return Text.substr(from, static_cast<size_t>(std::max(Count, 0)));
+    };
+}
 // What tells a text read in pieces apart from every other text and from itself before a change,
 // so that what one search learnt of it serves the next: Text null for a text not told apart.
 struct TTextKey {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "editor/VEditor.h"
+#include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/IniFiles.h"
@@ -134,10 +135,9 @@ bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Pos
     // The tags as the markup reader reads the text from its top (none in a comment, a script, a
     // style or a value), in growing pieces so that a tag near the top is found without a copy of
     // the whole text.
-    const TEditorScreenStrings* list = Editor->ListStore();
-    const TTextRange range = [list](int Offset, int Count) { return list->TextRange(Offset, Count); };
+    const TTextRange range = editsel::RangeOf(Editor);
     const AnsiString pattern = "<" + Name;
-    const int total = list->TextLength();
+    const int total = Editor->ListStore()->TextLength();
     bool found = false;
     for (int n = 1 << 16;; n = n > total / 4 ? total : n * 4) {
         const int to = std::min(n, total);
@@ -150,7 +150,7 @@ bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Pos
                 found = true;
                 return false;
             },
-            {list, list->Generation()});
+            editsel::KeyOf(Editor));
         if (found || to >= total) return found;
     }
 }

@@ -124,10 +124,7 @@ std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
         starts.push_back(static_cast<int>(text.size()));
         text += Lines->Get(i) + "\r\n";
     }
-    const TTextRange range = [&text](int Offset, int Count) {
-        return AnsiString(std::string_view(text).substr(std::min(text.size(), static_cast<size_t>(Offset)), static_cast<size_t>(Count)));
-    };
-    ForEachMarkup(range, 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
+    ForEachMarkup(StringRange(text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
         if (Kind != TMarkup::Tag) return true;
         const std::string_view tag = std::string_view(text).substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
         const TTagParts parts = ReadTagParts(tag);

@@ -6,6 +6,7 @@
 
 #include "editor/VEditor.h"
 #include "html/CssText.h"
+#include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/SysUtils.h"
@@ -37,7 +38,8 @@ void CaseRange(std::string& S, size_t From, size_t To, size_t Upper)
 }
 
 AnsiString Range(TEditor* Editor, int Start, int Length) { return Editor->ListStore()->TextRange(Start, Length); }
-TTextKey KeyOf(TEditor* Editor) { return {Editor->ListStore(), Editor->ListStore()->Generation()}; }
+using editsel::KeyOf;
+using editsel::RangeOf;
 
 // The bytes looked at each way of a place for the pair around it.
 constexpr int kPairReach = 1000;
@@ -792,40 +794,37 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
             return TSpan{inside ? open : first};
         },
         [](const TSpan& S) { return S.Open != npos; });
-    {
-        const std::string_view t = read.Text();
-        const size_t first = static_cast<size_t>(From - start);
-        // From there on the reading is the one of the top of the text.
-        const size_t begin = span.Open;
-        const size_t end = static_cast<size_t>(To - start);
-        size_t open = npos, text = begin;
-        bool comment = false, content = false;
-        auto textTo = [&](size_t To) {
-            return open != npos || content || text >= To ||
-                   Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(To) - 1);
-        };
-        bool going = true;
-        ReadTags(t.substr(begin), TStand::Outside, [&](size_t d, bool, bool Comment) {
-            d += begin;
-            if (d >= end) return false;
-            if (t[d] == '<') {
-                if (!(going = textTo(d))) return false;
-                open = d;
-                comment = Comment;
-                content = false;
-                return true;
-            }
-            if (open != npos && open >= first &&
-                !(going = Piece(comment ? TMarkup::Comment : TMarkup::Tag, start + static_cast<int>(open), start + static_cast<int>(d))))
-                return false;
-            content = !comment && open != npos && ContentAfter(t, open, d) != kComment;
-            open = npos;
-            text = d + 1;
+    const std::string_view t = read.Text();
+    const size_t first = static_cast<size_t>(From - start);
+    // From there on the reading is the one of the top of the text.
+    const size_t begin = span.Open;
+    const size_t end = static_cast<size_t>(To - start);
+    size_t open = npos, text = begin;
+    bool comment = false, content = false;
+    auto textTo = [&](size_t Upto) {
+        return open != npos || content || text >= Upto ||
+               Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(Upto) - 1);
+    };
+    bool going = true;
+    ReadTags(t.substr(begin), TStand::Outside, [&](size_t d, bool, bool Comment) {
+        d += begin;
+        if (d >= end) return false;
+        if (t[d] == '<') {
+            if (!(going = textTo(d))) return false;
+            open = d;
+            comment = Comment;
+            content = false;
             return true;
-        });
-        if (going) textTo(std::min(end, t.size()));
-        return;
-    }
+        }
+        if (open != npos && open >= first &&
+            !(going = Piece(comment ? TMarkup::Comment : TMarkup::Tag, start + static_cast<int>(open), start + static_cast<int>(d))))
+            return false;
+        content = !comment && open != npos && ContentAfter(t, open, d) != kComment;
+        open = npos;
+        text = d + 1;
+        return true;
+    });
+    if (going) textTo(std::min(end, t.size()));
 }
 
 // Letter case -------------------------------------------------------------------------------------
@@ -968,7 +967,7 @@ AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const T
 bool THtmlMethod::FindTagAroundPosition(TEditor* Editor, int Position, int& Start, int& Length)
 {
     int open = 0, close = 0;
-    if (!TagBefore([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, open, close, KeyOf(Editor)))
+    if (!TagBefore(RangeOf(Editor), Position, open, close, KeyOf(Editor)))
         return false;
     Start = open;
     Length = close - open + 1;
@@ -1007,7 +1006,7 @@ bool THtmlMethod::FindEnclosingPairAt(TEditor* Editor, int Position, int& Start,
 {
     if (IsTagPair(Open, Close)) {
         int open = 0, close = 0;
-        if (!TagAt([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position, kPairReach, open, close,
+        if (!TagAt(RangeOf(Editor), Position, kPairReach, open, close,
                    KeyOf(Editor)))
             return false;
         Start = open + 1;
@@ -1038,7 +1037,7 @@ bool THtmlMethod::FindRuleAt(TEditor* Editor, int Position, int& Start, int& Len
     // In a page the braces of its text, of a tag, a comment or a script are none: only the
     // content of a style element, as the markup reader reads it, is read, and only up to its end.
     int content = 0, contentEnd = -1;
-    if (!StyleSheet && !StyleContentAt([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, Position,
+    if (!StyleSheet && !StyleContentAt(RangeOf(Editor), Position,
                                        kPairReach, content, contentEnd, KeyOf(Editor)))
         return false;
     // The windows are read as one text, walked from the before-window's first character start,
@@ -1123,8 +1122,8 @@ void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<An
         return true;
     };
     const int to = base + static_cast<int>(selected.size());
-    if (inPlace) ForEachMarkup([Editor](int Offset, int Count) { return Range(Editor, Offset, Count); }, from, to, piece, KeyOf(Editor));
-    else ForEachMarkup([&selected](int Offset, int Count) { return AnsiString(std::string_view(selected).substr(std::min(selected.size(), static_cast<size_t>(Offset)), static_cast<size_t>(Count))); }, 0, to, piece);
+    if (inPlace) ForEachMarkup(RangeOf(Editor), from, to, piece, KeyOf(Editor));
+    else ForEachMarkup(StringRange(selected), 0, to, piece);
     out.append(text, pos, AnsiString::npos);
     Editor->SetSelText(out);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/VEditor.h"
+#include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "script/KvsText.h"
@@ -46,10 +47,10 @@ void TKvsScript::ReadCaretContext(TEditor* Editor, CaretInfo& Info)
     Info = CaretInfo();
     AnsiString t;
     TEditorScreenStrings* list = Editor->ListStore();
-    auto range = [list](int Start, int Count) { return list->TextRange(Start, Count); };
+    const htmltext::TTextRange range = editsel::RangeOf(Editor);
     const int caret = std::clamp(Editor->SelStart(), 0, std::max(list->TextLength(), 0));
     // A comment holds no tag and is none, but the caret's place in one is told.
-    const htmltext::TTextKey key{list, list->Generation()};
+    const htmltext::TTextKey key = editsel::KeyOf(Editor);
     if (const htmltext::TMarkup m = MarkupAround(range, caret, Info.TagRange, t, key); m != htmltext::TMarkup::None) {
         Info.InTag = m == htmltext::TMarkup::Tag;
         Info.TagBody = t;

@@ -7,6 +7,7 @@
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
+#include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "vcl/SysUtils.h"
 #include "win/Sound.h"
@@ -259,11 +260,7 @@ void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view
     // The text is taken once: every piece the reader asks for is a part of it.
     const TEditorScreenStrings* store = Editor->ListStore();
     const AnsiString text = store->TextRange(0, store->TextLength());
-    const htmltext::TTextRange range = [&text](int Offset, int Count) {
-        const size_t from = std::min(text.size(), static_cast<size_t>(std::max(Offset, 0)));
-        return text.substr(from, static_cast<size_t>(std::max(Count, 0)));
-    };
-    ReadValues(range, &text, 0, static_cast<int>(text.size()), Names, Found, {});
+    ReadValues(htmltext::StringRange(text), &text, 0, static_cast<int>(text.size()), Names, Found, {});
 }
 
 void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,
@@ -271,8 +268,8 @@ void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>&
 {
     if (Names.empty() || Row < 0 || Row >= Editor->GetListCount()) return;
     const TEditorScreenStrings* store = Editor->ListStore();
-    const htmltext::TTextRange range = [store](int Offset, int Count) { return store->TextRange(Offset, Count); };
-    const htmltext::TTextKey key{store, store->Generation()};
+    const htmltext::TTextRange range = editsel::RangeOf(Editor);
+    const htmltext::TTextKey key = editsel::KeyOf(Editor);
     const int rowStart = store->RowOffset(Row);
     const int rowEnd = rowStart + static_cast<int>(Editor->GetListString(Row).size());
     int from = rowStart, open = 0, close = 0;
