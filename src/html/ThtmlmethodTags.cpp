@@ -570,10 +570,14 @@ private:
             if (t.substr(i, 4) == "<!--") {
                 opens[kComment].push_back(at);
             } else {
+                // Most tags are none of these elements: their names' first letters tell at once.
+                const size_t name = i + 1 < t.size() && t[i + 1] == '/' ? i + 2 : i + 1;
+                const char first = name < t.size() ? static_cast<char>(t[name] | 0x20) : '\0';
+                if (first != 's' && first != 't' && first != 'x' && first != 'i' && first != 'n' && first != 'p') continue;
                 for (int r = kScript; r < kRegions; ++r) {
-                    // An end tag at the end of the bytes read ends the text only where they reach it.
-                    if (ElementNameAt(t, i + 1, kRegionNames[r])) opens[r].push_back(at);
-                    else if (IsEndTag(t, i, r)) closes[r].push_back(at);
+                    if (kRegionNames[r][0] != first) continue;
+                    if (name == i + 1 ? ElementNameAt(t, name, kRegionNames[r]) : IsEndTag(t, i, r))
+                        (name == i + 1 ? opens : closes)[r].push_back(at);
                 }
             }
         }
