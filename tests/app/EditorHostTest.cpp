@@ -287,6 +287,25 @@ TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
         m->Item("CloseNearTag")->Click();
         EXPECT_EQ(Text(), AnsiString(open) + "X</span>");
     }
+    // An end tag closes its start tag in any letter case, as the reader reads them: one in a
+    // comment closes nothing. A processing instruction is no element to close.
+    const struct {
+        const char* text;  // the caret at its end
+        const char* added;
+    } pairs[] = {
+        {"<p><span class=x>text</SPAN> more", ""},
+        {"<P>Hello<B>world</b >", ""},
+        {"<div>x</DIV\r\n>", ""},
+        {"<b>x <!-- </b> --> y", "</b>"},
+        {"<p>text<?php echo 1; ?> more", "</p>"},
+    };
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(c.text);
+        SetText(c.text);
+        Caret(static_cast<int>(Text().size()));
+        m->Item("CloseNearTag")->Click();
+        EXPECT_EQ(Text(), AnsiString(c.text) + c.added);
+    }
 }
 
 TEST_F(EditorHostTest, TagCommandsOverTheSelection)
