@@ -200,12 +200,14 @@ inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
 }
 
 // The first complete tag, reading the text from its top, whose upper-cased text begins with
-// "<" + Name: (0-based start, length), or (-1, 0).
+// "<" + Name and a name's end there: (0-based start, length), or (-1, 0).
 inline std::pair<int, int> FirstTag(const std::string& Text, const std::string& Name)
 {
     std::pair<int, int> found{-1, 0};
     ReadFromTop(Text, std::string::npos, [&](size_t Open, size_t Close, bool Comment) {
-        if (Comment || Close == std::string::npos || AnsiUpperCase(Text.substr(Open, Name.size() + 1)) != "<" + Name) return true;
+        if (Comment || Close == std::string::npos || AnsiUpperCase(Text.substr(Open, Name.size() + 1)) != "<" + Name ||
+            !NameEnds(Text, Open + 1 + Name.size()))
+            return true;
         found = {static_cast<int>(Open), static_cast<int>(Close - Open) + 1};
         return false;
     });
