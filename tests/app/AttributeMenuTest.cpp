@@ -299,6 +299,51 @@ TEST_F(AttributeMenuTest, StyleItemsWriteTheRuleOnlyWhereTheReaderFindsOne)
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// A quoted value runs to its partner quote over line breaks: re-casing keeps its bytes, 属性 ›
+// TITLE replaces the whole of an old value or adds a new attribute after one that holds
+// "title=", and スタイル keeps every property of a style value over a line break.
+TEST_F(AttributeMenuTest, AValueOverALineBreakIsOneValue)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } reformat[] = {
+        {"<meta name=\"description\" content=\"Kelva shop:\r\nTokyo & Osaka\">",
+         "<META NAME=\"description\" CONTENT=\"Kelva shop:\r\nTokyo & Osaka\">"},
+        {"<input type=button onclick=\"f();\r\ng()\" value=\"Go\">", "<INPUT TYPE=button ONCLICK=\"f();\r\ng()\" VALUE=\"Go\">"},
+        {"<p style=\"color:red;\r\n margin:0\">", "<P STYLE=\"color:red;\r\n margin:0\">"},
+    };
+    for (const auto& c : reformat) {
+        SCOPED_TRACE(c.before);
+        M->Memo->Lines()->SetTextStr(c.before);
+        Choose(2, "", "書式の更新(&F)");
+        EXPECT_EQ(Text(), c.after);
+    }
+
+    const struct {
+        const char* before;
+        const char* after;
+    } titled[] = {
+        {"<p class=x title=\"Kelva shop:\r\nTokyo & Osaka\">", "<p class=x TITLE=\"hi\">"},
+        {"<img alt=\"line one\r\nline two title=z\">", "<img alt=\"line one\r\nline two title=z\" TITLE=\"hi\">"},
+    };
+    for (const auto& c : titled) {
+        SCOPED_TRACE(c.before);
+        M->Memo->Lines()->SetTextStr(c.before);
+        ChooseTitle(2, [](TCommonStrDlgForm* d) {
+            d->ValueBox->SetText("hi");
+            d->Button1->Click();
+        });
+        EXPECT_EQ(Text(), c.after);
+    }
+
+    // The declarations are written as on one line, each ended by ";".
+    M->Memo->Lines()->SetTextStr("<div class=x style=\"color: red;\r\n  margin: 0\">");
+    ChooseBold(2);
+    EXPECT_EQ(Text(), "<div class=x style=\"color: red;margin: 0;font-weight:bold;\">");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 // A tag that closes itself with "/>" still does after a new attribute: it goes before the "/",
 // and the blank written before the "/" stays there.
 TEST_F(AttributeMenuTest, ANewAttributeGoesBeforeTheSlashOfATagThatClosesItself)

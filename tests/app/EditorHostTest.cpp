@@ -384,6 +384,21 @@ TEST_F(EditorHostTest, TheSelectionsTagsAreReadWhereTheSelectionBegins)
     }
 }
 
+// A quoted value runs over a line break to its partner quote, and holds no tag: re-casing keeps
+// its bytes and deleting the tags takes the whole tag.
+TEST_F(EditorHostTest, TheSelectionsTagsKeepAValueOverALineBreak)
+{
+    const AnsiString page = "<p onclick=\"x=1;\r\nif(a<b)go()\">text</p>";
+    SetText(page);
+    m->Memo->SelectAll();
+    m->Item("RefreshTagFormatInSelection")->Click();
+    EXPECT_EQ(Text(), "<P ONCLICK=\"x=1;\r\nif(a<b)go()\">text</P>\r\n");
+    SetText(page);
+    m->Memo->SelectAll();
+    m->Item("DeleteAllTagsInSelection")->Click();
+    EXPECT_EQ(Text(), "text\r\n");
+}
+
 TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)
 {
     SetText("a \t\r\nb\r\n  c  ");
