@@ -1259,15 +1259,30 @@ void THtmlMethod::CloseNearestTag(TEditor* Editor)
     for (;;) {
         if (!FindTagAroundPosition(Editor, position, start, length)) return;
         tag = Range(Editor, start, length);
-        // An end tag or a comment is passed over; a value that holds "</" makes neither of a tag.
-        if (!StartsWith(tag, "</") && !StartsWith(tag, "<!--")) break;
+        // An end tag, a comment or a declaration is passed over; a value that holds "</" makes
+        // none of them of a start tag.
+        if (!StartsWith(tag, "</") && !StartsWith(tag, "<!") && !StartsWith(tag, "<?")) break;
         position = start;
     }
-    // The element's name ends at any white space.
-    const size_t blank = AnsiFindFirstOf(tag, " \t\r\n");
-    const AnsiString closing = blank != npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
-    if (Contains(Range(Editor, start + length, caret - start - length), closing)) return;
-    Editor->SetSelText(closing);
+    // The element's name as the reader reads it: it ends at any white space.
+    const TTagParts parts = ReadTagParts(tag);
+    const AnsiString name = tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt);
+    // Nothing but end tags, comments and text lies between the tag and the caret: an end tag of
+    // its name in any letter case closes it, as the reader reads them (none in a comment, a
+    // script or a value).
+    bool closed = false;
+    ForEachMarkup(
+        RangeOf(Editor), start + length, caret,
+        [&](TMarkup Kind, int Open, int Close) {
+            if (Kind != TMarkup::Tag) return true;
+            const AnsiString end = Range(Editor, Open, std::min(Close - Open + 1, static_cast<int>(name.size()) + 3));
+            if (!StartsWith(end, "</")) return true;
+            const TTagParts p = ReadTagParts(end);
+            closed = AnsiSameText(end.substr(p.ElementAt, p.ElementEnd - p.ElementAt), name);
+            return !closed;
+        },
+        KeyOf(Editor));
+    if (!closed) Editor->SetSelText("</" + name + ">");
 }
 
 void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<AnsiString(const AnsiString&)>& Replace)

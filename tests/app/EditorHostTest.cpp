@@ -287,6 +287,25 @@ TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
         m->Item("CloseNearTag")->Click();
         EXPECT_EQ(Text(), AnsiString(open) + "X</span>");
     }
+    // An end tag closes its start tag in any letter case, as the reader reads them: one in a
+    // comment closes nothing. A processing instruction is no element to close.
+    const struct {
+        const char* text;  // the caret at its end
+        const char* added;
+    } pairs[] = {
+        {"<p><span class=x>text</SPAN> more", ""},
+        {"<P>Hello<B>world</b >", ""},
+        {"<div>x</DIV\r\n>", ""},
+        {"<b>x <!-- </b> --> y", "</b>"},
+        {"<p>text<?php echo 1; ?> more", "</p>"},
+    };
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(c.text);
+        SetText(c.text);
+        Caret(static_cast<int>(Text().size()));
+        m->Item("CloseNearTag")->Click();
+        EXPECT_EQ(Text(), AnsiString(c.text) + c.added);
+    }
 }
 
 TEST_F(EditorHostTest, TagCommandsOverTheSelection)
@@ -363,6 +382,21 @@ TEST_F(EditorHostTest, TheSelectionsTagsAreReadWhereTheSelectionBegins)
         m->Item("DeleteAllTagsInSelection")->Click();
         EXPECT_EQ(Text(), page.substr(0, from) + c.deleted);
     }
+}
+
+// A quoted value runs over a line break to its partner quote, and holds no tag: re-casing keeps
+// its bytes and deleting the tags takes the whole tag.
+TEST_F(EditorHostTest, TheSelectionsTagsKeepAValueOverALineBreak)
+{
+    const AnsiString page = "<p onclick=\"x=1;\r\nif(a<b)go()\">text</p>";
+    SetText(page);
+    m->Memo->SelectAll();
+    m->Item("RefreshTagFormatInSelection")->Click();
+    EXPECT_EQ(Text(), "<P ONCLICK=\"x=1;\r\nif(a<b)go()\">text</P>\r\n");
+    SetText(page);
+    m->Memo->SelectAll();
+    m->Item("DeleteAllTagsInSelection")->Click();
+    EXPECT_EQ(Text(), "text\r\n");
 }
 
 TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)

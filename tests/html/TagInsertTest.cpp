@@ -212,11 +212,12 @@ TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
     EXPECT_EQ(position, 8);
     EXPECT_EQ(length, 24);
-    // A prefix match; the ">" may lie on a later line.
-    SetText("x <Bod\r\ny=1\r\n>");
+    // The whole name, never a prefix of a longer one; the ">" may lie on a later line.
+    SetText("x <Bod\r\ny=1\r\n><BODYX><bodyguard> <b\r\ny=1\r\n>");
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "B", position, length));
-    EXPECT_EQ(position, 2);
-    EXPECT_EQ(length, 12);
+    EXPECT_EQ(position, 33);
+    EXPECT_EQ(length, 10);
+    EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
     // A ">" inside a quoted value is no end.
     SetText("<p><body onload=\"if (a > b) go()\">x");
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
