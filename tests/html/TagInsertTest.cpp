@@ -389,7 +389,7 @@ TEST_F(TagInsertTest, LetterCaseOfTextsCommentsAndBrokenTags)
         const char* Expected;
     } cases[] = {
         {"<img src=\" b.gif \" alt=\"\" title=\"  \">", "<IMG SRC=\" b.gif \" ALT=\"\" TITLE=\"  \">"},
-        // A quote without its partner on the line begins an unquoted value.
+        // A quote without a partner anywhere after it begins an unquoted value.
         {"<a href=\"x y", "<A HREF=\"x Y"},
         {"<A HREF=\"x\">link text</A>", "<A HREF=\"x\">link text</A>"},
         {"<!-- note -->", "<!-- note -->"},
@@ -399,7 +399,8 @@ TEST_F(TagInsertTest, LetterCaseOfTextsCommentsAndBrokenTags)
         {"-->", " -->"},
         {"<!--\r\n<p class=x>\r\n-->", "<!--\r\n<p class=x>\r\n-->"},
         {"<script>if (a<b && c>d) x();</script><b>", "<SCRIPT>if (a<b && c>d) x();</SCRIPT><B>"},
-        {"<a <b>", "<a <B>"},
+        // A "<" inside a tag is part of a name, as a browser reads it.
+        {"<a <b>", "<A <B>"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"},
     };
     for (const auto& c : cases) EXPECT_EQ(THtmlMethod::ApplyTagFormat(c.Text, false, upper), c.Expected) << c.Text;
