@@ -1,4 +1,4 @@
-// The colour sensor: options, the scan of the document's tags and of its rows' style text, the rows with their swatches, selection and the fixes through the colour picker.
+// The colour sensor: options, the scan of the document's tags and its CSS, the rows with their swatches, selection and the fixes through the colour picker.
 #include "sensors/Tcolorsensor.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The link sensor: options, the check over the document's tags and its lines' style text, the classification of each link, the result rows and marks, selection and the fixes.
+// The link sensor: options, the check over the document's tags and its CSS, the classification of each link, the result rows and marks, selection and the fixes.
 #include "sensors/Tlinksensor.h"
 
 #include <algorithm>
