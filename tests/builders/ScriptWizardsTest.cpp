@@ -43,6 +43,18 @@ protected:
         l.LoadFromFile(From);
         l.SaveToFile(To);
     }
+    // Runs the status-message wizard with Message and its other settings as they are.
+    void StatusMessage(const AnsiString& Message)
+    {
+        Run("BuildScriptStatusMsg", [&](TForm* F) {
+            auto* w = dynamic_cast<TBuildScriptStatusMsgForm*>(F);
+            Press(w, "Next");
+            Type(w, "Memo", Message);
+            Press(w, "Next");
+            Press(w, "Next");
+            return mrNone;
+        });
+    }
     // Runs the roll-over wizard choosing the two pictures; Page3 fills the last page.
     void RollOver(const AnsiString& Out, const AnsiString& Over, const std::function<void(TBuildScriptRoleOverForm*)>& Page3)
     {
@@ -188,14 +200,7 @@ TEST_F(ScriptWizardsTest, RollOverFindsItsPreloadCallsOnlyInAScript)
 TEST_F(ScriptWizardsTest, StatusMessageTakesTheBodyByItsWholeName)
 {
     Page("<HTML><HEAD></HEAD><BODYX>\r\n<bodyguard>\r\n<BODY>\r\nx");
-    Run("BuildScriptStatusMsg", [](TForm* F) {
-        auto* w = dynamic_cast<TBuildScriptStatusMsgForm*>(F);
-        Press(w, "Next");
-        Type(w, "Memo", "hello");
-        Press(w, "Next");
-        Press(w, "Next");
-        return mrNone;
-    });
+    StatusMessage("hello");
     const AnsiString text = Text();
     EXPECT_NE(text.find("<BODYX>\r\n<bodyguard>\r\n<BODY ONLOAD=\"InitMsg('hello',"), AnsiString::npos) << text;
     EXPECT_TRUE(Boxes.Boxes.empty());
@@ -302,14 +307,7 @@ TEST_F(ScriptWizardsTest, StatusMessageSetsOnLoadOfTheFirstBody)
 
     // A BODY in a comment is none: the real one gets the onLoad, the comment stays as it was.
     Page("<!-- <body bgcolor=\"#fff\"> -->\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nx");
-    Run("BuildScriptStatusMsg", [](TForm* F) {
-        auto* w = dynamic_cast<TBuildScriptStatusMsgForm*>(F);
-        Press(w, "Next");
-        Type(w, "Memo", "hello");
-        Press(w, "Next");
-        Press(w, "Next");
-        return mrNone;
-    });
+    StatusMessage("hello");
     const AnsiString commented = Text();
     EXPECT_EQ(commented.find("<!-- <body bgcolor=\"#fff\"> -->\r\n"), 0u) << commented;
     EXPECT_NE(commented.find("<BODY ONLOAD=\"InitMsg('hello',"), AnsiString::npos) << commented;
