@@ -50,6 +50,25 @@ std::string WriteColorPage(const std::string& Folder)
     return Folder + "/colors.htm";
 }
 
+// styles.htm of about 5 MB: the same 50,000 colour values as rules of 2,500 style elements, 20 rows
+// each, between rows of page text; half the values stand after a comment that holds a ";".
+std::string WriteStyleElementPage(const std::string& Folder)
+{
+    std::string page = "<HTML>\r\n<BODY>\r\n";
+    for (int i = 0; i < kValues; ++i) {
+        const int v = i % 500;
+        char code[8];
+        std::snprintf(code, sizeof code, "#%02X%02X%02X", v % 256, (v * 7) % 256, (v * 13) % 256);
+        if (i % 20 == 0) page += Row("<P>", 100) + "<STYLE type=\"text/css\">\r\n";
+        const std::string property = i % 2 == 0 ? "color: " : "background-color: /* ; */ ";
+        page += Row("td.c" + std::to_string(i) + " { " + property + code + "; }", 100);
+        if (i % 20 == 19) page += "</STYLE>\r\n";
+    }
+    page += "</BODY>\r\n</HTML>\r\n";
+    std::ofstream(Folder + "/styles.htm", std::ios::binary) << page;
+    return Folder + "/styles.htm";
+}
+
 // site.css as WriteBenchSite writes it (10,000 selectors, about 1 MB), and classes.htm of about
 // 5 MB: 50,000 rows of one CLASS or ID value each; about half are defined in the sheet, a few in
 // the page itself, the rest nowhere.
@@ -123,6 +142,18 @@ void BM_ColorSensorScanAndSwatches(benchmark::State& state)
     delete m;
 }
 BENCHMARK(BM_ColorSensorScanAndSwatches)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The colour sensor's scan of a page whose values stand in the content of style elements.
+void BM_ColorSensorScanStyleElements(benchmark::State& state)
+{
+    TMain* m = ShowSensor(WriteStyleElementPage, 1);
+    TColorSensor& sensor = *m->Sensor;
+    size_t values = 0;
+    for (auto _ : state) values = sensor.Collect().size();
+    state.counters["values"] = static_cast<double>(values);
+    delete m;
+}
+BENCHMARK(BM_ColorSensorScanStyleElements)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // "最新の情報に更新" with the class sensor showing: the page's and the sheet's selectors, the scan
 // of every row, the lookups, 50,000 rows listed with their gutter marks, the window caught up.

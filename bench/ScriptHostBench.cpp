@@ -106,6 +106,28 @@ void BM_RenewCaretInfo(benchmark::State& State)
     if (host.Kvs->Caret.InTag) State.SkipWithError("the caret is in a tag");
 }
 
+// RenewCaretInfo at the end of a 5 MB page whose first tag holds a quote left open while typing
+// (`<p title="` before the page): a browser reads the quote's partner far ahead and the page's
+// quotes pair off anew after it; a step reads near the caret, not from the top (argument change: 1
+// when the page's first row is written again before each step, as typing there does).
+void BM_RenewCaretInfoAfterAnOpenQuote(benchmark::State& State)
+{
+    THost host;
+    const std::string doc = "<p title=\"" + MakeBenchDocument(5u << 20);
+    host.Memo->Lines()->SetTextStr(doc);
+    host.Memo->SetSelStart(static_cast<int>(doc.size()));
+    TEditorScreenStrings* store = host.Memo->ListStore();
+    const AnsiString first = AnsiString(store->GetView(0)) + "\r\n";
+    for (auto _ : State) {
+        if (State.range(0) != 0) {
+            State.PauseTiming();
+            store->UpdateList(0, 1, first);
+            State.ResumeTiming();
+        }
+        host.Kvs->RenewCaretInfo(host.Memo);
+    }
+}
+
 // One event whose body makes 1,000 calls of the editor object (file read, body cut out, run).
 void BM_KvsEventOf1000HostCalls(benchmark::State& State)
 {
@@ -137,6 +159,7 @@ void BM_KvsAssignmentsWithAssist(benchmark::State& State)
 
 BENCHMARK(BM_RenewCaretInfoMidPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenewCaretInfoMidPageAfterAChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenewCaretInfoAfterAnOpenQuote)->ArgName("change")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenewCaretInfo)->ArgNames({"quoted", "end", "lead"})->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KvsEventOf1000HostCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KvsAssignmentsWithAssist)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -283,19 +283,22 @@ void TMain::SmartSelect(TEditor* Editor, TShiftState Shift)
     }
     if (THtmlMethod::FindEnclosingPairAtCaret(Editor, start, length, "<", ">") &&
         ReadIniInteger(kIni, "CARET", "SmartTagSelect", 1) != 0) {
-        int qs = 0, ql = 0;
-        if (THtmlMethod::FindEnclosingPairAtCaret(Editor, qs, ql, "\"", "\"") && qs >= 2 &&
-            TextRange(Editor, qs - 2, 1) == "=") {
-            selectInside(qs, ql);
+        // The tag as the markup reader reads it: the caret inside a quoted value (either quote,
+        // over line breaks) selects the value's text, on the element's name the tag or the
+        // element; elsewhere (a name, an unquoted value) the word.
+        const AnsiString tag = TextRange(Editor, start - 1, length);
+        const htmltext::TTagParts parts = htmltext::ReadTagParts(tag);
+        const size_t caret = static_cast<size_t>(Editor->SelStart() - (start - 1));
+        const auto value = std::find_if(parts.Attributes.begin(), parts.Attributes.end(), [&](const htmltext::TTagAttribute& a) {
+            return a.Quoted && a.ValueAt < caret && caret < a.ValueEnd;
+        });
+        if (value != parts.Attributes.end()) {
+            Editor->SetSelection(start + static_cast<int>(value->ValueAt), static_cast<int>(value->ValueEnd - value->ValueAt) - 2);
+            selected = true;
         } else {
-            const AnsiString tag = TextRange(Editor, start - 1, length);
-            if (!htmltext::Contains(tag, "<!--")) {
-                // The element's name ends at any white space.
-                const size_t blank = AnsiFindFirstOf(tag, " \t\r\n");
-                const htmltext::TTagParts parts = htmltext::ReadTagParts(tag);
+            if (!htmltext::StartsWith(tag, "<!--")) {
                 const AnsiString name = tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt);
-                const int span = blank != htmltext::npos ? static_cast<int>(blank) : static_cast<int>(tag.size());
-                if (Editor->SelStart() < start + span) {
+                if (caret <= parts.ElementEnd) {
                     const bool whole =
                         (ReadIniInteger(kIni, "CARET", "ProperySelectTag", 0) != 0) != ((Shift & ssCtrl) != 0);
                     int end = -1;  // the offset just past the element's end tag

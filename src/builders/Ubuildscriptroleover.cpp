@@ -1,6 +1,7 @@
 // The roll-over wizard: choosing the pictures, the targets, and writing the preload call, the functions and the link.
 #include "builders/Ubuildscriptroleover.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/Tappinfo.h"
@@ -15,6 +16,34 @@ TBuildScriptRoleOverForm* BuildScriptRoleOverForm = nullptr;
 namespace {
 
 const char* const kPrefix = "kv4_ro_";
+
+// The line of the first preload call of a roll-over in the content of a script element, as the
+// markup reader reads the lines: one in a comment, a value or the page's text is none. -1 when
+// there is none.
+int PreloadLine(TStrings* Lines)
+{
+    std::vector<int> starts;  // the offset of each line in the text, each line followed by CR LF
+    AnsiString text;
+    for (int i = 0; i < Lines->Count(); ++i) {
+        starts.push_back(static_cast<int>(text.size()));
+        text += Lines->Get(i) + "\r\n";
+    }
+    const std::vector<THtmlMethod::TLineTag> tags = THtmlMethod::LineTags(Lines);
+    for (size_t k = 0; k < tags.size(); ++k) {
+        if (tags[k].End || tags[k].Element != "SCRIPT") continue;
+        // The content holds no tag: the next tag read is the script's end tag, and without one
+        // the content runs to the text's end. A script start tag followed by another tag has none.
+        const bool last = k + 1 == tags.size();
+        if (!last && !(tags[k + 1].End && tags[k + 1].Element == "SCRIPT")) continue;
+        const size_t from = static_cast<size_t>(tags[k].Close) + 1;
+        const size_t to = last ? text.size() : static_cast<size_t>(tags[k + 1].Open);
+        if (from >= to) continue;
+        const size_t at = AnsiFind(AnsiUpperCase(text.substr(from, to - from)), "PRELOADPIC('KV4_RO_");
+        if (at != AnsiString::npos)
+            return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), static_cast<int>(from + at)) - starts.begin()) - 1;
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -209,11 +238,8 @@ void TBuildScriptRoleOverForm::Generate()
     const AnsiString name = kPrefix + IntToStr(FreeRollOverNumber(memo->Lines()->GetTextStr()));
     const AnsiString preload = "  PreloadPic('" + name + "', '" + JsString(over) + "');";
     TStrings* lines = memo->Lines();
-    int after = -1, headEnd = -1;
-    for (int i = 0; i < lines->Count() && after < 0; ++i) {
-        const AnsiString upper = AnsiUpperCase(lines->Get(i));
-        if (AnsiFind(upper, "PRELOADPIC('KV4_RO_") != AnsiString::npos) after = i;
-    }
+    const int after = PreloadLine(lines);
+    int headEnd = -1;
     // The head's end tag as the markup reader reads the text: none in a comment or a value.
     for (const THtmlMethod::TLineTag& t : THtmlMethod::LineTags(lines))
         if (t.End && t.Element == "HEAD" && (after < 0 || t.Line < after)) {

@@ -49,6 +49,39 @@ AnsiString CutCombinators(const AnsiString& Piece)
     return Trim(std::string_view(Piece).substr(static_cast<size_t>(cut)));
 }
 
+// The CSS of a text as byte ranges, each from its first byte to the byte after its last, in order:
+// all of a style sheet; in a page, the content of each style element as the markup reader reads
+// the text (from just after a style start tag's ">" to the "<" of the tag that ends it).
+void CssRanges(std::string_view Text, bool StyleSheet, std::vector<std::pair<size_t, size_t>>& Ranges)
+{
+    if (StyleSheet) {
+        Ranges.emplace_back(0, Text.size());
+        return;
+    }
+    // The reader reports no piece inside a style element's content: its start tag is followed at
+    // once by the tag that ends the content. Text or a comment right after the start tag tells
+    // that the reader opened no content there.
+    const TTextRange range = [Text](int Offset, int Count) {
+        const size_t from = std::min(Text.size(), static_cast<size_t>(std::max(Offset, 0)));
+        return AnsiString(Text.substr(from, static_cast<size_t>(std::max(Count, 0))));
+    };
+    // The walk ends past the last "<" that may begin a style start tag: no content begins later.
+    size_t last = npos;
+    for (size_t lt = Text.find('<'); lt != npos; lt = Text.find('<', lt + 1))  // bytes: "<" is below 0x40
+        if (ElementNameAt(Text, lt + 1, "style")) last = lt;
+    if (last == npos) return;
+    size_t content = npos;
+    ForEachMarkup(range, 0, static_cast<int>(Text.size()), [&](TMarkup Kind, int Open, int Close) {
+        if (content != npos && Kind == TMarkup::Tag) Ranges.emplace_back(content, static_cast<size_t>(Open));
+        content = npos;
+        if (Kind == TMarkup::Tag && ElementNameAt(Text, static_cast<size_t>(Open) + 1, "style"))
+            content = static_cast<size_t>(Close) + 1;
+        return content != npos || static_cast<size_t>(Open) < last;
+    });
+    // A style left open runs to the end of the text.
+    if (content != npos) Ranges.emplace_back(content, Text.size());
+}
+
 }  // namespace
 
 TClassFinder::TClassFinder(TMain* Owner, TPanel* Parent) : PreviewText(std::make_unique<TStringList>()), FOwner(Owner)
@@ -139,18 +172,33 @@ bool TClassFinder::ReadSource(const AnsiString& Path, AnsiString& Text) const
     return true;
 }
 
-void TClassFinder::ScanText(std::string_view Text, std::vector<TNameItem>& Items)
+void TClassFinder::ScanText(std::string_view Text, std::vector<TNameItem>& Items, bool StyleSheet)
 {
+    std::vector<std::pair<size_t, size_t>> css;
+    CssRanges(Text, StyleSheet, css);
+    auto range = css.begin();
     int lineStart = 1;
     bool comment = false;
     ForEachLine(Text, [&](std::string_view Line) {
         const int start = lineStart;
         lineStart += static_cast<int>(Line.size()) + 2;
-        const THtmlMethod::TSelectorLine s = THtmlMethod::SelectorBrace(Line, comment);
-        if (s.Brace == npos || s.Close < s.Brace) return;
-        AnsiString selector = Trim(Line.substr(s.Begin, s.Brace - s.Begin));
-        if (selector.empty()) return;
-        Items.push_back({std::move(selector), start + static_cast<int>(s.Begin)});
+        const size_t from = static_cast<size_t>(Line.data() - Text.data()), to = from + Line.size();
+        // The pieces of the line that are CSS, each read as a line of its own; a comment open at
+        // the end of one piece goes on into the next line of the same sheet only.
+        for (; range != css.end() && range->first <= to; ++range) {
+            const size_t a = std::max(range->first, from), b = std::min(range->second, to);
+            if (range->first >= from) comment = false;
+            if (a < b || range->second > to) {
+                const std::string_view piece = Text.substr(a, b > a ? b - a : 0);
+                const THtmlMethod::TSelectorLine s = THtmlMethod::SelectorBrace(piece, comment);
+                if (s.Brace != npos && s.Close >= s.Brace) {
+                    AnsiString selector = Trim(piece.substr(s.Begin, s.Brace - s.Begin));
+                    if (!selector.empty())
+                        Items.push_back({std::move(selector), start + static_cast<int>(a - from + s.Begin)});
+                }
+            }
+            if (range->second > to) break;  // the sheet goes on past the line
+        }
     });
 }
 
@@ -159,7 +207,7 @@ bool TClassFinder::ScanSelectors(std::vector<TNameItem>& Items, const AnsiString
     if (!FileExists(Path) && (Path.empty() || Path != FOwner->AppInfo->GetActivePath())) return false;
     AnsiString text;
     if (!ReadSource(Path, text)) return false;
-    ScanText(text, Items);
+    ScanText(text, Items, THtmlMethod::IsStyleSheetPath(Path));
     return true;
 }
 

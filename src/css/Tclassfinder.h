@@ -66,12 +66,15 @@ public:
     void DrawPreview(bool NewText);
     void CatchUpPreview();
 
-    // The selector lines of Text, appended to Items in line order: a line counts when it holds a
-    // "{" outside quoted strings and comments (the first such), no "){" once blanks are removed,
-    // no "function" in any letter case from that "{" on and no such "}" before it; its selector
-    // is the trimmed text before the "{" from the line's first character outside comments and
-    // past any style tag before it ("<style ...>"). A line break of any kind counts as two bytes.
-    static void ScanText(std::string_view Text, std::vector<TNameItem>& Items);
+    // The selectors of Text's CSS, appended to Items in text order. A style sheet (StyleSheet) is
+    // CSS throughout; in a page only the content of a style element is, as the markup reader reads
+    // the text (none in page text, a script, a comment or a value). Each line of that CSS, a line
+    // of its own where a style element begins or ends within it, counts when it holds a "{"
+    // outside quoted strings and comments (the first such), no "){" once blanks are removed, no
+    // "function" in any letter case from that "{" on and no such "}" before it; its selector is
+    // the trimmed text before the "{" from the line's first character outside comments and past
+    // any style tag or "<!--" before it. A line break of any kind counts as two bytes.
+    static void ScanText(std::string_view Text, std::vector<TNameItem>& Items, bool StyleSheet);
     // The node's record; null for a node without one.
     static TNodeInfo* Info(const TTreeNode* Node);
 

@@ -9,6 +9,7 @@
 #include "html/CssText.h"
 #include "html/EditorSelection.h"
 #include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
 #include "script/Ucommonstrdlg.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/SysUtils.h"
@@ -85,13 +86,38 @@ void DrawEditText(TCanvas* Canvas, const AnsiString& Text, const TRect& Rect, bo
 }  // namespace
 
 // A rule's source read around positions: the main editor's text, read in pieces so that a large
-// document is never copied whole for one rule, or a whole text.
+// document is never copied whole for one rule, or a whole text. A style sheet is CSS throughout;
+// in a page only the content of a style element is, and no rule reaches past it.
 class TClassFinder::TRuleText {
 public:
-    explicit TRuleText(TEditor* Editor) : FEditor(Editor) {}
-    explicit TRuleText(AnsiString Text) : FText(std::move(Text)) {}
+    TRuleText(TEditor* Editor, bool StyleSheet) : FEditor(Editor), FSheet(StyleSheet) {}
+    TRuleText(AnsiString Text, bool StyleSheet) : FText(std::move(Text)), FSheet(StyleSheet) {}
     TEditor* Editor() const { return FEditor; }
     const AnsiString& Whole() const { return FText; }
+
+    // Whether the 0-based offset At lies in the text's CSS, as ClassFinder's scan finds it: End
+    // is the "<" of the tag that ends the style element's content, npos when the CSS runs to the
+    // end of the text (a style sheet, a style left open).
+    bool CssAt(size_t At, size_t& End) const
+    {
+        End = npos;
+        if (FSheet) return true;
+        const htmltext::TTextRange range = FEditor ? editsel::RangeOf(FEditor) : StringRange(FText);
+        const htmltext::TTextKey key = FEditor ? editsel::KeyOf(FEditor) : htmltext::TTextKey();
+        const size_t length = FEditor ? static_cast<size_t>(FEditor->ListStore()->TextLength()) : FText.size();
+        if (At >= length) return false;
+        // The content's end is looked for in a reach that grows until it holds it or the text's end.
+        for (size_t reach = 65536;; reach *= 4) {
+            const int r = static_cast<int>(std::min(reach, length - At + 1));
+            int from = 0, to = -1;
+            if (!StyleContentAt(range, static_cast<int>(At), r, from, to, key)) return false;
+            if (to >= 0) {
+                End = static_cast<size_t>(to);
+                return true;
+            }
+            if (At + reach > length) return true;
+        }
+    }
 
     AnsiString Slice(size_t Offset, size_t Count) const
     {
@@ -145,21 +171,32 @@ public:
 private:
     TEditor* FEditor = nullptr;
     AnsiString FText;
+    bool FSheet;
 };
 
 namespace {
 
+// The first code C at or after From within the CSS that ends at End (npos: the text's end), or End
+// itself when the CSS ends before one: what is past it is no part of any rule.
+size_t FindInCss(const auto& Source, char C, size_t From, size_t End)
+{
+    const size_t at = Source.FindCode(C, From);
+    return End != npos && (at == npos || at > End) ? End : at;
+}
+
 // The rule text of a rule at Position: from there up to and including the first "}" outside
 // quoted strings and comments, and the CR or LF of the line break right after it; what else
-// follows on the line (a style end tag, a "-->") is no part of it, and a style end tag ends a
-// rule left open before it.
+// follows on the line (a style end tag, a "-->") is no part of it, and the end of a page's style
+// element ends a rule left open before it. False when Position lies in no CSS.
 bool RuleSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
     Start = static_cast<size_t>(Position) - 1;
-    const size_t close = Source.FindCode('}', Start);
+    size_t end = npos;
+    if (!Source.CssAt(Start, end)) return false;
+    const size_t close = FindInCss(Source, '}', Start, end);
     if (close == npos) return false;
-    if (Source.Slice(close, 1) != "}") {
+    if (close == end || Source.Slice(close, 1) != "}") {
         Length = close - Start;
         return Length > 0;
     }
@@ -170,12 +207,14 @@ bool RuleSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 }
 
 // What lies strictly between the first "{" and the first "}" from Position on, both outside
-// quoted strings and comments; a style end tag before the "}" ends it there.
+// quoted strings and comments; the end of a page's style element before the "}" ends it there.
 bool DeclarationSpan(const auto& Source, int Position, size_t& Start, size_t& Length)
 {
     if (Position < 1) return false;
     const size_t from = static_cast<size_t>(Position) - 1;
-    const size_t open = Source.FindCode('{', from), close = Source.FindCode('}', from);
+    size_t end = npos;
+    if (!Source.CssAt(from, end)) return false;
+    const size_t open = FindInCss(Source, '{', from, end), close = FindInCss(Source, '}', from, end);
     if (open == npos || close == npos || close <= open) return false;
     Start = open + 1;
     Length = close - Start;
@@ -187,10 +226,11 @@ bool DeclarationSpan(const auto& Source, int Position, size_t& Start, size_t& Le
 std::unique_ptr<TClassFinder::TRuleText> TClassFinder::SourceText(const AnsiString& Path) const
 {
     if (!FileExists(Path)) return nullptr;
-    if (Path == FOwner->AppInfo->GetActivePath()) return std::make_unique<TRuleText>(FOwner->Memo);
+    const bool sheet = THtmlMethod::IsStyleSheetPath(Path);
+    if (Path == FOwner->AppInfo->GetActivePath()) return std::make_unique<TRuleText>(FOwner->Memo, sheet);
     AnsiString text;
     if (!ReadSource(Path, text)) return nullptr;
-    return std::make_unique<TRuleText>(std::move(text));
+    return std::make_unique<TRuleText>(std::move(text), sheet);
 }
 
 bool TClassFinder::GetRuleText(const TTreeNode* Node, TStringList* List, bool Whole)
@@ -277,8 +317,12 @@ std::unique_ptr<TClassFinder::TRuleText> TClassFinder::OpenRuleSource(const TNod
     }
     std::unique_ptr<TRuleText> source = SourceText(Info.Path);
     if (!source) return nullptr;
-    if (Info.Position < 1 || source->Slice(static_cast<size_t>(Info.Position) - 1, Info.Selector.size()) != Info.Selector) {
-        // The text changed since the tree was built: nothing is written at a stale position.
+    const size_t at = static_cast<size_t>(std::max(Info.Position, 1)) - 1;
+    size_t end = npos;
+    if (Info.Position < 1 || source->Slice(at, Info.Selector.size()) != Info.Selector || !source->CssAt(at, end) ||
+        (end != npos && at + Info.Selector.size() > end)) {
+        // The text changed since the tree was built: nothing is written at a stale position, nor
+        // outside the CSS where the scan found the rule.
         Refresh();
         Application->MessageBox(kStale, kTitle, MB_ICONWARNING | MB_OK);
         return nullptr;

@@ -39,13 +39,22 @@ bool IsColorAttribute(const AnsiString& Name)
     return false;
 }
 
-// The name of a tag text: after its "<", up to its first blank, else up to its ">".
+// The name of a tag text as the markup reader reads it: after its "<", up to where its element's
+// name ends ("/A" for an end tag, which no definition has).
 AnsiString NameOfTag(const AnsiString& Tag)
 {
-    const size_t blank = Tag.find(' ');
-    const size_t end = blank != AnsiString::npos ? blank : Tag.find('>');
     if (Tag.size() < 2) return AnsiString();
-    return Tag.substr(1, end == AnsiString::npos ? AnsiString::npos : end - 1);
+    return Tag.substr(1, htmltext::ReadTagParts(Tag).ElementEnd - 1);
+}
+
+// Whether the 0-based place At of a tag's text Tag lies inside one of its values, as the markup
+// reader reads the tag: after a quoted value's opening quote and up to its closing one, or after
+// an unquoted value's first character and before its end.
+bool InValue(const AnsiString& Tag, size_t At)
+{
+    for (const htmltext::TTagAttribute& a : htmltext::ReadTagParts(Tag).Attributes)
+        if (a.ValueAt != htmltext::npos && a.ValueAt < At && At < a.ValueEnd) return true;
+    return false;
 }
 
 TColor OrDefault(TColor Color, TColor Default) { return Color == clNone ? Default : Color; }
@@ -256,6 +265,23 @@ void TSmartEdit::GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinis
     Name = name;
 }
 
+bool TSmartEdit::BeginsMarkup(int Open, const AnsiString& Close) const
+{
+    const int caret = FEditor->SelStart();
+    const htmltext::TTextRange text = editsel::RangeOf(FEditor);
+    const htmltext::TTextRange typed = [&](int Offset, int Count) {
+        if (Offset >= caret)
+            return Close.substr(std::min(Close.size(), static_cast<size_t>(Offset - caret)), static_cast<size_t>(std::max(Count, 0)));
+        AnsiString s = text(Offset, std::min(Count, caret - Offset));
+        if (Count > caret - Offset) s += Close.substr(0, static_cast<size_t>(Count - (caret - Offset)));
+        return s;
+    };
+    // The text read differs from the editor's: no key of it serves.
+    int open = 0, close = 0;
+    const htmltext::TMarkup m = htmltext::MarkupAt(typed, caret, kLook, open, close);
+    return m == (Close == ">" ? htmltext::TMarkup::Tag : htmltext::TMarkup::Comment) && open == Open;
+}
+
 bool TSmartEdit::LocateTag()
 {
     int start = 0, length = 0;
@@ -287,6 +313,8 @@ bool TSmartEdit::OpenList()
     const bool comment = htmltext::StartsWith(name, kCommentName);
     if (unfinished) {
         const int caret = FEditor->SelStart();
+        // In a script, a style, a comment or a value the "<" is their text, and the blank only a blank.
+        if (!BeginsMarkup(caret - static_cast<int>(text.size()), comment ? "-->" : ">")) return false;
         AnsiString end = comment ? "-->" : ">";
         if (!comment && CloseTag && FTag.Close) end += "</" + name + ">";
         editsel::SetSelText(FEditor, end);
@@ -520,9 +548,16 @@ void TSmartEdit::KeyPress(TObject*, char& Key)
     }
     if (!AutoShow) return;
     int start = 0, length = 0;
-    if (MarkupAtCaret(start, length)) {
-        const AnsiString next = editsel::TextAt(FEditor, FEditor->SelStart(), 1);
+    bool comment = false;
+    if (MarkupAtCaret(start, length, &comment)) {
+        const int caret = FEditor->SelStart();
+        const AnsiString next = editsel::TextAt(FEditor, caret, 1);
         if (next != " " && next != ">") return;
+        // A blank in a comment's text or in a value is theirs; a comment opens the list only just
+        // after its "<!--", where it was typed.
+        if (comment ? caret != start + 3
+                    : InValue(editsel::TextAt(FEditor, start - 1, length), static_cast<size_t>(caret - (start - 1))))
+            return;
     }
     if (OpenList()) Key = 0;
 }

@@ -83,8 +83,12 @@ private:
     // tag of the "[!--]" definition here: Start is the offset just after its "<", Length runs
     // from its "<" through its ">"; Comment, when given, tells whether it is a comment.
     bool MarkupAtCaret(int& Start, int& Length, bool* Comment = nullptr) const;
-    // The tag around the caret (finished) or being typed before it (unfinished).
+    // The tag around the caret (finished) or being typed before it (unfinished: a "<" and a name
+    // without white space or a double-byte character up to the caret).
     void GetTagAtCaret(AnsiString& Name, AnsiString& Text, bool& Unfinished);
+    // Whether the "<" at the offset Open begins a tag (Close is ">") or a comment (Close is
+    // "-->") as the markup reader reads the text once Close stands at the caret.
+    bool BeginsMarkup(int Open, const AnsiString& Close) const;
     bool LocateTag();
     bool FindTagDefinition(const AnsiString& Name);
     bool SelectAttribute(const AnsiString& Name);

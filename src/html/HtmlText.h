@@ -57,42 +57,36 @@ bool PropertyValueEnd(std::string_view Text, std::string_view Property, size_t& 
 bool TagEnd(std::string_view Text, std::string_view Element, size_t& End);
 
 // Whether the element name Name (lower-case ASCII) stands at At of Text in any letter case,
-// followed by a blank, "/", ">" or the end of the text: At just after a tag's "<" or "</".
+// followed by white space, "/", ">" or the end of the text: At just after a tag's "<" or "</".
 bool ElementNameAt(std::string_view Text, size_t At, std::string_view Name);
-// The first "<" or ">" at or after From in Text that stands outside an attribute value, npos when
-// there is none: with From just after a tag's "<", a ">" there closes the tag and a "<" begins
-// another tag before it does. A quote opens a value only where a value begins (after "=" and any
-// white space) and the value runs to the next quote of its kind on the same line; a quote with no
-// partner on its line is an ordinary character, so that such a tag still ends at the line's next
-// ">". Any other character but white space, "<" and ">" begins an unquoted value there, which
-// white space, "=" or ">" ends: a "<" inside it is part of it. From must be a character start;
+// The ">" at or after From in Text that ends a tag, as a browser reads a tag, npos when there is
+// none: with From just after a tag's "<", among its names. Only a ">" outside a quoted value ends
+// it; a "<" is part of a name or a value. A quote opens a value where a value begins (after "="
+// and any white space) and the value runs to the next quote of its kind, over line breaks; a
+// quote with no partner anywhere after it in Text begins an unquoted value, as any other
+// character there does, which white space or ">" ends. From must be a character start;
 // AfterEquals says that a value begins there.
 size_t TagDelimiter(std::string_view Text, size_t From, bool AfterEquals = false);
-// The ">" that closes the tag whose "<" is at Open, passing over any "<" before it as the text's
-// older scans do; npos when there is none.
-inline size_t TagClose(std::string_view Text, size_t Open)
-{
-    size_t d = TagDelimiter(Text, Open + 1);
-    while (d != npos && Text[d] == '<') d = TagDelimiter(Text, d + 1);
-    return d;
-}
+// The ">" that closes the tag whose "<" is at Open; npos when there is none.
+inline size_t TagClose(std::string_view Text, size_t Open) { return TagDelimiter(Text, Open + 1); }
 
-// One attribute of a tag as TagDelimiter reads the tag: its name, and its value from its first
-// byte to the byte after its last, quotes included. A name stands among the tag's names and
-// ends at white space, "=" or the tag's end; its value is what follows its "=" (white space may
-// stand on both sides of it); an unquoted value runs on over an "=" that another unquoted value
-// follows at once ("a.cgi?q=1"). ValueAt is npos for a name without a value; a value after an
-// "=" that no name comes before has an empty name.
+// One attribute of a tag as a browser reads the tag: its name, and its value from its first byte
+// to the byte after its last, quotes included. A name begins with any character but white space
+// and "/" (an "=" among them) and ends at white space, "/", "=" or the tag's end; a "/" outside a
+// value (that of "/>") is no name. Its value is what follows its "=" (white space may stand on
+// both sides of it): quoted to the partner quote, over line breaks, or unquoted up to white space
+// or the tag's end ("a.cgi?q=1", "a.gif/"). ValueAt is npos for a name without a value; an "="
+// just before the tag's end gives an empty value there.
 struct TTagAttribute {
     size_t NameAt = 0, NameEnd = 0;
     size_t ValueAt = npos, ValueEnd = npos;
     bool Quoted = false;
 };
-// The names and values of the tag whose "<" begins Tag, up to the "<" or ">" that ends it
-// (TagDelimiter) or the end of Tag. The element's name runs from ElementAt to ElementEnd, just
-// after the "<", "</" or "<!" (empty when white space follows them). With Inside, Tag is read as
-// the inside of a tag, from among its names, and holds no element name. A run in quotes among
-// the names that holds no "=" (a declaration's identifier) is no name.
+// The names and values of the tag whose "<" begins Tag, up to the ">" that ends it (TagDelimiter)
+// or the end of Tag. The element's name runs from ElementAt to ElementEnd, just after the "<",
+// "</" or "<!", up to white space, "/" or ">". With Inside, Tag is read as the inside of a tag,
+// from among its names, and holds no element name. A declaration ("<!DOCTYPE ...>") ends at its
+// first ">" and its names are the runs between white space; its quoted identifiers are no names.
 struct TTagParts {
     size_t ElementAt = 0, ElementEnd = 0;
     std::vector<TTagAttribute> Attributes;
@@ -121,30 +115,31 @@ struct TTextKey {
 
 // What a place lies in: no tag, a tag or a comment.
 enum class TMarkup { None, Tag, Comment };
-// The tag that holds the 0-based place At, as a reading of the text from its top finds it: a "<"
-// met outside a tag begins one, the first "<" or ">" outside its values (TagDelimiter) ends it,
-// and a "<" that ends it begins the next. A comment (from "<!--" to the first "-->" after it) and
-// the content of a script or style element (up to the element's end tag) hold no tag. Open is the
-// offset of its "<" and Close of its ">", Open < At <= Close; its "<" lies among the Reach bytes
-// before At and its ">" among the Reach bytes from At, and quotes are paired within those bytes.
-// Comment when At lies in a comment within the same bytes, whose "<" and ">" Open and Close are;
-// None when At is in neither. A comment, script or style that began more than 1 MiB before At
-// is not seen.
+// The tag that holds the 0-based place At, as a browser's reading of the text from its top finds
+// it: a "<" outside a tag before an ASCII letter, or "/" and a letter, begins one (a "<" before
+// anything else is text), and the first ">" outside its values (TagDelimiter) ends it. A comment
+// runs from "<!--" to the first "-->" or "--!>" after it ("<!-->" and "<!--->" are whole ones);
+// "<?...>" and "<!...>" other than "<!--" and a DOCTYPE are comments up to their first ">", and
+// a DOCTYPE is a tag up to its first ">". A comment and the content of script, style, textarea,
+// title, xmp, iframe, noembed, noframes and plaintext elements (up to the element's end tag)
+// hold no tag. Open is the offset of its "<" and Close of its ">", Open < At <= Close; its "<"
+// lies among the Reach bytes before At and its ">" among the Reach bytes from At. A quote opens a
+// value only where its partner stands somewhere after it in the text. Comment when At lies in a
+// comment within the same bytes, whose "<" and ">" Open and Close are; None when At is in
+// neither. What began more than 1 MiB before At is not seen.
 TMarkup MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {});
 inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {})
 {
     return MarkupAt(Range, At, Reach, Open, Close, Key) == TMarkup::Tag;
 }
 // Whether the 0-based place At lies in the content of a style element, as the same reading of
-// the text from its top finds it (a comment and a script hold none): From is the offset of the
+// the text from its top finds it (a comment, a script or a value holds none): From is the offset of the
 // content's first byte, just after the start tag's ">", and To the offset of the "<" of its end
 // tag, -1 when that lies beyond the Reach bytes from At; From <= At <= To. A style that began
 // more than 1 MiB before At is not seen.
 bool StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key = {});
 // The last complete tag that begins before At and ends at or before it, as the same reading finds
-// tags, except that a "<" inside a tag is passed over (the tag runs from its first "<" on, as the
-// text's older scans read it); a comment is none, and cuts off a tag that it begins in. Quotes are
-// paired within the 1000 bytes after At; a tag that began more than 1 MiB before At is not found.
+// tags; a comment is none. A tag that began more than 1 MiB before At is not found.
 bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key = {});
 
 // Calls Piece with each tag and each comment that lies whole from From to To of the text, in
@@ -152,7 +147,7 @@ bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTe
 // each run of the text between them that stands outside all markup (None, from its first byte to
 // its last). The reading of From is the one MarkupAt makes: where From lies inside a tag, a
 // comment or the content of a script or a style, what lies there is read as part of it and is no
-// piece. A tag cut off by a "<" before its ">" is none; the content of a script or a style is
+// piece. The content of an element without tags (script, style, textarea, title, ...) is
 // neither a piece nor a run of text. Piece returns false to end the walk.
 void ForEachMarkup(const TTextRange& Range, int From, int To, const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece,
                    const TTextKey& Key = {});

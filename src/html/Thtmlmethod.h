@@ -274,12 +274,13 @@ public:
 
     // The tags of a text's lines (each followed by CR LF) as the markup reader reads the text from
     // its top (none in a comment, a script, a style or a value): the line of a tag's "<", the
-    // offsets in that line of its "<" and just past its ">" (the line's end when it runs on), its
-    // element's name in upper case, whether it is an end tag, and the value of its LANGUAGE
-    // attribute when that is written in double quotes.
+    // offsets in that line of its "<" and just past its ">" (the line's end when it runs on), the
+    // offsets in the text of its "<" and its ">", its element's name in upper case, whether it is
+    // an end tag, and the value of its LANGUAGE attribute when that is written in double quotes.
     struct TLineTag {
         int Line = 0;
         size_t From = 0, To = 0;
+        int Open = 0, Close = 0;
         AnsiString Element;
         bool End = false;
         AnsiString Language;

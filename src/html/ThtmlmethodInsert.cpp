@@ -134,17 +134,26 @@ bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Pos
 {
     // The tags as the markup reader reads the text from its top (none in a comment, a script, a
     // style or a value), in growing pieces so that a tag near the top is found without a copy of
-    // the whole text.
+    // the whole text. A tag is of the kind when its element's whole name, with the "/" or "!"
+    // that may lead it, is Name in any letter case: "<BODYX>" is no BODY.
     const TTextRange range = editsel::RangeOf(Editor);
-    const AnsiString pattern = "<" + Name;
     const int total = Editor->ListStore()->TextLength();
+    const AnsiString name = AnsiLowerCase(Name);
+    // A declaration ("!DOCTYPE") is no element: the reader may read it as a comment of its own
+    // kind, so it is looked for among those too.
+    const bool declaration = StartsWith(Name, "!");
+    // Only the bytes that can hold the name and what ends it are read: a tag may be long.
+    const int nameReach = static_cast<int>(std::min<size_t>(Name.size() + 3, 1 << 20));
     bool found = false;
     for (int n = 1 << 16;; n = n > total / 4 ? total : n * 4) {
         const int to = std::min(n, total);
         ForEachMarkup(
             range, 0, to,
             [&](TMarkup Kind, int Open, int Close) {
-                if (Kind != TMarkup::Tag || AnsiUpperCase(range(Open, static_cast<int>(pattern.size()))) != pattern) return true;
+                if (Kind == TMarkup::None) return true;
+                const AnsiString head = range(Open, std::min(Close - Open + 1, nameReach));
+                if (Kind == TMarkup::Comment && (!declaration || StartsWith(head, "<!--"))) return true;
+                if (!name.empty() && !ElementNameAt(head, 1, name)) return true;  // no name: any tag
                 Position = Open;
                 Length = Close - Open + 1;
                 found = true;

@@ -61,6 +61,19 @@ bool DeclaresFunction(std::string_view Text, const AnsiString& Name)
     return false;
 }
 
+// The text of Lines, each followed by CR LF, as LineTags reads it; Starts gets the offset of each
+// line in it.
+AnsiString LinesText(TStrings* Lines, std::vector<int>& Starts)
+{
+    AnsiString text;
+    Starts.clear();
+    for (int i = 0; i < Lines->Count(); ++i) {
+        Starts.push_back(static_cast<int>(text.size()));
+        text += Lines->Get(i) + "\r\n";
+    }
+    return text;
+}
+
 // Replaces line Index of the editor by its first At bytes and a new line of the rest: one
 // undoable change.
 void SplitLine(TStrings* Lines, int Index, size_t At)
@@ -118,12 +131,8 @@ int THtmlMethod::InsertScriptFunction(TEditor* Editor, TStrings* Lines, const An
 std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
 {
     std::vector<TLineTag> tags;
-    std::vector<int> starts;  // the offset of each line in the text
-    AnsiString text;
-    for (int i = 0; i < Lines->Count(); ++i) {
-        starts.push_back(static_cast<int>(text.size()));
-        text += Lines->Get(i) + "\r\n";
-    }
+    std::vector<int> starts;
+    const AnsiString text = LinesText(Lines, starts);
     ForEachMarkup(StringRange(text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
         if (Kind != TMarkup::Tag) return true;
         const std::string_view tag = std::string_view(text).substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
@@ -134,6 +143,8 @@ std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
         const int lineEnd = lineStart + static_cast<int>(Lines->Get(t.Line).size());
         t.From = static_cast<size_t>(Open - lineStart);
         t.To = static_cast<size_t>(std::min(Close + 1, lineEnd) - lineStart);
+        t.Open = Open;
+        t.Close = Close;
         t.Element = AnsiUpperCase(AnsiString(tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt)));
         t.End = tag.size() > 1 && tag[1] == '/';
         // Only as the program writes it, in double quotes.
@@ -230,15 +241,24 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
                 split(end, tagOn(end, "SCRIPT", true)->From);
                 ++end;
             }
-            int open = -1, close = -1;
-            for (int i = start; i < end && (open < 0 || close < 0); ++i) {
-                const AnsiString line = lines->Get(i);
-                if (Contains(line, "<!--")) open = i;
-                if (Contains(line, "//-->")) close = i;
-            }
-            if (open >= 0 && close >= 0) {
-                if (Trim(lines->Get(close)) != "//-->") {
-                    split(close, Find(lines->Get(close), "//-->"));
+            // The block hides its script in a comment when its content, as the reader reads it,
+            // begins with "<!--" and ends with "//-->" (white space around them): one elsewhere
+            // in it, in a string say, hides nothing. The function goes in before the "//-->".
+            // An end tag before the start on its line may have split the start off its line.
+            const TLineTag* s = tagOn(start, "SCRIPT", false);
+            const TLineTag* e = tagOn(end, "SCRIPT", true);
+            std::vector<int> starts;
+            const AnsiString text = LinesText(lines, starts);
+            const size_t from = s ? static_cast<size_t>(s->Close) + 1 : 0, to = s && e ? static_cast<size_t>(e->Open) : 0;
+            const std::string_view content = from < to ? std::string_view(text).substr(from, to - from) : std::string_view();
+            const size_t first = content.find_first_not_of(" \t\r\n"), last = content.find_last_not_of(" \t\r\n");
+            static constexpr std::string_view kOpen = "<!--", kClose = "//-->";
+            if (first != npos && content.substr(first, kOpen.size()) == kOpen && last + 1 >= first + kOpen.size() + kClose.size() &&
+                content.substr(last + 1 - kClose.size(), kClose.size()) == kClose) {
+                const int closeAt = static_cast<int>(from + last + 1 - kClose.size());
+                int close = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), closeAt) - starts.begin()) - 1;
+                if (Trim(lines->Get(close)) != kClose) {
+                    split(close, static_cast<size_t>(closeAt - starts[static_cast<size_t>(close)]));
                     ++close;
                 }
                 at = close;

@@ -20,6 +20,22 @@ int BeforeTagEnd(int Start, int Length)
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(Start) + Length - 2, 0, INT_MAX));
 }
 
+// Where a new attribute goes in the tag from Start (1-based) over Length bytes, whose text is Tag
+// and whose parts are Parts: just before its ">"; in a tag that closes itself, before the "/" of
+// its "/>" and the white space that leads it, so that the tag still closes itself. A "/" inside
+// a value is the value's own.
+int NewAttributeAt(const AnsiString& Tag, const TTagParts& Parts, int Start, int Length)
+{
+    const int end = BeforeTagEnd(Start, Length);
+    if (Start < 1 || Tag.size() < 3 || static_cast<long long>(Tag.size()) != Length || !EndsWith(Tag, "/>")) return end;
+    size_t slash = Tag.size() - 2;
+    for (const TTagAttribute& a : Parts.Attributes)
+        if (a.ValueAt != npos && a.ValueAt <= slash && slash < a.ValueEnd) return end;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (slash > Parts.ElementEnd && blank(Tag[slash - 1])) --slash;
+    return Start - 1 + static_cast<int>(slash);
+}
+
 // The range (1-based start of its opening delimiter, length through the closing one) of the
 // editor's whole text; clipped to the text.
 AnsiString RangeText(TEditor* Editor, int Start, int Length)
@@ -194,7 +210,7 @@ void THtmlMethod::SetTagAttribute(TEditor* Editor, const AnsiString& Name, const
         editsel::SetSelLength(Editor, static_cast<int>(end - found->NameAt));
         editsel::SetSelText(Editor, attribute);
     } else {
-        editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
+        editsel::SetSelStart(Editor, NewAttributeAt(tag, parts, Start, Length));
         editsel::SetSelText(Editor, " " + attribute);
     }
 }
@@ -229,7 +245,7 @@ void THtmlMethod::SetInlineStyleProperty(TEditor* Editor, const AnsiString& Prop
         editsel::SetSelLength(Editor, static_cast<int>(found->NameEnd - found->NameAt));
         editsel::SetSelText(Editor, added);
     } else {
-        editsel::SetSelStart(Editor, BeforeTagEnd(Start, Length));
+        editsel::SetSelStart(Editor, NewAttributeAt(tag, parts, Start, Length));
         editsel::SetSelText(Editor, " " + added);
     }
 }

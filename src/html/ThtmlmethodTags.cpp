@@ -106,154 +106,279 @@ bool IsTagPair(const AnsiString& Open, const AnsiString& Close) { return Open ==
 
 // Reading the tags of a text from a place inside it -------------------------------------------------
 //
-// Whether a "<" begins a tag, and whether a ">" ends one, depends on the text before it: a "<"
-// inside a value, a comment or a script begins none. So the tags around a place are read forward
-// from a place before it. The reading may stand outside any tag there, in a tag, or inside one of
-// its values: the text is read from each of the states it can stand in, and an answer on which
-// all these readings agree is the one a reading from the top of the text gives. Where they
-// differ, the reading begins further back. A comment, or the content of a script or a style
-// element, lasts until its own end, however far: a reading begins before any of them that may
-// be open at its place (TRegionMarks).
+// The text is read as a browser's tokenizer reads it. A "<" begins a tag only before an ASCII
+// letter (a start tag), "/" and a letter (an end tag), "!" (a comment "<!--", a "<!DOCTYPE" or
+// another declaration) or "?"; anywhere else it is text. Inside a tag a "<" is part of a name or
+// a value, and only a ">" outside a quoted value ends the tag. A quoted value runs to its partner
+// quote, over line breaks, "<" and ">". A comment, a declaration other than DOCTYPE and a "<?...>"
+// are comments; the content of script, style, textarea, title, xmp, iframe, noembed, noframes and
+// plaintext elements holds no tag.
+//
+// Whether a "<" begins a tag, and whether a ">" ends one, depends on the text before it. So the
+// tags around a place are read forward from a place before it. The reading may stand outside any
+// tag there, in a tag, inside one of its values or in a declaration: the text is read from each
+// of the states it can stand in, and an answer on which all these readings agree is the one a
+// reading from the top of the text gives. Where they differ, the reading begins further back. A
+// comment, or the content of a script or a style element, lasts until its own end, however far:
+// a reading begins before any of them that may be open at its place (TRegionMarks).
+//
+// Where the reader differs from a browser: a quote that opens a value but has no partner anywhere
+// after it in the text is an ordinary character that begins an unquoted value (a browser would
+// run the tag to the end of the file and drop it, and with it the rest of the page while it is
+// being typed); and what began more than kFarthestStart bytes before a place is not seen.
 
-// Where a reading stands: outside any tag; in a tag among its names; in a tag where a value
+// Where a reading stands: outside any tag; in a tag's element name; among its names before one
+// (after white space, a "/" or a quoted value); in or just after an attribute's name; where a value
 // begins (after "=" and any white space); inside an unquoted value; inside a value quoted with a
-// double or a single quote.
-enum class TStand { Outside, InTag, ValueStart, InUnquoted, InDouble, InSingle };
+// double or a single quote; in a "<?...>" or "<!...>" comment, or in a DOCTYPE, each of which the
+// first ">" ends.
+enum class TStand { Outside, TagName, BeforeName, Name, ValueStart, Unquoted, Double, Single, Bogus, Doctype };
 
 // The character before a place when the bytes before it cannot tell: every state is possible.
 constexpr int kUnknownBefore = 256;
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+// White space as a browser's tokenizer takes it.
+bool IsSpace(char C) { return IsBlank(C) || C == '\f'; }
+bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
 // Whether a reading can stand in State just after the character Before (-1 at the top of the
 // text, where it stands outside; a byte of a double-byte character is passed as 0): a ">" leaves
-// a tag unless it is part of a quoted value, a quoted value never runs over a line end, a value
-// begins after "=" or white space only, and white space or "=" ends an unquoted one.
+// a tag unless it is part of a quoted value; an element name runs on after any character but
+// white space, "/" and ">"; a name begins after white space, "/" or a value's closing quote; a
+// value begins after "=" or white space; white space or ">" ends an unquoted one.
 bool CanStand(TStand State, int Before)
 {
     if (Before == kUnknownBefore) return true;
     if (Before < 0) return State == TStand::Outside;
-    const bool lineEnd = Before == '\r' || Before == '\n';
+    const char b = static_cast<char>(Before);
+    const bool space = Before != 0 && IsSpace(b);
     switch (State) {
-    case TStand::Outside: return true;
-    case TStand::InTag: return Before != '>';
-    case TStand::ValueStart: return lineEnd || Before == '=' || Before == ' ' || Before == '\t';
-    case TStand::InUnquoted: return Before != '>' && Before != '=' && !IsBlank(static_cast<char>(Before));
-    case TStand::InDouble:
-    case TStand::InSingle: return !lineEnd;
+    case TStand::Outside:
+    case TStand::Double:
+    case TStand::Single: return true;
+    case TStand::TagName: return !space && Before != '/' && Before != '>';
+    case TStand::BeforeName: return space || Before == '/' || Before == '"' || Before == '\'';
+    case TStand::Name: return Before != '/' && Before != '>';
+    case TStand::ValueStart: return space || Before == '=';
+    case TStand::Unquoted: return !space && Before != '>';
+    case TStand::Bogus:
+    case TStand::Doctype: return Before != '>';
     }
     return false;
 }
 
-// Where a reading inside a tag stands among its names and values.
-enum class TInTag { Names, ValueStart, Unquoted };
+// Whether a quote that opens a value has its partner: one of its kind after it in the text read,
+// or past the text read in the whole text (Beyond, asked only when the text read holds none).
+struct TPartners {
+    std::function<bool(char Quote)> Beyond;
+    bool After(std::string_view Text, size_t At, char Quote) const
+    {
+        if (Text.find(Quote, At + 1) != npos) return true;  // bytes: quotes are below 0x40
+        return Beyond && Beyond(Quote);
+    }
+};
 
-// The first "<" or ">" at or after From that ends the tag, read from State: one inside a quoted
-// or an unquoted value is part of the value, except the ">" that ends an unquoted one. An
-// unquoted value begins with any character but white space, a quote that opens a quoted value,
-// "<" and ">", and white space or "=" ends it.
-size_t DelimiterInTag(std::string_view Text, size_t From, TInTag State)
+// The ">" that ends the tag read from From, standing in State (a state inside a tag), npos when
+// the text ends first. Every byte that changes the state is below 0x40 and so never the second
+// byte of a character: the bytes are read as they are.
+size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartners& Partners)
 {
-    for (size_t i = From; i < Text.size(); i += CharLen(Text, i)) {
-        const char c = Text[i];
-        if (c == '>' || (c == '<' && State != TInTag::Unquoted)) return i;
-        if ((c == '"' || c == '\'') && State == TInTag::ValueStart) {
-            size_t j = i + 1;
-            while (j < Text.size() && Text[j] != c && Text[j] != '\r' && Text[j] != '\n') j += CharLen(Text, j);
-            if (j < Text.size() && Text[j] == c) {
-                i = j;  // the loop steps over the closing quote
-                State = TInTag::Names;
-                continue;
-            }
+    for (size_t i = From; i < Text.size(); ++i) {
+        if (State == TStand::Double || State == TStand::Single) {
+            const size_t q = Text.find(State == TStand::Double ? '"' : '\'', i);  // bytes: quotes are below 0x40
+            if (q == npos) return npos;
+            i = q;
+            State = TStand::BeforeName;
+            continue;
         }
-        if (c == '=') State = TInTag::ValueStart;
-        else if (IsBlank(c)) State = State == TInTag::Unquoted ? TInTag::Names : State;
-        else if (State == TInTag::ValueStart) State = TInTag::Unquoted;
+        if (State == TStand::Bogus || State == TStand::Doctype) return Text.find('>', i);
+        const char c = Text[i];
+        if (c == '>') return i;
+        switch (State) {
+        case TStand::TagName:
+            if (IsSpace(c) || c == '/') State = TStand::BeforeName;
+            break;
+        case TStand::BeforeName:
+            if (!IsSpace(c) && c != '/') State = TStand::Name;  // "=" here begins a name
+            break;
+        case TStand::Name:
+            if (c == '=') State = TStand::ValueStart;
+            else if (c == '/') State = TStand::BeforeName;
+            break;
+        case TStand::ValueStart:
+            if (IsSpace(c)) break;
+            if ((c == '"' || c == '\'') && Partners.After(Text, i, c)) State = c == '"' ? TStand::Double : TStand::Single;
+            else State = TStand::Unquoted;
+            break;
+        case TStand::Unquoted:
+            if (IsSpace(c)) State = TStand::BeforeName;
+            break;
+        default: break;
+        }
+    }
+    return npos;
+}
+
+// What a "<" at Lt of Text begins.
+enum class TOpen { Text, Nothing, Tag, Comment, Bogus, Doctype };
+TOpen OpenAt(std::string_view Text, size_t Lt)
+{
+    if (Lt + 1 >= Text.size()) return TOpen::Text;
+    const char c = Text[Lt + 1];
+    if (IsAsciiLetter(c)) return TOpen::Tag;
+    if (c == '/') {
+        if (Lt + 2 >= Text.size()) return TOpen::Text;
+        if (IsAsciiLetter(Text[Lt + 2])) return TOpen::Tag;
+        return Text[Lt + 2] == '>' ? TOpen::Nothing : TOpen::Bogus;
+    }
+    if (c == '?') return TOpen::Bogus;
+    if (c != '!') return TOpen::Text;
+    if (Text.substr(Lt + 2, 2) == "--") return TOpen::Comment;
+    if (Text.size() - Lt >= 9 && AnsiSameText(AnsiString(Text.substr(Lt + 2, 7)), "DOCTYPE")) return TOpen::Doctype;
+    return TOpen::Bogus;
+}
+
+// The ">" that ends the comment whose "<!--" is at Lt: of "<!-->" or "<!--->" right after it, or of
+// the first "-->" or "--!>" after it; npos when the text ends first.
+size_t CommentClose(std::string_view Text, size_t Lt)
+{
+    const size_t i = Lt + 4;
+    if (i < Text.size() && Text[i] == '>') return i;
+    if (i + 1 < Text.size() && Text[i] == '-' && Text[i + 1] == '>') return i + 1;
+    for (size_t d = Text.find("--", i); d != npos; d = Text.find("--", d + 1)) {  // bytes: "-" is below 0x40
+        if (d + 2 < Text.size() && Text[d + 2] == '>') return d + 2;
+        if (d + 3 < Text.size() && Text[d + 2] == '!' && Text[d + 3] == '>') return d + 3;
     }
     return npos;
 }
 
 // Elements whose content holds no tag: it runs from the start tag's ">" to the next end tag of
-// the element ("</script" or "</style" in any letter case, then a blank, "/", ">" or the end of
-// the text). A start tag that ends in "/>", or that holds its own end tag, opens none.
-enum TRegion { kComment, kScript, kStyle, kRegions };
-constexpr std::string_view kRegionNames[kRegions] = {"", "script", "style"};
+// the element ("</" and its name in any letter case, then white space, "/", ">" or the end of the
+// text); a plaintext element's runs to the end of the text. A script's end tag inside "<!--" and
+// "<script" in its content ends none. kComment stands for no such content.
+enum TRegion { kComment, kScript, kStyle, kTextarea, kTitle, kXmp, kIframe, kNoembed, kNoframes, kPlaintext, kRegions };
+constexpr std::string_view kRegionNames[kRegions] = {"",    "script", "style",   "textarea", "title",
+                                                     "xmp", "iframe", "noembed", "noframes", "plaintext"};
 
-// Whether the end tag of Region begins at Lt of Text, whose end is the end of the text.
+// Whether the end tag of Region begins at Lt of Text: its name and then the character that ends
+// it (at the end of the text it is still text).
 bool IsEndTag(std::string_view Text, size_t Lt, int Region)
 {
-    return Text.substr(Lt, 2) == "</" && ElementNameAt(Text, Lt + 2, kRegionNames[Region]);
+    return Text.substr(Lt, 2) == "</" && Lt + 2 + kRegionNames[Region].size() < Text.size() &&
+           ElementNameAt(Text, Lt + 2, kRegionNames[Region]);
+}
+
+// The "<" of the end tag that ends a script's content from From on, npos when it runs past Text.
+// After "<!--" a "<script" begins a stretch in which "</script" ends none; "-->" ends both.
+size_t ScriptEnd(std::string_view Text, size_t From)
+{
+    enum { Data, Escaped, DoubleEscaped } state = Data;
+    for (size_t i = From;;) {
+        const size_t lt = Text.find('<', i);  // bytes: "<" and "-" are below 0x40
+        if (state == Data) {
+            if (lt == npos) return npos;
+            if (Text.substr(lt, 4) == "<!--") {
+                state = Escaped;
+                i = lt + 2;  // its dashes may begin the "-->" that ends it
+                continue;
+            }
+            if (IsEndTag(Text, lt, kScript)) return lt;
+            i = lt + 1;
+            continue;
+        }
+        const size_t dashes = Text.find("-->", i);
+        if (dashes != npos && (lt == npos || dashes < lt)) {
+            state = Data;
+            i = dashes + 3;
+            continue;
+        }
+        if (lt == npos) return npos;
+        if (IsEndTag(Text, lt, kScript)) {
+            if (state == Escaped) return lt;
+            state = Escaped;
+            i = lt + 8;
+            continue;
+        }
+        if (state == Escaped && lt + 7 < Text.size() && ElementNameAt(Text, lt + 1, kRegionNames[kScript])) {
+            state = DoubleEscaped;
+            i = lt + 7;
+            continue;
+        }
+        i = lt + 1;
+    }
 }
 
 // The "<" of the end tag that ends the content of Region from From on, npos when it runs past Text.
 size_t EndTag(std::string_view Text, size_t From, int Region)
 {
+    if (Region == kScript) return ScriptEnd(Text, From);
+    if (Region == kPlaintext) return npos;
     for (size_t lt = Text.find("</", From); lt != npos; lt = Text.find("</", lt + 1))  // bytes: "<" is below 0x40
         if (IsEndTag(Text, lt, Region)) return lt;
     return npos;
 }
 
-// The region whose content follows the tag from Open to Close, kComment for none.
-int ContentAfter(std::string_view Text, size_t Open, size_t Close)
+// The region whose content follows the tag from Open to its ">", kComment for none: a start tag of
+// one of the elements, "/>" or not (a browser ignores it there).
+int ContentAfter(std::string_view Text, size_t Open, size_t)
 {
-    for (int r = kScript; r < kRegions; ++r) {
-        if (!ElementNameAt(Text, Open + 1, kRegionNames[r])) continue;
-        if (Text[Close - 1] == '/' || EndTag(Text.substr(0, Close), Open, r) != npos) return kComment;
-        return r;
-    }
+    if (Open + 1 >= Text.size() || !IsAsciiLetter(Text[Open + 1])) return kComment;
+    for (int r = kScript; r < kRegions; ++r)
+        if (ElementNameAt(Text, Open + 1, kRegionNames[r])) return r;
     return kComment;
 }
 
-// One reading of Text, standing in State at its start (a character start): Delimiter(At, Inside,
-// Comment) is called with each "<" or ">" that the reading takes for a tag's delimiter (a ">" only
-// inside a tag), or for the "<" of a comment's "<!--" and the ">" of its "-->", and whether the
-// reading was inside a tag there, until it returns false. A comment runs from its "<!--" to the
-// first "-->" after it, as the editor's colouring reads it, wherever it begins outside a value. False
-// when the reading cannot stand in State there: a quoted value whose line ends before its
-// closing quote.
+// One reading of Text, standing in State at its start (a character start): Delimiter(At, Comment)
+// is called with each "<" that begins a tag or a comment and each ">" that ends one, and whether
+// that is a comment's, until it returns false. False when the reading cannot stand in State there:
+// inside a quoted value that no quote of its kind ends.
 template <class F>
-bool ReadTags(std::string_view Text, TStand State, F&& Delimiter)
+bool ReadTags(std::string_view Text, TStand State, const TPartners& Partners, F&& Delimiter)
 {
     size_t at = 0;
-    if (State == TStand::InDouble || State == TStand::InSingle) {
-        const char quote = State == TStand::InDouble ? '"' : '\'';
-        while (at < Text.size() && Text[at] != quote && Text[at] != '\r' && Text[at] != '\n') at += CharLen(Text, at);
-        if (at == Text.size()) return true;  // the value runs past the text
-        if (Text[at] != quote) return false;
-        ++at;
+    if (State == TStand::Double || State == TStand::Single) {
+        const char quote = State == TStand::Double ? '"' : '\'';
+        const size_t q = Text.find(quote);  // bytes: quotes are below 0x40
+        if (q == npos) return Partners.Beyond && Partners.Beyond(quote);  // the value runs past the text
+        at = q + 1;
+        State = TStand::BeforeName;
     }
-    bool inside = State != TStand::Outside;
-    TInTag inTag = State == TStand::ValueStart ? TInTag::ValueStart : State == TStand::InUnquoted ? TInTag::Unquoted : TInTag::Names;
-    size_t open = npos;     // the "<" of the tag being read, when the reading met it
-    int content = kComment;  // the region whose content follows, kComment for none
-    while (at < Text.size()) {
-        size_t d;
-        if (content != kComment) d = EndTag(Text, at, content);
-        else if (inside) d = DelimiterInTag(Text, at, inTag);
-        else d = AnsiFindChar(Text, '<', at);
-        content = kComment;
-        if (d == npos) break;
-        if (Text[d] == '>') {
-            if (!Delimiter(d, true, false)) break;
-            if (open != npos) content = ContentAfter(Text, open, d);
-            inside = false;
-            at = d + 1;
+    size_t open = npos;  // the "<" of the tag being read, when the reading met it
+    while (at <= Text.size()) {
+        if (State == TStand::Outside) {
+            const size_t lt = Text.find('<', at);  // bytes: "<" is below 0x40
+            if (lt == npos) return true;
+            const TOpen kind = OpenAt(Text, lt);
+            if (kind == TOpen::Text || kind == TOpen::Nothing) {
+                at = lt + (kind == TOpen::Text ? 1 : 3);
+                continue;
+            }
+            const bool comment = kind == TOpen::Comment || kind == TOpen::Bogus;
+            if (!Delimiter(lt, comment)) return true;
+            if (kind == TOpen::Comment) {
+                const size_t gt = CommentClose(Text, lt);
+                if (gt == npos || !Delimiter(gt, true)) return true;
+                at = gt + 1;
+                continue;
+            }
+            open = kind == TOpen::Tag ? lt : npos;
+            State = kind == TOpen::Tag ? TStand::TagName : kind == TOpen::Bogus ? TStand::Bogus : TStand::Doctype;
+            at = lt + 2;
             continue;
         }
-        if (Text.substr(d, 4) == "<!--") {
-            if (!Delimiter(d, inside, true)) break;
-            const size_t end = Text.find("-->", d + 4);  // bytes: "-" is below 0x40
-            if (end == npos || !Delimiter(end + 2, false, true)) break;
-            inside = false;
-            open = npos;
-            at = end + 3;
-            continue;
-        }
-        if (!Delimiter(d, inside, false)) break;
-        inside = true;
-        inTag = TInTag::Names;
-        open = d;
-        at = d + 1;
+        const bool comment = State == TStand::Bogus;
+        const size_t gt = TagEndFrom(Text, at, State, Partners);
+        if (gt == npos || !Delimiter(gt, comment)) return true;
+        State = TStand::Outside;
+        at = gt + 1;
+        if (open == npos) continue;
+        const int region = ContentAfter(Text, open, gt);
+        open = npos;
+        if (region == kComment) continue;
+        const size_t end = EndTag(Text, at, region);
+        if (end == npos) return true;
+        at = end;
     }
     return true;
 }
@@ -266,8 +391,8 @@ struct TSpan {
     bool operator==(const TSpan&) const = default;
 };
 
-constexpr TStand kStands[] = {TStand::Outside,    TStand::InTag,    TStand::ValueStart,
-                              TStand::InUnquoted, TStand::InDouble, TStand::InSingle};
+constexpr TStand kStands[] = {TStand::Outside,  TStand::TagName, TStand::BeforeName, TStand::Name,  TStand::ValueStart,
+                              TStand::Unquoted, TStand::Double,  TStand::Single,     TStand::Bogus, TStand::Doctype};
 
 // The answer, Answer(State) for a reading standing in State (nullopt when it cannot stand there),
 // on which the readings from every state possible after the character Before agree; nullopt
@@ -389,11 +514,13 @@ public:
     }
 
     // The place at or before Start (a character start) from which a reading begins outside every
-    // comment, script and style that a mark from Lo on may open: Start, or the "<" of the latest
-    // mark that may open one still open there. A "<!--" opens one when no "-->" that begins four
-    // bytes or more after it ends before the place; a "<script" or "<style" when no end tag of its
-    // element follows it before the place. The mark may stand in a value or another comment: the
-    // reading from it tells.
+    // comment and every element content without tags that a mark from Lo on may open: Start, or
+    // the "<" of the latest mark that may open one still open there. A "<!--" opens one when no
+    // "-->" that begins four bytes or more after it ends before the place; a start tag of such an
+    // element when no end tag of its element follows it before the place. A script's end tag may
+    // be one that "<!--" and a "<script" in its content made no end: a script begun before the
+    // latest one, with no end tag between the two, may be open too. The mark may stand in a value
+    // or another comment: the reading from it tells.
     int Before(int Start) const
     {
         for (int s = Start;;) {
@@ -403,6 +530,10 @@ public:
                 if (o < FLimit) continue;
                 const int c = Last(FCloses[r], r == kComment ? s - 2 : s);
                 if (r == kComment ? c < o + 4 : c < o) open = std::max(open, o);
+                else if (r == kScript) {
+                    const int outer = Last(FOpens[r], o);
+                    if (outer >= FLimit && Last(FCloses[r], o) < outer) open = std::max(open, outer);
+                }
             }
             if (open < 0) return s;
             s = open;
@@ -425,7 +556,6 @@ private:
         const AnsiString bytes = Range(Lo, Hi - Lo + static_cast<int>(kMarkLength));
         const std::string_view t = bytes;
         const size_t fresh = std::min(static_cast<size_t>(Hi - Lo), t.size());
-        const bool atEnd = t.size() < static_cast<size_t>(Hi - Lo) + kMarkLength;
         std::vector<int> opens[kRegions], closes[kRegions];
         size_t lt = First(t, '<', 0, fresh), dash = First(t, '-', 0, fresh);
         while (lt != npos || dash != npos) {
@@ -440,10 +570,14 @@ private:
             if (t.substr(i, 4) == "<!--") {
                 opens[kComment].push_back(at);
             } else {
+                // Most tags are none of these elements: their names' first letters tell at once.
+                const size_t name = i + 1 < t.size() && t[i + 1] == '/' ? i + 2 : i + 1;
+                const char first = name < t.size() ? static_cast<char>(t[name] | 0x20) : '\0';
+                if (first != 's' && first != 't' && first != 'x' && first != 'i' && first != 'n' && first != 'p') continue;
                 for (int r = kScript; r < kRegions; ++r) {
-                    // An end tag at the end of the bytes read ends the text only where they reach it.
-                    if (ElementNameAt(t, i + 1, kRegionNames[r])) opens[r].push_back(at);
-                    else if (IsEndTag(t, i, r) && (atEnd || i + 2 + kRegionNames[r].size() < t.size())) closes[r].push_back(at);
+                    if (kRegionNames[r][0] != first) continue;
+                    if (name == i + 1 ? ElementNameAt(t, name, kRegionNames[r]) : IsEndTag(t, i, r))
+                        (name == i + 1 ? opens : closes)[r].push_back(at);
                 }
             }
         }
@@ -466,13 +600,49 @@ private:
     }
 
     // The bytes a mark spans, with the one after an end tag's name.
-    static constexpr size_t kMarkLength = 10;
+    static constexpr size_t kMarkLength = 12;
 
     TTextKey FKey;
     int FLo = 0, FHi = 0;  // the marks read begin from FLo to FHi
     int FLimit = 0;        // marks before it are not seen
     std::vector<int> FOpens[kRegions], FCloses[kRegions];  // ascending
 };
+
+// Whether a quote of a kind stands at or after the 0-based End of a text read in pieces. Most
+// quotes find their partner among the bytes a search reads; only one without a partner there
+// asks, and the answer for a text with a key is kept until the text changes.
+bool QuoteFrom(const TTextRange& Range, const TTextKey& Key, int End, char Quote)
+{
+    struct TKept {
+        TTextKey Key;
+        int From = 0, Found = -1;  // the first quote at or after From, -1 for none
+    };
+    static TKept kept[2];
+    TKept& k = kept[Quote == '"' ? 0 : 1];
+    const bool keep = Key.Text != nullptr;
+    if (keep && k.Key.Text == Key.Text && k.Key.Generation == Key.Generation && k.From <= End && (k.Found < 0 || k.Found >= End))
+        return k.Found >= 0;
+    int found = -1;
+    for (int at = End, chunk = 1 << 16;; at += chunk, chunk = std::min(chunk * 2, 1 << 22)) {
+        const AnsiString piece = Range(at, chunk);
+        const size_t q = piece.find(Quote);  // bytes: quotes are below 0x40
+        if (q != npos) {
+            found = at + static_cast<int>(q);
+            break;
+        }
+        if (static_cast<int>(piece.size()) < chunk) break;
+    }
+    if (keep) k = {Key, End, found};
+    return found >= 0;
+}
+
+// The partners of the quotes of a text read from the text's top (or a place before) up to End,
+// the text's end when AtEnd.
+TPartners PartnersOf(const TTextRange& Range, const TTextKey& Key, int End, bool AtEnd)
+{
+    if (AtEnd) return {};
+    return {[&Range, Key, End](char Quote) { return QuoteFrom(Range, Key, End, Quote); }};
+}
 
 // Where a reading begins for a place at or before From: ReadingStart's place, moved before every
 // comment, script and style that may be open there.
@@ -523,110 +693,89 @@ bool htmltext::ElementNameAt(std::string_view Text, size_t At, std::string_view 
         if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != Name[k]) return false;
     }
     const size_t end = At + Name.size();
-    return end == Text.size() || IsBlank(Text[end]) || Text[end] == '/' || Text[end] == '>';
-}
-
-size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
-{
-    return DelimiterInTag(Text, From, AfterEquals ? TInTag::ValueStart : TInTag::Names);
+    return end == Text.size() || IsSpace(Text[end]) || Text[end] == '/' || Text[end] == '>';
 }
 
 namespace {
 
-// The partner of the quote at Open of Text on its line, before Before; npos without one.
-size_t QuotePartner(std::string_view Text, size_t Open, size_t Before)
-{
-    const char quote = Text[Open];
-    for (size_t j = Open + 1; j < Before; j += CharLen(Text, j)) {
-        const char c = Text[j];
-        if (c == quote) return j;
-        if (c == '\r' || c == '\n') return npos;
-    }
-    return npos;
-}
+// A text read whole: each quote's partner, if any, lies in it.
+const TPartners kWhole{};
 
 }  // namespace
+
+size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
+{
+    return TagEndFrom(Text, From, AfterEquals ? TStand::ValueStart : TStand::BeforeName, kWhole);
+}
 
 htmltext::TTagParts htmltext::ReadTagParts(std::string_view Tag, bool Inside)
 {
     TTagParts parts;
     size_t i = 0;
     const bool element = !Inside && !Tag.empty() && Tag[0] == '<';
+    bool declaration = false;
     if (element) {
         i = 1;
-        if (i < Tag.size() && (Tag[i] == '/' || Tag[i] == '!')) ++i;
-        parts.ElementAt = parts.ElementEnd = i;
+        if (i < Tag.size() && (Tag[i] == '/' || Tag[i] == '!')) declaration = Tag[i++] == '!';
+        parts.ElementAt = i;
+        // The element's name ends at white space, "/" or ">" (a declaration's at white space or
+        // ">"); the bytes that end it are below 0x40, never the second byte of a character.
+        while (i < Tag.size() && !IsSpace(Tag[i]) && Tag[i] != '>' && (declaration || Tag[i] != '/')) ++i;
+        parts.ElementEnd = i;
     }
-    // Read as TagDelimiter reads a tag, step for step, up to where it ends the tag: from i on
-    // among the names, with no "<" there but inside an unquoted value.
-    const size_t end = std::min(Tag.size(), TagDelimiter(Tag, i));
-    bool valueStart = false;  // after an "=", white space between
-    int named = -1;           // the attribute an "=" gives its value to: the last name, nothing but white space after it
-    for (size_t k = i; k < end;) {
-        const char c = Tag[k];
-        if (IsBlank(c)) {
-            ++k;
-            continue;
-        }
-        if (c == '=') {
-            valueStart = true;
-            ++k;
-            continue;
-        }
-        if (valueStart) {
-            TTagAttribute* a;
-            if (named >= 0) {
-                a = &parts.Attributes[static_cast<size_t>(named)];
-            } else {
-                parts.Attributes.push_back({k, k});
-                a = &parts.Attributes.back();
-            }
-            a->ValueAt = k;
-            const size_t partner = c == '"' || c == '\'' ? QuotePartner(Tag, k, Tag.size()) : npos;
-            if (partner != npos) {
-                a->Quoted = true;
-                k = partner + 1;
-            } else {
-                // An unquoted value (a quote without its partner on the line begins one) holds
-                // every character up to white space or the tag's end, "<" among them. The reader
-                // begins another value after an "=" in it; where that one is unquoted too and
-                // follows at once, the two are one value ("a.cgi?q=1"): every byte of it is a
-                // value's or an "=" as the reader reads the tag.
-                for (;;) {
-                    while (k < end && !IsBlank(Tag[k]) && Tag[k] != '=') k += CharLen(Tag, k);
-                    size_t next = k;
-                    while (next < end && Tag[next] == '=') ++next;
-                    if (next == k || next >= end || IsBlank(Tag[next])) break;
-                    if ((Tag[next] == '"' || Tag[next] == '\'') && QuotePartner(Tag, next, Tag.size()) != npos) break;
-                    k = next;
-                }
-            }
-            a->ValueEnd = k;
-            // The "/" of a tag that closes itself with "/>" ends no unquoted value of its own.
-            if (!a->Quoted && k == end && k < Tag.size() && Tag[k] == '>' && k > a->ValueAt && Tag[k - 1] == '/') --a->ValueEnd;
-            valueStart = false;
-            named = -1;
-            continue;
-        }
-        // Among the names. A run in quotes that holds no "=" is a text of its own (a
-        // declaration's identifier), no name; it changes nothing in the reading.
-        if (c == '"' || c == '\'') {
-            const size_t partner = QuotePartner(Tag, k, end);
-            if (partner != npos && AnsiFindChar(Tag.substr(0, partner), '=', k) == npos) {
-                k = partner + 1;
-                named = -1;
+    if (declaration) {
+        // A declaration ends at its first ">"; its quoted identifiers are no names.
+        const size_t end = std::min(Tag.size(), Tag.find('>', i));
+        for (size_t k = i; k < end;) {
+            const char c = Tag[k];
+            if (IsSpace(c)) {
+                ++k;
                 continue;
             }
-        }
-        size_t j = k;
-        while (j < end && !IsBlank(Tag[j]) && Tag[j] != '=') j += CharLen(Tag, j);
-        if (element && k == i && parts.Attributes.empty() && parts.ElementEnd == i) {
-            parts.ElementEnd = j;
-            named = -1;
-        } else {
+            if (c == '"' || c == '\'') {
+                const size_t partner = Tag.find(c, k + 1);  // bytes: quotes are below 0x40
+                k = partner == npos || partner >= end ? end : partner + 1;
+                continue;
+            }
+            size_t j = k;
+            while (j < end && !IsSpace(Tag[j]) && Tag[j] != '"' && Tag[j] != '\'') j += CharLen(Tag, j);
             parts.Attributes.push_back({k, j});
-            named = static_cast<int>(parts.Attributes.size()) - 1;
+            k = j;
         }
+        return parts;
+    }
+    // Read as the tag's reading reads it, up to its ">": a name begins with any character but white
+    // space and "/" ("=" among them) and ends at white space, "/", "=" or the tag's end; an "="
+    // after it and any white space gives it a value, which a quote with its partner in the tag
+    // quotes, else runs to white space or the tag's end.
+    const size_t end = std::min(Tag.size(), TagEndFrom(Tag, i, element ? TStand::TagName : TStand::BeforeName, kWhole));
+    for (size_t k = i; k < end;) {
+        if (IsSpace(Tag[k]) || Tag[k] == '/') {
+            ++k;
+            continue;
+        }
+        TTagAttribute a{k, k};
+        size_t j = k + CharLen(Tag, k);
+        while (j < end && !IsSpace(Tag[j]) && Tag[j] != '/' && Tag[j] != '=') j += CharLen(Tag, j);
+        a.NameEnd = std::min(j, end);
+        size_t m = j;
+        while (m < end && IsSpace(Tag[m])) ++m;
+        if (m < end && Tag[m] == '=') {
+            ++m;
+            while (m < end && IsSpace(Tag[m])) ++m;
+            a.ValueAt = a.ValueEnd = m;
+            const char q = m < end ? Tag[m] : '\0';
+            const size_t partner = q == '"' || q == '\'' ? Tag.find(q, m + 1) : npos;  // bytes: quotes are below 0x40
+            if (partner != npos && partner < end) {
+                a.Quoted = true;
+                a.ValueEnd = partner + 1;
+            } else {
+                while (a.ValueEnd < end && !IsSpace(Tag[a.ValueEnd])) a.ValueEnd += CharLen(Tag, a.ValueEnd);
+                a.ValueEnd = std::min(a.ValueEnd, end);
+            }
+            j = a.ValueEnd;
+        }
+        parts.Attributes.push_back(a);
         k = j;
     }
     return parts;
@@ -647,6 +796,7 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
     const AnsiString after = Range(At, Reach);
     const int nearest = std::max(0, At - Reach);  // the earliest place of the tag's "<"
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), nearest);
+    const TPartners partners = PartnersOf(Range, Key, At + static_cast<int>(after.size()), static_cast<int>(after.size()) < Reach);
     int start = 0;
     TReadText read;
     const TSpan span = AgreedReading(
@@ -656,7 +806,7 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
             TSpan span;
             size_t open = npos;
             bool comment = false;
-            const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
                 if (t[d] == '<') {
                     open = d;
                     comment = Comment;
@@ -683,6 +833,7 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
     if (At <= 0 || Reach < 0) return false;
     const AnsiString after = Range(At, Reach);
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), At);
+    const TPartners partners = PartnersOf(Range, Key, At + static_cast<int>(after.size()), static_cast<int>(after.size()) < Reach);
     int start = 0;
     TReadText read;
     // Open is the content's first byte and Close the "<" of its end tag; Open is npos when the
@@ -693,7 +844,7 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
             const size_t place = static_cast<size_t>(At - Start);
             TSpan span;
             size_t tag = npos;  // the "<" of the tag being read
-            const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
                 if (t[d] == '<') {
                     if (d >= place) {
                         if (span.Open != npos) span.Close = d;
@@ -723,9 +874,11 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
 bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
 {
     if (At < 0) return false;
-    // Quotes pair on their own line, which may go on past the place.
+    // Quotes pair with the bytes that follow the place too.
     const AnsiString after = Range(At + 1, kPairReach);
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At + 1 - kRegionReach), At + 1);
+    const TPartners partners =
+        PartnersOf(Range, Key, At + 1 + static_cast<int>(after.size()), static_cast<int>(after.size()) < kPairReach);
     int start = 0;
     TReadText read;
     // A tag that began before the text read, or none in it: the answer lies further back.
@@ -735,11 +888,9 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
             const size_t place = static_cast<size_t>(At - Start);
             TSpan last;
             size_t open = npos;
-            const bool can = ReadTags(t, State, [&](size_t d, bool Inside, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
                 if (t[d] == '<') {
-                    if (Comment) open = npos;  // a tag that a comment cuts off is none
-                    else if (Inside) return true;  // passed over: the tag runs from its first "<"
-                    else open = d;
+                    open = d;
                     return d < place;
                 }
                 if (d > place) return false;
@@ -760,13 +911,15 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
                              const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
 {
     if (From < 0 || To <= From) return;
-    // Quotes pair on their own line, which may go on past the pieces.
+    // Quotes pair with the bytes that follow the pieces too.
     const AnsiString after = Range(From, To - From + kPairReach);
     const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, From - kRegionReach), From);
+    const TPartners partners = PartnersOf(Range, Key, From + static_cast<int>(after.size()),
+                                          static_cast<int>(after.size()) < To - From + kPairReach);
     int start = 0;
     TReadText read;
     // Where a reading from outside any markup begins that reads From as this one does: From, or
-    // the "<" of the tag, the comment, or the script or style start tag whose content From lies
+    // the "<" of the tag, the comment, or the start tag whose content (without tags) From lies
     // in. Open is npos for a reading that stands in a tag that began before the text, which tells
     // nothing: the reading begins further back.
     const TSpan span = AgreedReading(
@@ -776,7 +929,7 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
             size_t open = State == TStand::Outside ? first : npos;
             bool inside = State != TStand::Outside;
             size_t tag = npos;  // the "<" of the tag being read
-            const bool can = ReadTags(t, State, [&](size_t d, bool, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
                 if (d >= first) return false;
                 if (t[d] == '<') {
                     open = tag = d;
@@ -784,7 +937,7 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
                     if (Comment) tag = npos;
                     return true;
                 }
-                // A ">" ends the tag or comment; a script or style start tag begins content.
+                // A ">" ends the tag or comment; a start tag of an element without tags begins content.
                 inside = tag != npos && ContentAfter(t, tag, d) != kComment;
                 open = inside ? tag : first;
                 tag = npos;
@@ -806,7 +959,7 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
                Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(Upto) - 1);
     };
     bool going = true;
-    ReadTags(t.substr(begin), TStand::Outside, [&](size_t d, bool, bool Comment) {
+    ReadTags(t.substr(begin), TStand::Outside, partners, [&](size_t d, bool Comment) {
         d += begin;
         if (d >= end) return false;
         if (t[d] == '<') {
@@ -841,7 +994,7 @@ void ForEachTagOf(std::string_view Text, FTag&& Tag, FComment&& Comment)
 {
     size_t open = npos;
     bool comment = false;
-    ReadTags(Text, TStand::Outside, [&](size_t d, bool, bool IsComment) {
+    ReadTags(Text, TStand::Outside, kWhole, [&](size_t d, bool IsComment) {
         if (Text[d] == '<') {
             open = d;
             comment = IsComment;
@@ -858,6 +1011,19 @@ void ForEachTagOf(std::string_view Text, FTag&& Tag, FComment&& Comment)
 }
 
 bool IsBlankAt(std::string_view Text, size_t I) { return I < Text.size() && IsBlank(Text[I]); }
+
+// Whether Comment (from its "<!--" to its end, or to the end of the text) is a comment of its own:
+// no "<!-->" or "<!--->", and no conditional comment ("<!--[if IE]>...<![endif]-->",
+// "<!--[if !IE]><!-->", "<!--<![endif]-->"), whose text begins with "[" or "<!" or ends with "]"
+// or "<!".
+bool IsPlainComment(std::string_view Comment)
+{
+    if (!StartsWith(Comment, "<!--") || Comment == "<!-->" || Comment == "<!--->") return false;
+    std::string_view text = Comment.substr(4);
+    if (EndsWith(text, "-->")) text.remove_suffix(3);
+    else if (EndsWith(text, "--!>")) text.remove_suffix(4);
+    return !StartsWith(text, "[") && !StartsWith(text, "<!") && !EndsWith(text, "]") && !EndsWith(text, "<!");
+}
 
 }  // namespace
 
@@ -951,11 +1117,15 @@ AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const T
             copied = To;
         },
         [&](size_t From, size_t To) {
+            // Only a comment of its own gets the blanks: not "<?...>" or a declaration, not an
+            // empty "<!-->" or "<!--->", and not a conditional comment, which the browsers that read
+            // it know only as it is written.
+            if (!space || !IsPlainComment(Text.substr(From, To - From))) return;
             copyTo(From + 4);
-            if (space && !IsBlankAt(Text, From + 4)) out += ' ';
+            if (!IsBlankAt(Text, From + 4)) out += ' ';
             if (To - From < 7 || Text.substr(To - 3, 3) != "-->") return;
             copyTo(To - 3);
-            if (space && !out.empty() && !IsBlank(out.back())) out += ' ';
+            if (!out.empty() && !IsBlank(out.back())) out += ' ';
             copyTo(To);
         });
     copyTo(Text.size());
@@ -1089,15 +1259,30 @@ void THtmlMethod::CloseNearestTag(TEditor* Editor)
     for (;;) {
         if (!FindTagAroundPosition(Editor, position, start, length)) return;
         tag = Range(Editor, start, length);
-        // An end tag or a comment is passed over; a value that holds "</" makes neither of a tag.
-        if (!StartsWith(tag, "</") && !StartsWith(tag, "<!--")) break;
+        // An end tag, a comment or a declaration is passed over; a value that holds "</" makes
+        // none of them of a start tag.
+        if (!StartsWith(tag, "</") && !StartsWith(tag, "<!") && !StartsWith(tag, "<?")) break;
         position = start;
     }
-    // The element's name ends at any white space.
-    const size_t blank = AnsiFindFirstOf(tag, " \t\r\n");
-    const AnsiString closing = blank != npos ? "</" + tag.substr(1, blank - 1) + ">" : tag.substr(0, 1) + "/" + tag.substr(1);
-    if (Contains(Range(Editor, start + length, caret - start - length), closing)) return;
-    Editor->SetSelText(closing);
+    // The element's name as the reader reads it: it ends at any white space.
+    const TTagParts parts = ReadTagParts(tag);
+    const AnsiString name = tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt);
+    // Nothing but end tags, comments and text lies between the tag and the caret: an end tag of
+    // its name in any letter case closes it, as the reader reads them (none in a comment, a
+    // script or a value).
+    bool closed = false;
+    ForEachMarkup(
+        RangeOf(Editor), start + length, caret,
+        [&](TMarkup Kind, int Open, int Close) {
+            if (Kind != TMarkup::Tag) return true;
+            const AnsiString end = Range(Editor, Open, std::min(Close - Open + 1, static_cast<int>(name.size()) + 3));
+            if (!StartsWith(end, "</")) return true;
+            const TTagParts p = ReadTagParts(end);
+            closed = AnsiSameText(end.substr(p.ElementAt, p.ElementEnd - p.ElementAt), name);
+            return !closed;
+        },
+        KeyOf(Editor));
+    if (!closed) Editor->SetSelText("</" + name + ">");
 }
 
 void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<AnsiString(const AnsiString&)>& Replace)

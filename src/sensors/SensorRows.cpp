@@ -1,14 +1,16 @@
-// The result list's set-up, message rows and the clearing of the sensors' row marks.
+// The result list's set-up, message rows and the clearing of the sensors' row marks; the reading of the attribute and CSS property values the sensors list, and the selection of a row's value.
 #include "sensors/SensorRows.h"
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
 
 #include "app/Tappinfo.h"
 #include "app/UMain.h"
 #include "editor/VEditor.h"
 #include "html/EditorSelection.h"
+#include "html/CssText.h"
 #include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
 #include "vcl/SysUtils.h"
 #include "win/Sound.h"
 
@@ -18,13 +20,6 @@ namespace {
 
 constexpr TColor kGrey = TColor(128 | (128 << 8) | (128 << 16));
 constexpr auto npos = AnsiString::npos;
-
-AnsiString TabsToBlanks(std::string_view S)
-{
-    AnsiString out(S);
-    std::replace(out.begin(), out.end(), '\t', ' ');
-    return out;
-}
 
 }  // namespace
 
@@ -66,18 +61,6 @@ void ClearRowMarks(TEditor* Editor)
         if ((marks.Bits & sensors.Bits) == 0) continue;
         for (int mark = rm10; mark <= rm14; ++mark) Editor->DeleteRowMark(row, static_cast<TRowMark>(mark));
     }
-}
-
-AnsiString LineFromRow(const TEditor* Editor, int Row, std::vector<size_t>* Starts)
-{
-    AnsiString line;
-    const int count = Editor->GetListCount();
-    for (int r = Row; r >= 0 && r < count; ++r) {
-        if (Starts) Starts->push_back(line.size());
-        line += Editor->GetListString(r);
-        if (Editor->GetListRow(r) != raWrapped) break;
-    }
-    return line;
 }
 
 bool MarkAdmitted(int VisibleType, int Kind)
@@ -143,64 +126,93 @@ void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath)
         PlaySound(SoundFilePath, SND_FILENAME | SND_ASYNC);
 }
 
-// Most rows lack most names: a byte search that folds ASCII letters finds every row that may hold
-// the name (and a few more, through trail bytes) before the row is copied and upper-cased. The
-// places of the name's first letter, in either case, come from memchr; each is looked at once.
-static bool MayHold(std::string_view Row, std::string_view Name)
-{
-    const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
-    const size_t n = Name.size();
-    if (n == 0) return true;
-    if (Row.size() < n) return false;
-    const char upper = fold(Name[0]);
-    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
-    const char* const end = Row.data() + (Row.size() - n + 1);  // past the last place the name may start
-    const auto find = [end](const char* From, char C) {
-        return From < end ? static_cast<const char*>(std::memchr(From, C, static_cast<size_t>(end - From))) : nullptr;
-    };
-    const char* up = find(Row.data(), upper);
-    const char* low = lower != upper ? find(Row.data(), lower) : nullptr;
-    while (up || low) {
-        const char* at = !low ? up : !up ? low : std::min(up, low);
-        if (std::equal(Name.begin() + 1, Name.end(), at + 1, [&fold](char A, char B) { return fold(A) == fold(B); }))
-            return true;
-        if (at == up) up = find(at + 1, upper);
-        else low = find(at + 1, lower);
-    }
-    return false;
-}
-
 namespace {
 
 // How far the tags around a row are read for a fix: past the row's end, and back to the "<" of a
 // tag that the row begins in.
 constexpr int kTagReach = 1 << 20;
+// How far past the next piece the reader looks for the end tag of a style element's content.
+constexpr int kEndTagLook = 16;
 
 bool IsWhite(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+bool IsLineEnd(char C) { return C == '\r' || C == '\n'; }
 
-// Whether the attribute name Name is Wanted (upper case) in any letter case. Bytes are compared
-// whole: Wanted is ASCII, and a name that holds a double-byte character differs from it in that
+// Whether the name Name is Wanted, in any ASCII letter case or exactly. Bytes are compared whole:
+// Wanted is ASCII, and a name that holds a double-byte character differs from it in that
 // character's lead byte.
-bool SameName(std::string_view Name, std::string_view Wanted)
+bool SameName(std::string_view Name, std::string_view Wanted, bool AnyCase = true)
 {
     if (Name.size() != Wanted.size()) return false;
-    for (size_t i = 0; i < Name.size(); ++i) {
-        const char c = Name[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != Wanted[i]) return false;
-    }
+    if (!AnyCase) return Name == Wanted;
+    const auto fold = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C; };
+    for (size_t i = 0; i < Name.size(); ++i)
+        if (fold(Name[i]) != fold(Wanted[i])) return false;
     return true;
 }
 
-// The values of Names in the tag Tag, whose "<" stands at Open of the text.
-void ValuesOfTag(std::string_view Tag, int Open, const std::vector<std::string_view>& Names,
-                 const std::function<void(TTagValue&)>& Found)
+// The closing quote of the CSS string whose opening quote is at Open of Text, before To: the next
+// unescaped quote of its kind before its line ends; npos without one (the quote is then an
+// ordinary character), as csstext::TWalker reads strings.
+size_t StringEnd(std::string_view Text, size_t Open, size_t To)
 {
+    const char quote = Text[Open];
+    for (size_t i = Open + 1; i < To; i += AnsiCharLen(Text, i)) {
+        const char c = Text[i];
+        if (IsLineEnd(c)) return npos;
+        if (c == quote) return i;
+        if (c == '\\' && i + 1 < To && !IsLineEnd(Text[i + 1])) i += 1;
+    }
+    return npos;
+}
+
+// The value of a declaration that runs from From to To of Css, without the white space and
+// comments before and after it: At and End, both From's successors; At == End == To for a value
+// of nothing else. A string is part of the value, comment marks in it too.
+void TrimValue(std::string_view Css, size_t From, size_t To, size_t& At, size_t& End)
+{
+    At = End = npos;
+    for (size_t i = From; i < To;) {
+        const char c = Css[i];
+        if (c == '/' && i + 1 < To && Css[i + 1] == '*') {
+            const size_t close = Css.substr(0, To).find("*/", i + 2);  // bytes: "*" and "/" are below 0x40
+            i = close == npos ? To : close + 2;
+            continue;
+        }
+        size_t n = AnsiCharLen(Css, i);
+        if (c == '"' || c == '\'') {
+            const size_t close = StringEnd(Css, i, To);
+            if (close != npos) n = close + 1 - i;
+        } else if (c == '\\' && i + 1 < To && !IsLineEnd(Css[i + 1])) {
+            n += AnsiCharLen(Css, i + 1);
+        }
+        if (n > 1 || static_cast<unsigned char>(c) > ' ') {
+            if (At == npos) At = i;
+            End = std::min(i + n, To);
+        }
+        i += n;
+    }
+    if (At == npos) At = End = To;
+}
+
+// Whether the tag Tag begins a style element: "<style" in any letter case, then a blank, "/",
+// ">" or its end.
+bool IsStyleStartTag(std::string_view Tag) { return htmltext::ElementNameAt(Tag, 1, "style"); }
+
+// The values Query asks for in the tag Tag, whose "<" stands at Open of the text.
+void ValuesOfTag(std::string_view Tag, int Open, const TValueQuery& Query)
+{
+    const std::vector<std::string_view>& names = Query.Attributes;
+    const bool css = !Query.Properties.empty() && !Query.StyleSheet;
+    if (names.empty() && !css) return;
     const htmltext::TTagParts parts = htmltext::ReadTagParts(Tag);
+    bool styled = false;
     for (const htmltext::TTagAttribute& a : parts.Attributes) {
         const std::string_view name = Tag.substr(a.NameAt, a.NameEnd - a.NameAt);
+        // Only the first style attribute is the tag's, as a browser reads it.
+        const bool style = css && !styled && SameName(name, "STYLE");
         size_t n = 0;
-        while (n < Names.size() && !SameName(name, Names[n])) ++n;
-        if (n == Names.size()) continue;
+        while (n < names.size() && !SameName(name, names[n])) ++n;
+        if (n == names.size() && !style) continue;
         size_t at = a.ValueAt, end = a.ValueEnd;
         if (at == npos) {
             // "NAME=" where the tag ends: an empty value just after the "=".
@@ -212,8 +224,13 @@ void ValuesOfTag(std::string_view Tag, int Open, const std::vector<std::string_v
             ++at;
             --end;
         } else if (end > at && (Tag[at] == '"' || Tag[at] == '\'')) {
-            ++at;  // an opening quote without its partner on the line
+            ++at;  // an opening quote without its partner
         }
+        if (style) {
+            styled = true;
+            ReadDeclarations(Tag.substr(at, end - at), Open + static_cast<int>(at), Query, Query.Property);
+        }
+        if (n == names.size()) continue;
         TTagValue value;
         value.Name = n;
         value.NameAt = Open + static_cast<int>(a.NameAt);
@@ -222,65 +239,179 @@ void ValuesOfTag(std::string_view Tag, int Open, const std::vector<std::string_v
         value.Quoted = a.Quoted;
         value.Value = AnsiString(Tag.substr(at, end - at));
         value.Element = AnsiString(Tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt));
-        Found(value);
+        Query.Attribute(value);
     }
 }
 
-// ReadTagValues; Whole, when not null, is the whole text that Range reads, from which each tag's
-// text is taken without a copy.
-void ReadValues(const htmltext::TTextRange& Range, const AnsiString* Whole, int From, int To,
-                const std::vector<std::string_view>& Names, const std::function<void(TTagValue&)>& Found,
-                const htmltext::TTextKey& Key)
+// ReadValues; Whole, when not null, is the whole text that Range reads, from which each piece is
+// taken without a copy. Until bounds the reading of a style element's content as in
+// ReadDeclarations, counted in the text.
+void Read(const htmltext::TTextRange& Range, const AnsiString* Whole, int From, int To, const TValueQuery& Query,
+          const htmltext::TTextKey& Key, int Until = INT_MAX)
 {
-    if (Names.empty()) return;
+    const bool css = !Query.Properties.empty();
+    if (Query.Attributes.empty() && !css) return;
+    const auto piece = [&](int At, int Length, AnsiString& Copy) -> std::string_view {
+        if (Whole) return std::string_view(*Whole).substr(static_cast<size_t>(At), static_cast<size_t>(Length));
+        Copy = Range(At, Length);
+        return Copy;
+    };
+    AnsiString copy;
+    const auto content = [&](int At, int End) {
+        if (End <= At || At >= Until) return;
+        const std::string_view text = piece(At, End - At, copy);
+        ReadDeclarations(text, At, Query, Query.Property, static_cast<size_t>(Until - At));
+    };
+    if (Query.StyleSheet) {
+        if (css) content(From, To);
+        if (Query.Attributes.empty()) return;
+    }
+    const bool elements = css && !Query.StyleSheet;
+    // A style element's content, as the reader reads it: after a style start tag the reader is
+    // asked once whether content begins at its ">", unless a run of text follows the tag; the
+    // content ends at the end tag the reader finds, else at To.
+    int pending = -1;
+    const auto styleContent = [&](int Next) {
+        int first = 0, last = 0;
+        if (pending < Next &&
+            htmltext::StyleContentAt(Range, pending, Next - pending + kEndTagLook, first, last, Key) && first == pending)
+            content(pending, last < 0 || last > To ? To : last);
+        pending = -1;
+    };
     htmltext::ForEachMarkup(
         Range, From, To,
         [&](htmltext::TMarkup Kind, int Open, int Close) {
+            if (pending >= 0) {
+                if (Kind == htmltext::TMarkup::None) pending = -1;
+                else styleContent(Open);
+            }
             if (Kind != htmltext::TMarkup::Tag) return true;
-            const size_t length = static_cast<size_t>(Close - Open + 1);
-            if (Whole) ValuesOfTag(std::string_view(*Whole).substr(static_cast<size_t>(Open), length), Open, Names, Found);
-            else ValuesOfTag(Range(Open, static_cast<int>(length)), Open, Names, Found);
+            const std::string_view tag = piece(Open, Close - Open + 1, copy);
+            ValuesOfTag(tag, Open, Query);
+            if (elements && IsStyleStartTag(tag)) pending = Close + 1;
             return true;
         },
         Key);
+    if (pending >= 0) styleContent(To);
+}
+
+// The text of Editor, taken once: every piece the reader asks for is a part of it.
+AnsiString WholeText(const TEditor* Editor)
+{
+    const TEditorScreenStrings* store = Editor->ListStore();
+    return store->TextRange(0, store->TextLength());
 }
 
 }  // namespace
 
+void ReadDeclarations(std::string_view Css, int Base, const TValueQuery& Query,
+                      const std::function<void(TPropertyValue&)>& Found, size_t Until)
+{
+    if (Query.Properties.empty() || !Found) return;
+    const auto declaration = [&](size_t From, size_t To) {
+        const csstext::TDeclaration d = csstext::ReadDeclaration(Css.substr(From, To - From));
+        if (d.Colon == npos) return;
+        const std::string_view name = Css.substr(From + d.NameAt, d.Colon - d.NameAt);
+        size_t n = 0;
+        while (n < Query.Properties.size() && !SameName(name, Query.Properties[n], Query.AnyCase)) ++n;
+        if (n == Query.Properties.size()) return;
+        size_t at = 0, end = 0;
+        TrimValue(Css, From + d.Colon + 1, To, at, end);
+        TPropertyValue value;
+        value.Name = n;
+        value.NameAt = Base + static_cast<int>(From + d.NameAt);
+        value.ValueAt = Base + static_cast<int>(at);
+        value.ValueEnd = Base + static_cast<int>(end);
+        value.Value = AnsiString(Css.substr(at, end - at));
+        Found(value);
+    };
+    size_t start = 0;
+    for (csstext::TWalker w(Css); start < Until && w.Next();) {
+        if (w.Tag() != csstext::NoTag) continue;
+        const char c = w.Char();
+        if (c != ';' && c != '{' && c != '}') continue;
+        if (c != '{') declaration(start, w.At());
+        start = w.At() + 1;
+    }
+    if (start < Until && start < Css.size()) declaration(start, Css.size());
+}
+
+void ReadValues(const htmltext::TTextRange& Range, int From, int To, const TValueQuery& Query, const htmltext::TTextKey& Key)
+{
+    Read(Range, nullptr, From, To, Query, Key);
+}
+
 void ReadTagValues(const htmltext::TTextRange& Range, int From, int To, const std::vector<std::string_view>& Names,
                    const std::function<void(TTagValue&)>& Found, const htmltext::TTextKey& Key)
 {
-    ReadValues(Range, nullptr, From, To, Names, Found, Key);
+    TValueQuery query;
+    query.Attributes = Names;
+    query.Attribute = Found;
+    Read(Range, nullptr, From, To, query, Key);
 }
 
-void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view>& Names,
-                       const std::function<void(TTagValue&)>& Found)
+void DocumentValues(const TEditor* Editor, const TValueQuery& Query)
 {
-    if (Names.empty()) return;
-    // The text is taken once: every piece the reader asks for is a part of it.
-    const TEditorScreenStrings* store = Editor->ListStore();
-    const AnsiString text = store->TextRange(0, store->TextLength());
-    ReadValues(htmltext::StringRange(text), &text, 0, static_cast<int>(text.size()), Names, Found, {});
+    if (Query.Attributes.empty() && Query.Properties.empty()) return;
+    const AnsiString text = WholeText(Editor);
+    // The text is the editor's own, so that what the reader learns of it serves each question.
+    Read(htmltext::StringRange(text), &text, 0, static_cast<int>(text.size()), Query, editsel::KeyOf(Editor));
 }
 
-void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,
-                  const std::function<void(TTagValue&)>& Found)
+void RowValues(TEditor* Editor, int Row, const TValueQuery& Query)
 {
-    if (Names.empty() || Row < 0 || Row >= Editor->GetListCount()) return;
+    if ((Query.Attributes.empty() && Query.Properties.empty()) || Row < 0 || Row >= Editor->GetListCount()) return;
     const TEditorScreenStrings* store = Editor->ListStore();
     const htmltext::TTextRange range = editsel::RangeOf(Editor);
     const htmltext::TTextKey key = editsel::KeyOf(Editor);
     const int rowStart = store->RowOffset(Row);
     const int rowEnd = rowStart + static_cast<int>(Editor->GetListString(Row).size());
+    const int length = store->TextLength();
+    const int to = static_cast<int>(std::min<long long>(length, static_cast<long long>(rowEnd) + kTagReach));
+    // Only what begins on the row.
+    TValueQuery query = Query;
+    if (Query.Attribute)
+        query.Attribute = [&](TTagValue& Value) {
+            if (Value.NameAt >= rowStart && Value.NameAt < rowEnd) Query.Attribute(Value);
+        };
+    if (Query.Property)
+        query.Property = [&](TPropertyValue& Value) {
+            if (Value.NameAt >= rowStart && Value.NameAt < rowEnd) Query.Property(Value);
+        };
+    if (Query.StyleSheet && !Query.Properties.empty()) {
+        // A comment or a string may open anywhere above: the sheet is read from its top.
+        const AnsiString text = range(0, to);
+        ReadDeclarations(text, 0, query, query.Property, static_cast<size_t>(rowEnd));
+        query.Properties.clear();
+    }
     int from = rowStart, open = 0, close = 0;
     if (htmltext::MarkupAt(range, rowStart, kTagReach, open, close, key) == htmltext::TMarkup::Tag) from = open;
-    const int to = static_cast<int>(std::min<long long>(store->TextLength(), static_cast<long long>(rowEnd) + kTagReach));
-    ReadTagValues(
-        range, from, to, Names,
-        [&](TTagValue& Value) {
-            if (Value.NameAt >= rowStart && Value.NameAt < rowEnd) Found(Value);
-        },
-        key);
+    int contentFrom = 0, contentTo = 0;
+    if (!query.Properties.empty() && !query.StyleSheet &&
+        htmltext::StyleContentAt(range, rowStart, kTagReach, contentFrom, contentTo, key)) {
+        const int end = contentTo < 0 ? to : contentTo;
+        const AnsiString text = range(contentFrom, end - contentFrom);
+        ReadDeclarations(text, contentFrom, query, query.Property, static_cast<size_t>(rowEnd - contentFrom));
+    }
+    Read(range, nullptr, from, to, query, key, rowEnd);
+}
+
+void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view>& Names,
+                       const std::function<void(TTagValue&)>& Found)
+{
+    TValueQuery query;
+    query.Attributes = Names;
+    query.Attribute = Found;
+    DocumentValues(Editor, query);
+}
+
+void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,
+                  const std::function<void(TTagValue&)>& Found)
+{
+    TValueQuery query;
+    query.Attributes = Names;
+    query.Attribute = Found;
+    RowValues(Editor, Row, query);
 }
 
 int RowOfOffset(const TEditor* Editor, int At)
@@ -290,40 +421,9 @@ int RowOfOffset(const TEditor* Editor, int At)
     return row;
 }
 
-void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
-                  std::vector<THit>& Hits)
+bool ActiveIsStyleSheet()
 {
-    if (!MayHold(Row, Property)) return;
-    const AnsiString row = TabsToBlanks(Row);
-    const AnsiString folded = AnyCase ? AnsiUpperCase(row) : AnsiString();
-    const AnsiString name = AnyCase ? AnsiUpperCase(AnsiString(Property)) : AnsiString(Property);
-    const std::string_view all(AnyCase ? folded : row);
-    const AnsiString nameColon = name + ":";
-    AnsiString form = " " + name;
-    for (size_t from = 0;;) {
-        // The first of the forms: every value of the row is listed, also a property written twice.
-        size_t first = npos;
-        for (char b : Before) {
-            form[0] = b;
-            const size_t p = AnsiFind(all, form, from);
-            if (p < first) first = p;
-        }
-        if (first == npos) return;
-        const size_t at = first + 1;  // where the name begins
-        const std::string_view rest = all.substr(at);
-        if (Strict && rest.compare(0, nameColon.size(), nameColon) != 0) {
-            from = at;
-            continue;
-        }
-        size_t end;
-        if (!htmltext::PropertyValueEnd(rest, name, end)) return;
-        const size_t skip = name.size() + 1;
-        size_t value = at + skip;
-        const size_t valueEnd = at + std::max(end, skip);
-        while (value < valueEnd && static_cast<unsigned char>(row[value]) <= ' ') ++value;  // what Trim passes over
-        Hits.push_back({at, end > skip ? Trim(std::string_view(row).substr(at + skip, end - skip)) : AnsiString(), value});
-        from = at;
-    }
+    return Main && Main->AppInfo && THtmlMethod::IsStyleSheetPath(Main->AppInfo->GetActivePath());
 }
 
 namespace {

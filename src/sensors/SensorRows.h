@@ -46,9 +46,6 @@ using TRowSpots = std::function<void(int Row, std::vector<TSpot>& Spots)>;
 // nothing; false after the message box GoneMessage when the row's value is no longer there.
 bool SelectSpot(TEditor* Editor, TListView* View, const TRowSpots& SpotsOf,
                 const std::function<AnsiString(const TListItem*)>& KindOf, const char* GoneMessage);
-// A screen row and the rows that continue its line (a wrapped line's later rows), joined: a tag
-// or value that the wrap cuts is read whole. Starts receives each row's offset in the result.
-AnsiString LineFromRow(const TEditor* Editor, int Row, std::vector<size_t>* Starts = nullptr);
 // Whether a sensor's left-bar filter VisibleType (0 errors, 1 errors and normal values, 2 all)
 // lets a mark of Kind (0 to 4: error, warning, normal, notice, other) through.
 bool MarkAdmitted(int VisibleType, int Kind);
@@ -71,49 +68,74 @@ void PlayAlert(bool SoundNotify, const AnsiString& SoundFilePath);
 // One value of a tag's attribute, as the markup reader reads the tag: offsets in the text read.
 // Name: the index of its name among those asked for; NameAt: where the name begins; the value
 // runs from ValueAt to ValueEnd, its own quotes left out (Quoted: it stood in them; a quote that
-// has no partner on its line is no part of it either); Value: those bytes; Element: the tag's
-// element name as written.
+// has no partner is no part of it either); Value: those bytes; Element: the tag's element name
+// as written.
 struct TTagValue {
     size_t Name = 0;
     int NameAt = 0, ValueAt = 0, ValueEnd = 0;
     bool Quoted = false;
     AnsiString Value, Element;
 };
-// Calls Found with each value of the attributes Names (without "=", upper case, matched in any
-// letter case) in the tags that lie whole from From to To of the text, as htmltext::ForEachMarkup
-// reads them: a comment, a script, a style and a value hold no tag. A tag's attributes come in
-// the order they are written, one written twice with both values; a name with an "=" and no
-// value after it (the tag ends there) gives an empty value just after its "=", a name without
-// "=" none.
+// One value of a CSS property, read where CSS is: offsets in the text read. Name: the index of
+// the property among those asked for; NameAt: where its name begins; the value runs from ValueAt
+// to ValueEnd, the white space and comments around it left out (an empty one stands where its
+// declaration ends); Value: those bytes.
+struct TPropertyValue {
+    size_t Name = 0;
+    int NameAt = 0, ValueAt = 0, ValueEnd = 0;
+    AnsiString Value;
+};
+// What a sensor reads of a text, and where each value found goes. Attributes: names without
+// "=", upper case, matched in any letter case. Properties: CSS property names, matched as written
+// or, with AnyCase, in any ASCII letter case. StyleSheet: the text is a style sheet, all of it
+// CSS; otherwise CSS is only in a tag's style attribute value and a style element's content, as
+// the markup reader reads them.
+struct TValueQuery {
+    std::vector<std::string_view> Attributes;
+    std::function<void(TTagValue&)> Attribute;
+    std::vector<std::string_view> Properties;
+    bool AnyCase = false;
+    std::function<void(TPropertyValue&)> Property;
+    bool StyleSheet = false;
+};
+// Calls Query.Attribute with each value of its attributes in the tags that lie whole from From
+// to To of the text, as htmltext::ForEachMarkup reads them: a comment, a script, a style and a
+// value hold no tag. A tag's attributes come in the order they are written, one written twice
+// with both values; a name with an "=" and no value after it (the tag ends there) gives an empty
+// value just after its "=", a name without "=" none. Calls Query.Property with each declaration
+// of its properties (ReadDeclarations) in the first style attribute of those tags and in the
+// content of the style elements they begin (up to the next tag the reader finds, else To); with
+// StyleSheet, in the whole text from From to To instead.
+void ReadValues(const htmltext::TTextRange& Range, int From, int To, const TValueQuery& Query,
+                const htmltext::TTextKey& Key = {});
+// ReadValues for attributes alone.
 void ReadTagValues(const htmltext::TTextRange& Range, int From, int To, const std::vector<std::string_view>& Names,
                    const std::function<void(TTagValue&)>& Found, const htmltext::TTextKey& Key = {});
-// ReadTagValues over the whole text of Editor.
+// ReadValues over the whole text of Editor.
+void DocumentValues(const TEditor* Editor, const TValueQuery& Query);
+// The values that DocumentValues finds whose names begin on screen row Row (from 0): the tags
+// are read from the one the row begins in (a tag, and a style value in it, may run over several
+// rows) to those that begin on the row; CSS from the style element the row begins in, or from
+// the top of a style sheet.
+void RowValues(TEditor* Editor, int Row, const TValueQuery& Query);
+// DocumentValues and RowValues for attributes alone.
 void DocumentTagValues(const TEditor* Editor, const std::vector<std::string_view>& Names,
                        const std::function<void(TTagValue&)>& Found);
-// The values that DocumentTagValues finds whose names begin on screen row Row (from 0): the
-// tags are read from the one the row begins in (a tag may run over several rows) to those that
-// begin on the row.
 void RowTagValues(TEditor* Editor, int Row, const std::vector<std::string_view>& Names,
                   const std::function<void(TTagValue&)>& Found);
 // The screen row (from 0) that holds the text offset At.
 int RowOfOffset(const TEditor* Editor, int At);
+// Whether the active document is a style sheet (a ".css" file).
+bool ActiveIsStyleSheet();
 
-// One value found by the property scanner. At: the byte offset in the row where the property's
-// name begins; ValueAt: where Value begins; Value: as written, trimmed.
-struct THit {
-    size_t At;
-    AnsiString Value;
-    size_t ValueAt = 0;
-};
-// Every value of the CSS Property written right after one of the characters of Before; the
-// value runs from the name's ":" to the first ";" or "}" after the name and is trimmed. Each
-// occurrence is taken in turn, so a property written twice in a rule lists both values. AnyCase:
-// the name matches in any letter case, else only as written. Strict: an occurrence not directly
-// followed by ":" (an HTML attribute of the same name, "color : red") is passed over; otherwise
-// it is taken when a ":" follows the name anywhere later in the row, and ends the scan when none
-// does.
-void ScanProperty(std::string_view Row, std::string_view Property, std::string_view Before, bool AnyCase, bool Strict,
-                  std::vector<THit>& Hits);
+// Calls Found with each declaration of the properties Query.Properties in the CSS text Css, whose
+// first byte is the text's offset Base, in the order written. A declaration ends at a ";" or "}"
+// outside strings and comments, or at the end of Css; one that a "{" ends is a rule's selector.
+// Its name runs from its start, past white space and comments, to its first ":" outside strings
+// and comments, and must be a property's name as it stands: "color : red" names no "color". The
+// reading stops before a declaration that begins at or after Until (counted in Css).
+void ReadDeclarations(std::string_view Css, int Base, const TValueQuery& Query,
+                      const std::function<void(TPropertyValue&)>& Found, size_t Until = std::string_view::npos);
 // The quote clean-ups every sensor applies to a value: escaped quotes (\") when ClearEscape,
 // single quotes when ClearSingleQuote, and every double quote.
 AnsiString CleanValue(AnsiString Value, bool ClearEscape, bool ClearSingleQuote);

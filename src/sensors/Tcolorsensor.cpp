@@ -1,4 +1,4 @@
-// The colour sensor: options, the scan of the document's tags and of its rows' style text, the rows with their swatches, selection and the fixes through the colour picker.
+// The colour sensor: options, the scan of the document's tags and its CSS, the rows with their swatches, selection and the fixes through the colour picker.
 #include "sensors/Tcolorsensor.h"
 
 #include <algorithm>
@@ -125,30 +125,24 @@ std::vector<TColorSensor::TItemInfo> TColorSensor::Scan(int Row) const
         size_t Order;  // the attribute's or the property's place in the tables
     };
     std::vector<TFound> found;
-    const auto value = [&](sensorrows::TTagValue& V) {
+    sensorrows::TValueQuery query;
+    query.Attributes = names;
+    query.Attribute = [&](sensorrows::TTagValue& V) {
         found.push_back({{sensorrows::AttributeValue(std::move(V.Value), V.Quoted, ClearEscape, ClearSingleQuote),
                           AnsiString(names[V.Name]), sensorrows::RowOfOffset(Editor, V.NameAt) + 1, V.ValueAt,
                           V.ValueEnd - V.ValueAt},
                          V.Name});
     };
-    if (Row < 0) sensorrows::DocumentTagValues(Editor, names, value);
-    else sensorrows::RowTagValues(Editor, Row, names, value);
-    const int rows = Editor->GetListCount();
-    std::vector<sensorrows::THit> hits;
-    for (int i = Row < 0 ? 0 : Row; !css.empty() && i < (Row < 0 ? rows : std::min(Row + 1, rows)); ++i) {
-        const AnsiString row = Editor->GetListString(i);
-        // Every property needs a ":"; most rows of a page hold none.
-        if (row.find(':') == AnsiString::npos) continue;
-        const int start = Editor->ListStore()->RowOffset(i);
-        for (size_t p = 0; p < css.size(); ++p) {
-            hits.clear();
-            sensorrows::ScanProperty(row, css[p], "\" ;{", true, true, hits);
-            for (sensorrows::THit& hit : hits)
-                found.push_back({{sensorrows::CleanValue(hit.Value, ClearEscape, ClearSingleQuote), css[p], i + 1,
-                                  start + static_cast<int32_t>(hit.ValueAt), static_cast<int32_t>(hit.Value.size())},
-                                 names.size() + p});
-        }
-    }
+    query.Properties.assign(css.begin(), css.end());
+    query.AnyCase = true;
+    query.Property = [&](sensorrows::TPropertyValue& V) {
+        found.push_back({{sensorrows::CleanValue(std::move(V.Value), ClearEscape, ClearSingleQuote), css[V.Name],
+                          sensorrows::RowOfOffset(Editor, V.NameAt) + 1, V.ValueAt, V.ValueEnd - V.ValueAt},
+                         names.size() + V.Name});
+    };
+    query.StyleSheet = sensorrows::ActiveIsStyleSheet();
+    if (Row < 0) sensorrows::DocumentValues(Editor, query);
+    else sensorrows::RowValues(Editor, Row, query);
     const auto earlier = [](const TFound& A, const TFound& B) {
         if (A.Item.Row != B.Item.Row) return A.Item.Row < B.Item.Row;
         if (A.Order != B.Order) return A.Order < B.Order;

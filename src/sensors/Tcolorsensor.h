@@ -64,7 +64,8 @@ public:
     // The values of the document's tags and style text, or of screen row Row (from 0) alone when
     // it is not negative: row by row, on a row the attributes in table order, then the
     // properties, each in the order written. An attribute is read as its tag is read; a property
-    // is looked for in the text of its row.
+    // only where CSS is (a style attribute, a style element, a style sheet), each on the row where
+    // its name begins.
     std::vector<TItemInfo> Scan(int Row) const;
     // The swatch images of the values, image j for value j; equal values share their pixels.
     void BuildSwatches(const std::vector<TItemInfo>& Items);

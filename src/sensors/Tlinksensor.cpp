@@ -1,4 +1,4 @@
-// The link sensor: options, the check over the document's tags and its lines' style text, the classification of each link, the result rows and marks, selection and the fixes.
+// The link sensor: options, the check over the document's tags and its CSS, the classification of each link, the result rows and marks, selection and the fixes.
 #include "sensors/Tlinksensor.h"
 
 #include <algorithm>
@@ -248,40 +248,27 @@ void TLinkSensor::Scan(int Row, std::vector<TItemInfo>& Items) const
     std::vector<size_t> orders;
     for (size_t a = 0; a < std::size(attributes); ++a)
         if (*attributes[a].first) names.emplace_back(attributes[a].second), orders.push_back(a);
-    const auto value = [&](sensorrows::TTagValue& V) {
+    std::vector<std::string_view> css;
+    std::vector<size_t> cssOrders;
+    for (size_t p = 0; p < std::size(properties); ++p)
+        if (*properties[p].first) css.emplace_back(properties[p].second), cssOrders.push_back(std::size(attributes) + p);
+    sensorrows::TValueQuery query;
+    query.Attributes = names;
+    query.Attribute = [&](sensorrows::TTagValue& V) {
         TItemInfo item = TagItem(V, AnsiString(names[V.Name]));
         item.Line = sensorrows::RowOfOffset(Editor, V.NameAt) + 1;
         found.push_back({std::move(item), orders[V.Name]});
     };
-    if (Row < 0) sensorrows::DocumentTagValues(Editor, names, value);
-    else sensorrows::RowTagValues(Editor, Row, names, value);
-    const bool css = std::any_of(std::begin(properties), std::end(properties), [](const auto& P) { return *P.first; });
-    const int rows = Editor->GetListCount();
-    // A wrapped line is scanned whole from its first row; each finding is listed on the row where
-    // its name begins.
-    int first = Row < 0 ? 0 : std::min(Row, rows);
-    while (Row >= 0 && first > 0 && Editor->GetListRow(first - 1) == raWrapped) --first;
-    const int last = Row < 0 ? rows : std::min(Row + 1, rows);
-    std::vector<size_t> starts;
-    std::vector<TItemInfo> lineItems;
-    for (int i = first; css && i < last; i += static_cast<int>(starts.size())) {
-        starts.clear();
-        lineItems.clear();
-        const AnsiString line = sensorrows::LineFromRow(Editor, i, &starts);
-        for (size_t p = 0; p < std::size(properties); ++p) {
-            if (!*properties[p].first) continue;
-            const size_t before = lineItems.size();
-            ScanCssProperty(line, properties[p].second, lineItems, i + 1);
-            const int start = Editor->ListStore()->RowOffset(i);
-            for (size_t k = before; k < lineItems.size(); ++k) {
-                TItemInfo& item = lineItems[k];
-                item.Line = i + static_cast<int>(std::upper_bound(starts.begin(), starts.end(), item.At) - starts.begin());
-                item.At += static_cast<size_t>(start);
-                item.ValueAt += start;
-                if (Row < 0 || item.Line == Row + 1) found.push_back({std::move(item), std::size(attributes) + p});
-            }
-        }
-    }
+    query.Properties = css;
+    query.Property = [&](sensorrows::TPropertyValue& V) {
+        TItemInfo item;
+        if (!CssItem(V, AnsiString(css[V.Name]), item)) return;
+        item.Line = sensorrows::RowOfOffset(Editor, V.NameAt) + 1;
+        found.push_back({std::move(item), cssOrders[V.Name]});
+    };
+    query.StyleSheet = sensorrows::ActiveIsStyleSheet();
+    if (Row < 0) sensorrows::DocumentValues(Editor, query);
+    else sensorrows::RowValues(Editor, Row, query);
     const auto earlier = [](const TFound& A, const TFound& B) {
         if (A.Item.Line != B.Item.Line) return A.Item.Line < B.Item.Line;
         if (A.Order != B.Order) return A.Order < B.Order;
@@ -310,25 +297,20 @@ AnsiString TLinkSensor::ListedValue(const AnsiString& Value) const
     return Value.substr(11);
 }
 
-void TLinkSensor::ScanCssProperty(const AnsiString& Row, const AnsiString& Property, std::vector<TItemInfo>& Items,
-                                  int Line) const
+bool TLinkSensor::CssItem(const sensorrows::TPropertyValue& Value, const AnsiString& Property, TItemInfo& Item) const
 {
-    std::vector<sensorrows::THit> hits;
-    sensorrows::ScanProperty(Row, Property, " ;{", false, false, hits);
-    for (const sensorrows::THit& hit : hits) {
-        const AnsiString& value = hit.Value;
-        if (Contains(value, "url(") && value.back() == ')' && value.size() >= 5) {
-            TItemInfo item;
-            item.Value = CleanValue(value.substr(4, value.size() - 5));
-            item.Path = LocalPath(item.Value);
-            item.Attribute = Property;
-            item.Line = Line;
-            item.At = hit.At;
-            item.ValueAt = static_cast<int32_t>(hit.ValueAt) + 4;
-            item.ValueLength = static_cast<int32_t>(value.size()) - 5;
-            Items.push_back(std::move(item));
-        }
-    }
+    // A link is the inside of a value's url(): the value must end with the ")" of one.
+    const std::string_view value = Value.Value;
+    const size_t url = AnsiFind(value, "url(");
+    if (url == npos || value.back() != ')') return false;
+    const size_t inside = url + 4;
+    Item.Value = CleanValue(AnsiString(value.substr(inside, value.size() - 1 - inside)));
+    Item.Path = LocalPath(Item.Value);
+    Item.Attribute = Property;
+    Item.At = static_cast<size_t>(Value.NameAt);
+    Item.ValueAt = Value.ValueAt + static_cast<int32_t>(inside);
+    Item.ValueLength = static_cast<int32_t>(value.size() - 1 - inside);
+    return true;
 }
 
 bool TLinkSensor::HasAnchor(const AnsiString& File, const AnsiString& Anchor)

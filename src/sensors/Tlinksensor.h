@@ -39,8 +39,8 @@ public:
 
     // One link of a scan. Line: the screen row where its name begins, counted from 1; Path empty
     // when the value names no local file; At: the byte where its name begins; ValueAt and
-    // ValueLength: the bytes that Value came from (inside the parentheses of a url()). At and
-    // ValueAt count in the text scanned: the document, or the line a property was found in.
+    // ValueLength: the bytes that Value came from (inside the parentheses of a url()); offsets
+    // in the document.
     struct TItemInfo {
         AnsiString Value, Path, Attribute;
         int32_t Line = 0;
@@ -64,12 +64,14 @@ public:
     // The links of the document, or of screen row Row (from 0) alone when it is not negative: row
     // by row, on a row the attributes in the order HREF, SRC, BACKGROUND, DYNSRC, ACTION, then
     // the properties, each in the order written. An attribute is read as its tag is read; a
-    // property is looked for in the text of its line.
+    // property (matched only as written) only where CSS is: a style attribute, a style element,
+    // a style sheet.
     void Scan(int Row, std::vector<TItemInfo>& Items) const;
     // The link of one attribute value read by the markup reader, Attribute its name in capitals.
     TItemInfo TagItem(const sensorrows::TTagValue& Value, const AnsiString& Attribute) const;
-    // The property scanner: appends the links of one line. Property is matched only as written.
-    void ScanCssProperty(const AnsiString& Row, const AnsiString& Property, std::vector<TItemInfo>& Items, int Line) const;
+    // The link of one property value read where CSS is (Property its name as the sensor lists it):
+    // the inside of the url() that ends the value; false when the value ends in none.
+    bool CssItem(const sensorrows::TPropertyValue& Value, const AnsiString& Property, TItemInfo& Item) const;
     // The value as the list shows it: a script link without its "javascript:", as Classify
     // leaves it.
     AnsiString ListedValue(const AnsiString& Value) const;

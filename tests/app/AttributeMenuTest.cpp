@@ -80,6 +80,52 @@ protected:
         M->Script->PopupMenu()->CloseMenu();
         Application->ProcessMessages();
     }
+    // A row of text before and after a command.
+    struct TRow {
+        const char* before;
+        const char* after;
+    };
+    // Each row through 書式の更新 with the caret in the element's name.
+    void ExpectReformatted(std::initializer_list<TRow> Rows)
+    {
+        for (const TRow& c : Rows) {
+            SCOPED_TRACE(c.before);
+            M->Memo->Lines()->SetTextStr(c.before);
+            Choose(2, "", "書式の更新(&F)");
+            EXPECT_EQ(Text(), c.after);
+        }
+    }
+    // Each row through 属性 › TITLE answered with "hi"; Old, when given, is the value the dialog
+    // must show. With Again, 属性の再挿入 must write the logged attribute the same way.
+    void ExpectTitled(std::initializer_list<TRow> Rows, const char* Old, bool Again)
+    {
+        for (const TRow& c : Rows) {
+            SCOPED_TRACE(c.before);
+            M->Memo->Lines()->SetTextStr(c.before);
+            ChooseTitle(2, [Old](TCommonStrDlgForm* d) {
+                if (Old) EXPECT_EQ(d->ValueBox->Text(), Old);
+                d->ValueBox->SetText("hi");
+                d->Button1->Click();
+            });
+            EXPECT_EQ(Text(), c.after);
+            if (!Again) continue;
+            M->Memo->Lines()->SetTextStr(c.before);
+            Choose(2, "属性の再挿入(&R)", "TITLE=hi");
+            EXPECT_EQ(Text(), c.after);
+        }
+    }
+    // Right-clicks the document at Offset and chooses スタイル › font-weight › bold.
+    void ChooseBold(int Offset)
+    {
+        TMenuItem* style = OpenMenuItem(RightClick(Offset), "スタイル(&S)");
+        ASSERT_TRUE(style);
+        TMenuItem* weight = OpenMenuItem(style, "font-weight");
+        ASSERT_TRUE(weight);
+        TMenuItem* bold = OpenMenuItem(weight, "bold");
+        ASSERT_TRUE(bold);
+        bold->Click();
+        M->Script->PopupMenu()->CloseMenu();
+    }
     AnsiString Text() const { return M->Memo->Lines()->GetTextStr(); }
     TMain* M = nullptr;
 };
@@ -197,55 +243,22 @@ TEST_F(AttributeMenuTest, ALessThanInACommentAScriptOrAnUnquotedValueBeginsNoTag
 // white space and never inside another value, and replace it where it stands.
 TEST_F(AttributeMenuTest, TagCommandsChangeOnlyWhatTheyAreFor)
 {
-    const struct {
-        const char* before;
-        const char* after;
-    } reformat[] = {
+    ExpectReformatted({
         {"<img src=\"a.gif\" alt='my photo'>", "<IMG SRC=\"a.gif\" ALT='my photo'>"},
         {"<img src=\"a.gif\" alt='5\" tall' width=10>", "<IMG SRC=\"a.gif\" ALT='5\" tall' WIDTH=10>"},
         {"<p class=c title = \"two words\">", "<P CLASS=c TITLE = \"two words\">"},
         {"<img src=\"a.gif\"\talt=\"my photo\"\twidth=10>", "<IMG SRC=\"a.gif\"\tALT=\"my photo\"\tWIDTH=10>"},
-    };
-    for (const auto& c : reformat) {
-        SCOPED_TRACE(c.before);
-        M->Memo->Lines()->SetTextStr(c.before);
-        Choose(2, "", "書式の更新(&F)");
-        EXPECT_EQ(Text(), c.after);
-    }
+    });
 
-    const struct {
-        const char* before;
-        const char* after;
-    } titled[] = {
+    ExpectTitled({
         {"<img src=\"a.gif\" title=\"old\">", "<img src=\"a.gif\" TITLE=\"hi\">"},
         {"<img alt='x title=y' title=\"old\">", "<img alt='x title=y' TITLE=\"hi\">"},
         {"<img src=\"a.gif\"\ttitle=\"old\">", "<img src=\"a.gif\"\tTITLE=\"hi\">"},
         {"<img src=\"a.gif\"\r\ntitle=\"old\">", "<img src=\"a.gif\"\r\nTITLE=\"hi\">"},
-    };
-    for (const auto& c : titled) {
-        SCOPED_TRACE(c.before);
-        M->Memo->Lines()->SetTextStr(c.before);
-        ChooseTitle(2, [](TCommonStrDlgForm* d) {
-            EXPECT_EQ(d->ValueBox->Text(), "old");
-            d->ValueBox->SetText("hi");
-            d->Button1->Click();
-        });
-        EXPECT_EQ(Text(), c.after);
-        // 属性の再挿入 writes the logged attribute the same way.
-        M->Memo->Lines()->SetTextStr(c.before);
-        Choose(2, "属性の再挿入(&R)", "TITLE=hi");
-        EXPECT_EQ(Text(), c.after);
-    }
+    }, "old", true);
 
     M->Memo->Lines()->SetTextStr("<p title='a style=b' style=\"color:red\">x</p>");
-    TMenuItem* style = OpenMenuItem(RightClick(2), "スタイル(&S)");
-    ASSERT_TRUE(style);
-    TMenuItem* weight = OpenMenuItem(style, "font-weight");
-    ASSERT_TRUE(weight);
-    TMenuItem* bold = OpenMenuItem(weight, "bold");
-    ASSERT_TRUE(bold);
-    bold->Click();
-    M->Script->PopupMenu()->CloseMenu();
+    ChooseBold(2);
     EXPECT_EQ(Text(), "<p title='a style=b' style=\"color:red;font-weight:bold;\">x</p>");
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
@@ -290,6 +303,60 @@ TEST_F(AttributeMenuTest, StyleItemsWriteTheRuleOnlyWhereTheReaderFindsOne)
         if (bold) bold->Click();
         M->Script->PopupMenu()->CloseMenu();
         EXPECT_EQ(Text(), c.after ? AnsiString(c.after) : before);
+    }
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// A quoted value runs to its partner quote over line breaks: re-casing keeps its bytes, 属性 ›
+// TITLE replaces the whole of an old value or adds a new attribute after one that holds
+// "title=", and スタイル keeps every property of a style value over a line break.
+TEST_F(AttributeMenuTest, AValueOverALineBreakIsOneValue)
+{
+    ExpectReformatted({
+        {"<meta name=\"description\" content=\"Kelva shop:\r\nTokyo & Osaka\">",
+         "<META NAME=\"description\" CONTENT=\"Kelva shop:\r\nTokyo & Osaka\">"},
+        {"<input type=button onclick=\"f();\r\ng()\" value=\"Go\">", "<INPUT TYPE=button ONCLICK=\"f();\r\ng()\" VALUE=\"Go\">"},
+        {"<p style=\"color:red;\r\n margin:0\">", "<P STYLE=\"color:red;\r\n margin:0\">"},
+    });
+
+    ExpectTitled({
+        {"<p class=x title=\"Kelva shop:\r\nTokyo & Osaka\">", "<p class=x TITLE=\"hi\">"},
+        {"<img alt=\"line one\r\nline two title=z\">", "<img alt=\"line one\r\nline two title=z\" TITLE=\"hi\">"},
+    }, nullptr, false);
+
+    // The declarations are written as on one line, each ended by ";".
+    M->Memo->Lines()->SetTextStr("<div class=x style=\"color: red;\r\n  margin: 0\">");
+    ChooseBold(2);
+    EXPECT_EQ(Text(), "<div class=x style=\"color: red;margin: 0;font-weight:bold;\">");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// A tag that closes itself with "/>" still does after a new attribute: it goes before the "/",
+// and the blank written before the "/" stays there.
+TEST_F(AttributeMenuTest, ANewAttributeGoesBeforeTheSlashOfATagThatClosesItself)
+{
+    const struct {
+        const char* before;
+        const char* titled;  // after 属性 › TITLE with "hi"
+        const char* bold;    // after スタイル › font-weight › bold
+    } cases[] = {
+        {"<img src=\"a.gif\" />", "<img src=\"a.gif\" TITLE=\"hi\" />", "<img src=\"a.gif\" STYLE=\"font-weight:bold;\" />"},
+        {"<img src=\"a.gif\"/>", "<img src=\"a.gif\" TITLE=\"hi\"/>", "<img src=\"a.gif\" STYLE=\"font-weight:bold;\"/>"},
+        {"<img src=\"a.gif\"\r\n/>", "<img src=\"a.gif\" TITLE=\"hi\"\r\n/>", "<img src=\"a.gif\" STYLE=\"font-weight:bold;\"\r\n/>"},
+        {"<img src=\"a.gif\">", "<img src=\"a.gif\" TITLE=\"hi\">", "<img src=\"a.gif\" STYLE=\"font-weight:bold;\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        M->Memo->Lines()->SetTextStr(c.before);
+        ChooseTitle(2, [](TCommonStrDlgForm* d) {
+            EXPECT_EQ(d->ValueBox->Text(), "");
+            d->ValueBox->SetText("hi");
+            d->Button1->Click();
+        });
+        EXPECT_EQ(Text(), c.titled);
+        M->Memo->Lines()->SetTextStr(c.before);
+        ChooseBold(2);
+        EXPECT_EQ(Text(), c.bold);
     }
     EXPECT_TRUE(Boxes.Boxes.empty());
 }

@@ -126,6 +126,37 @@ TEST_F(EditorHostTest, SmartSelectionOfValuesTagsAndElements)
     EXPECT_EQ(m->Memo->SelText(), "bold");
 }
 
+// 単語削除 in a tag deletes the text of the quoted value the caret is in as the markup reader
+// reads the tag (either quote, over line breaks, holding the other quote or a ">"); on a name it
+// deletes the word, whatever the values before it hold.
+TEST_F(EditorHostTest, DeleteWordInATagTakesTheValueAsTheReaderReadsIt)
+{
+    const struct {
+        const char* Text;
+        const char* CaretAfter;  // the caret just after the first occurrence of this
+        const char* Result;
+    } cases[] = {
+        {"<a href=\"find.cgi?q=\" title=\"x\">", " ti", "<a href=\"find.cgi?q=\" =\"x\">"},
+        {"<a href=\"find.cgi\" title=\"x\">", " ti", "<a href=\"find.cgi\" =\"x\">"},
+        {"<a href=\"find.cgi?q=\" title=\"x\">", "\"x", "<a href=\"find.cgi?q=\" title=\"\">"},
+        {"<a href='a b.htm' title='x'>", "'a b", "<a href='' title='x'>"},
+        {"<a title=\"it's\" href='\"q\"'>", "it'", "<a title=\"\" href='\"q\"'>"},
+        {"<a title=\"a>b\" href=\"c\">", "a>", "<a title=\"\" href=\"c\">"},
+        {"<img alt=\"\" src=\"a.gif\">", "alt=\"", "<img alt=\"\" src=\"a.gif\">"},
+        // A value over a line break is one value.
+        {"<p title=\"one\r\ntwo\" class=x>", "tw", "<p title=\"\" class=x>"},
+        {"<p class=x title=\"Kelva shop:\r\nTokyo & Osaka\">", "To", "<p class=x title=\"\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        SetText(c.Text);
+        const AnsiString text = c.Text;
+        Caret(static_cast<int>(text.find(c.CaretAfter) + AnsiString(c.CaretAfter).size()));
+        m->Item("DeleteWord")->Click();
+        EXPECT_EQ(Text(), c.Result);
+    }
+}
+
 TEST_F(EditorHostTest, MouseClicksGoThroughTheMainScriptFirst)
 {
     SetText("<A HREF=\"x.htm\">go</A>\r\nsecond line");
@@ -287,6 +318,25 @@ TEST_F(EditorHostTest, ClosingTheNearestOpenTag)
         m->Item("CloseNearTag")->Click();
         EXPECT_EQ(Text(), AnsiString(open) + "X</span>");
     }
+    // An end tag closes its start tag in any letter case, as the reader reads them: one in a
+    // comment closes nothing. A processing instruction is no element to close.
+    const struct {
+        const char* text;  // the caret at its end
+        const char* added;
+    } pairs[] = {
+        {"<p><span class=x>text</SPAN> more", ""},
+        {"<P>Hello<B>world</b >", ""},
+        {"<div>x</DIV\r\n>", ""},
+        {"<b>x <!-- </b> --> y", "</b>"},
+        {"<p>text<?php echo 1; ?> more", "</p>"},
+    };
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(c.text);
+        SetText(c.text);
+        Caret(static_cast<int>(Text().size()));
+        m->Item("CloseNearTag")->Click();
+        EXPECT_EQ(Text(), AnsiString(c.text) + c.added);
+    }
 }
 
 TEST_F(EditorHostTest, TagCommandsOverTheSelection)
@@ -363,6 +413,21 @@ TEST_F(EditorHostTest, TheSelectionsTagsAreReadWhereTheSelectionBegins)
         m->Item("DeleteAllTagsInSelection")->Click();
         EXPECT_EQ(Text(), page.substr(0, from) + c.deleted);
     }
+}
+
+// A quoted value runs over a line break to its partner quote, and holds no tag: re-casing keeps
+// its bytes and deleting the tags takes the whole tag.
+TEST_F(EditorHostTest, TheSelectionsTagsKeepAValueOverALineBreak)
+{
+    const AnsiString page = "<p onclick=\"x=1;\r\nif(a<b)go()\">text</p>";
+    SetText(page);
+    m->Memo->SelectAll();
+    m->Item("RefreshTagFormatInSelection")->Click();
+    EXPECT_EQ(Text(), "<P ONCLICK=\"x=1;\r\nif(a<b)go()\">text</P>\r\n");
+    SetText(page);
+    m->Memo->SelectAll();
+    m->Item("DeleteAllTagsInSelection")->Click();
+    EXPECT_EQ(Text(), "text\r\n");
 }
 
 TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)

@@ -43,6 +43,18 @@ protected:
         l.LoadFromFile(From);
         l.SaveToFile(To);
     }
+    // Runs the status-message wizard with Message and its other settings as they are.
+    void StatusMessage(const AnsiString& Message)
+    {
+        Run("BuildScriptStatusMsg", [&](TForm* F) {
+            auto* w = dynamic_cast<TBuildScriptStatusMsgForm*>(F);
+            Press(w, "Next");
+            Type(w, "Memo", Message);
+            Press(w, "Next");
+            Press(w, "Next");
+            return mrNone;
+        });
+    }
     // Runs the roll-over wizard choosing the two pictures; Page3 fills the last page.
     void RollOver(const AnsiString& Out, const AnsiString& Over, const std::function<void(TBuildScriptRoleOverForm*)>& Page3)
     {
@@ -167,6 +179,33 @@ TEST_F(ScriptWizardsTest, RollOverWithoutAHeadEndOrSizeStillWritesItsLink)
     EXPECT_EQ(Boxes.Boxes.back().Text.substr(0, 20), AnsiString("指定した画像を相対パスに変換できませんでした。").substr(0, 20));
 }
 
+// A preload call counts only in a script's content, as the markup reader reads the page: one in
+// a comment, a value or the page's text is none, and the preload goes into a block of its own.
+TEST_F(ScriptWizardsTest, RollOverFindsItsPreloadCallsOnlyInAScript)
+{
+    const AnsiString body = "<BODY>\r\n<!-- PreloadPic('kv4_ro_0', 'a.gif'); -->\r\n"
+                            "<P TITLE=\"PreloadPic('kv4_ro_2', 'b.gif')\">PreloadPic('kv4_ro_3', 'c.gif');</P>\r\n[sel]\r\n</BODY>";
+    Page("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n" + body);
+    Memo->SetSelection(int(Text().find("[sel]")), 0);
+    RollOver("out.bmp", "over.bmp", [](TBuildScriptRoleOverForm*) {});
+    const AnsiString text = Text();
+    EXPECT_NE(text.find("<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n//-->\r\n"
+                        "</SCRIPT>\r\n\r\n</HEAD>\r\n<BODY>\r\n<!-- PreloadPic('kv4_ro_0', 'a.gif'); -->\r\n<P TITLE="),
+              AnsiString::npos)
+        << text;
+    EXPECT_EQ(Count(text, "PreloadPic('kv4_ro_1'"), 1) << text;
+}
+
+// The BODY tag is the one whose whole name is BODY: not a longer name that begins with it.
+TEST_F(ScriptWizardsTest, StatusMessageTakesTheBodyByItsWholeName)
+{
+    Page("<HTML><HEAD></HEAD><BODYX>\r\n<bodyguard>\r\n<BODY>\r\nx");
+    StatusMessage("hello");
+    const AnsiString text = Text();
+    EXPECT_NE(text.find("<BODYX>\r\n<bodyguard>\r\n<BODY ONLOAD=\"InitMsg('hello',"), AnsiString::npos) << text;
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
 TEST_F(ScriptWizardsTest, PageRulesOfBackAndNext)
 {
     Page("<HTML><HEAD></HEAD><BODY></BODY></HTML>");
@@ -268,14 +307,7 @@ TEST_F(ScriptWizardsTest, StatusMessageSetsOnLoadOfTheFirstBody)
 
     // A BODY in a comment is none: the real one gets the onLoad, the comment stays as it was.
     Page("<!-- <body bgcolor=\"#fff\"> -->\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nx");
-    Run("BuildScriptStatusMsg", [](TForm* F) {
-        auto* w = dynamic_cast<TBuildScriptStatusMsgForm*>(F);
-        Press(w, "Next");
-        Type(w, "Memo", "hello");
-        Press(w, "Next");
-        Press(w, "Next");
-        return mrNone;
-    });
+    StatusMessage("hello");
     const AnsiString commented = Text();
     EXPECT_EQ(commented.find("<!-- <body bgcolor=\"#fff\"> -->\r\n"), 0u) << commented;
     EXPECT_NE(commented.find("<BODY ONLOAD=\"InitMsg('hello',"), AnsiString::npos) << commented;

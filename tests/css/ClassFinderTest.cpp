@@ -48,7 +48,43 @@ TEST(ClassFinderScanTest, SelectorLinesAndTheirPositions)
     };
     for (const auto& c : cases) {
         TItems items;
-        TClassFinder::ScanText(c.text, items);
+        TClassFinder::ScanText(c.text, items, true);
+        std::vector<std::pair<AnsiString, int>> got, want;
+        for (const auto& i : items) got.emplace_back(i.Selector, i.Position);
+        for (const auto& [s, p] : c.found) want.emplace_back(s, p);
+        EXPECT_EQ(got, want) << c.text;
+    }
+}
+
+// In a page only a style element's content is CSS, as the markup reader reads the page: braces
+// in its text, a script, a comment or a value make no rule, and a style start tag may run over
+// several lines.
+TEST(ClassFinderScanTest, APageHoldsRulesOnlyInItsStyleElements)
+{
+    const struct {
+        const char* text;
+        std::vector<std::pair<const char*, int>> found;
+    } cases[] = {
+        {"<p>Use {braces} here</p>\r\n<script>var cfg = { a: 1 };\r\nif (x) {\r\n</script>\r\n<style>\r\n  p { color: blue }\r\n</style>\r\n",
+         {{"p", 88}}},
+        {"<style type=\"text/css\"\r\n media=\"screen\">p { color: blue }", {{"p", 41}}},
+        // Two style elements on a line, page text between them; a comment left open in one ends
+        // with it.
+        {"<style>a { }</style><p>{x}</p><style>b { }</style>\r\n", {{"a", 8}, {"b", 38}}},
+        {"<style>/* a {\r\n</style>\r\n<style>.ボ { }</style>\r\n", {{".ボ", 33}}},
+        // A comment, a value and a script's string hold no style element.
+        {"<!-- <style>x { }</style> -->\r\n<a title=\"<style>\">c { }</a>\r\n"
+         "<script>document.write(\"<style>s { }</style>\")</script>\r\n",
+         {}},
+        // A sheet hidden from old browsers; a lone LF counts two bytes.
+        {"<style><!--\na { }\n--></style>\n", {{"a", 14}}},
+        // A rule's text ends where the style's content does.
+        {"<style>p { content: \"</style>\" }\r\n", {{"p", 8}}},
+        {"<styled>a {\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        TItems items;
+        TClassFinder::ScanText(c.text, items, false);
         std::vector<std::pair<AnsiString, int>> got, want;
         for (const auto& i : items) got.emplace_back(i.Selector, i.Position);
         for (const auto& [s, p] : c.found) want.emplace_back(s, p);
@@ -207,6 +243,19 @@ TEST_F(ClassFinderTest, DetailAndListViewsOfADocumentAndItsLinkedSheets)
     EXPECT_EQ(M->AppInfo->GetActivePath(), Folder + "/a.css");
 }
 
+// The tree of a page lists the rules of its style elements only; a style sheet is CSS throughout.
+TEST_F(ClassFinderTest, APageListsOnlyTheRulesOfItsStyleElements)
+{
+    Dir.Write("a.css", "em { }\r\n");
+    Open("index.html",
+         "<link href=\"a.css\">\r\n<p>Use {braces} here</p>\r\n<script>\r\nvar cfg = { a: 1 };\r\n</script>\r\n"
+         "<style>\r\nh1 { }\r\n</style>\r\n");
+    M->RefreshClassFinder();
+    EXPECT_EQ(Dump(),
+              "index.html\n  疑似クラス\n  クラス\n  ID\n  要素\n    =h1\n"
+              "  a.css\n    疑似クラス\n    クラス\n    ID\n    要素\n      =em\n");
+}
+
 TEST_F(ClassFinderTest, JumpSelectsExactlyTheSelectorHereAndInALinkedSheet)
 {
     const AnsiString sheet = Dir.Write("a.css", "/* ボ */\r\np.c, .ボタン > em.マ {}\r\n");
@@ -279,7 +328,7 @@ TEST_F(ClassFinderTest, CopiesGiveExactTextsAndFailClearly)
 
     // A new document has no file: its rules list, but cannot be read back.
     M->AppInfo->NewFile();
-    M->Memo->Lines()->SetTextStr("h1 { }\r\n");
+    M->Memo->Lines()->SetTextStr("<style>\r\nh1 { }\r\n</style>\r\n");
     M->RefreshClassFinder();
     const AnsiString tree = Dump();
     EXPECT_EQ(tree.rfind("NewFile <", 0), 0u) << tree;
@@ -366,6 +415,14 @@ TEST_F(ClassFinderTest, StyleTagsOnARuleLineAreNoPartOfTheRule)
          "<style>Q { }</style>\r\n<script>if (a) { b(); }</script>\r\n"},
         {"<style>\r\n<!-- a { color: blue } -->\r\n</style>\r\n", "a", "a", "a { color: blue }\r\n", " color: blue \r\n",
          "<style>\r\n<!-- ZZ { color: blue } -->\r\n</style>\r\n", "<style>\r\n<!-- Q { } -->\r\n</style>\r\n"},
+        // The start tag runs over a line break: the rule begins after its ">".
+        {"<style type=\"text/css\"\r\n media=\"screen\">p { color: blue }</style>\r\n", "p", "p", "p { color: blue }\r\n",
+         " color: blue \r\n", "<style type=\"text/css\"\r\n media=\"screen\">ZZ { color: blue }</style>\r\n",
+         "<style type=\"text/css\"\r\n media=\"screen\">Q { }</style>\r\n"},
+        // The style's content ends at its end tag, even one in a CSS string: what follows is the
+        // page's, which no command touches.
+        {"<style>p { content: \"</style>\" }\r\n<p>{x}</p>\r\n", "p", "p", "p { content: \"\r\n", " content: \"\r\n",
+         "<style>ZZ { content: \"</style>\" }\r\n<p>{x}</p>\r\n", "<style>Q { }</style>\" }\r\n<p>{x}</p>\r\n"},
     };
     int n = 0;
     for (const auto& c : cases) {

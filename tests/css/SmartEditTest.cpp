@@ -138,6 +138,53 @@ TEST_F(SmartEditTest, ACommentIsTheTagOfTheCommentDefinition)
     EXPECT_EQ(Text(), "<!-- <A> -->");
 }
 
+// Space types only the blank where the markup reader reads no tag being typed or finished at the
+// caret: in a script, a style, a comment's text or a value. Where the "<" before the caret does
+// begin a tag, it is closed and the list opens as before.
+TEST_F(SmartEditTest, ASpaceInAScriptAStyleACommentOrAValueIsOnlyABlank)
+{
+    Dir.Write("sedit.dat", "[A]{close}\r\nHREF=\r\n\r\n[TD]{close}\r\nALIGN=\r\n\r\n[!--]\r\nX\r\n\r\n");
+    SE->LoadDefinitions();
+    const struct {
+        const char* Before;  // the caret after it
+        const char* After;
+        const char* Closed;  // the text once the tag is closed, null when only the blank comes
+    } cases[] = {
+        {"<script>\r\nif (n<a", ")\r\n</script>", nullptr},
+        {"<SCRIPT type=\"text/javascript\">x = y<td", "</SCRIPT>", nullptr},
+        {"<script>\r\n<!--", "\r\n//--></script>", nullptr},
+        {"<style>\r\n/* 1<a", " */\r\n</style>", nullptr},
+        {"<!-- a<a", " -->", nullptr},
+        {"<!-- see", " the -->", nullptr},
+        {"<a title=\"x", " y\">", nullptr},
+        {"<a title='x", " y'>", nullptr},
+        // A value runs over a line break to its partner quote.
+        {"<a title=\"line one\r\n<a", " y\">", nullptr},
+        {"<script>x<a</script>\r\n<a", "", "<script>x<a</script>\r\n<a></a>"},
+        {"<p title=\"1<a\">1 <td", "", "<p title=\"1<a\">1 <td></td>"},
+        {"<!-- x -->\r\n<td", "", "<!-- x -->\r\n<td></td>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Before);
+        const AnsiString before = c.Before;
+        SetText(before + c.After, static_cast<int>(before.size()));
+        Type(" ");
+        if (c.Closed) {
+            EXPECT_EQ(Text(), c.Closed);
+            EXPECT_TRUE(Shown());
+        } else {
+            EXPECT_EQ(Text(), before + " " + c.After);
+            EXPECT_FALSE(Shown());
+        }
+        Key(VK_ESCAPE);
+    }
+    // Ctrl+Space asks for the list, but a "<" in a script begins no tag to close either.
+    SetText("<script>if (n<a</script>", 15);
+    Key(VK_SPACE, ssCtrl, " ");
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Text().find("</a>"), AnsiString::npos) << Text();
+}
+
 TEST_F(SmartEditTest, ChoosingAnAttributeWithValuesOpensThemAndWritesTheChosenOne)
 {
     Type("<A ");

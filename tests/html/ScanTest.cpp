@@ -70,7 +70,8 @@ TEST_F(ScanTest, TheStyleSheetsAPageLinks)
                     "<LINKS> <P HREF=\"no.css\">\r\n");
     TStringList list;
     EXPECT_TRUE(html.CollectTagAttributeValues(page, "LINK", "HREF=", &list));
-    EXPECT_EQ(Items(list), (Strings{"css/main.css", "", "b.css"}));
+    // A "<" inside a tag is part of a name, as a browser reads it: "<P" is an attribute of the LINK.
+    EXPECT_EQ(Items(list), (Strings{"css/main.css", "", "b.css", "open.css"}));
 
     // The active document is read from the editor, unsaved changes included.
     activePath = page;

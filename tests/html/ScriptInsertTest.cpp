@@ -100,6 +100,13 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
          "<HEAD>|<script language=\"javascript\">|var x;||function A(){|}||</script>|</HEAD>", lines + 2},
         {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\nvar x;\r\n//--></SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\">|<!--|var x;|function A(){|}||//-->|</SCRIPT>|</HEAD>", lines + 2},
+        // The hiding comment begins and ends the script's content: a "<!--" or "//-->" in a string
+        // hides nothing, and no string is split.
+        {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\nvar s = \"<!--\";\r\nvar t = \"//-->\";\r\n</SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\">|var s = \"<!--\";|var t = \"//-->\";|function A(){|}||</SCRIPT>|</HEAD>", lines},
+        {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\"><!--\r\nvar t = \"//-->\";\r\nf(); //-->\r\n</SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\"><!--|var t = \"//-->\";|f(); |function A(){|}||//-->|</SCRIPT>|</HEAD>",
+         lines + 2},
         // Script tags written otherwise are not the block: a new one goes before the end.
         {"<HEAD>\r\n<SCRIPT LANGUAGE=JavaScript>\r\n</SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT LANGUAGE=JavaScript>|</SCRIPT>|" + block + "|</HEAD>", whole},

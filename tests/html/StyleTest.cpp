@@ -25,7 +25,9 @@ TEST_F(StyleTest, SetTagAttributeReplacesOrAppendsInTheLetterCaseOfTheSettings)
         // A value that begins with a blank still ends at its own closing quote.
         {"<IMG ALT=\" a\" SRC=\"x\">", 0, "ALT=", "c", "<IMG ALT=\"c\" SRC=\"x\">"},
         {"<IMG SRC=\"x.gif\"/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\"/>"},
-        {"<IMG SRC=x.gif/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\"/>"},
+        // An unquoted value runs to white space or ">": the "/" before the ">" is part of it, as a
+        // browser reads it.
+        {"<IMG SRC=x.gif/>", 0, "SRC=", "y.gif", "<IMG SRC=\"y.gif\">"},
         {"<IMG SRC=x.gif WIDTH=1>", 0, "SRC=", "表.gif", "<IMG SRC=\"表.gif\" WIDTH=1>"},
         // A name is found after any white space, with white space around its "=", and never
         // inside another value.
@@ -62,7 +64,7 @@ TEST_F(StyleTest, AnAttributeValueReadAndWrittenBackKeepsTheTagsMeaning)
         {"<p title=\"\" class=\"c\">", "", "<p TITLE=\"\" class=\"c\">"},
         {"<p title=x class=c>", "x", "<p TITLE=\"x\" class=c>"},
         {"<p title=x>", "x", "<p TITLE=\"x\">"},
-        {"<br title=x/>", "x", "<br TITLE=\"x\"/>"},
+        {"<br title=x/>", "x/", "<br TITLE=\"x/\">"},
         // The next attribute may follow on the next line or after a tab.
         {"<p title=\"a\"\r\n class=\"c\">", "a", "<p TITLE=\"a\"\r\n class=\"c\">"},
         {"<p title='a'\tclass='c'>", "a", "<p TITLE=\"a\"\tclass='c'>"},
@@ -266,7 +268,7 @@ TEST_F(StyleTest, ReadingAttributesAndRuleProperties)
         {"<IMG WIDTH=100 SRC=\"a.gif\">", "WIDTH=", "100"},
         {"<a href=\"Page.HTM\">", "HREF=", "Page.HTM"},
         {"<IMG SRC=\"x.gif\"/>", "SRC=", "x.gif"},
-        {"<IMG SRC=x.gif/>", "src=", "x.gif"},
+        {"<IMG SRC=x.gif/>", "src=", "x.gif/"},
         {"<IMG ALT=\" x\" SRC=\"a\">", "ALT=", " x"},
         {"<IMG ALT=\"ソ表\">", "ALT=", "ソ表"},
         {"<A NAME=\"\">", "NAME=", ""},
@@ -336,7 +338,9 @@ TEST_F(StyleTest, FindingValueAndTagEnds)
     EXPECT_TRUE(THtmlMethod::FindTagEnd("LINK HREF=\"a.css\">x", "LINK", end));
     EXPECT_EQ(end, 18);
     EXPECT_FALSE(THtmlMethod::FindTagEnd("LINK HREF=a", "LINK", end));
-    EXPECT_FALSE(THtmlMethod::FindTagEnd("LINK A <B>", "LINK", end));
+    // A "<" inside a tag is part of a name: the tag ends at the ">".
+    EXPECT_TRUE(THtmlMethod::FindTagEnd("LINK A <B>", "LINK", end));
+    EXPECT_EQ(end, 10);
     EXPECT_FALSE(THtmlMethod::FindTagEnd("LINKS>", "LINK", end));
     EXPECT_TRUE(THtmlMethod::FindTagEnd("LINK TITLE='a>b' HREF=\"c.css\">", "LINK", end));
     EXPECT_EQ(end, 30);

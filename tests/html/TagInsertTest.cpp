@@ -212,11 +212,12 @@ TEST_F(TagInsertTest, FirstTagIsFoundWhateverItsLetterCaseAndSelected)
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
     EXPECT_EQ(position, 8);
     EXPECT_EQ(length, 24);
-    // A prefix match; the ">" may lie on a later line.
-    SetText("x <Bod\r\ny=1\r\n>");
+    // The whole name, never a prefix of a longer one; the ">" may lie on a later line.
+    SetText("x <Bod\r\ny=1\r\n><BODYX><bodyguard> <b\r\ny=1\r\n>");
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "B", position, length));
-    EXPECT_EQ(position, 2);
-    EXPECT_EQ(length, 12);
+    EXPECT_EQ(position, 33);
+    EXPECT_EQ(length, 10);
+    EXPECT_FALSE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
     // A ">" inside a quoted value is no end.
     SetText("<p><body onload=\"if (a > b) go()\">x");
     ASSERT_TRUE(THtmlMethod::FindFirstTag(&editor, "BODY", position, length));
@@ -389,7 +390,7 @@ TEST_F(TagInsertTest, LetterCaseOfTextsCommentsAndBrokenTags)
         const char* Expected;
     } cases[] = {
         {"<img src=\" b.gif \" alt=\"\" title=\"  \">", "<IMG SRC=\" b.gif \" ALT=\"\" TITLE=\"  \">"},
-        // A quote without its partner on the line begins an unquoted value.
+        // A quote without a partner anywhere after it begins an unquoted value.
         {"<a href=\"x y", "<A HREF=\"x Y"},
         {"<A HREF=\"x\">link text</A>", "<A HREF=\"x\">link text</A>"},
         {"<!-- note -->", "<!-- note -->"},
@@ -399,7 +400,8 @@ TEST_F(TagInsertTest, LetterCaseOfTextsCommentsAndBrokenTags)
         {"-->", " -->"},
         {"<!--\r\n<p class=x>\r\n-->", "<!--\r\n<p class=x>\r\n-->"},
         {"<script>if (a<b && c>d) x();</script><b>", "<SCRIPT>if (a<b && c>d) x();</SCRIPT><B>"},
-        {"<a <b>", "<a <B>"},
+        // A "<" inside a tag is part of a name, as a browser reads it.
+        {"<a <b>", "<A <B>"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"},
     };
     for (const auto& c : cases) EXPECT_EQ(THtmlMethod::ApplyTagFormat(c.Text, false, upper), c.Expected) << c.Text;

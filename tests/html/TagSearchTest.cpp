@@ -37,6 +37,15 @@ TEST_F(TagSearchTest, TagFormatRecasesNamesAndKeepsValues)
         {0, "<p class=c title = \"two words\">", "<P CLASS=c TITLE = \"two words\">"},
         {0, "<img src=\"a.gif\"\talt=\"my photo\"\twidth=10>", "<IMG SRC=\"a.gif\"\tALT=\"my photo\"\tWIDTH=10>"},
         {2, "<td\r\nnowrap\r\nclass=x>", "<Td\r\nNowrap\r\nClass=x>"},
+        // A quoted value runs over line breaks to its partner; the "/" of "/>" is no name.
+        {0, "<meta name=\"d\" content=\"Kelva shop:\r\nTokyo & Osaka\">", "<META NAME=\"d\" CONTENT=\"Kelva shop:\r\nTokyo & Osaka\">"},
+        {0, "<img src=\"a.gif\" />", "<IMG SRC=\"a.gif\" />"},
+        // "<?...>" is a comment to a browser, and so is a conditional comment's "<![endif]>".
+        {0, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"},
+        {0, "<!--[if IE]><p class=x>a</p><![endif]-->", "<!--[if IE]><p class=x>a</p><![endif]-->"},
+        {0, "<!--[if !IE]><!--><p class=x>a</p><!--<![endif]-->", "<!--[if !IE]><!--><P CLASS=x>a</P><!--<![endif]-->"},
+        {0, "<![if !IE]><p>a</p><![endif]>", "<![if !IE]><P>a</P><![endif]>"},
+        {0, "<!-->x<!--->", "<!-->x<!--->"},
     };
     for (const auto& c : cases) {
         Set("HTML", "TagFormat", c.Format);
@@ -89,9 +98,11 @@ TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
     std::mt19937 random(16);
     const std::string stretch(300, 'q');
     // A lone lead byte ("\x9f") takes the next byte into its character, whatever it is.
-    const char* const pieces[] = {"<",        ">",         "a",        " ",      "=",      "\"",      "'",
-                                  "\r\n",     "\n",        "表",       "ソ",     "\x9f",   "<!--",    "-->",
-                                  "-",        "<script>",  "</script>", "<STYLE ", "</style", "/",       stretch.c_str()};
+    const char* const pieces[] = {"<",          ">",      "a",       " ",       "=",      "\"",       "'",       "\r\n",
+                                  "\n",         "表",     "ソ",      "\x9f",    "<!--",   "-->",      "-",       "<script>",
+                                  "</script>",  "<STYLE ", "</style", "/",       "<b",     "</",       "<!x",     "<?",
+                                  "<!DOCTYPE ", "\t",     "--!>",    "<title>", "</title", "<textarea ", "</TEXTAREA>",
+                                  stretch.c_str()};
     for (int round = 0; round < 300; ++round) {
         std::string text;
         const int n = 1 + static_cast<int>(random() % 200);
@@ -117,7 +128,9 @@ TEST_F(TagSearchTest, TheSearchesAgreeWithAReadingFromTheTop)
                 ASSERT_EQ(as, es) << round << " " << p;
                 ASSERT_EQ(al, el) << round << " " << p;
             }
-            const bool style = tagref::StyleContentAround(stored, p, es, el);
+            bool known = true;
+            const bool style = tagref::StyleContentAround(stored, p, es, el, &known);
+            if (!known) continue;
             ASSERT_EQ(htmltext::StyleContentAt(range, p, 1000, as, al), style) << round << " " << p;
             if (style) {
                 ASSERT_EQ(as, es) << round << " " << p;
@@ -215,12 +228,14 @@ TEST_F(TagSearchTest, ATagEndsAtTheFirstGreaterThanOutsideItsQuotedValues)
         // Quotes that open no value are ordinary characters.
         {"<a href=it's.html>x</a>", "<a href=it's.html>"},
         {"<p a=b'c>d'>", "<p a=b'c>"},
-        // A quote with no partner on its line ends at the line's next ">", as it always has.
-        {"<p title='a>b\r\nc'>", "<p title='a>"},
+        // A quoted value runs over line breaks to its partner.
+        {"<p title='a>b\r\nc'>", "<p title='a>b\r\nc'>"},
+        // A quote with no partner anywhere after it begins an unquoted value.
         {"<p title=\"a>b", "<p title=\"a>"},
-        // The next tag begins before this one ends.
-        {"<p title=\"a<b\" <i>", "<p title=\"a<b\" <"},
+        // A "<" inside a tag is part of a name or a value.
+        {"<p title=\"a<b\" <i>", "<p title=\"a<b\" <i>"},
         {"<p title=\"a", ""},
+        {"<img src=\"a.gif\" />x", "<img src=\"a.gif\" />"},
     };
     for (const auto& c : cases) {
         const std::string_view text = c.text;
@@ -271,21 +286,33 @@ TEST_F(TagSearchTest, ALessThanInAValueACommentOrAScriptBeginsNoTag)
         {"<p title='x<y'>1</p>", "<p title='x<", "<p title='x<y'>"},
         {"<a\r\n title=\"x<y\"\r\n class=c>1", "<a\r\n title=\"x<y\"\r\n cl", "<a\r\n title=\"x<y\"\r\n class=c>"},
         {"<a href=\r\n\"x<y\" class=c>1", "<a href=\r\n\"x<y\" cl", "<a href=\r\n\"x<y\" class=c>"},
-        // Outside a tag a quote is an ordinary character, and so is one without its partner on its line.
+        // Outside a tag a quote is an ordinary character; one without a partner anywhere after it
+        // begins an unquoted value, which the line break ends, and "<b" is a name.
         {"a=\"x<y\" b>", "a=\"x<y\" ", "<y\" b>"},
-        {"<p title=\"x\r\n<b>", "<p title=\"x\r\n<", "<b>"},
+        {"<p title=\"x\r\n<b>", "<p title=\"x\r\n<", "<p title=\"x\r\n<b>"},
+        {"<p title=\"x\r\n<b class=c>y\" id=z>", "<p title=\"x\r\n<b cl", "<p title=\"x\r\n<b class=c>y\" id=z>"},
         // The "<b" stands in a quoted value of a tag that begins more than 1000 bytes before.
         {longValue, longValue.substr(0, longValue.find(" class") + 3), ""},
         {"<p title=x<y class=c>1</p>", "<p title=x<", "<p title=x<y class=c>"},
-        {"<p title= <y class=c>1</p>", "<p title= <", "<y class=c>"},  // no value begins with "<"
+        {"<p title= <y class=c>1</p>", "<p title= <", "<p title= <y class=c>"},
         {"<!-- a<b \"c -->", "<!-- a<", ""},
         {"<!-- a --><b>", "<!-- a --><", "<b>"},
-        {"<!--> <b> -->", "<!--> <", ""},  // the "-->" looked for begins after the "<!--"
+        {"<!--> <b> -->", "<!--> <", "<b>"},  // "<!-->" is a whole comment
+        {"a < b <b>", "a <", ""},             // a "<" before a blank begins no tag
+        {"<?xml version=\"1.0\"?><b>", "<?", ""},
+        {"<textarea><b>x</b></textarea>", "<textarea><", ""},
+        {"<title>a<b>c</TITLE><b>", "<title>a<", ""},
+        {"<title>a<b>c</TITLE><b>", "<title>a<b>c</TITLE><", "<b>"},
         {"<script>if (a<b && c>d) go();</script>", "<script>if (a<", ""},
         {"<script>if (a<b && c>d) go();</script>", "<script>if (a<b && c>d) go();<", "</script>"},
         {"<style>a[title=\"<b>\"] {}</STYLE >", "<style>a[title=\"<", ""},
-        {"<script src=a.js/><b>", "<script src=a.js/><", "<b>"},
-        {"<script title=\"</script>\"><b>", "<script title=\"</script>\"><", "<b>"},
+        // A browser ignores the "/" of "/>" here: the script's content begins.
+        {"<script src=a.js/><b>", "<script src=a.js/><", ""},
+        {"<script title=\"</script>\"><b>", "<script title=\"</script>\"><", ""},
+        // A "<script" after "<!--" in a script makes its next end tag none.
+        {"<script><!--\r\nw('<script></script>');\r\nx<b>y\r\n//--></script><b>", "<script><!--\r\nw('<script></script>');\r\nx<", ""},
+        {"<script><!--\r\nw('<script></script>');\r\nx<b>y\r\n//--></script><b>",
+         "<script><!--\r\nw('<script></script>');\r\nx<b>y\r\n//--></script><", "<b>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before.substr(0, 60));

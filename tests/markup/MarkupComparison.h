@@ -255,10 +255,13 @@ struct TComparison {
 };
 
 struct TCompareOptions {
-    // MarkupAt is asked at every Step-th offset (1: every offset) and at both ends of every piece.
+    // MarkupAt is asked at every Step-th offset (1: every offset) and at both ends of every piece;
+    // 0: not asked.
     int MarkupAtStep = 1;
     // Bytes each way MarkupAt may look (0: the page's size); markup longer than that is not asked about.
     int Reach = 0;
+    // At most this many places, spread evenly over those above (0: all of them).
+    size_t MaxPlaces = 0;
     // Real pages hold what generated ones do not: a start tag of html, head or body met a second
     // time, and a doctype after the first, both of which the tree drops.
     bool TreeDropsStartTags = false;
@@ -424,7 +427,7 @@ inline TComparison Compare(const std::string& Page, const TCompareOptions& Optio
     }
 
     // MarkupAt at each offset.
-    {
+    if (Options.MarkupAtStep > 0) {
         const int size = static_cast<int>(Page.size());
         const int reach = Options.Reach > 0 ? std::min(Options.Reach, size) : size;
         static uint64_t generation = 0;
@@ -437,6 +440,11 @@ inline TComparison Compare(const std::string& Page, const TCompareOptions& Optio
                 for (int at : {open, open + 1, t.Close, t.Close + 1}) places.push_back(at);
             std::sort(places.begin(), places.end());
             places.erase(std::unique(places.begin(), places.end()), places.end());
+        }
+        if (Options.MaxPlaces > 0 && places.size() > Options.MaxPlaces) {
+            std::vector<int> some;
+            for (size_t i = 0; i < Options.MaxPlaces; ++i) some.push_back(places[i * places.size() / Options.MaxPlaces]);
+            places.swap(some);
         }
         int wrong = 0;
         std::string first;

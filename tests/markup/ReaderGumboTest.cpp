@@ -31,10 +31,9 @@ namespace {
 // What the pages leave out besides, as it depends on the tree rather than the tokenizer, or lies
 // outside what the reader was made to read:
 // - the tree's own repairs: duplicate attribute names (the tree keeps the first), nested forms or
-//   links, a block inside a paragraph, tables (foster parenting), a second html, head or body;
-// - a script whose content holds "<!--" and then "<script": a browser's tokenizer passes over
-//   "</script>" after that (the double-escaped state); the scripts here hold no "<script";
-// - a comment closed by "--!>".
+//   links, a block inside a paragraph, tables (foster parenting), a second html, head or body.
+// A script whose content holds "<!--" and then "<script" (after which "</script>" ends nothing
+// until "-->"), and a comment closed by "--!>", are fixtures below.
 class TPageWriter {
 public:
     explicit TPageWriter(uint32_t Seed) : random(Seed) {}
@@ -169,7 +168,7 @@ private:
     {
         for (const char* n : {"class", "id", "title", "style", "onclick", "data-x", "v-on:click", "@click", ":href", "data-表",
                               "aria-label", "disabled"})
-            Names.push_back(n);
+            if (std::find(Names.begin(), Names.end(), n) == Names.end()) Names.push_back(n);
         out += "<" + Cased(Element);
         bool quotedLast = false;
         for (size_t n = Pick(4); n-- > 0 && !Names.empty();) {
@@ -350,6 +349,13 @@ struct TTally {
 
 constexpr uint32_t kPages = 300;
 
+bool LeadTakesDelimiter(const std::string& Page)
+{
+    for (size_t i = 0; i + 1 < Page.size(); i += htmltext::CharLen(Page, i))
+        if (htmltext::CharLen(Page, i) == 2 && static_cast<unsigned char>(Page[i + 1]) < 0x40) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(ReaderGumboTest, GeneratedPagesAreReadAsTheTokenizerReadsThem)
@@ -378,6 +384,9 @@ TEST(ReaderGumboTest, FixturesAreReadAsTheTokenizerReadsThem)
         {"a script ends at its end tag, even in a string", "<script>var s = \"</script>\"; x</script><p>y</p>"},
         {"<!--> and <!---> are whole comments", "<!--> <p>x</p> <!---> <p>y</p> -->"},
         {"conditional comments, and declarations as comments", "<!--[if IE]><p>x</p><![endif]--><![if !IE]><b>y</b><![endif]><!ELEMENT a>"},
+        {"\"<!--\" and \"<script\" in a script keep the next end tag from ending it",
+         "<script><!--\r\ndocument.write('<script src=\"a.js\"></script>');\r\nif (a<b) x();\r\n//--></script><p>y</p>"},
+        {"\"--!>\" ends a comment", "<!-- a --!><p>x</p><!-- b -- c --><i>y</i>"},
         {"double-byte text with backslash and lead-range second bytes",
          "<p title=\"ソ\" class='表'>日ー<b>亜</b>ソ<i>x</i><a href=能>十</a></p>"},
     };
@@ -403,6 +412,7 @@ TEST(ReaderGumboTest, DISABLED_RealPages)
     TTally tally;
     std::map<std::string, int> counts;
     std::map<std::string, std::vector<std::string>> examples;
+    std::map<std::string, int> takenPages;
     int dropped = 0, droppedOthers = 0, crTrimmed = 0;
     size_t bytes = 0;
     for (const auto& f : files) {
@@ -414,23 +424,32 @@ TEST(ReaderGumboTest, DISABLED_RealPages)
         TCompareOptions options;
         options.MarkupAtStep = 61;
         options.Reach = 16384;
+        options.MaxPlaces = 4000;
         options.TreeDropsStartTags = true;
         const TComparison c = Compare(page, options);
         dropped += c.DroppedEndTags;
         droppedOthers += c.DroppedOthers;
         crTrimmed += c.CrTrimmed;
+        // The pages here are mostly UTF-8, read as code page 932: where a byte that begins a
+        // double-byte character stands before a "<", ">", quote or blank, the reader takes the
+        // two as one character and a browser reading the page as code page 932 would too.
+        const bool taken = LeadTakesDelimiter(page);
+        std::set<std::string> kinds;
         for (const TDifference& d : c.Differences) {
             ++counts[d.Kind];
-            if (examples[d.Kind].size() < 4) examples[d.Kind].push_back(f.string() + ": " + d.Detail);
+            if (examples[d.Kind].size() < 4 && !kinds.count(d.Kind)) examples[d.Kind].push_back(f.string() + ": " + d.Detail);
+            if (kinds.insert(d.Kind).second && taken) ++takenPages[d.Kind];
         }
         tally.Add(f.string(), page, c, false);
+        std::fprintf(stderr, "%s: %zu bytes, %zu differences\n", f.c_str(), page.size(), c.Differences.size());
     }
     std::string report = std::to_string(files.size()) + " pages, " + std::to_string(bytes) + " bytes; " +
                          std::to_string(tally.Failing) + " differ. The reader's end tags that the tree drops: " +
                          std::to_string(dropped) + "; start tags and doctypes it drops: " + std::to_string(droppedOthers) +
                          "; Gumbo ends counting a CR: " + std::to_string(crTrimmed) + "\n";
     for (const auto& [kind, n] : counts) {
-        report += kind + ": " + std::to_string(n) + " differences on " + std::to_string(tally.Pages[kind]) + " pages\n";
+        report += kind + ": " + std::to_string(n) + " differences on " + std::to_string(tally.Pages[kind]) + " pages (" +
+                  std::to_string(takenPages[kind]) + " of them with a lead byte before a delimiter)\n";
         for (const std::string& e : examples[kind]) report += "    " + e + "\n";
     }
     std::printf("%s", report.c_str());

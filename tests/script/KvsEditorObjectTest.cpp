@@ -204,7 +204,7 @@ TEST_F(KvsEditorTest, CloseTagClosesTheNearestOpenTag)
         {"<P><B>text", "<P><B>text</B>"},
         {"<B><I>x</I>", "<B><I>x</I>"},  // the nearest tag is closed already: nothing
         {"<A HREF=\"x\">link", "<A HREF=\"x\">link</A>"},
-        {"<b>x</B>", "<b>x</B></b>"},  // the test is case-sensitive
+        {"<b>x</B>", "<b>x</B>"},  // an end tag in any letter case closes it
         {"<DIV><!-- c -->", "<DIV><!-- c --></DIV>"},
         {"text", "text"},
     };

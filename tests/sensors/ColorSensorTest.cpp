@@ -24,6 +24,16 @@ protected:
         for (AnsiString r : SensorRowTexts(View)) rows.push_back(r.substr(0, r.rfind('|')));
         return rows;
     }
+    // The colour picker, whenever it opens, is accepted with lime.
+    static void PickLime()
+    {
+        ShowModalHandler = [](TForm* F) {
+            auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
+            d->SetCurrentColor(clLime);
+            d->Button1->Click();
+            return mrNone;
+        };
+    }
     static TColor Pixel(TImageList* List, int Index, int X, int Y)
     {
         TBitmap b;
@@ -48,14 +58,24 @@ TEST_F(ColorSensorTest, RowsListTheirValuesInTableOrder)
         // Every form of a property is listed, whichever comes first.
         {"<font color=\"red\" style=\"color:blue;\">", {"red|" + name + "|COLOR", "blue|" + name + "|color"}},
         {"<font style=\"color:blue;\" color=\"red\">", {"red|" + name + "|COLOR", "blue|" + name + "|color"}},
+        // A style value ends with the attribute's value; only a tag's first style is its own.
+        {"<div style=\"color:red\"><p style='Color: Green ; border-top-color:#abc' style=\"color:blue\">",
+         {"red|" + name + "|color", "Green|" + name + "|color", "#abc|16進数表記 - #RGB|border-top-color"}},
+        // CSS is only in a style value, a style element or a style sheet: not in page text,
+        // another value, a comment or a script.
+        {"p { color: red; } <p title=\"color:red;\"> <!-- <p style=\"color:red\"> --> <script>s.style=\"color:red;\"</script>", {}},
+        {"<style type=\"text/css\">", {}},
         {"p{color:red;background:x;color:blue}", {"red|" + name + "|color", "blue|" + name + "|color"}},
         {"p { COLOR: Red; background-color : #fff }", {"Red|" + name + "|color"}},
         {"h1 { color : red; }", {}},
-        {"<div style=\"color:red\">", {}},
         {"td { background-color: transparent; border-top-color:#abc }",
          {"transparent|" + name + "|background-color", "#abc|16進数表記 - #RGB|border-top-color"}},
         {"a { color: rgb(1,2,3); } b { color: rgb(10%,0%,0%); }",
          {"rgb(1,2,3)|10進数表記 - rbg(n,n,n)|color", "rgb(10%,0%,0%)|%表記 - rgb(n%,n%,n%)|color"}},
+        // A value ends at a ";" or "}" outside comments and strings, without the comments around it.
+        {"a { color: /* ; */ red /* } */; } b:hover { font-family: \"a;}\"; color:blue }",
+         {"red|" + name + "|color", "blue|" + name + "|color"}},
+        {"</style>", {}},
         {"<font color='red' color=\"#12345G\" color=\"\">",
          {"red|" + name + "|COLOR", "#12345G|不明|COLOR", "|" + name + "|COLOR"}},
         // Off by default, or no blank before the name.
@@ -195,30 +215,34 @@ TEST_F(ColorSensorTest, SelectsAndFixesThroughThePicker)
     EXPECT_EQ(shown, 3);
 }
 
-// A fix changes the value its row was found in and nothing else: not the same letters in the
-// page's text, in another attribute's value or in a comment. Rows are fixed by Shift+double-click
-// and by the pop-up's item in turn.
+// A fix changes the value its row shows and nothing else: not the same letters in the page's
+// text, in another attribute's value or in a comment, nor the markup after a style's value. Rows
+// are fixed by Shift+double-click and by the pop-up's item in turn.
 TEST_F(ColorSensorTest, AFixChangesOnlyItsRowsValue)
 {
     struct TCase {
         const char* Text;
         const char* Attribute;  // the row to fix: the first of this attribute
+        const char* Shown;      // its caption
         const char* Expected;
     };
     const TCase cases[] = {
-        {"<td title=\"white cell\" bgcolor=\"white\">", "BGCOLOR", "<td title=\"white cell\" bgcolor=\"#00FF00\">"},
-        {"red <b\tcolor='red'>", "COLOR", "red <b\tcolor='#00FF00'>"},
-        {"<font\r\ncolor=red>red</font>", "COLOR", "<font\r\ncolor=#00FF00>red</font>"},
-        {"<!-- <font color=red> --><font color=red>", "COLOR", "<!-- <font color=red> --><font color=#00FF00>"},
-        {"<p title=\"red\" style=\"color:red;\">", "color", "<p title=\"red\" style=\"color:#00FF00;\">"},
+        {"<td title=\"white cell\" bgcolor=\"white\">", "BGCOLOR", "white", "<td title=\"white cell\" bgcolor=\"#00FF00\">"},
+        {"red <b\tcolor='red'>", "COLOR", "red", "red <b\tcolor='#00FF00'>"},
+        {"<font\r\ncolor=red>red</font>", "COLOR", "red", "<font\r\ncolor=#00FF00>red</font>"},
+        {"<!-- <font color=red> --><font color=red>", "COLOR", "red", "<!-- <font color=red> --><font color=#00FF00>"},
+        {"<p title=\"red\" style=\"color:red;\">", "color", "red", "<p title=\"red\" style=\"color:#00FF00;\">"},
+        // A property's value ends with its attribute's value, or at its own ";" before it.
+        {"<td style=\"color:red\">&nbsp;</td>", "color", "red", "<td style=\"color:#00FF00\">&nbsp;</td>"},
+        {"<font style=\"color:#FF0000\">Sale</font> &copy; 2024 Shop", "color", "#FF0000",
+         "<font style=\"color:#00FF00\">Sale</font> &copy; 2024 Shop"},
+        {"<p style=\"color:red;\r\n margin:0\">", "color", "red", "<p style=\"color:#00FF00;\r\n margin:0\">"},
+        {"<p style=' COLOR : blue; color:/*x*/red /* y; */'>", "color", "red",
+         "<p style=' COLOR : blue; color:/*x*/#00FF00 /* y; */'>"},
+        {"color:red; <style>p { color:\r\n red }</style>", "color", "red", "color:red; <style>p { color:\r\n #00FF00 }</style>"},
     };
     TMain* m = StartWith("page.htm", "");
-    ShowModalHandler = [](TForm* F) {
-        auto* d = dynamic_cast<TCommonColorDlgForm*>(F);
-        d->SetCurrentColor(clLime);
-        d->Button1->Click();
-        return mrNone;
-    };
+    PickLime();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TCase& c = cases[i];
         m->Memo->Lines()->SetTextStr(std::string(c.Text) + "\r\n");
@@ -227,12 +251,49 @@ TEST_F(ColorSensorTest, AFixChangesOnlyItsRowsValue)
         for (int r = 0; r < m->SensorView->ItemCount() && !row; ++r)
             if (m->SensorView->Items(r)->SubItems()->Strings(1) == c.Attribute) row = m->SensorView->Items(r);
         ASSERT_NE(row, nullptr) << c.Text;
+        EXPECT_EQ(row->Caption(), c.Shown) << c.Text;
         m->SensorView->SetSelected(row);
         if (i % 2 == 0) m->SensorViewMouseDown(m->SensorView, mbLeft, ssLeft | ssShift | ssDouble, 0, 0);
         else m->Item("ModifyItem2")->Click();
         EXPECT_EQ(m->Memo->Lines()->Text(), std::string(c.Expected) + "\r\n") << c.Text;
     }
     ShowModalHandler = nullptr;
+}
+
+// In a style sheet the whole text is CSS, read from its top: a comment may run over rows, and a
+// value may stand on the row after its name, which lists it.
+TEST_F(ColorSensorTest, AStyleSheetIsCssThroughout)
+{
+    TMain* m = StartWith("site.css", "p {\r\n  color: red; /* color: blue;\r\n  color: green; */\r\n}\r\n"
+                                     "a { border-top-color:\r\n #fff; background-color: blue }\r\n");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(Findings(m->SensorView), (std::vector<AnsiString>{"red|" + std::string(kName) + "|color|2",
+                                                                 "#fff|16進数表記 - #RGB|border-top-color|5",
+                                                                 "blue|" + std::string(kName) + "|background-color|6"}));
+    PickLime();
+    Set("AutoRecheckAfter", 0);
+    m->SensorView->SetSelected(m->SensorView->Items(1));
+    m->Item("ModifyItem2")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(m->Memo->Lines()->Text(), "p {\r\n  color: red; /* color: blue;\r\n  color: green; */\r\n}\r\n"
+                                        "a { border-top-color:\r\n #00FF00; background-color: blue }\r\n");
+}
+
+// A quoted style value runs over line breaks to its partner quote: each property is listed on the
+// row where its name begins, and its fix changes its value there.
+TEST_F(ColorSensorTest, AStyleValueRunsOverLineBreaks)
+{
+    TMain* m = StartWith("page.htm", "<p style=\"color:red;\r\n  background-color:\r\n blue\" title=\"x\r\ny\">color:green</p>\r\n");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(Findings(m->SensorView), (std::vector<AnsiString>{"red|" + std::string(kName) + "|color|1",
+                                                                 "blue|" + std::string(kName) + "|background-color|2"}));
+    ASSERT_EQ(m->SensorView->ItemCount(), 2);
+    PickLime();
+    Set("AutoRecheckAfter", 0);
+    m->SensorView->SetSelected(m->SensorView->Items(1));
+    m->Item("ModifyItem2")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(m->Memo->Lines()->Text(), "<p style=\"color:red;\r\n  background-color:\r\n #00FF00\" title=\"x\r\ny\">color:green</p>\r\n");
 }
 
 TEST_F(ColorSensorTest, AddsTheRowsColourToTheFavourites)

@@ -75,7 +75,7 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         {"<form action=x.cgi>", "x.cgi|ファイルが存在しません|ACTION|%/x.cgi|15"},
         // An unquoted value runs on over the "=" of its query.
         {"<a href=page.htm?q=1&r=2>", "page.htm?q=1&r=2|正常|HREF|%/page.htm|14"},
-        {"p { background-image: url(a.gif); }", "a.gif|正常|background-image|%/a.gif|14"},
+        {"<style>p { background-image: url(a.gif); }</style>", "a.gif|正常|background-image|%/a.gif|14"},
         {"<div style=\" background-image:url();\">", "|空白|background-image|未検査|-1"},
         {"<td background=\"a.gif\">", "a.gif|正常|BACKGROUND|%/a.gif|14"},
         // Page text holds no attribute; a blank before "=" still leaves the name the tag's.
@@ -85,6 +85,10 @@ TEST_F(LinkSensorTest, EachKindOfLinkGetsItsResult)
         {"<img", nullptr},
         {"src=\"a.gif\">", "a.gif|正常|SRC|%/a.gif|14"},
         {"<img alt=\"x src=gone.gif\"> <!-- <a href=\"gone.htm\"> --> <script>w('<a href=\"gone.htm\">')</script>", nullptr},
+        // A property outside CSS is none: page text, another value, a comment.
+        {"p { background-image: url(gone.gif); } <p title=\"background-image:url(gone.gif)\"> "
+         "<!-- <p style=\"background-image:url(gone.gif)\"> -->",
+         nullptr},
     };
     const auto subst = [&](AnsiString S) {
         for (size_t at; (at = S.find('%')) != AnsiString::npos;) S.replace(at, 1, Folder);
@@ -300,8 +304,8 @@ TEST_F(LinkSensorTest, SelectsTheKthOccurrenceAndFixesThroughTheDialogs)
 }
 
 // A fix changes the value its row was found in and nothing else: not the same letters in the
-// page's text, in another attribute's value or a comment; an empty value gets the new one inside
-// its quotes. The dialog starts from exactly that value. An error row is fixed by double-click,
+// page's text, in another attribute's value or a comment, nor the markup after a style's value;
+// an empty value gets the new one inside its quotes. The dialog starts from exactly that value. An error row is fixed by double-click,
 // any other through the pop-up's item.
 TEST_F(LinkSensorTest, AFixChangesOnlyItsRowsValue)
 {
@@ -321,8 +325,15 @@ TEST_F(LinkSensorTest, AFixChangesOnlyItsRowsValue)
         {"<img alt=\"gone.gif\" src=\"gone.gif\">", "gone.gif", "gone.gif", "<img alt=\"gone.gif\" src=\"new.html\">"},
         {"<!-- <a href=\"gone.htm\"> --><a href=gone.htm>", "gone.htm", "gone.htm", "<!-- <a href=\"gone.htm\"> --><a href=new.html>"},
         {"go() <a href=\"javascript:go()\">", "go()", "go()", "go() <a href=\"javascript:new.html\">"},
+        // A property's value ends with its attribute's value, or at its own ";" or "}" before it.
+        {"<td style=\"width:50%; background-image:url(bg.gif)\"><a href=\"#\" onclick=\"show();\">x</a></td>", "bg.gif",
+         "bg.gif", "<td style=\"width:50%; background-image:url(new.html)\"><a href=\"#\" onclick=\"show();\">x</a></td>"},
+        {"<p>background-image:url(bg.gif)</p><style>\r\np { background-image:url(bg.gif) /* ; */ }</style>", "bg.gif",
+         "bg.gif", "<p>background-image:url(bg.gif)</p><style>\r\np { background-image:url(new.html) /* ; */ }</style>"},
     };
+    Set("CssBackGroundImage", 1);
     TMain* m = StartWith("page.htm", "");
+    m->Sensor->LoadOptions(false);
     AnsiString init;
     ShowModalHandler = [&](TForm* F) {
         auto* d = dynamic_cast<TCommonDlgForm*>(F);
