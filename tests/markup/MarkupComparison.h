@@ -106,7 +106,8 @@ inline bool IsRawText(GumboTag T)
     case GUMBO_TAG_XMP:
     case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES: return true;
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_PLAINTEXT: return true;
     default: return false;
     }
 }
@@ -142,7 +143,12 @@ inline TTokenizerReading ReadWithGumbo(const std::string& Page)
             size_t k = static_cast<size_t>(Open + t.NameEnd);
             while (k < Page.size() && IsHtmlBlank(Page[k])) ++k;
             if (k < Page.size() && Page[k] == '=') {
-                if (some(a->original_value)) {
+                size_t v = k + 1;
+                while (v < Page.size() && IsHtmlBlank(Page[v])) ++v;
+                if (some(a->original_value) && at(a->original_value) < static_cast<int>(v)) {
+                    // "a=>", "a= >": an empty value, and a stray original value again.
+                    t.ValueAt = t.ValueEnd = static_cast<int>(v) - Open;
+                } else if (some(a->original_value)) {
                     t.ValueAt = at(a->original_value) - Open;
                     t.ValueEnd = end(a->original_value) - Open;
                 } else {

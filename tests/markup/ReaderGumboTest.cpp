@@ -27,7 +27,11 @@ namespace {
 //   the pages here are a few kilobytes.
 // - Tokenizer states that the tree switches, which a reader without the tree cannot know:
 //   foreign content (svg, math: CDATA sections, self-closing elements of any name), select,
-//   frameset, plaintext, noscript. None of these elements is written here.
+//   frameset, noscript (its content is tags with scripting off, as Gumbo reads it, and text
+//   with scripting on). None of these elements is written here.
+// - Markup left open at the end of the text (a tag, a comment, "<?x" or "<!" with no ">" after
+//   it) is neither a piece nor text to the reader, as in a text being typed; a browser drops
+//   such a tag and ends such a comment there. Every page here ends outside markup.
 // What the pages leave out besides, as it depends on the tree rather than the tokenizer, or lies
 // outside what the reader was made to read:
 // - the tree's own repairs: duplicate attribute names (the tree keeps the first), nested forms or
@@ -71,6 +75,14 @@ public:
         StartTag("body", {"class", "onload", "bgcolor", "style"});
         Blocks(0);
         out += Line();
+        if (Chance(5)) {
+            // The rest of the page is text, end tags among it.
+            StartTag("plaintext", {});
+            out += OneOf({"<p>x</p>", "a < b", "</plaintext>", "ソ<b>表</b>"}) + Line();
+            EndTag("body");
+            EndTag("html");
+            return out;
+        }
         EndTag("body");
         out += Line();
         if (html || Chance(50)) EndTag("html");
@@ -167,25 +179,26 @@ private:
     void StartTag(const std::string& Element, std::vector<std::string> Names, bool Void = false)
     {
         for (const char* n : {"class", "id", "title", "style", "onclick", "data-x", "v-on:click", "@click", ":href", "data-表",
-                              "aria-label", "disabled"})
+                              "aria-label", "disabled", "'q'", "a\"b"})
             if (std::find(Names.begin(), Names.end(), n) == Names.end()) Names.push_back(n);
         out += "<" + Cased(Element);
-        bool quotedLast = false;
+        bool quotedLast = false, unquotedLast = false;
         for (size_t n = Pick(4); n-- > 0 && !Names.empty();) {
             const size_t k = Pick(Names.size());
             const std::string name = Names[k];
             Names.erase(Names.begin() + static_cast<long>(k));
-            // Blanks, tabs and line breaks before a name; a stray "/" among them is none.
-            if (!quotedLast || Chance(90)) out += Chance(8) ? OneOf({" / ", "/", "\t/\r\n"}) : Blank();
+            // Blanks, tabs and line breaks before a name; a stray "/" among them is none (after an
+            // unquoted value it would be the value's).
+            if (!quotedLast || Chance(90)) out += Chance(8) && !unquotedLast ? OneOf({" / ", "/", "\t/\r\n"}) : Blank();
             out += Cased(name);
-            quotedLast = false;
+            quotedLast = unquotedLast = false;
             const size_t kind = Pick(8);
             if (kind == 0) continue;  // no value
             const std::string around = OneOf({"", "", "", " ", "\t", "\r\n", " \n "});
             out += around + "=" + (Chance(70) ? around : OneOf({"", " ", "\r\n"}));
             if (kind <= 3) out += QuotedValue('"'), quotedLast = true;
             else if (kind <= 5) out += QuotedValue('\''), quotedLast = true;
-            else out += UnquotedValue();
+            else out += UnquotedValue(), unquotedLast = true;
         }
         if (Chance(10)) out += Blank();
         if (Void && Chance(40)) out += OneOf({"/>", " />", " />", " / >"});
