@@ -196,6 +196,30 @@ TEST_F(ScriptWizardsTest, RollOverFindsItsPreloadCallsOnlyInAScript)
     EXPECT_EQ(Count(text, "PreloadPic('kv4_ro_1'"), 1) << text;
 }
 
+// A preload call that the script's end tag follows on its line: the new call goes in before the
+// end tag, inside the script, on a line of its own.
+TEST_F(ScriptWizardsTest, RollOverPutsItsPreloadCallInsideTheScript)
+{
+    const AnsiString functions = "<HTML>\r\n<HEAD>\r\n<script>\r\nfunction SwitchPic(a,b){}\r\nfunction PreloadPic(a,b){}\r\n";
+    const struct {
+        const char* Script;
+        const char* Expected;
+    } cases[] = {
+        {"PreloadPic('kv4_ro_0', 'b.gif');</script>",
+         "PreloadPic('kv4_ro_0', 'b.gif');\r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
+        {"</script><script>PreloadPic('kv4_ro_0', 'b.gif'); </script>",
+         "</script><script>PreloadPic('kv4_ro_0', 'b.gif'); \r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
+    };
+    for (const auto& c : cases) {
+        Page(functions + c.Script + "\r\n</HEAD>\r\n<BODY>\r\n[sel]\r\n</BODY>\r\n</HTML>");
+        Memo->SetSelection(int(Text().find("[sel]")), 0);
+        RollOver("out.bmp", "over.bmp", [](TBuildScriptRoleOverForm*) {});
+        const AnsiString text = Text();
+        const AnsiString head = functions + c.Expected + "\r\n</HEAD>\r\n<BODY>\r\n<A HREF=";
+        EXPECT_EQ(text.substr(0, head.size()), head) << c.Script;
+    }
+}
+
 // The BODY tag is the one whose whole name is BODY: not a longer name that begins with it.
 TEST_F(ScriptWizardsTest, StatusMessageTakesTheBodyByItsWholeName)
 {
