@@ -250,6 +250,10 @@ public:
     // A number that every change of the text renews and that no other store has: what a reader
     // learnt of the text holds while the number stays.
     uint64_t Generation() const { return FGeneration; }
+    // How many bytes at the top of the text are as they were at generation Since: what a reader
+    // learnt there still holds after the change typed below it. 0 when the store no longer
+    // remembers so far back.
+    int UnchangedSince(uint64_t Since) const;
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -322,6 +326,12 @@ private:
     friend class TEditorUndoObj;
     static uint64_t NextGeneration();
     uint64_t FGeneration = NextGeneration();
+    // The latest changes, oldest first: the generation before each and the first row it changed.
+    struct TChange {
+        uint64_t Before;
+        int Row;
+    };
+    std::vector<TChange> FChanges;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
     // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must

@@ -165,8 +165,22 @@ uint64_t TEditorScreenStrings::NextGeneration()
     return ++last;
 }
 
+int TEditorScreenStrings::UnchangedSince(uint64_t Since) const
+{
+    if (Since == FGeneration) return TextLength();
+    if (FChanges.empty() || Since < FChanges.front().Before || Since > FGeneration) return 0;
+    int row = GetCount();
+    for (auto c = FChanges.rbegin(); c != FChanges.rend() && c->Before >= Since; ++c) row = std::min(row, c->Row);
+    // The row before the first changed one may have lost or gained its line end.
+    return RowOffset(row - 1);
+}
+
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
+    // A few changes are remembered: a reader asks again soon after the text changed, or not at all.
+    constexpr size_t kChanges = 32;
+    if (FChanges.size() == kChanges) FChanges.erase(FChanges.begin());
+    FChanges.push_back({FGeneration, Index});
     FGeneration = NextGeneration();
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
     // The guesses below the change move with their rows; those of rows the change took go.

@@ -58,7 +58,7 @@ htmltext::TTextRange RangeOf(const TEditor* Editor)
 htmltext::TTextKey KeyOf(const TEditor* Editor)
 {
     const TEditorScreenStrings* rows = Editor->ListStore();
-    return {rows, rows->Generation()};
+    return {rows, rows->Generation(), [rows](uint64_t Since) { return rows->UnchangedSince(Since); }};
 }
 
 }  // namespace editsel

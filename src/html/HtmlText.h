@@ -111,6 +111,9 @@ inline TTextRange StringRange(const AnsiString& Text)
 struct TTextKey {
     const void* Text = nullptr;
     uint64_t Generation = 0;
+    // How many bytes at the top of the text are as they were at an earlier generation (0 when
+    // that cannot be told): what was learnt of them still serves. Empty for a text that cannot tell.
+    std::function<int(uint64_t Since)> Unchanged;
 };
 
 // What a place lies in: no tag, a tag, a comment, or a tag being written. An editor's page is

@@ -519,6 +519,15 @@ public:
         static TRegionMarks once;
         const bool keep = Key.Text != nullptr;
         TRegionMarks& m = keep ? kept : once;
+        // After a change, the marks that lie whole above it still hold: typing at a place does
+        // not read the megabyte before it again.
+        if (keep && m.FKey.Text == Key.Text && m.FKey.Generation != Key.Generation && Key.Unchanged) {
+            const int same = Key.Unchanged(m.FKey.Generation) - static_cast<int>(kMarkLength);
+            if (same > m.FLo) {
+                m.Cut(same);
+                m.FKey = Key;
+            }
+        }
         // A text seen before is read again only where the place moved to, when it moved little.
         if (!keep || m.FKey.Text != Key.Text || m.FKey.Generation != Key.Generation || Hi < m.FLo ||
             Lo > m.FHi || std::abs(Hi - m.FHi) > kRegionReach || m.FHi - m.FLo > 4 * kRegionReach) {
@@ -660,6 +669,15 @@ private:
         }
         FLo = std::min(FLo, Lo);
         FHi = std::max(FHi, Hi);
+    }
+    // Forgets the marks from At on, as if they had never been read.
+    void Cut(int At)
+    {
+        for (int r = kComment; r < kRegions; ++r) {
+            FOpens[r].erase(std::lower_bound(FOpens[r].begin(), FOpens[r].end(), At), FOpens[r].end());
+            FCloses[r].erase(std::lower_bound(FCloses[r].begin(), FCloses[r].end(), At), FCloses[r].end());
+        }
+        FHi = std::min(FHi, At);
     }
     static void Join(std::vector<int>& Marks, const std::vector<int>& Fresh, bool Before)
     {

@@ -1,5 +1,6 @@
 // Tag letter case and the tag searches around the caret and in a list's text.
 #include "HtmlTesting.h"
+#include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "html/TagReference.h"
 
@@ -442,5 +443,62 @@ TEST_F(TagSearchTest, ReadingFromAPlaceInAnEscapedScriptOrPlaintextIsTheReadingF
             });
             EXPECT_EQ(pieces, expected) << "from " << from << " of " << whole;
         }
+    }
+}
+
+// What the reader keeps of an editor's text between searches (the marks of comments, scripts and
+// styles) follows every edit: a search at a place, an edit just above it, as typing there makes,
+// and the searches there again with the editor's key answer as searches of the text read afresh.
+TEST_F(TagSearchTest, WhatTheReaderKeepsFollowsTheEdits)
+{
+    std::mt19937 random(83);
+    const char* const pieces[] = {"<!--",     "-->",   "<script>",          "</script>", "<style>",         "</style>",
+                                  "<p class=x>", "</p>", "<!--<script>",     "<b>",       "some words here ", "\r\n",
+                                  "<title>",  "</title>", "more text and more "};
+    auto some = [&](int N) {
+        std::string s;
+        for (int i = 0; i < N; ++i) s += pieces[random() % std::size(pieces)];
+        return s;
+    };
+    SetText(some(400) + std::string(20000, 'q') + some(400));
+    const htmltext::TTextRange range = editsel::RangeOf(&editor);
+    // The three searches at P, with the editor's key and afresh.
+    auto check = [&](int P, int Round) {
+        const std::string text = range(0, editor.ListStore()->TextLength());
+        const htmltext::TTextRange fresh = htmltext::StringRange(text);
+        const htmltext::TTextKey key = editsel::KeyOf(&editor);
+        const int n = static_cast<int>(text.size());
+        P = std::clamp(P, 1, n);
+        int o1 = -1, c1 = -1, o2 = -1, c2 = -1;
+        ASSERT_EQ(htmltext::MarkupAt(range, P, 1000, o1, c1, key), htmltext::MarkupAt(fresh, P, 1000, o2, c2)) << Round << " " << P;
+        ASSERT_EQ(std::make_pair(o1, c1), std::make_pair(o2, c2)) << Round << " " << P;
+        o1 = c1 = o2 = c2 = -1;
+        ASSERT_EQ(htmltext::StyleContentAt(range, P, 1000, o1, c1, key), htmltext::StyleContentAt(fresh, P, 1000, o2, c2))
+            << Round << " " << P;
+        ASSERT_EQ(std::make_pair(o1, c1), std::make_pair(o2, c2)) << Round << " " << P;
+        std::vector<int> kept, read;
+        const auto into = [](std::vector<int>& Out) {
+            return [&Out](htmltext::TMarkup Kind, int Open, int Close) {
+                Out.insert(Out.end(), {static_cast<int>(Kind), Open, Close});
+                return Out.size() < 60;
+            };
+        };
+        htmltext::ForEachMarkup(range, P, n, into(kept), key);
+        htmltext::ForEachMarkup(fresh, P, n, into(read));
+        ASSERT_EQ(kept, read) << Round << " " << P;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int size = editor.ListStore()->TextLength();
+        const int place = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
+        ASSERT_NO_FATAL_FAILURE(check(place, round));
+        // An edit up to 300 bytes above the place, or anywhere.
+        const int at = round % 4 ? std::max(0, place - static_cast<int>(random() % 300)) : static_cast<int>(random() % static_cast<unsigned>(size));
+        const int removed = std::min(static_cast<int>(random() % 8), size - at);
+        const std::string added = some(static_cast<int>(random() % 3));
+        editor.SetSelection(at, removed);
+        editor.SetSelText(added);
+        const int moved = place >= at + removed ? place - removed + static_cast<int>(added.size()) : place;
+        ASSERT_NO_FATAL_FAILURE(check(moved, round));
+        ASSERT_NO_FATAL_FAILURE(check(moved + static_cast<int>(random() % 2000) - 1000, round));
     }
 }
