@@ -134,6 +134,35 @@ void BM_SmartEditOpenIn5MB(benchmark::State& state)
 }
 BENCHMARK(BM_SmartEditOpenIn5MB)->Unit(benchmark::kMicrosecond);
 
+// Space after "<td" typed on the line after the TABLE tag in the middle of the 5 MB page: the
+// typing aid checks that the "<" begins a tag once the tag is closed, completes it and opens its
+// list. The typed text goes again outside the timing.
+void BM_SmartEditCompleteIn5MB(benchmark::State& state)
+{
+    TTypingScene& s = Scene();
+    TMain* m = s.Main;
+    const int at = s.TagOffset + 3;  // after the tag's ">" and its line end
+    bool opened = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int size = m->Memo->ListStore()->TextLength();
+        m->Memo->SetSelStart(at);
+        m->Memo->SetSelText("<td\r\n");
+        m->Memo->SetSelStart(at + 3);
+        state.ResumeTiming();
+        SimulateKeyStroke(m->Memo, VK_SPACE, 0, " ");
+        state.PauseTiming();
+        opened = m->SmartEdit->Showing();
+        m->SmartEdit->Hide();
+        m->Memo->SetSelStart(at);
+        m->Memo->SetSelLength(m->Memo->ListStore()->TextLength() - size);
+        m->Memo->SetSelText("");
+        state.ResumeTiming();
+    }
+    state.counters["opened"] = opened;
+}
+BENCHMARK(BM_SmartEditCompleteIn5MB)->Unit(benchmark::kMicrosecond);
+
 // The Option menu's general settings: the dialog made, every page filled from the settings
 // file and the lists (the 20,000 words of assist.dat among them), shown, closed and deleted,
 // then key assist and smart edit reloaded.

@@ -17,10 +17,15 @@ namespace {
 
 const char* const kPrefix = "kv4_ro_";
 
-// The line of the first preload call of a roll-over in the content of a script element, as the
-// markup reader reads the lines: one in a comment, a value or the page's text is none. -1 when
-// there is none.
-int PreloadLine(TStrings* Lines)
+// Where the first preload call of a roll-over stands in the content of a script element, as the
+// markup reader reads the lines: one in a comment, a value or the page's text is none. Line is -1
+// when there is none; EndTag is the offset in that line of the "<" of the script's end tag when
+// that follows the call on its line, else npos.
+struct TPreload {
+    int Line = -1;
+    size_t EndTag = AnsiString::npos;
+};
+TPreload FindPreload(TStrings* Lines)
 {
     std::vector<int> starts;  // the offset of each line in the text, each line followed by CR LF
     AnsiString text;
@@ -39,10 +44,15 @@ int PreloadLine(TStrings* Lines)
         const size_t to = last ? text.size() : static_cast<size_t>(tags[k + 1].Open);
         if (from >= to) continue;
         const size_t at = AnsiFind(AnsiUpperCase(text.substr(from, to - from)), "PRELOADPIC('KV4_RO_");
-        if (at != AnsiString::npos)
-            return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), static_cast<int>(from + at)) - starts.begin()) - 1;
+        if (at == AnsiString::npos) continue;
+        TPreload found;
+        const auto line = std::upper_bound(starts.begin(), starts.end(), static_cast<int>(from + at)) - 1;
+        found.Line = static_cast<int>(line - starts.begin());
+        const size_t lineStart = static_cast<size_t>(starts[static_cast<size_t>(found.Line)]);
+        if (!last && to < lineStart + Lines->Get(found.Line).size()) found.EndTag = to - lineStart;
+        return found;
     }
-    return -1;
+    return {};
 }
 
 }  // namespace
@@ -238,7 +248,8 @@ void TBuildScriptRoleOverForm::Generate()
     const AnsiString name = kPrefix + IntToStr(FreeRollOverNumber(memo->Lines()->GetTextStr()));
     const AnsiString preload = "  PreloadPic('" + name + "', '" + JsString(over) + "');";
     TStrings* lines = memo->Lines();
-    const int after = PreloadLine(lines);
+    const TPreload preloaded = FindPreload(lines);
+    const int after = preloaded.Line;
     int headEnd = -1;
     // The head's end tag as the markup reader reads the text: none in a comment or a value.
     for (const THtmlMethod::TLineTag& t : THtmlMethod::LineTags(lines))
@@ -246,7 +257,14 @@ void TBuildScriptRoleOverForm::Generate()
             headEnd = t.Line;
             break;
         }
-    if (after >= 0) {
+    if (after >= 0 && preloaded.EndTag != AnsiString::npos) {
+        // The script ends on the call's line: the new call goes in before its end tag, on a line
+        // of its own, in one change.
+        const AnsiString line = lines->Get(after);
+        caret = PositionAfter(memo, caret, [&] {
+            lines->Put(after, line.substr(0, preloaded.EndTag) + "\r\n" + preload + "\r\n" + line.substr(preloaded.EndTag));
+        });
+    } else if (after >= 0) {
         caret = PositionAfter(memo, caret, [&] { lines->Insert(after + 1, preload); });
     } else if (headEnd >= 0) {
         const THtmlMethod::TTagFormat format = html.ReadTagFormat();

@@ -230,8 +230,9 @@ bool TSmartEdit::MarkupAtCaret(int& Start, int& Length, bool* Comment) const
 {
     int open = 0, close = 0;
     const htmltext::TMarkup m =
-        htmltext::MarkupAt(editsel::RangeOf(FEditor), FEditor->SelStart(), kReach, open, close, editsel::KeyOf(FEditor));
-    if (m == htmltext::TMarkup::None) return false;
+        htmltext::CaretMarkupAt(editsel::RangeOf(FEditor), FEditor->SelStart(), kReach, open, close, editsel::KeyOf(FEditor));
+    // A tag being written that no "<" cuts is no tag to complete or to write into.
+    if (m == htmltext::TMarkup::None || m == htmltext::TMarkup::Written) return false;
     Start = open + 1;
     Length = close - open + 1;
     if (Comment) *Comment = m == htmltext::TMarkup::Comment;
@@ -276,9 +277,12 @@ bool TSmartEdit::BeginsMarkup(int Open, const AnsiString& Close) const
         if (Count > caret - Offset) s += Close.substr(0, static_cast<size_t>(Count - (caret - Offset)));
         return s;
     };
-    // The text read differs from the editor's: no key of it serves.
+    // The text read differs from the editor's only from the caret on. The editor's key still serves
+    // the marks of comments, scripts and styles that the reader keeps: it reads them only among the
+    // bytes from kLook before the caret back, which the two texts share; the quotes' partners it
+    // looks for beyond the text read are asked of no key, as the text read ends with Close.
     int open = 0, close = 0;
-    const htmltext::TMarkup m = htmltext::MarkupAt(typed, caret, kLook, open, close);
+    const htmltext::TMarkup m = htmltext::CaretMarkupAt(typed, caret, kLook, open, close, editsel::KeyOf(FEditor));
     return m == (Close == ">" ? htmltext::TMarkup::Tag : htmltext::TMarkup::Comment) && open == Open;
 }
 

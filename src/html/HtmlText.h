@@ -113,8 +113,13 @@ struct TTextKey {
     uint64_t Generation = 0;
 };
 
-// What a place lies in: no tag, a tag or a comment.
-enum class TMarkup { None, Tag, Comment };
+// What a place lies in: no tag, a tag, a comment, or a tag being written. An editor's page is
+// often half-written: a tag typed before the markup after it, or a quote just opened. A tag that a
+// browser reads with a quote ('"' or "'") or a "<" in an attribute's name, or a "<" in its
+// element's name, is being written (Written): "<b</p>", "<b x</p>", "<img src=x" above "<p>", or
+// the "hi"" that follows an open quote's wrong partner. Its span is the browser's; the commands
+// that rewrite leave it, and the text it spans, as they stand.
+enum class TMarkup { None, Tag, Comment, Written };
 // The tag that holds the 0-based place At, as a browser's reading of the text from its top finds
 // it: a "<" outside a tag before an ASCII letter, or "/" and a letter, begins one (a "<" before
 // anything else is text), and the first ">" outside its values (TagDelimiter) ends it. A comment
@@ -125,12 +130,18 @@ enum class TMarkup { None, Tag, Comment };
 // hold no tag. Open is the offset of its "<" and Close of its ">", Open < At <= Close; its "<"
 // lies among the Reach bytes before At and its ">" among the Reach bytes from At. A quote opens a
 // value only where its partner stands somewhere after it in the text. Comment when At lies in a
-// comment within the same bytes, whose "<" and ">" Open and Close are; None when At is in
-// neither. What began more than 1 MiB before At is not seen.
+// comment within the same bytes, whose "<" and ">" Open and Close are; Written for a tag being
+// written; None when At is in neither. What began more than 1 MiB before At is not seen.
 TMarkup MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {});
+// The markup at At as the typing aid and the commands at the caret read it: as MarkupAt reads it,
+// except that a tag being written ends before the first "<" after its own that begins markup (one
+// before an ASCII letter, "/", "!" or "?"). A place up to that "<" lies in no markup (None: the
+// tag there is still being typed), and from that "<" on the text is read again as from outside
+// all markup. A tag being written without such a "<" is Written.
+TMarkup CaretMarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {});
 inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {})
 {
-    return MarkupAt(Range, At, Reach, Open, Close, Key) == TMarkup::Tag;
+    return CaretMarkupAt(Range, At, Reach, Open, Close, Key) == TMarkup::Tag;
 }
 // Whether the 0-based place At lies in the content of a style element, as the same reading of
 // the text from its top finds it (a comment, a script or a value holds none): From is the offset of the
@@ -139,13 +150,14 @@ inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Cl
 // more than 1 MiB before At is not seen.
 bool StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key = {});
 // The last complete tag that begins before At and ends at or before it, as the same reading finds
-// tags; a comment is none. A tag that began more than 1 MiB before At is not found.
+// tags; a comment or a tag being written is none. A tag that began more than 1 MiB before At is
+// not found.
 bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key = {});
 
-// Calls Piece with each tag and each comment that lies whole from From to To of the text, in
-// order, as MarkupAt reads them (Open and Close are the offsets of its "<" and its ">"), and with
-// each run of the text between them that stands outside all markup (None, from its first byte to
-// its last). The reading of From is the one MarkupAt makes: where From lies inside a tag, a
+// Calls Piece with each tag (Tag or Written) and each comment that lies whole from From to To of
+// the text, in order, as MarkupAt reads them (Open and Close are the offsets of its "<" and its
+// ">"), and with each run of the text between them that stands outside all markup (None, from its
+// first byte to its last). The reading of From is the one MarkupAt makes: where From lies inside a tag, a
 // comment or the content of a script or a style, what lies there is read as part of it and is no
 // piece. The content of an element without tags (script, style, textarea, title, ...) is
 // neither a piece nor a run of text. Piece returns false to end the walk.

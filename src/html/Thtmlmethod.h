@@ -276,7 +276,8 @@ public:
     // its top (none in a comment, a script, a style or a value): the line of a tag's "<", the
     // offsets in that line of its "<" and just past its ">" (the line's end when it runs on), the
     // offsets in the text of its "<" and its ">", its element's name in upper case, whether it is
-    // an end tag, and the value of its LANGUAGE attribute when that is written in double quotes.
+    // an end tag, the value of its LANGUAGE attribute when that is written in double quotes, and
+    // whether it is a start tag with a SRC attribute.
     struct TLineTag {
         int Line = 0;
         size_t From = 0, To = 0;
@@ -284,6 +285,7 @@ public:
         AnsiString Element;
         bool End = false;
         AnsiString Language;
+        bool Src = false;
     };
     static std::vector<TLineTag> LineTags(TStrings* Lines);
 
@@ -294,10 +296,12 @@ public:
     // nothing useful) when the file cannot be read or the snippet, its start or its end is missing.
     static bool LoadScriptSnippet(const AnsiString& FileName, const AnsiString& Name, TStrings* List);
     // Puts a script function into the JavaScript block of the document's head (inside its comment
-    // when it has one), or a new SCRIPT block before "</HEAD>", or a whole new head before the
-    // BODY line (else at the top), unless the editor's text already declares a function of that
-    // very name. The HEAD, BODY and SCRIPT tags are those of LineTags. Each split and the insertion are undoable changes of the editor's Lines; the
-    // selection is left wherever they leave it. Answers the bytes added above the caller's
+    // when it has one; a script with SRC is none), or a new SCRIPT block before "</HEAD>", or a
+    // whole new head before the BODY line (else at the top), unless the content of a script of
+    // the editor's text (with no SRC) already declares a function of that very name. The HEAD,
+    // BODY and SCRIPT tags are those of LineTags; a "</HEAD>" or "</SCRIPT>" alone on its line is
+    // one in any letter case. Each split and the insertion are undoable changes of the editor's
+    // Lines; the selection is left wherever they leave it. Answers the bytes added above the caller's
     // insertion point (CR LF counted as 2), 0 when nothing was added.
     int InsertScriptFromLibrary(TEditor* Editor, const AnsiString& FileName, const AnsiString& Name);
     // The same with the function's lines given; when a SCRIPT block or a head is made, its

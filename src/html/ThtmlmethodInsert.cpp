@@ -150,7 +150,7 @@ bool THtmlMethod::FindFirstTag(TEditor* Editor, const AnsiString& Name, int& Pos
         ForEachMarkup(
             range, 0, to,
             [&](TMarkup Kind, int Open, int Close) {
-                if (Kind == TMarkup::None) return true;
+                if (Kind == TMarkup::None || Kind == TMarkup::Written) return true;
                 const AnsiString head = range(Open, std::min(Close - Open + 1, nameReach));
                 if (Kind == TMarkup::Comment && (!declaration || StartsWith(head, "<!--"))) return true;
                 if (!name.empty() && !ElementNameAt(head, 1, name)) return true;  // no name: any tag

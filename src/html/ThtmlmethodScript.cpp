@@ -61,6 +61,31 @@ bool DeclaresFunction(std::string_view Text, const AnsiString& Name)
     return false;
 }
 
+// Whether the tag Tag (from its "<" to its ">") has a SRC attribute: a browser does not run the
+// content of a script that has one.
+bool HasSource(std::string_view Tag, const TTagParts& Parts) { return FindTagAttribute(Tag, Parts, "SRC") != nullptr; }
+
+// Whether a script of Text declares the function Name in its content, as the markup reader reads
+// the text: the content runs from its start tag's ">" to the "<" of the markup read next (its
+// end tag), or to the end of the text. A comment, a value or the page's text declares nothing,
+// nor the content of a script with SRC.
+bool ScriptDeclaresFunction(const AnsiString& Text, const AnsiString& Name)
+{
+    const std::string_view text = Text;
+    size_t content = npos;  // where the content of the script just read begins
+    const auto declares = [&](size_t To) { return content != npos && DeclaresFunction(text.substr(content, To - content), Name); };
+    bool found = false;
+    ForEachMarkup(StringRange(Text), 0, static_cast<int>(Text.size()), [&](TMarkup Kind, int Open, int Close) {
+        found = declares(static_cast<size_t>(Open));
+        content = npos;
+        if (found || Kind != TMarkup::Tag) return !found;
+        const std::string_view tag = text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
+        if (ElementNameAt(tag, 1, "script") && !HasSource(tag, ReadTagParts(tag))) content = static_cast<size_t>(Close) + 1;
+        return true;
+    });
+    return found || declares(text.size());
+}
+
 // The text of Lines, each followed by CR LF, as LineTags reads it; Starts gets the offset of each
 // line in it.
 AnsiString LinesText(TStrings* Lines, std::vector<int>& Starts)
@@ -147,6 +172,7 @@ std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
         t.Close = Close;
         t.Element = AnsiUpperCase(AnsiString(tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt)));
         t.End = tag.size() > 1 && tag[1] == '/';
+        t.Src = !t.End && HasSource(tag, parts);
         // Only as the program writes it, in double quotes.
         if (const TTagAttribute* a = FindTagAttribute(tag, parts, "LANGUAGE"); a && a->Quoted && tag[a->ValueAt] == '"')
             t.Language = AnsiString(tag.substr(a->ValueAt + 1, a->ValueEnd - a->ValueAt - 2));
@@ -158,7 +184,7 @@ std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
 
 int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const AnsiString& Name, bool Library)
 {
-    if (!Editor || DeclaresFunction(Editor->Lines()->GetTextStr(), Name)) return 0;
+    if (!Editor || ScriptDeclaresFunction(Editor->Lines()->GetTextStr(), Name)) return 0;
     TStrings* lines = Editor->Lines();
     const int count = lines->Count();
     int added = 0;
@@ -194,7 +220,7 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
             ++headEnd;
         }
     }
-    if (head >= 0 && headEnd >= 0 && Trim(lines->Get(headEnd)) != "</HEAD>") {
+    if (head >= 0 && headEnd >= 0 && !AnsiSameText(Trim(lines->Get(headEnd)), "</HEAD>")) {
         const size_t at = tagOn(headEnd, "HEAD", true)->From;
         if (head == headEnd) ++head;  // the start stands after the end on that line
         else if (head > headEnd) ++head;
@@ -224,12 +250,26 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
         const auto body = std::find_if(tags.begin(), tags.end(), [](const TLineTag& T) { return !T.End && T.Element == "BODY"; });
         if (body != tags.end()) at = body->Line;
     } else {
-        // The JavaScript block of the head: a start line before or on the first SCRIPT end tag's line.
+        // The JavaScript block of the head: the start tag of the first SCRIPT end tag, when it is
+        // one with LANGUAGE JavaScript. A script with SRC is passed over: a browser ignores its
+        // content.
         int start = -1, end = -1;
-        for (int i = head; i < headEnd; ++i) {
-            if (const TLineTag* s = tagOn(i, "SCRIPT", false); s && AnsiSameText(s->Language, "JAVASCRIPT")) start = i;
-            if (tagOn(i, "SCRIPT", true)) {
-                end = i;
+        TLineTag startTag, endTag;
+        bool source = false;
+        for (const TLineTag& t : tags) {
+            if (t.Line < head || t.Element != "SCRIPT") continue;
+            if (t.Line >= headEnd) break;
+            if (!t.End) {
+                source = t.Src;
+                if (!source && AnsiSameText(t.Language, "JAVASCRIPT")) {
+                    start = t.Line;
+                    startTag = t;
+                }
+            } else if (source) {
+                source = false;
+            } else {
+                end = t.Line;
+                endTag = t;
                 break;
             }
         }
@@ -237,19 +277,18 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
             wrap(false);
             at = headEnd;
         } else {
-            if (Trim(lines->Get(end)) != "</SCRIPT>") {
-                split(end, tagOn(end, "SCRIPT", true)->From);
+            int endOpen = endTag.Open;
+            if (!AnsiSameText(Trim(lines->Get(end)), "</SCRIPT>")) {
+                split(end, endTag.From);
                 ++end;
+                endOpen += 2;  // the line end put in before it
             }
             // The block hides its script in a comment when its content, as the reader reads it,
             // begins with "<!--" and ends with "//-->" (white space around them): one elsewhere
             // in it, in a string say, hides nothing. The function goes in before the "//-->".
-            // An end tag before the start on its line may have split the start off its line.
-            const TLineTag* s = tagOn(start, "SCRIPT", false);
-            const TLineTag* e = tagOn(end, "SCRIPT", true);
             std::vector<int> starts;
             const AnsiString text = LinesText(lines, starts);
-            const size_t from = s ? static_cast<size_t>(s->Close) + 1 : 0, to = s && e ? static_cast<size_t>(e->Open) : 0;
+            const size_t from = static_cast<size_t>(startTag.Close) + 1, to = static_cast<size_t>(endOpen);
             const std::string_view content = from < to ? std::string_view(text).substr(from, to - from) : std::string_view();
             const size_t first = content.find_first_not_of(" \t\r\n"), last = content.find_last_not_of(" \t\r\n");
             static constexpr std::string_view kOpen = "<!--", kClose = "//-->";

@@ -125,7 +125,10 @@ bool IsTagPair(const AnsiString& Open, const AnsiString& Close) { return Open ==
 // Where the reader differs from a browser: a quote that opens a value but has no partner anywhere
 // after it in the text is an ordinary character that begins an unquoted value (a browser would
 // run the tag to the end of the file and drop it, and with it the rest of the page while it is
-// being typed); and what began more than kFarthestStart bytes before a place is not seen.
+// being typed); what began more than kFarthestStart bytes before a place is not seen; and a tag
+// that a browser reads with a quote or a "<" in a name is a tag being written (TMarkup::Written):
+// its span is the browser's, but the commands leave it, and at the caret (CaretMarkupAt) it ends
+// before the next "<" that begins markup, as the tag typed above that markup does.
 
 // Where a reading stands: outside any tag; in a tag's element name; among its names before one
 // (after white space, a "/" or a quoted value); in or just after an attribute's name; where a value
@@ -179,10 +182,16 @@ struct TPartners {
     }
 };
 
+// Whether a character may stand in a name of a finished tag: a browser reads a quote or a "<"
+// there with a parse error, as in "<b</p>", "<b x</p>", "<img src=x" above "<p>", or the "hi""
+// that follows an open quote's wrong partner. Such a tag is being written.
+bool OddInName(char C) { return C == '<' || C == '"' || C == '\''; }
+
 // The ">" that ends the tag read from From, standing in State (a state inside a tag), npos when
-// the text ends first. Every byte that changes the state is below 0x40 and so never the second
-// byte of a character: the bytes are read as they are.
-size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartners& Partners)
+// the text ends first; Written, when asked, is set where a name of the tag read holds a quote or
+// a "<" (an element's name only a "<"). Every byte that changes the state is below 0x40 and so
+// never the second byte of a character: the bytes are read as they are.
+size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartners& Partners, bool& Written)
 {
     for (size_t i = From; i < Text.size(); ++i) {
         if (State == TStand::Double || State == TStand::Single) {
@@ -198,13 +207,16 @@ size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartn
         switch (State) {
         case TStand::TagName:
             if (IsSpace(c) || c == '/') State = TStand::BeforeName;
+            else if (c == '<') Written = true;
             break;
         case TStand::BeforeName:
             if (!IsSpace(c) && c != '/') State = TStand::Name;  // "=" here begins a name
+            Written = Written || OddInName(c);
             break;
         case TStand::Name:
             if (c == '=') State = TStand::ValueStart;
             else if (c == '/') State = TStand::BeforeName;
+            else Written = Written || OddInName(c);
             break;
         case TStand::ValueStart:
             if (IsSpace(c)) break;
@@ -218,6 +230,11 @@ size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartn
         }
     }
     return npos;
+}
+size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartners& Partners)
+{
+    bool written = false;
+    return TagEndFrom(Text, From, State, Partners, written);
 }
 
 // What a "<" at Lt of Text begins.
@@ -329,10 +346,11 @@ int ContentAfter(std::string_view Text, size_t Open, size_t)
     return kComment;
 }
 
-// One reading of Text, standing in State at its start (a character start): Delimiter(At, Comment)
-// is called with each "<" that begins a tag or a comment and each ">" that ends one, and whether
-// that is a comment's, until it returns false. False when the reading cannot stand in State there:
-// inside a quoted value that no quote of its kind ends.
+// One reading of Text, standing in State at its start (a character start): Delimiter(At, Kind) is
+// called with each "<" that begins a tag or a comment (Kind Tag or Comment) and each ">" that
+// ends one (Kind Comment, Tag, or Written for a tag being written), until it returns false. A tag
+// that began before Text is Written only for what was read of it. False when the reading cannot
+// stand in State there: inside a quoted value that no quote of its kind ends.
 template <class F>
 bool ReadTags(std::string_view Text, TStand State, const TPartners& Partners, F&& Delimiter)
 {
@@ -355,10 +373,10 @@ bool ReadTags(std::string_view Text, TStand State, const TPartners& Partners, F&
                 continue;
             }
             const bool comment = kind == TOpen::Comment || kind == TOpen::Bogus;
-            if (!Delimiter(lt, comment)) return true;
+            if (!Delimiter(lt, comment ? TMarkup::Comment : TMarkup::Tag)) return true;
             if (kind == TOpen::Comment) {
                 const size_t gt = CommentClose(Text, lt);
-                if (gt == npos || !Delimiter(gt, true)) return true;
+                if (gt == npos || !Delimiter(gt, TMarkup::Comment)) return true;
                 at = gt + 1;
                 continue;
             }
@@ -368,8 +386,9 @@ bool ReadTags(std::string_view Text, TStand State, const TPartners& Partners, F&
             continue;
         }
         const bool comment = State == TStand::Bogus;
-        const size_t gt = TagEndFrom(Text, at, State, Partners);
-        if (gt == npos || !Delimiter(gt, comment)) return true;
+        bool written = false;
+        const size_t gt = TagEndFrom(Text, at, State, Partners, written);
+        if (gt == npos || !Delimiter(gt, comment ? TMarkup::Comment : written ? TMarkup::Written : TMarkup::Tag)) return true;
         State = TStand::Outside;
         at = gt + 1;
         if (open == npos) continue;
@@ -387,7 +406,7 @@ bool ReadTags(std::string_view Text, TStand State, const TPartners& Partners, F&
 // began before the text, Close npos for none.
 struct TSpan {
     size_t Open = npos, Close = npos;
-    bool Comment = false;
+    TMarkup Kind = TMarkup::None;
     bool operator==(const TSpan&) const = default;
 };
 
@@ -517,23 +536,19 @@ public:
     // comment and every element content without tags that a mark from Lo on may open: Start, or
     // the "<" of the latest mark that may open one still open there. A "<!--" opens one when no
     // "-->" that begins four bytes or more after it ends before the place; a start tag of such an
-    // element when no end tag of its element follows it before the place. A script's end tag may
-    // be one that "<!--" and a "<script" in its content made no end: a script begun before the
-    // latest one, with no end tag between the two, may be open too. The mark may stand in a value
-    // or another comment: the reading from it tells.
+    // element when no end tag of its element follows it before the place (a plaintext element's
+    // content has no end). A script's content may outlast end tags: see ScriptOpen. The mark may
+    // stand in a value or another comment: the reading from it tells.
     int Before(int Start) const
     {
         for (int s = Start;;) {
-            int open = -1;
+            int open = ScriptOpen(s);
             for (int r = kComment; r < kRegions; ++r) {
+                if (r == kScript) continue;
                 const int o = Last(FOpens[r], s);
                 if (o < FLimit) continue;
-                const int c = Last(FCloses[r], r == kComment ? s - 2 : s);
+                const int c = r == kPlaintext ? -1 : Last(FCloses[r], r == kComment ? s - 2 : s);
                 if (r == kComment ? c < o + 4 : c < o) open = std::max(open, o);
-                else if (r == kScript) {
-                    const int outer = Last(FOpens[r], o);
-                    if (outer >= FLimit && Last(FCloses[r], o) < outer) open = std::max(open, outer);
-                }
             }
             if (open < 0) return s;
             s = open;
@@ -541,6 +556,64 @@ public:
     }
 
 private:
+    // The "<" of the latest script start tag from FLimit on whose content may still be open at S,
+    // -1 for none. A browser reads a script's content in three states: after "<!--" an end tag
+    // still ends it, but a "<script" there begins a stretch in which "</script" ends only that
+    // stretch; "-->" goes back to the first state. Every script start mark is followed through the
+    // marks after it as if its content began there: those that share a state share their future,
+    // so the latest of each state stands for the rest, and a start tag read wrongly costs only a
+    // reading from further back.
+    int ScriptOpen(int S) const
+    {
+        const std::vector<int>& opens = FOpens[kScript];
+        const int o = Last(opens, S);
+        if (o < FLimit) return -1;
+        const auto from = std::lower_bound(opens.begin(), opens.end(), FLimit);
+        const int first = *from;
+        const std::vector<int>& escapes = FOpens[kComment];
+        // Without a "<!--" after the first script, only the latest may be open.
+        const auto escape = std::lower_bound(escapes.begin(), escapes.end(), first);
+        if (escape == escapes.end() || *escape >= S) return Last(FCloses[kScript], S) < o ? o : -1;
+        enum { Data, Escaped, DoubleEscaped, States };
+        int latest[States] = {-1, -1, -1};  // the latest script followed in each state
+        auto move = [&](int From, int To) {
+            if (latest[From] < 0) return;
+            latest[To] = std::max(latest[To], latest[From]);
+            latest[From] = -1;
+        };
+        const std::vector<int>* marks[4] = {&opens, &FCloses[kScript], &escapes, &FCloses[kComment]};
+        std::vector<int>::const_iterator at[4], end[4];
+        for (int k = 0; k < 4; ++k) {
+            at[k] = std::lower_bound(marks[k]->begin(), marks[k]->end(), first);
+            end[k] = std::lower_bound(marks[k]->begin(), marks[k]->end(), S);
+        }
+        for (;;) {
+            int k = -1;
+            for (int m = 0; m < 4; ++m)
+                if (at[m] != end[m] && (k < 0 || *at[m] < *at[k])) k = m;
+            if (k < 0) break;
+            const int mark = *at[k]++;
+            switch (k) {
+            case 0:  // "<script"
+                move(Escaped, DoubleEscaped);
+                latest[Data] = mark;
+                break;
+            case 1:  // "</script"
+                latest[Data] = latest[Escaped] = -1;
+                move(DoubleEscaped, Escaped);
+                break;
+            case 2:  // "<!--"
+                move(Data, Escaped);
+                break;
+            default:  // "-->"
+                move(Escaped, Data);
+                move(DoubleEscaped, Data);
+                break;
+            }
+        }
+        return std::max({latest[Data], latest[Escaped], latest[DoubleEscaped]});
+    }
+
     // The last of the ascending Marks below Below, -1 for none.
     static int Last(const std::vector<int>& Marks, int Below)
     {
@@ -805,18 +878,16 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
             const size_t caret = static_cast<size_t>(At - Start), first = static_cast<size_t>(nearest - Start);
             TSpan span;
             size_t open = npos;
-            bool comment = false;
-            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
                 if (t[d] == '<') {
                     open = d;
-                    comment = Comment;
                     return d < caret;
                 }
                 if (d < caret) {
                     open = npos;
                     return true;
                 }
-                if (open != npos && open >= first) span = {open, d, comment};
+                if (open != npos && open >= first) span = {open, d, Kind};
                 return false;
             });
             return can ? std::optional<TSpan>(span) : std::nullopt;
@@ -825,7 +896,42 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
     if (span.Close == npos) return TMarkup::None;
     Open = start + static_cast<int>(span.Open);
     Close = start + static_cast<int>(span.Close);
-    return span.Comment ? TMarkup::Comment : TMarkup::Tag;
+    return span.Kind;
+}
+
+htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
+{
+    int base = 0;  // the offset of the text read again, after each tag being written that is cut
+    TTextRange range = Range;
+    TTextKey key = Key;
+    for (;;) {
+        int open = 0, close = 0;
+        const TMarkup m = MarkupAt(range, At - base, Reach, open, close, key);
+        if (m == TMarkup::None) return m;
+        if (m == TMarkup::Written) {
+            // The "<" that begins the next markup, the first among the tag's bytes after its own:
+            // "<" is below 0x40, never the second byte of a character.
+            const AnsiString tag = range(open, close - open + 1);
+            size_t cut = npos;
+            for (size_t lt = tag.find('<', 1); lt != npos && cut == npos; lt = tag.find('<', lt + 1)) {
+                const char c = lt + 1 < tag.size() ? tag[lt + 1] : '\0';
+                if (IsAsciiLetter(c) || c == '/' || c == '!' || c == '?') cut = lt;
+            }
+            if (cut != npos) {
+                const int from = base + open + static_cast<int>(cut);
+                if (At <= from) return TMarkup::None;
+                // From that "<" on, the text is read as from outside all markup: a text of its own,
+                // told apart from no other.
+                base = from;
+                range = [&Range, from](int Offset, int Count) { return Range(from + Offset, Count); };
+                key = {};
+                continue;
+            }
+        }
+        Open = base + open;
+        Close = base + close;
+        return m;
+    }
 }
 
 bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
@@ -844,14 +950,14 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
             const size_t place = static_cast<size_t>(At - Start);
             TSpan span;
             size_t tag = npos;  // the "<" of the tag being read
-            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
                 if (t[d] == '<') {
                     if (d >= place) {
                         if (span.Open != npos) span.Close = d;
                         return false;
                     }
                     span.Open = npos;  // an end tag ends the content before the place
-                    tag = Comment ? npos : d;
+                    tag = Kind == TMarkup::Comment ? npos : d;
                     return true;
                 }
                 if (d >= place) {
@@ -888,13 +994,14 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
             const size_t place = static_cast<size_t>(At - Start);
             TSpan last;
             size_t open = npos;
-            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
                 if (t[d] == '<') {
                     open = d;
                     return d < place;
                 }
                 if (d > place) return false;
-                if (!Comment) last = {open, d};
+                // A tag being written is no tag to close.
+                if (Kind == TMarkup::Tag) last = {open, d};
                 open = npos;
                 return true;
             });
@@ -929,12 +1036,12 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
             size_t open = State == TStand::Outside ? first : npos;
             bool inside = State != TStand::Outside;
             size_t tag = npos;  // the "<" of the tag being read
-            const bool can = ReadTags(t, State, partners, [&](size_t d, bool Comment) {
+            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
                 if (d >= first) return false;
                 if (t[d] == '<') {
                     open = tag = d;
                     inside = true;
-                    if (Comment) tag = npos;
+                    if (Kind == TMarkup::Comment) tag = npos;
                     return true;
                 }
                 // A ">" ends the tag or comment; a start tag of an element without tags begins content.
@@ -953,26 +1060,25 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
     const size_t begin = span.Open;
     const size_t end = static_cast<size_t>(To - start);
     size_t open = npos, text = begin;
-    bool comment = false, content = false;
+    bool content = false;
     auto textTo = [&](size_t Upto) {
         return open != npos || content || text >= Upto ||
                Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(Upto) - 1);
     };
     bool going = true;
-    ReadTags(t.substr(begin), TStand::Outside, partners, [&](size_t d, bool Comment) {
+    ReadTags(t.substr(begin), TStand::Outside, partners, [&](size_t d, TMarkup Kind) {
         d += begin;
         if (d >= end) return false;
         if (t[d] == '<') {
             if (!(going = textTo(d))) return false;
             open = d;
-            comment = Comment;
             content = false;
             return true;
         }
         if (open != npos && open >= first &&
-            !(going = Piece(comment ? TMarkup::Comment : TMarkup::Tag, start + static_cast<int>(open), start + static_cast<int>(d))))
+            !(going = Piece(Kind, start + static_cast<int>(open), start + static_cast<int>(d))))
             return false;
-        content = !comment && open != npos && ContentAfter(t, open, d) != kComment;
+        content = Kind != TMarkup::Comment && open != npos && ContentAfter(t, open, d) != kComment;
         open = npos;
         text = d + 1;
         return true;
@@ -985,29 +1091,28 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
 namespace {
 
 // Calls Tag with each tag of Text read from outside any markup (from its "<" to its ">", or to
-// the text's end when it is not closed there) and Comment with each comment (from its "<!--" to
-// the ">" of its "-->", or to the text's end): offsets from and to, the end excluded. What lies
-// between them, the content of scripts and styles and a tag cut off by a "<" among them, is
-// neither.
+// the text's end when it is not closed there) and whether it is being written, and Comment with
+// each comment (from its "<!--" to the ">" of its "-->", or to the text's end): offsets from and
+// to, the end excluded. What lies between them, the content of scripts and styles, is neither.
 template <class FTag, class FComment>
 void ForEachTagOf(std::string_view Text, FTag&& Tag, FComment&& Comment)
 {
     size_t open = npos;
     bool comment = false;
-    ReadTags(Text, TStand::Outside, kWhole, [&](size_t d, bool IsComment) {
+    ReadTags(Text, TStand::Outside, kWhole, [&](size_t d, TMarkup Kind) {
         if (Text[d] == '<') {
             open = d;
-            comment = IsComment;
+            comment = Kind == TMarkup::Comment;
             return true;
         }
         if (comment) Comment(open, d + 1);
-        else Tag(open, d + 1);
+        else Tag(open, d + 1, Kind == TMarkup::Written);
         open = npos;
         return true;
     });
     if (open == npos) return;
     if (comment) Comment(open, Text.size());
-    else Tag(open, Text.size());
+    else Tag(open, Text.size(), false);
 }
 
 bool IsBlankAt(std::string_view Text, size_t I) { return I < Text.size() && IsBlank(Text[I]); }
@@ -1035,7 +1140,7 @@ void THtmlMethod::SplitTagTokens(const AnsiString& Text, TStrings* List)
     std::vector<std::pair<size_t, size_t>> quoted;
     ForEachTagOf(
         Text,
-        [&](size_t From, size_t To) {
+        [&](size_t From, size_t To, bool) {
             const std::string_view tag = std::string_view(Text).substr(From, To - From);
             for (const TTagAttribute& a : ReadTagParts(tag).Attributes)
                 if (a.Quoted) quoted.emplace_back(From + a.ValueAt, From + a.ValueEnd);
@@ -1111,7 +1216,9 @@ AnsiString THtmlMethod::ApplyTagFormat(std::string_view Text, bool Join, const T
     if (space && StartsWith(Text, "-->")) out += ' ';
     ForEachTagOf(
         Text,
-        [&](size_t From, size_t To) {
+        [&](size_t From, size_t To, bool Written) {
+            // A tag being written keeps its bytes, and so does the text it spans.
+            if (Written) return;
             copyTo(From);
             recase(Text.substr(From, To - From), false);
             copied = To;
@@ -1301,6 +1408,8 @@ void THtmlMethod::ReplaceTagsInSelection(TEditor* Editor, const std::function<An
         const size_t open = static_cast<size_t>(Open - base), close = static_cast<size_t>(Close - base);
         // A ">" in the text before the next tag stops the work, as it always has.
         if (Kind == TMarkup::None) return AnsiFindChar(std::string_view(text).substr(open, close - open + 1), '>') == npos;
+        // A tag being written keeps its bytes, as the text it spans does; the work reads on after it.
+        if (Kind == TMarkup::Written) return true;
         out.append(text, pos, open - pos);
         out += Replace(text.substr(open, close - open + 1));
         pos = close + 1;

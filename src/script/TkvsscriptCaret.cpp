@@ -23,8 +23,9 @@ template <class F>
 htmltext::TMarkup MarkupAround(F&& Range, int Caret, int32_t Out[2], AnsiString& Text, const htmltext::TTextKey& Key = {})
 {
     int open = 0, close = 0;
-    const htmltext::TMarkup m = htmltext::MarkupAt(Range, Caret, BracketWindow, open, close, Key);
-    if (m == htmltext::TMarkup::None) return m;
+    // A tag being written is no tag at the caret: the commands leave it as it stands.
+    const htmltext::TMarkup m = htmltext::CaretMarkupAt(Range, Caret, BracketWindow, open, close, Key);
+    if (m == htmltext::TMarkup::None || m == htmltext::TMarkup::Written) return htmltext::TMarkup::None;
     Out[0] = open + 1;
     Out[1] = close - open + 1;
     Text = Range(open, close - open + 1);

@@ -202,7 +202,7 @@ bool IsStyleStartTag(std::string_view Tag) { return htmltext::ElementNameAt(Tag,
 void ValuesOfTag(std::string_view Tag, int Open, const TValueQuery& Query)
 {
     const std::vector<std::string_view>& names = Query.Attributes;
-    const bool css = !Query.Properties.empty() && !Query.StyleSheet;
+    const bool css = !Query.Properties.empty();
     if (names.empty() && !css) return;
     const htmltext::TTagParts parts = htmltext::ReadTagParts(Tag);
     bool styled = false;
@@ -262,11 +262,12 @@ void Read(const htmltext::TTextRange& Range, const AnsiString* Whole, int From, 
         const std::string_view text = piece(At, End - At, copy);
         ReadDeclarations(text, At, Query, Query.Property, static_cast<size_t>(Until - At));
     };
+    // A style sheet is CSS throughout: what looks like a tag in it (in a comment, say) holds no
+    // attribute.
     if (Query.StyleSheet) {
         if (css) content(From, To);
-        if (Query.Attributes.empty()) return;
+        return;
     }
-    const bool elements = css && !Query.StyleSheet;
     // A style element's content, as the reader reads it: after a style start tag the reader is
     // asked once whether content begins at its ">", unless a run of text follows the tag; the
     // content ends at the end tag the reader finds, else at To.
@@ -288,7 +289,7 @@ void Read(const htmltext::TTextRange& Range, const AnsiString* Whole, int From, 
             if (Kind != htmltext::TMarkup::Tag) return true;
             const std::string_view tag = piece(Open, Close - Open + 1, copy);
             ValuesOfTag(tag, Open, Query);
-            if (elements && IsStyleStartTag(tag)) pending = Close + 1;
+            if (css && IsStyleStartTag(tag)) pending = Close + 1;
             return true;
         },
         Key);
@@ -378,16 +379,16 @@ void RowValues(TEditor* Editor, int Row, const TValueQuery& Query)
         query.Property = [&](TPropertyValue& Value) {
             if (Value.NameAt >= rowStart && Value.NameAt < rowEnd) Query.Property(Value);
         };
-    if (Query.StyleSheet && !Query.Properties.empty()) {
+    if (Query.StyleSheet) {
         // A comment or a string may open anywhere above: the sheet is read from its top.
         const AnsiString text = range(0, to);
         ReadDeclarations(text, 0, query, query.Property, static_cast<size_t>(rowEnd));
-        query.Properties.clear();
+        return;
     }
     int from = rowStart, open = 0, close = 0;
     if (htmltext::MarkupAt(range, rowStart, kTagReach, open, close, key) == htmltext::TMarkup::Tag) from = open;
     int contentFrom = 0, contentTo = 0;
-    if (!query.Properties.empty() && !query.StyleSheet &&
+    if (!query.Properties.empty() &&
         htmltext::StyleContentAt(range, rowStart, kTagReach, contentFrom, contentTo, key)) {
         const int end = contentTo < 0 ? to : contentTo;
         const AnsiString text = range(contentFrom, end - contentFrom);

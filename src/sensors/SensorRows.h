@@ -88,8 +88,8 @@ struct TPropertyValue {
 // What a sensor reads of a text, and where each value found goes. Attributes: names without
 // "=", upper case, matched in any letter case. Properties: CSS property names, matched as written
 // or, with AnyCase, in any ASCII letter case. StyleSheet: the text is a style sheet, all of it
-// CSS; otherwise CSS is only in a tag's style attribute value and a style element's content, as
-// the markup reader reads them.
+// CSS, which holds no tag and so no attribute; otherwise CSS is only in a tag's style attribute
+// value and a style element's content, as the markup reader reads them.
 struct TValueQuery {
     std::vector<std::string_view> Attributes;
     std::function<void(TTagValue&)> Attribute;
@@ -105,7 +105,7 @@ struct TValueQuery {
 // value just after its "=", a name without "=" none. Calls Query.Property with each declaration
 // of its properties (ReadDeclarations) in the first style attribute of those tags and in the
 // content of the style elements they begin (up to the next tag the reader finds, else To); with
-// StyleSheet, in the whole text from From to To instead.
+// StyleSheet, in the whole text from From to To instead, and Query.Attribute is never called.
 void ReadValues(const htmltext::TTextRange& Range, int From, int To, const TValueQuery& Query,
                 const htmltext::TTextKey& Key = {});
 // ReadValues for attributes alone.

@@ -303,13 +303,26 @@ bool TLinkSensor::CssItem(const sensorrows::TPropertyValue& Value, const AnsiStr
     const std::string_view value = Value.Value;
     const size_t url = AnsiFind(value, "url(");
     if (url == npos || value.back() != ')') return false;
-    const size_t inside = url + 4;
-    Item.Value = CleanValue(AnsiString(value.substr(inside, value.size() - 1 - inside)));
+    size_t inside = url + 4, end = value.size() - 1;
+    // A url written as a string ("url('a b.gif')") keeps its quotes, and the blanks around them,
+    // out of the link, so that a fix writes the path between them. Quotes and blanks are below
+    // 0x40: no trail byte is one.
+    const auto blank = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\f'; };
+    size_t first = inside, last = end;
+    while (first < last && blank(value[first])) ++first;
+    while (last > first && blank(value[last - 1])) --last;
+    const bool quoted = last - first >= 2 && (value[first] == '"' || value[first] == '\'') && value[last - 1] == value[first];
+    if (quoted) {
+        inside = first + 1;
+        end = last - 1;
+    }
+    const AnsiString link(value.substr(inside, end - inside));
+    Item.Value = quoted ? sensorrows::AttributeValue(link, true, Options.ClearEscape, Options.ClearSingleQuote) : CleanValue(link);
     Item.Path = LocalPath(Item.Value);
     Item.Attribute = Property;
     Item.At = static_cast<size_t>(Value.NameAt);
     Item.ValueAt = Value.ValueAt + static_cast<int32_t>(inside);
-    Item.ValueLength = static_cast<int32_t>(value.size() - 1 - inside);
+    Item.ValueLength = static_cast<int32_t>(end - inside);
     return true;
 }
 

@@ -70,7 +70,8 @@ public:
     // The link of one attribute value read by the markup reader, Attribute its name in capitals.
     TItemInfo TagItem(const sensorrows::TTagValue& Value, const AnsiString& Attribute) const;
     // The link of one property value read where CSS is (Property its name as the sensor lists it):
-    // the inside of the url() that ends the value; false when the value ends in none.
+    // the inside of the url() that ends the value, within its quotes when it is written as a
+    // string; false when the value ends in none.
     bool CssItem(const sensorrows::TPropertyValue& Value, const AnsiString& Property, TItemInfo& Item) const;
     // The value as the list shows it: a script link without its "javascript:", as Classify
     // leaves it.

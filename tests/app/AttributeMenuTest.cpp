@@ -126,6 +126,28 @@ protected:
         bold->Click();
         M->Script->PopupMenu()->CloseMenu();
     }
+    // Right-clicks the document at Offset and chooses the items of Path, each from the one before,
+    // where the menu offers them; a text dialog that opens gets "hi" and OK. False when the menu
+    // offers no such command.
+    bool ChooseIfOffered(int Offset, const std::vector<const char*>& Path)
+    {
+        TMenuItem* item = RightClick(Offset);
+        for (const char* caption : Path)
+            if (item) item = OpenMenuItem(item, caption);
+        ShowModalHandler = [](TForm* F) {
+            auto* d = dynamic_cast<TCommonStrDlgForm*>(F);
+            EXPECT_NE(d, nullptr);
+            if (!d) return static_cast<int>(mrCancel);
+            d->ValueBox->SetText("hi");
+            d->Button1->Click();
+            return static_cast<int>(mrNone);
+        };
+        if (item) item->Click();
+        ShowModalHandler = nullptr;
+        M->Script->PopupMenu()->CloseMenu();
+        Application->ProcessMessages();
+        return item != nullptr;
+    }
     AnsiString Text() const { return M->Memo->Lines()->GetTextStr(); }
     TMain* M = nullptr;
 };
@@ -376,6 +398,69 @@ TEST_F(AttributeMenuTest, TheTagMenuKnowsTheElementByItsName)
     M->Script->PopupMenu()->CloseMenu();
     Choose(2, "", "書式の更新(&F)");
     EXPECT_EQ(Text(), "<P TITLE=\"-->\" CLASS=c>x</p>");
+    EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// A tag that a browser reads with a quote or a "<" in a name is markup being written: with the
+// caret in it the tag commands of the menu find no tag there and write nothing. A finished tag
+// after its ">" they change as ever.
+TEST_F(AttributeMenuTest, TheCommandsAtTheCaretLeaveATagBeingWritten)
+{
+    const std::vector<const char*> commands[] = {
+        {"書式の更新(&F)"},
+        {"属性(&A)", "TITLE"},
+        {"スタイル(&S)", "font-weight", "bold"},
+        {"タグの編集(&E)", "削除(&D)"},
+    };
+    // Text with "|" at the caret; the caret goes where it stands and the mark is taken out.
+    auto put = [this](const AnsiString& Marked) {
+        const size_t caret = Marked.find('|');
+        M->Memo->Lines()->SetTextStr(Marked.substr(0, caret) + Marked.substr(caret + 1));
+        return static_cast<int>(caret);
+    };
+    const char* const written[] = {
+        "<p>a <b|</p>",
+        "<p>a <b| x</p>",
+        "<p><a| <a href=\"x.htm\">x</a></p>",
+        "<img src=\"a.gif\" |\r\n<p>y</p>",
+        "<p title=\"a\"b\" cl|ass=x>t</p>",
+        "<p title='it's' cl|ass=x>t</p>",
+        "<p>a <a href=\"\r\nHe said \"hi\" to| me.\r\n<p class=x>t</p>",
+    };
+    for (const char* page : written) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(AnsiString(page) + " " + command.front());
+            const int caret = put(page);
+            const AnsiString before = Text();
+            ChooseIfOffered(caret, command);
+            EXPECT_EQ(Text(), before);
+        }
+    }
+
+    const struct {
+        const char* text;      // "|": the caret
+        const char* after[4];  // after each command, in their order above
+    } finished[] = {
+        {"<p>a <b x\"y>t</b><i| class=c>z</i></p>",
+         {"<p>a <b x\"y>t</b><I CLASS=c>z</i></p>", "<p>a <b x\"y>t</b><i class=c TITLE=\"hi\">z</i></p>",
+          "<p>a <b x\"y>t</b><i class=c STYLE=\"font-weight:bold;\">z</i></p>", "<p>a <b x\"y>t</b>z</i></p>"}},
+        {"<p>a <b x</p><i| class=c>z</i>",
+         {"<p>a <b x</p><I CLASS=c>z</i>", "<p>a <b x</p><i class=c TITLE=\"hi\">z</i>",
+          "<p>a <b x</p><i class=c STYLE=\"font-weight:bold;\">z</i>", "<p>a <b x</p>z</i>"}},
+        // The quote the wrong partner left open holds nothing after the tag's ">".
+        {"<a title=\"x\r\nHe said \"hi\">t</a> <i| class=c>z</i>",
+         {"<a title=\"x\r\nHe said \"hi\">t</a> <I CLASS=c>z</i>",
+          "<a title=\"x\r\nHe said \"hi\">t</a> <i class=c TITLE=\"hi\">z</i>",
+          "<a title=\"x\r\nHe said \"hi\">t</a> <i class=c STYLE=\"font-weight:bold;\">z</i>",
+          "<a title=\"x\r\nHe said \"hi\">t</a> z</i>"}},
+    };
+    for (const auto& c : finished) {
+        for (size_t i = 0; i < std::size(commands); ++i) {
+            SCOPED_TRACE(AnsiString(c.text) + " " + commands[i].front());
+            EXPECT_TRUE(ChooseIfOffered(put(c.text), commands[i]));
+            EXPECT_EQ(Text(), c.after[i]);
+        }
+    }
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 

@@ -22,6 +22,13 @@ struct EditorHostTest : MainWindowTest {
     {
         TIniFile(Folder + "/Kelvadore.ini").WriteInteger(Section, Key, Value);
     }
+    // Ctrl+A in the editor, then the command Item chosen from the menu bar as the user does.
+    void SelectAllAndChoose(const char* Item)
+    {
+        m->Memo->SetFocus();
+        PressKey(m->Memo, 'A', ssCtrl);
+        SimulateMenuChoice(m->Item(Item));
+    }
     TMain* m = nullptr;
 };
 
@@ -428,6 +435,47 @@ TEST_F(EditorHostTest, TheSelectionsTagsKeepAValueOverALineBreak)
     m->Memo->SelectAll();
     m->Item("DeleteAllTagsInSelection")->Click();
     EXPECT_EQ(Text(), "text\r\n");
+}
+
+// A tag that a browser reads with a quote or a "<" in a name is markup being written: the
+// selection's commands keep it and the text it spans byte for byte, and read on from its ">".
+TEST_F(EditorHostTest, TheSelectionsTagsLeaveMarkupBeingWrittenAsItStands)
+{
+    const struct {
+        const char* page;
+        const char* recased;  // after 選択範囲のタグの書式を更新, names in upper case
+        const char* deleted;  // after 選択範囲のタグを削除
+    } cases[] = {
+        // An open quote's wrong partner: the names after it hold quotes, up to the ">" after "class=x".
+        {"<p>a <a href=\"\r\nHe said \"hi\" to me.\r\n<p class=x>t</p>",
+         "<P>a <a href=\"\r\nHe said \"hi\" to me.\r\n<p class=x>t</P>",
+         "a <a href=\"\r\nHe said \"hi\" to me.\r\n<p class=x>t"},
+        // The value runs over the markup to the next quote: one tag being written, every byte kept.
+        {"<a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\" alt=\"pic\">",
+         "<a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\" alt=\"pic\">",
+         "<a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\" alt=\"pic\">"},
+        {"<p>a <a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\">\r\nend",
+         "<P>a <a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\">\r\nend",
+         "a <a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\">\r\nend"},
+        // A tag typed before the text and markup after it: its names run to the ">" of "<b>".
+        {"<p>a <img src=\"a.gif\"\r\nSome text here <b>x</b>",
+         "<P>a <img src=\"a.gif\"\r\nSome text here <b>x</B>",
+         "a <img src=\"a.gif\"\r\nSome text here <b>x"},
+        // A "<" in an attribute's name or in the element's name.
+        {"<p>a <b x</p>\r\n<p>b</p>", "<P>a <b x</p>\r\n<P>b</P>", "a <b x</p>\r\nb"},
+        {"<p>a <b</p> c", "<P>a <b</p> c", "a <b</p> c"},
+        // An apostrophe in a single-quoted value.
+        {"<p title='it's' class=x>t</p>", "<p title='it's' class=x>t</P>", "<p title='it's' class=x>t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        SetText(c.page);
+        SelectAllAndChoose("RefreshTagFormatInSelection");
+        EXPECT_EQ(Text(), AnsiString(c.recased) + "\r\n");
+        SetText(c.page);
+        SelectAllAndChoose("DeleteAllTagsInSelection");
+        EXPECT_EQ(Text(), AnsiString(c.deleted) + "\r\n");
+    }
 }
 
 TEST_F(EditorHostTest, TrailingBlanksGoAndTheDocumentIsMarkedModified)

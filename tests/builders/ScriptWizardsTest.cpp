@@ -3,6 +3,7 @@
 #include "builders/Ubuildscriptroleover.h"
 #include "builders/Ubuildscriptstatusmsg.h"
 #include "builders/Ubuildscriptwindowopen.h"
+#include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 
 namespace {
@@ -194,6 +195,59 @@ TEST_F(ScriptWizardsTest, RollOverFindsItsPreloadCallsOnlyInAScript)
               AnsiString::npos)
         << text;
     EXPECT_EQ(Count(text, "PreloadPic('kv4_ro_1'"), 1) << text;
+}
+
+// A preload call that the script's end tag follows on its line: the new call goes in before the
+// end tag, inside the script, on a line of its own.
+TEST_F(ScriptWizardsTest, RollOverPutsItsPreloadCallInsideTheScript)
+{
+    const AnsiString functions = "<HTML>\r\n<HEAD>\r\n<script>\r\nfunction SwitchPic(a,b){}\r\nfunction PreloadPic(a,b){}\r\n";
+    const struct {
+        const char* Script;
+        const char* Expected;
+    } cases[] = {
+        {"PreloadPic('kv4_ro_0', 'b.gif');</script>",
+         "PreloadPic('kv4_ro_0', 'b.gif');\r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
+        {"</script><script>PreloadPic('kv4_ro_0', 'b.gif'); </script>",
+         "</script><script>PreloadPic('kv4_ro_0', 'b.gif'); \r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
+    };
+    for (const auto& c : cases) {
+        Page(functions + c.Script + "\r\n</HEAD>\r\n<BODY>\r\n[sel]\r\n</BODY>\r\n</HTML>");
+        Memo->SetSelection(int(Text().find("[sel]")), 0);
+        RollOver("out.bmp", "over.bmp", [](TBuildScriptRoleOverForm*) {});
+        const AnsiString text = Text();
+        const AnsiString head = functions + c.Expected + "\r\n</HEAD>\r\n<BODY>\r\n<A HREF=";
+        EXPECT_EQ(text.substr(0, head.size()), head) << c.Script;
+    }
+}
+
+// The status message's functions go into the head as they do into a page without scripts: a
+// script with SRC (whose content a browser ignores) is passed over, a declaration in a comment
+// declares nothing, and an end tag alone on its line is one in any letter case.
+TEST_F(ScriptWizardsTest, StatusMessageWritesItsFunctionsWhereTheyRun)
+{
+    const AnsiString plain = "<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\npage text\r\n</BODY>\r\n</HTML>";
+    const AnsiString scripted =
+        "<HTML>\r\n<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\nvar x;\r\n</SCRIPT>\r\n</HEAD>\r\n<BODY>\r\npage text\r\n</BODY>";
+    const struct {
+        AnsiString Reference;  // the page as the wizard is known to write into it
+        AnsiString Find, Replace;  // the page tried: the reference with Find replaced
+    } cases[] = {
+        {plain, "<HEAD>\r\n", "<HEAD>\r\n<script language=\"JavaScript\" src=\"lib.js\"></script>\r\n"},
+        {plain, "<HEAD>\r\n", "<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"lib.js\">\r\n</SCRIPT>\r\n"},
+        {plain, "page text", "<!-- function InitMsg(text, delay) { } -->\r\npage text"},
+        {plain, "</HEAD>", "</head>"},
+        {scripted, "</SCRIPT>\r\n</HEAD>", "</script>\r\n</head>"},
+    };
+    for (const auto& c : cases) {
+        Page(c.Reference);
+        StatusMessage("hello");
+        const AnsiString expected = htmltext::ReplaceAll(Text(), c.Find, c.Replace);
+        ASSERT_EQ(Count(expected, c.Replace), 1) << c.Replace;
+        Page(htmltext::ReplaceAll(c.Reference, c.Find, c.Replace));
+        StatusMessage("hello");
+        EXPECT_EQ(Text(), expected) << c.Replace;
+    }
 }
 
 // The BODY tag is the one whose whole name is BODY: not a longer name that begins with it.

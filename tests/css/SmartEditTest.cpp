@@ -434,6 +434,61 @@ TEST_F(SmartEditTest, ThePopupStandsUnderTheCaretInsideTheWindow)
     EXPECT_GE(SE->Popup()->Height(), 18 + 5);
 }
 
+// The definitions and settings the program ships.
+class SmartEditShippedTest : public TypingTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        StartWith(ReadWholeFile(AnsiString(KV_DATA_DIR) + "/sedit.dat"));
+    }
+    bool Shown() const { return SE->Showing(); }
+};
+
+// A tag typed before the markup after it (a "<" that begins a tag, an end tag or more markup) is
+// the tag being typed up to that "<": Space or Ctrl+Space closes it there and opens its list, and
+// the chosen attribute goes into it, the markup after it kept.
+TEST_F(SmartEditShippedTest, ATagTypedBeforeMarkupEndsWhereTheMarkupBegins)
+{
+    const struct {
+        const char* text;   // "|": the caret
+        const char* typed;  // typed at the caret, then Space (Ctrl+Space with ctrl)
+        bool ctrl;
+        const char* pick;  // the attribute chosen from the list; nullptr: the list is left
+        const char* result;
+    } cases[] = {
+        {"<p>a <b|</p>", "", false, nullptr, "<p>a <b></b></p>"},
+        {"<p>a |</p>", "<b", false, nullptr, "<p>a <b></b></p>"},
+        {"<p>a <b| x</p>", "", false, "ID", "<p>a <b ID=\"\"></b> x</p>"},
+        {"<p><a| <a href=\"x.htm\">x</a></p>", "", false, "NAME", "<p><a NAME=\"\"></a> <a href=\"x.htm\">x</a></p>"},
+        {"|\r\n<p>y</p>", "<img", true, "SRC", "<img SRC=\"\">\r\n<p>y</p>"},
+        {"<p>a |\r\n<p>b</p>", "<img", true, "ALT", "<p>a <img ALT=\"\">\r\n<p>b</p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AnsiString(c.text) + " " + c.typed);
+        const AnsiString text = c.text;
+        const size_t caret = text.find('|');
+        SetText(text.substr(0, caret) + text.substr(caret + 1), static_cast<int>(caret));
+        Type(c.typed);
+        Key(VK_SPACE, c.ctrl ? ssCtrl : 0, " ");
+        EXPECT_TRUE(Shown());
+        const auto items = Items(SE->List());
+        const auto row = c.pick ? std::find(items.begin(), items.end(), c.pick) : items.end();
+        if (!Shown() || row == items.end()) {
+            EXPECT_EQ(c.pick, nullptr) << "the list offers no " << c.pick;
+            Key(VK_ESCAPE);
+            EXPECT_EQ(Text(), c.result);
+            continue;
+        }
+        SE->List()->SetItemIndex(static_cast<int>(row - items.begin()));
+        Key(VK_RETURN, 0, "\r");
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(Text(), c.result);
+        // The caret waits between the new value's quotes.
+        EXPECT_EQ(Caret(), static_cast<int>(AnsiString(c.result).find("=\"\"") + 2));
+    }
+}
+
 using SmartEditColourListTest = TypingTest;
 
 TEST_F(SmartEditColourListTest, TheColourListOffersTheFirstCodesOfTheCurrentColourFile)

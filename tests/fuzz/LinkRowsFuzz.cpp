@@ -113,14 +113,21 @@ void FuzzOne(const uint8_t* Data, size_t Size)
         TLinkSensor::TItemInfo item;
         if (!sensor.CssItem(V, AnsiString(properties[V.Name]), item)) return;
         FUZZ_CHECK(item.Attribute == properties[V.Name]);
-        // A url() value is read as written: no double quote of its own is left (a lead byte
-        // before one takes it as its second); it comes from the bytes it points at, inside the
-        // value.
-        if (std::all_of(item.Value.begin(), item.Value.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; }))
+        // A url() value is read as written: it comes from the bytes it points at, inside the
+        // value. A url written as a string points between its quotes and keeps a quote of the
+        // other kind; any other keeps no double quote (a lead byte before one takes it as its
+        // second).
+        FUZZ_CHECK(item.ValueAt > V.ValueAt && item.ValueLength >= 0 && item.ValueAt + item.ValueLength < V.ValueEnd);
+        const size_t from = static_cast<size_t>(item.ValueAt), to = from + static_cast<size_t>(item.ValueLength);
+        const bool quoted = text[from - 1] != '(';
+        if (quoted) FUZZ_CHECK((text[from - 1] == '"' || text[from - 1] == '\'') && text[to] == text[from - 1]);
+        else FUZZ_CHECK(text[to] == ')');
+        if (!quoted && std::all_of(item.Value.begin(), item.Value.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; }))
             FUZZ_CHECK(item.Value.find('"') == std::string::npos);
-        FUZZ_CHECK(item.ValueAt >= V.ValueAt && item.ValueLength >= 0 && item.ValueAt + item.ValueLength < V.ValueEnd);
-        const AnsiString raw = text.substr(static_cast<size_t>(item.ValueAt), static_cast<size_t>(item.ValueLength));
-        FUZZ_CHECK(sensorrows::CleanValue(raw, sensor.Options.ClearEscape, sensor.Options.ClearSingleQuote) == item.Value);
+        const AnsiString raw = text.substr(from, to - from);
+        const bool clearEscape = sensor.Options.ClearEscape, clearSingle = sensor.Options.ClearSingleQuote;
+        FUZZ_CHECK((quoted ? sensorrows::AttributeValue(raw, true, clearEscape, clearSingle)
+                           : sensorrows::CleanValue(raw, clearEscape, clearSingle)) == item.Value);
         items.push_back(std::move(item));
     };
     sensorrows::ReadValues(range, 0, static_cast<int>(text.size()), query);

@@ -92,12 +92,12 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
          "<HTML>|<HEAD>|<TITLE>t</TITLE>|" + block + "|</HEAD>|<BODY>", whole},
         // Start and end on one line: split after the start and before the end.
         {"<html><head><title>t</title></head>", "<html><head>|<title>t</title>|" + block + "|</head>", whole + 4},
-        // A lower-case end alone on its line gets an empty line before it.
-        {"<head>\r\n</head>", "<head>||" + block + "|</head>", whole + 2},
+        // An end alone on its line is one in any letter case: no split, no empty line before it.
+        {"<head>\r\n</head>", "<head>|" + block + "|</head>", whole},
         {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\nvar x;\r\n//-->\r\n</SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\">|<!--|var x;|function A(){|}||//-->|</SCRIPT>|</HEAD>", lines},
         {"<HEAD>\r\n<script language=\"javascript\">\r\nvar x;\r\n</script>\r\n</HEAD>",
-         "<HEAD>|<script language=\"javascript\">|var x;||function A(){|}||</script>|</HEAD>", lines + 2},
+         "<HEAD>|<script language=\"javascript\">|var x;|function A(){|}||</script>|</HEAD>", lines},
         {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\nvar x;\r\n//--></SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\">|<!--|var x;|function A(){|}||//-->|</SCRIPT>|</HEAD>", lines + 2},
         // The hiding comment begins and ends the script's content: a "<!--" or "//-->" in a string
@@ -112,6 +112,15 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
          "<HEAD>|<SCRIPT LANGUAGE=JavaScript>|</SCRIPT>|" + block + "|</HEAD>", whole},
         {"<HEAD>\r\n<SCRIPT TYPE=\"text/javascript\">\r\n</SCRIPT>\r\n</HEAD>",
          "<HEAD>|<SCRIPT TYPE=\"text/javascript\">|</SCRIPT>|" + block + "|</HEAD>", whole},
+        // A browser ignores the content of a script with SRC: it is passed over, and the block
+        // after it, if any, takes the function.
+        {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"lib.js\"></SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"lib.js\"></SCRIPT>|" + block + "|</HEAD>", whole},
+        {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\" src=lib.js>\r\n</SCRIPT>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\nvar x;\r\n"
+         "</SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\" src=lib.js>|</SCRIPT>|<SCRIPT LANGUAGE=\"JavaScript\">|var x;|function A(){|}||"
+         "</SCRIPT>|</HEAD>",
+         lines},
         // No head: a whole one before the BODY line, or at the top.
         {"<HTML>\r\n<body>\r\nx", "<HTML>|<HEAD>|" + block + "</HEAD>||<body>|x", whole + 17},
         {"x\r\ny", "<HEAD>|" + block + "</HEAD>||x|y", whole + 17},
@@ -138,15 +147,20 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
 
 TEST_F(ScriptInsertTest, APresentFunctionIsNotInsertedAgainByItsWholeName)
 {
+    // A function is declared only in a script's content, as the markup reader reads the page.
     const struct {
         const char* document;
         bool inserted;
     } cases[] = {
-        {"<HEAD>\r\nfunction A(a,b) {\r\n</HEAD>", false},
-        {"<HEAD>\r\nfunction  A (x)\r\n</HEAD>", false},
-        {"<HEAD>\r\nfunction AB() {\r\n</HEAD>", true},  // another function
-        {"<HEAD>\r\nvar A = 1; f(A)\r\n</HEAD>", true},  // no declaration
-        {"<HEAD>\r\n</HEAD>\r\n<BODY onload=\"function A()\">", false},
+        {"<HEAD>\r\n<SCRIPT>\r\nfunction A(a,b) {\r\n}\r\n</SCRIPT>\r\n</HEAD>", false},
+        {"<HEAD>\r\n<script>function  A (x) {}</script>\r\n</HEAD>", false},
+        {"<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<SCRIPT>\r\nfunction A() {}", false},  // to the end of the text
+        {"<HEAD>\r\n<SCRIPT>\r\nfunction AB() {\r\n</SCRIPT>\r\n</HEAD>", true},  // another function
+        {"<HEAD>\r\n<SCRIPT>\r\nvar A = 1; f(A)\r\n</SCRIPT>\r\n</HEAD>", true},  // no declaration
+        {"<HEAD>\r\nfunction A(a,b) {\r\n</HEAD>", true},  // page text
+        {"<HEAD>\r\n</HEAD>\r\n<BODY onload=\"function A()\">", true},
+        {"<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<!-- function A(text, delay) { } -->", true},
+        {"<HEAD>\r\n<SCRIPT SRC=\"a.js\">function A() {}</SCRIPT>\r\n</HEAD>", true},
     };
     for (const auto& c : cases) {
         int added = 0;

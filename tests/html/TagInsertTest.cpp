@@ -400,8 +400,8 @@ TEST_F(TagInsertTest, LetterCaseOfTextsCommentsAndBrokenTags)
         {"-->", " -->"},
         {"<!--\r\n<p class=x>\r\n-->", "<!--\r\n<p class=x>\r\n-->"},
         {"<script>if (a<b && c>d) x();</script><b>", "<SCRIPT>if (a<b && c>d) x();</SCRIPT><B>"},
-        // A "<" inside a tag is part of a name, as a browser reads it.
-        {"<a <b>", "<A <B>"},
+        // A "<" in a name, as a browser reads the tag, makes it a tag being written: it keeps its bytes.
+        {"<a <b>", "<a <b>"},
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"},
     };
     for (const auto& c : cases) EXPECT_EQ(THtmlMethod::ApplyTagFormat(c.Text, false, upper), c.Expected) << c.Text;

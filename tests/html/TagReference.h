@@ -49,7 +49,7 @@ inline TReading ReadWhole(const std::string& Text)
     // What follows the start tag of such an element up to the next piece is its content.
     for (size_t i = 0; i < r.Pieces.size(); ++i) {
         const TPiece& p = r.Pieces[i];
-        if (p.Kind != htmltext::TMarkup::Tag) continue;
+        if (p.Kind != htmltext::TMarkup::Tag && p.Kind != htmltext::TMarkup::Written) continue;
         const int from = p.Close + 1;
         int to = i + 1 < r.Pieces.size() ? r.Pieces[i + 1].Open : static_cast<int>(Text.size());
         const std::string tag = Text.substr(static_cast<size_t>(p.Open), static_cast<size_t>(p.Close - p.Open + 1));
@@ -94,12 +94,25 @@ inline bool TagBefore(const std::string& Text, int P, int& Start, int& Length)
 }
 
 // The tag around position C (its "<" before C, its ">" at C or after), which must begin among
-// the 1000 bytes before C and end among the 1000 bytes from C. Start is 1-based.
+// the 1000 bytes before C and end among the 1000 bytes from C. Start is 1-based. A tag being
+// written ends before its first "<" (after its own) that begins markup: C up to there lies in
+// none, and from there the text is read again from its top.
 inline bool TagAround(const std::string& Text, int C, int& Start, int& Length)
 {
     for (const TPiece& p : ReadWhole(Text).Pieces) {
         if (p.Close < C) continue;
-        if (p.Open >= C || p.Kind != htmltext::TMarkup::Tag || p.Open + 1000 < C || p.Close >= C + 1000) return false;
+        if (p.Open >= C || p.Open + 1000 < C || p.Close >= C + 1000) return false;
+        if (p.Kind == htmltext::TMarkup::Written) {
+            for (int lt = p.Open + 1; lt < p.Close; ++lt) {
+                const char c = Text[static_cast<size_t>(lt) + 1];
+                if (Text[static_cast<size_t>(lt)] != '<' || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?'))
+                    continue;
+                if (C <= lt || !TagAround(Text.substr(static_cast<size_t>(lt)), C - lt, Start, Length)) return false;
+                Start += lt;
+                return true;
+            }
+        }
+        if (p.Kind != htmltext::TMarkup::Tag) return false;
         Start = p.Open + 1;
         Length = p.Close - p.Open + 1;
         return true;

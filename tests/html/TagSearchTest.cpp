@@ -76,11 +76,14 @@ TEST_F(TagSearchTest, TagBeforeAPositionWalksBackFromTagToTag)
     EXPECT_EQ(editor.ListStore()->TextRange(start, length), "<P>");
     EXPECT_FALSE(THtmlMethod::FindTagAroundPosition(&editor, start, start, length));
 
-    // "<" then "<" then ">": one tag from the first "<", found also when it began far back.
-    SetText("x<a " + AnsiString(10000, 'q') + "<b>tail");
-    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 10010, start, length));
+    // "<" then "<" in a value then ">": one tag from the first "<", found also when it began far
+    // back; with the "<" in a name, the tag is being written and none to close.
+    SetText("x<a title=\"" + AnsiString(10000, 'q') + "<b\">tail");
+    ASSERT_TRUE(THtmlMethod::FindTagAroundPosition(&editor, 10018, start, length));
     EXPECT_EQ(start, 1);
-    EXPECT_EQ(length, 10006);
+    EXPECT_EQ(length, 10014);
+    SetText("x<a " + AnsiString(10000, 'q') + "<b>tail");
+    EXPECT_FALSE(THtmlMethod::FindTagAroundPosition(&editor, 10010, start, length));
 
     // A place asked about past the text's end reads only the text there is.
     SetText("<p>x<!-- <b>");
@@ -287,9 +290,11 @@ TEST_F(TagSearchTest, ALessThanInAValueACommentOrAScriptBeginsNoTag)
         {"<a\r\n title=\"x<y\"\r\n class=c>1", "<a\r\n title=\"x<y\"\r\n cl", "<a\r\n title=\"x<y\"\r\n class=c>"},
         {"<a href=\r\n\"x<y\" class=c>1", "<a href=\r\n\"x<y\" cl", "<a href=\r\n\"x<y\" class=c>"},
         // Outside a tag a quote is an ordinary character; one without a partner anywhere after it
-        // begins an unquoted value, which the line break ends, and "<b" is a name.
+        // begins an unquoted value, which the line break ends, and "<b" is a name: the tag is
+        // being written, and at the caret it ends before "<b".
         {"a=\"x<y\" b>", "a=\"x<y\" ", "<y\" b>"},
-        {"<p title=\"x\r\n<b>", "<p title=\"x\r\n<", "<p title=\"x\r\n<b>"},
+        {"<p title=\"x\r\n<b>", "<p title=\"x\r\n<", "<b>"},
+        {"<p title=\"x\r\n<b>", "<p title=\"x", ""},
         {"<p title=\"x\r\n<b class=c>y\" id=z>", "<p title=\"x\r\n<b cl", "<p title=\"x\r\n<b class=c>y\" id=z>"},
         // The "<b" stands in a quoted value of a tag that begins more than 1000 bytes before.
         {longValue, longValue.substr(0, longValue.find(" class") + 3), ""},
@@ -332,3 +337,110 @@ TEST_F(TagSearchTest, ALessThanInAValueACommentOrAScriptBeginsNoTag)
 }
 
 }  // namespace
+
+namespace {
+
+// The pieces of a text read from its top: "T" a tag, "W" a tag being written, "C" a comment, each
+// with its bytes; text runs are left out.
+std::string PiecesOf(const std::string& Text)
+{
+    std::string out;
+    htmltext::ForEachMarkup(htmltext::StringRange(Text), 0, static_cast<int>(Text.size()), [&](htmltext::TMarkup Kind, int Open, int Close) {
+        if (Kind == htmltext::TMarkup::None) return true;
+        out += Kind == htmltext::TMarkup::Tag ? "T" : Kind == htmltext::TMarkup::Written ? "W" : "C";
+        out += Text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1)) + " ";
+        return true;
+    });
+    return out;
+}
+
+}  // namespace
+
+// A quote or a "<" in a name, as a browser reads the tag, makes it a tag being written; its span is
+// still the browser's. For the commands at the caret it ends before the next "<" that begins
+// markup, and the text is read again from there.
+TEST_F(TagSearchTest, ATagWithAQuoteOrALessThanInANameIsBeingWritten)
+{
+    const struct {
+        const char* Text;
+        const char* Pieces;
+    } reading[] = {
+        {"<p>a <b</p>", "T<p> W<b</p> "},
+        {"<p>a <b x</p>", "T<p> W<b x</p> "},
+        {"<p><a <a href=\"x.htm\">x</a></p>", "T<p> W<a <a href=\"x.htm\"> T</a> T</p> "},
+        {"<img src=\"a.gif\" \r\n<p>y</p>", "W<img src=\"a.gif\" \r\n<p> T</p> "},
+        {"<a href=\"\r\nHe said \"hi\" to me.\r\n<p class=x>t</p>", "W<a href=\"\r\nHe said \"hi\" to me.\r\n<p class=x> T</p> "},
+        {"<a b\"c>x<a b='c'd'>", "W<a b\"c> W<a b='c'd'> "},
+        // Parse errors of other kinds are no sign of a tag being written.
+        {"<a href=x\"y>t<a =b>u</a x>", "T<a href=x\"y> T<a =b> T</a x> "},
+        {"<!DOCTYPE html \"x\"><!-- <a b\"> --><script>f(\"<b </p>\")</script>",
+         "T<!DOCTYPE html \"x\"> C<!-- <a b\"> --> T<script> T</script> "},
+    };
+    for (const auto& c : reading) EXPECT_EQ(PiecesOf(c.Text), c.Pieces) << c.Text;
+
+    const struct {
+        const char* Text;
+        int At;
+        htmltext::TMarkup Markup, Caret;
+        int Open, Close;  // of the caret's reading
+    } caret[] = {
+        {"<p>a <b</p>", 7, htmltext::TMarkup::Written, htmltext::TMarkup::None, 0, 0},
+        {"<p>a <b</p>", 9, htmltext::TMarkup::Written, htmltext::TMarkup::Tag, 7, 10},
+        {"<p>a <b x</p>", 8, htmltext::TMarkup::Written, htmltext::TMarkup::None, 0, 0},
+        {"<p><a <a href=\"x.htm\">x</a></p>", 5, htmltext::TMarkup::Written, htmltext::TMarkup::None, 0, 0},
+        {"<p><a <a href=\"x.htm\">x</a></p>", 20, htmltext::TMarkup::Written, htmltext::TMarkup::Tag, 6, 21},
+        {"<img src=\"a.gif\" \r\n<p>y</p>", 17, htmltext::TMarkup::Written, htmltext::TMarkup::None, 0, 0},
+        {"<img src=\"a.gif\" \r\n<p>y</p>", 21, htmltext::TMarkup::Written, htmltext::TMarkup::Tag, 19, 21},
+        // Cut twice: "<b <i <u>" is read again from "<i", then from "<u".
+        {"<b <i <u>", 8, htmltext::TMarkup::Written, htmltext::TMarkup::Tag, 6, 8},
+        // The cut may fall inside what the browser read as a value: the tag is being written.
+        {"<a href=\"\r\n<p>one</p>\r\n<img src=\"b.gif\">", 13, htmltext::TMarkup::Written, htmltext::TMarkup::Tag, 11, 13},
+        // Without a "<" to cut at, the tag being written stays one, and is no tag to the commands.
+        {"<a b\"c>", 3, htmltext::TMarkup::Written, htmltext::TMarkup::Written, 0, 6},
+        {"<a href=\"x\">", 3, htmltext::TMarkup::Tag, htmltext::TMarkup::Tag, 0, 11},
+    };
+    for (const auto& c : caret) {
+        const std::string text = c.Text;
+        const htmltext::TTextRange range = htmltext::StringRange(text);
+        int open = -1, close = -1;
+        EXPECT_EQ(htmltext::MarkupAt(range, c.At, 1000, open, close), c.Markup) << c.Text << " at " << c.At;
+        open = close = -1;
+        EXPECT_EQ(htmltext::CaretMarkupAt(range, c.At, 1000, open, close), c.Caret) << c.Text << " at " << c.At;
+        if (c.Caret != htmltext::TMarkup::None) EXPECT_EQ(std::make_pair(open, close), std::make_pair(c.Open, c.Close)) << c.Text;
+    }
+
+    // The rewriting commands leave a tag being written and read on after its ">".
+    Set("HTML", "TagFormat", 0);
+    EXPECT_EQ(html.ApplyTagFormat("<p>a <img src=\"a.gif\"\r\nSome text here <b>x</b>", false),
+              "<P>a <img src=\"a.gif\"\r\nSome text here <b>x</B>");
+}
+
+// Read from a place inside a script, the reading is the one from the top: after "<!--" a
+// "<script" and its "</script>" keep the script open, and a plaintext element never ends.
+TEST_F(TagSearchTest, ReadingFromAPlaceInAnEscapedScriptOrPlaintextIsTheReadingFromTheTop)
+{
+    const std::string script =
+        "<script type=\"text/javascript\">\r\n<!--\r\ndocument.write(\"<script src=a.js></script>\");\r\n"
+        "document.write(\"<SCRIPT src=b.js></script>\");\r\n// <!-- note -->\r\nif (a<b) x = 1;\r\n//-->\r\n</script>\r\n<p>";
+    const std::string plaintext = "<plaintext></plaintext><b>x</b>";
+    for (const std::string& text : {script, plaintext}) {
+        const std::string whole = PiecesOf(text);
+        for (int from = 1; from < static_cast<int>(text.size()); ++from) {
+            std::string pieces;
+            htmltext::ForEachMarkup(htmltext::StringRange(text), from, static_cast<int>(text.size()),
+                                    [&](htmltext::TMarkup Kind, int Open, int Close) {
+                                        if (Kind != htmltext::TMarkup::None)
+                                            pieces += text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1)) + " ";
+                                        return true;
+                                    });
+            // What the reading from the top finds whole after the place.
+            std::string expected;
+            htmltext::ForEachMarkup(htmltext::StringRange(text), 0, static_cast<int>(text.size()), [&](htmltext::TMarkup Kind, int Open, int Close) {
+                if (Kind != htmltext::TMarkup::None && Open >= from)
+                    expected += text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1)) + " ";
+                return true;
+            });
+            EXPECT_EQ(pieces, expected) << "from " << from << " of " << whole;
+        }
+    }
+}

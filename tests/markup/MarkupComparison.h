@@ -235,15 +235,17 @@ inline TTokenizerReading ReadWithGumbo(const std::string& Page)
 
 // A piece of the page as the program's reader reads it, Close included (a ">" or a text's last byte).
 struct TPiece {
-    TMarkup Kind = TMarkup::None;
+    TMarkup Kind = TMarkup::None;  // a tag being written is a Tag here, its span the browser's
     int Open = 0, Close = 0;
+    bool Written = false;
 };
 
 inline std::vector<TPiece> ReadWithReader(const std::string& Page)
 {
     std::vector<TPiece> pieces;
     htmltext::ForEachMarkup(htmltext::StringRange(Page), 0, static_cast<int>(Page.size()), [&](TMarkup Kind, int Open, int Close) {
-        pieces.push_back({Kind, Open, Close});
+        const bool written = Kind == TMarkup::Written;
+        pieces.push_back({written ? TMarkup::Tag : Kind, Open, Close, written});
         return true;
     });
     return pieces;
@@ -467,7 +469,8 @@ inline TComparison Compare(const std::string& Page, const TCompareOptions& Optio
                 wantClose = s.Close;
             }
             int open = -1, close = -1;
-            const TMarkup got = htmltext::MarkupAt(range, at, reach, open, close, key);
+            TMarkup got = htmltext::MarkupAt(range, at, reach, open, close, key);
+            if (got == TMarkup::Written) got = TMarkup::Tag;
             if (got == want && (want == TMarkup::None || (open == wantOpen && close == wantClose))) continue;
             if (wrong++ == 0)
                 first = "at " + std::to_string(at) + " (" + Bytes(Page, at - 8, at - 1) + " before it) the " +

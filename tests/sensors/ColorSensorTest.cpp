@@ -279,6 +279,21 @@ TEST_F(ColorSensorTest, AStyleSheetIsCssThroughout)
                                         "a { border-top-color:\r\n #00FF00; background-color: blue }\r\n");
 }
 
+// Markup quoted in a style sheet's comment is no tag: it gives no row, and the fix of row one
+// changes the sheet's own value.
+TEST_F(ColorSensorTest, AStyleSheetsCommentHoldsNoTag)
+{
+    TMain* m = StartWith("site.css", "/* old markup: <font color=red> */\r\np { color: blue; }\r\n");
+    m->Item("RenewSensor2")->Click();
+    EXPECT_EQ(Findings(m->SensorView), std::vector<AnsiString>{"blue|" + std::string(kName) + "|color|2"});
+    PickLime();
+    Set("AutoRecheckAfter", 0);
+    m->SensorView->SetSelected(m->SensorView->Items(0));
+    m->Item("ModifyItem2")->Click();
+    ShowModalHandler = nullptr;
+    EXPECT_EQ(m->Memo->Lines()->Text(), "/* old markup: <font color=red> */\r\np { color: #00FF00; }\r\n");
+}
+
 // A quoted style value runs over line breaks to its partner quote: each property is listed on the
 // row where its name begins, and its fix changes its value there.
 TEST_F(ColorSensorTest, AStyleValueRunsOverLineBreaks)

@@ -330,6 +330,10 @@ TEST_F(LinkSensorTest, AFixChangesOnlyItsRowsValue)
          "bg.gif", "<td style=\"width:50%; background-image:url(new.html)\"><a href=\"#\" onclick=\"show();\">x</a></td>"},
         {"<p>background-image:url(bg.gif)</p><style>\r\np { background-image:url(bg.gif) /* ; */ }</style>", "bg.gif",
          "bg.gif", "<p>background-image:url(bg.gif)</p><style>\r\np { background-image:url(new.html) /* ; */ }</style>"},
+        // A url written as a string keeps its quotes: the path is what lies between them.
+        {"<p style=\"background-image:url('bg.gif')\">", "bg.gif", "bg.gif", "<p style=\"background-image:url('new.html')\">"},
+        {"<style>p { background-image: url( \"bg.gif\" ) }</style>", "bg.gif", "bg.gif",
+         "<style>p { background-image: url( \"new.html\" ) }</style>"},
     };
     Set("CssBackGroundImage", 1);
     TMain* m = StartWith("page.htm", "");
@@ -356,6 +360,49 @@ TEST_F(LinkSensorTest, AFixChangesOnlyItsRowsValue)
         EXPECT_EQ(m->Memo->Lines()->Text(), std::string(c.Expected) + "\r\n") << c.Text;
     }
     ShowModalHandler = nullptr;
+}
+
+// A style sheet is CSS throughout: markup quoted in its comment is no tag and gives no row, so
+// that row one is the sheet's url and its fix changes only the path, between the url's quotes
+// when it has them.
+TEST_F(LinkSensorTest, AStyleSheetsRowsAreItsUrls)
+{
+    struct TCase {
+        const char* Text;
+        const char* Answer;  // what the dialog answers for row one
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"/* <a href=\"old.htm\"> */\r\nbody { background-image: url(bg.gif) }", "new.gif",
+         "/* <a href=\"old.htm\"> */\r\nbody { background-image: url(new.gif) }"},
+        {"/* <img src=old.gif> */ p { background-image: url('bg.gif') }", "my bg.gif",
+         "/* <img src=old.gif> */ p { background-image: url('my bg.gif') }"},
+        {"p { background-image: url(\"bg.gif\") }", "my bg.gif", "p { background-image: url(\"my bg.gif\") }"},
+    };
+    Set("CssBackGroundImage", 1);
+    TMain* m = StartWith("site.css", "");
+    m->Sensor->LoadOptions(false);
+    for (const TCase& c : cases) {
+        m->Memo->Lines()->SetTextStr(std::string(c.Text) + "\r\n");
+        m->Item("RenewSensor")->Click();
+        const std::vector<AnsiString> rows = Rows(m->SensorView);
+        ASSERT_EQ(rows.size(), 1u) << c.Text;
+        const int line = AnsiFind(c.Text, "\r\n") == AnsiString::npos ? 1 : 2;
+        EXPECT_EQ(rows[0], "bg.gif|ファイルが存在しません|background-image|" + IntToStr(line) + "|" + Folder + "/bg.gif|15")
+            << c.Text;
+        AnsiString init;
+        ShowModalHandler = [&](TForm* F) {
+            auto* d = dynamic_cast<TCommonDlgForm*>(F);
+            init = d->InitText;
+            d->ResultText = c.Answer;
+            return mrOk;
+        };
+        m->SensorView->SetSelected(m->SensorView->Items(0));
+        m->Item("ModifyItem")->Click();
+        ShowModalHandler = nullptr;
+        EXPECT_EQ(init, "bg.gif") << c.Text;
+        EXPECT_EQ(m->Memo->Lines()->Text(), std::string(c.Expected) + "\r\n") << c.Text;
+    }
 }
 
 TEST_F(LinkSensorTest, OptionsDialogShowsItsDefaultsAndApplies)
