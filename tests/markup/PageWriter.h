@@ -322,9 +322,21 @@ private:
         else EndTag(element);
     }
 
+    // A tag being written: a browser reads it with a "<" or a quote in a name (a tag typed above
+    // the markup after it, an open quote's wrong partner); the last two have neither.
+    std::string BeingWritten()
+    {
+        return OneOf({"<b</p>", "<b x</p>", "<img src=x\r\n<p>", "<img src=\"a.gif\"\n<br>", "<i title='t'<b>",
+                      "<p title=\"a\"hi\"\">", "<font color=\"red\"size=2>", "<img src=x.gif<b>"});
+    }
+
     void Inline(int Depth)
     {
         for (size_t n = Pick(4); n-- > 0;) {
+            if (Chance(6)) {
+                out += BeingWritten();
+                continue;
+            }
             switch (Pick(Depth < 2 ? 12 : 9)) {
             case 0: case 1: out += Text(); break;
             case 2: StartTag(OneOf({"br", "img", "input", "wbr"}), {"src", "alt", "type", "value", "name", "width"}, true); break;

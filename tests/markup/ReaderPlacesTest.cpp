@@ -23,18 +23,20 @@ namespace {
 constexpr int kReach = 1000;
 
 // What each reading from a place must give, derived from the reading of the whole page from its
-// top, as HtmlText.h promises it.
+// top, as HtmlText.h promises it. Its pieces keep their kinds: a tag being written is Written.
 class TWholeReading {
 public:
-    explicit TWholeReading(const std::string& Page) : size(static_cast<int>(Page.size()))
+    explicit TWholeReading(const std::string& Page) : page(Page), size(static_cast<int>(Page.size()))
     {
-        all = ReadWithReader(Page);
-        for (const TPiece& p : all)
+        for (TPiece p : ReadWithReader(Page)) {
+            if (p.Written) p.Kind = TMarkup::Written;
+            all.push_back(p);
             if (p.Kind != TMarkup::None) markup.push_back(p);
+        }
         // A style element's content runs from its start tag's ">" to what follows it, its end tag.
         for (size_t i = 0; i < markup.size(); ++i) {
             const TPiece& p = markup[i];
-            if (p.Kind == TMarkup::Tag && IsStyleStart(Page, p.Open))
+            if (p.Kind != TMarkup::Comment && IsStyleStart(Page, p.Open))
                 styles.push_back({p.Close + 1, i + 1 < markup.size() ? markup[i + 1].Open : size});
         }
     }
@@ -65,6 +67,23 @@ public:
         }
         return {TMarkup::None, -1, -1};
     }
+    // CaretMarkupAt: as MarkupAt, but a tag being written ends before the first "<" after its own
+    // that begins markup (one before a letter, "/", "!" or "?"): up to that "<" At lies in none,
+    // and from it on the text is read again as a text of its own.
+    TPiece CaretAround(int At, int Reach) const
+    {
+        const TPiece p = Around(At, Reach);
+        if (p.Kind != TMarkup::Written) return p;
+        for (int lt = p.Open + 1; lt < p.Close; ++lt) {
+            const char c = page[static_cast<size_t>(lt) + 1];
+            if (page[static_cast<size_t>(lt)] != '<' || !(IsAsciiLetter(c) || c == '/' || c == '!' || c == '?')) continue;
+            if (At <= lt) return {TMarkup::None, -1, -1};
+            TPiece q = TWholeReading(page.substr(static_cast<size_t>(lt))).CaretAround(At - lt, Reach);
+            if (q.Kind != TMarkup::None) q.Open += lt, q.Close += lt;
+            return q;
+        }
+        return p;
+    }
     // StyleContentAt: the style content that holds At (its first byte to the "<" of its end tag,
     // both included); To is -1 when the end tag is missing or does not lie among the Reach bytes
     // from At up to the character after its name, which tells that it is one.
@@ -79,7 +98,7 @@ public:
         }
         return false;
     }
-    // TagBefore: the last tag whose ">" lies at or before At.
+    // TagBefore: the last tag whose ">" lies at or before At; a tag being written is none.
     bool Before(int At, int& Open, int& Close) const
     {
         bool found = false;
@@ -101,6 +120,7 @@ private:
         return name.size() == 6 && name.compare(0, 5, "style") == 0 && (IsHtmlBlank(name[5]) || name[5] == '/' || name[5] == '>');
     }
 
+    std::string page;
     int size;
     std::vector<TPiece> all, markup;
     std::vector<std::pair<int, int>> styles;
@@ -149,9 +169,9 @@ struct TPlaceOptions {
 };
 
 // Reads Page from its places, in a seeded order, as the commands do: the tags of a selection
-// (ForEachMarkup from a place to the page's end or to another place), the tag at the caret
-// (MarkupAt, kReach bytes each way), a style's content (StyleContentAt) and the tag before the
-// caret (TagBefore). Most readings name the page with a key, as the editor's do, so that what one
+// (ForEachMarkup from a place to the page's end or to another place), the markup at the caret
+// (MarkupAt and CaretMarkupAt, kReach bytes each way), a style's content (StyleContentAt) and the
+// tag before the caret (TagBefore). Most readings name the page with a key, as the editor's do, so that what one
 // learnt serves the next; some do not.
 TPlaceDifferences ReadFromPlaces(const std::string& Page, uint32_t Seed, const TPlaceOptions& Options = {})
 {
@@ -208,14 +228,16 @@ TPlaceDifferences ReadFromPlaces(const std::string& Page, uint32_t Seed, const T
             }
         }
 
-        // The tag at the caret.
-        if (make("MarkupAt")) {
-            const TPiece w = whole.Around(at, kReach);
+        // The markup at the caret, as the reader sees it and as the commands at the caret do.
+        for (const bool caret : {false, true}) {
+            const char* reading = caret ? "CaretMarkupAt" : "MarkupAt";
+            if (!make(reading)) continue;
+            const TPiece w = caret ? whole.CaretAround(at, kReach) : whole.Around(at, kReach);
             int open = -1, close = -1;
-            const TMarkup got = htmltext::MarkupAt(range, at, kReach, open, close, k);
+            const TMarkup got = (caret ? htmltext::CaretMarkupAt : htmltext::MarkupAt)(range, at, kReach, open, close, k);
             const TPiece g = got == TMarkup::None ? TPiece{TMarkup::None, -1, -1} : TPiece{got, open, close};
             if (w.Kind != g.Kind || (w.Kind != TMarkup::None && (w.Open != g.Open || w.Close != g.Close)))
-                differ("MarkupAt", where() + ": the reading from the top gives " + piece(w) + ", MarkupAt " + piece(g));
+                differ(reading, where() + ": the reading from the top gives " + piece(w) + ", " + reading + " " + piece(g));
         }
 
         // A style's content.
