@@ -294,9 +294,11 @@ private:
         std::string s = Chance(50) ? "<!--" + Line() : "";
         for (size_t n = 4 + Pick(8); n-- > 0;) {
             s += Chance(60) ? OneOf({"<!--", "<!--", "<script>", "</script>", "-->", "<script src=x.js></script>",
-                                     "document.write(\"<script src=a.js></script>\");", "document.write(\"<SCRIPT src=b.js></script>\");"})
-                            : OneOf({"<SCRIPT >", "<script/>", "<script\n>", "</SCRIPT >", "</script/>", "--->", "--!>", "<!-->", "<!--->",
-                                     "<scriptx>", "</scripts>", "-- ->", "-- >", "// <!-- note -->", "if (a<b && b>c) x = 1;"});
+                                     "document.write(\"<script src=a.js></script>\");",
+                                     "document.write(\"<SCRIPT src=b.js></script>\");"})
+                            : OneOf({"<SCRIPT >", "<script/>", "<script\n>", "</SCRIPT >", "</script/>", "--->", "--!>", "<!-->",
+                                     "<!--->", "<scriptx>", "</scripts>", "-- ->", "-- >", "// <!-- note -->",
+                                     "if (a<b && b>c) x = 1;"});
             s += OneOf({"", "", " ", "\n", "\r\n", "x", "//", "a<b>"});
         }
         return s + Line() + OneOf({"-->", "//-->", "// -->"}) + Line();
@@ -327,7 +329,7 @@ private:
     std::string BeingWritten()
     {
         return OneOf({"<b</p>", "<b x</p>", "<img src=x\r\n<p>", "<img src=\"a.gif\"\n<br>", "<i title='t'<b>",
-                      "<p title=\"a\"hi\"\">", "<font color=\"red\"size=2>", "<img src=x.gif<b>"});
+                      "<span title=\"a\"hi\"\">", "<font color=\"red\"size=2>", "<img src=x.gif<b>"});
     }
 
     void Inline(int Depth)

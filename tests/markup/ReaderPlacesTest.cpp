@@ -344,7 +344,7 @@ struct TPlaceTally {
     }
 };
 
-// Every fifth page holds a comment, script or style of over 4 KiB.
+// The pages read from places; every fifth holds a comment, script or style of over 4 KiB.
 constexpr uint32_t kPages = 100;
 
 }  // namespace
@@ -361,8 +361,7 @@ TEST(ReaderPlacesTest, GeneratedPagesReadFromAPlaceAsFromTheTop)
         const bool longBlock = seed % 5 == 0;
         const std::string page = TPageWriter(seed, longBlock).Page();
         const std::string name = "seed " + std::to_string(seed) + " (TPageWriter(" + std::to_string(seed) +
-                                 (longBlock ? ", true" : "") + ").Page(), " +
-                                 std::to_string(page.size()) + " bytes)";
+                                 (longBlock ? ", true" : "") + ").Page(), " + std::to_string(page.size()) + " bytes)";
         if (!ReadAsGumbo(page) && gumbo++ == 0) gumboFirst = name;
         tally.Add(name, page, ReadFromPlaces(page, seed));
     }
