@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +68,10 @@ inline const char* NameOf(TToken T)
     }
     return "";
 }
-inline const char* NameOf(TMarkup M) { return M == TMarkup::Tag ? "tag" : M == TMarkup::Comment ? "comment" : "text"; }
+inline const char* NameOf(TMarkup M)
+{
+    return M == TMarkup::Tag ? "tag" : M == TMarkup::Comment ? "comment" : M == TMarkup::Written ? "tag being written" : "text";
+}
 
 // What the program's reader must call a token: the doctype is a tag to it, as the commands that
 // find "<!DOCTYPE" read it; a browser's bogus comments ("<?xml ...?>", "<!x>") are comments.
@@ -94,7 +100,44 @@ struct TTokenizerReading {
     std::vector<TContent> Contents;
     std::vector<std::string> Oddities;  // where Gumbo's own report does not hold together
     int CrTrimmed = 0;  // names and values whose end Gumbo put after the CR of a CR LF
+    std::vector<int> OddInNames;  // the quotes and "<" that Gumbo reports in attribute names
 };
+
+// Gumbo's error records are not in its public header: only their first fields are read, the
+// error's type (an enum) and where it stands.
+struct TGumboErrorHead {
+    int Type;
+    GumboSourcePosition Position;
+};
+inline std::vector<TGumboErrorHead> ErrorsOf(const GumboOutput* Out)
+{
+    std::vector<TGumboErrorHead> errors;
+    for (unsigned i = 0; i < Out->errors.length; ++i) {
+        TGumboErrorHead e;
+        std::memcpy(&e, Out->errors.data[i], sizeof e);
+        errors.push_back(e);
+    }
+    return errors;
+}
+// The type of error Gumbo gives a character that may not stand in an attribute's name, told by
+// a page that has one and one that has none; -1 when they do not tell it.
+inline int OddInNameError()
+{
+    static const int type = [] {
+        const auto types = [](const std::string& Page) {
+            GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, Page.data(), Page.size());
+            std::set<int> t;
+            for (const TGumboErrorHead& e : ErrorsOf(out)) t.insert(e.Type);
+            gumbo_destroy_output(&kGumboDefaultOptions, out);
+            return t;
+        };
+        const std::set<int> with = types("<b x\"y>"), without = types("<b xy>");
+        std::vector<int> only;
+        std::set_difference(with.begin(), with.end(), without.begin(), without.end(), std::back_inserter(only));
+        return only.size() == 1 ? only[0] : -1;
+    }();
+    return type;
+}
 
 inline bool IsRawText(GumboTag T)
 {
@@ -120,6 +163,15 @@ inline TTokenizerReading ReadWithGumbo(const std::string& Page)
 {
     TTokenizerReading r;
     GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, Page.data(), Page.size());
+    // Gumbo gives the same error to an "=" before a name, which a browser reads as the name's
+    // first character and which tells nothing of a tag being written.
+    for (const TGumboErrorHead& e : ErrorsOf(out)) {
+        const size_t o = e.Position.offset;
+        if (e.Type == OddInNameError() && o < Page.size() && (Page[o] == '"' || Page[o] == '\'' || Page[o] == '<'))
+            r.OddInNames.push_back(static_cast<int>(o));
+    }
+    std::sort(r.OddInNames.begin(), r.OddInNames.end());
+    if (OddInNameError() < 0) r.Oddities.push_back("no error type of Gumbo's tells a quote in an attribute's name");
     const auto at = [&](const GumboStringPiece& P) { return static_cast<int>(P.data - Page.data()); };
     const auto some = [](const GumboStringPiece& P) { return P.data != nullptr && P.length > 0; };
     const auto end = [&](const GumboStringPiece& P) {
@@ -279,6 +331,8 @@ struct TCompareOptions {
 // - every tag and comment Gumbo finds, the reader finds with the same span and kind, and the
 //   reader finds no other, except end tags that the tree drops (a stray "</p>" is a token all the same);
 // - element names, and the names and values of the attributes of each start tag, at the same bytes;
+// - a tag is being written (Written) exactly where Gumbo reports a quote or "<" in an attribute's
+//   name in it, or a "<" stands in its element's name;
 // - the content of each raw-text element (script, style, textarea, title, xmp, iframe, noembed,
 //   noframes) is the same bytes: for the reader, from the start tag's ">" to the next piece;
 // - the runs of text are what lies outside all of these;
@@ -350,6 +404,23 @@ inline TComparison Compare(const std::string& Page, const TCompareOptions& Optio
             continue;
         }
         differ(std::string("extra ") + NameOf(p.Kind), "the reader reads " + span(open, p.Close) + " as a " + NameOf(p.Kind) + "; " + g0);
+    }
+
+    // Tags being written: those with a quote or a "<" in an attribute's name, where Gumbo reports
+    // one, and those with a "<" in the element's name, which Gumbo does not report.
+    for (const auto& [open, t] : expected) {
+        const auto p = pieces.find(open);
+        if ((t.Token != TToken::StartTag && t.Token != TToken::EndTag) || p == pieces.end() || p->second.Close != t.Close) continue;
+        const size_t nameAt = static_cast<size_t>(open) + (t.Token == TToken::EndTag ? 2 : 1);
+        size_t nameEnd = nameAt;
+        while (nameEnd < Page.size() && !IsHtmlBlank(Page[nameEnd]) && Page[nameEnd] != '/' && Page[nameEnd] != '>') ++nameEnd;
+        const bool inElement = Page.find('<', nameAt) < nameEnd;  // bytes: "<" is below 0x40
+        const auto odd = std::lower_bound(g.OddInNames.begin(), g.OddInNames.end(), open);
+        const bool inName = odd != g.OddInNames.end() && *odd <= t.Close;
+        if (p->second.Written != (inElement || inName))
+            differ("written", "the reader reads " + span(open, t.Close) + (p->second.Written ? " as" : " not as") +
+                                  " a tag being written; Gumbo reports " +
+                                  (inName ? "an odd character in a name at " + std::to_string(*odd) : std::string("none in its names")));
     }
 
     // Names and values.
