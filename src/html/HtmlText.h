@@ -149,7 +149,8 @@ inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Cl
 // Whether the 0-based place At lies in the content of a style element, as the same reading of
 // the text from its top finds it (a comment, a script or a value holds none): From is the offset of the
 // content's first byte, just after the start tag's ">", and To the offset of the "<" of its end
-// tag, -1 when that lies beyond the Reach bytes from At; From <= At <= To. A style that began
+// tag, -1 when that tag's "</style" and the character after it do not lie among the Reach bytes
+// from At; From <= At <= To. A style that began
 // more than 1 MiB before At is not seen.
 bool StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key = {});
 // The last complete tag that begins before At and ends at or before it, as the same reading finds

@@ -545,19 +545,21 @@ public:
     // comment and every element content without tags that a mark from Lo on may open: Start, or
     // the "<" of the latest mark that may open one still open there. A "<!--" opens one when no
     // "-->" that begins four bytes or more after it ends before the place; a start tag of such an
-    // element when no end tag of its element follows it before the place (a plaintext element's
-    // content has no end). A script's content may outlast end tags: see ScriptOpen. The mark may
-    // stand in a value or another comment: the reading from it tells.
+    // element when no end tag of its element follows its start tag before the place (a plaintext
+    // element's content has no end; an end tag in the start tag's values ends none). A script's
+    // content may outlast end tags: see ScriptOpen. The mark may stand in a value or another
+    // comment: the reading from it tells.
     int Before(int Start) const
     {
         for (int s = Start;;) {
             int open = ScriptOpen(s);
             for (int r = kComment; r < kRegions; ++r) {
                 if (r == kScript) continue;
-                const int o = Last(FOpens[r], s);
-                if (o < FLimit) continue;
+                const size_t k = Index(FOpens[r], s);
+                if (k == npos || FOpens[r][k] < FLimit) continue;
+                const int o = FOpens[r][k];
                 const int c = r == kPlaintext ? -1 : Last(FCloses[r], r == kComment ? s - 2 : s);
-                if (r == kComment ? c < o + 4 : c < o) open = std::max(open, o);
+                if (r == kComment ? c < o + 4 : c < FContents[r][k]) open = std::max(open, o);
             }
             if (open < 0) return s;
             s = open;
@@ -575,14 +577,21 @@ private:
     int ScriptOpen(int S) const
     {
         const std::vector<int>& opens = FOpens[kScript];
-        const int o = Last(opens, S);
-        if (o < FLimit) return -1;
+        const size_t last = Index(opens, S);
+        if (last == npos || opens[last] < FLimit) return -1;
+        const int o = opens[last];
         const auto from = std::lower_bound(opens.begin(), opens.end(), FLimit);
         const int first = *from;
         const std::vector<int>& escapes = FOpens[kComment];
         // Without a "<!--" after the first script, only the latest may be open.
         const auto escape = std::lower_bound(escapes.begin(), escapes.end(), first);
-        if (escape == escapes.end() || *escape >= S) return Last(FCloses[kScript], S) < o ? o : -1;
+        if (escape == escapes.end() || *escape >= S) return Last(FCloses[kScript], S) < FContents[kScript][last] ? o : -1;
+        // A script's content begins after its start tag: the marks in its values are none of it.
+        std::vector<std::pair<int, int>> contents;  // (where the content begins, the start tag's "<")
+        for (size_t k = static_cast<size_t>(from - opens.begin()); k <= last; ++k)
+            contents.emplace_back(FContents[kScript][k], opens[k]);
+        std::sort(contents.begin(), contents.end());
+        auto content = contents.begin();
         enum { Data, Escaped, DoubleEscaped, States };
         int latest[States] = {-1, -1, -1};  // the latest script followed in each state
         auto move = [&](int From, int To) {
@@ -600,12 +609,18 @@ private:
             int k = -1;
             for (int m = 0; m < 4; ++m)
                 if (at[m] != end[m] && (k < 0 || *at[m] < *at[k])) k = m;
+            // A content that begins before the next mark (or the place) is followed from there.
+            if (content != contents.end() && content->first <= (k < 0 ? S : *at[k])) {
+                if (content->first >= S) break;
+                latest[Data] = std::max(latest[Data], content->second);
+                ++content;
+                continue;
+            }
             if (k < 0) break;
-            const int mark = *at[k]++;
+            ++at[k];
             switch (k) {
             case 0:  // "<script"
                 move(Escaped, DoubleEscaped);
-                latest[Data] = mark;
                 break;
             case 1:  // "</script"
                 latest[Data] = latest[Escaped] = -1;
@@ -620,14 +635,21 @@ private:
                 break;
             }
         }
+        // The start tags that S lies in may be that of the script S is in.
+        for (; content != contents.end(); ++content) latest[Data] = std::max(latest[Data], content->second);
         return std::max({latest[Data], latest[Escaped], latest[DoubleEscaped]});
     }
 
-    // The last of the ascending Marks below Below, -1 for none.
+    // The last of the ascending Marks below Below, -1 for none; Index gives its index, npos for none.
     static int Last(const std::vector<int>& Marks, int Below)
     {
         const auto i = std::lower_bound(Marks.begin(), Marks.end(), Below);
         return i == Marks.begin() ? -1 : *(i - 1);
+    }
+    static size_t Index(const std::vector<int>& Marks, int Below)
+    {
+        const auto i = std::lower_bound(Marks.begin(), Marks.end(), Below);
+        return i == Marks.begin() ? npos : static_cast<size_t>(i - Marks.begin()) - 1;
     }
 
     // Adds the marks that begin from Lo to Hi, which lie just before or just after those read.
@@ -638,7 +660,7 @@ private:
         const AnsiString bytes = Range(Lo, Hi - Lo + static_cast<int>(kMarkLength));
         const std::string_view t = bytes;
         const size_t fresh = std::min(static_cast<size_t>(Hi - Lo), t.size());
-        std::vector<int> opens[kRegions], closes[kRegions];
+        std::vector<int> opens[kRegions], closes[kRegions], contents[kRegions];
         size_t lt = First(t, '<', 0, fresh), dash = First(t, '-', 0, fresh);
         while (lt != npos || dash != npos) {
             const size_t i = std::min(lt, dash);
@@ -651,6 +673,7 @@ private:
             lt = First(t, '<', i + 1, fresh);
             if (t.substr(i, 4) == "<!--") {
                 opens[kComment].push_back(at);
+                contents[kComment].push_back(at + 4);
             } else {
                 // Most tags are none of these elements: their names' first letters tell at once.
                 const size_t name = i + 1 < t.size() && t[i + 1] == '/' ? i + 2 : i + 1;
@@ -658,23 +681,47 @@ private:
                 if (first != 's' && first != 't' && first != 'x' && first != 'i' && first != 'n' && first != 'p') continue;
                 for (int r = kScript; r < kRegions; ++r) {
                     if (kRegionNames[r][0] != first) continue;
-                    if (name == i + 1 ? ElementNameAt(t, name, kRegionNames[r]) : IsEndTag(t, i, r))
-                        (name == i + 1 ? opens : closes)[r].push_back(at);
+                    if (name != i + 1) {
+                        if (IsEndTag(t, i, r)) closes[r].push_back(at);
+                    } else if (ElementNameAt(t, name, kRegionNames[r])) {
+                        opens[r].push_back(at);
+                        contents[r].push_back(ContentStart(Range, t, i, at));
+                    }
                 }
             }
         }
         for (int r = kComment; r < kRegions; ++r) {
             Join(FOpens[r], opens[r], Lo < FLo);
             Join(FCloses[r], closes[r], Lo < FLo);
+            Join(FContents[r], contents[r], Lo < FLo);
         }
         FLo = std::min(FLo, Lo);
         FHi = std::max(FHi, Hi);
     }
-    // Forgets the marks from At on, as if they had never been read.
+    // Where the content of the element whose start tag's "<" is at I of T (At in the text) begins:
+    // just after the tag's ">", looked for among a few kilobytes when T ends first; INT_MAX when
+    // the tag is longer, so that no end tag is taken for its element's end.
+    static int ContentStart(const TTextRange& Range, std::string_view T, size_t I, int At)
+    {
+        size_t gt = TagClose(T, I);
+        if (gt != npos) return At + static_cast<int>(gt - I) + 1;
+        const AnsiString more = Range(At, kTagLook);
+        gt = TagClose(more, 0);
+        return gt == npos ? INT_MAX : At + static_cast<int>(gt) + 1;
+    }
+    static constexpr int kTagLook = 4096;
+
+    // Forgets the marks from At on, as if they had never been read, and those of start tags that
+    // reach there.
     void Cut(int At)
     {
+        for (int r = kComment; r < kRegions; ++r)
+            for (size_t k = 0; k < FOpens[r].size(); ++k)
+                if (FContents[r][k] > At) At = std::min(At, FOpens[r][k]);
         for (int r = kComment; r < kRegions; ++r) {
-            FOpens[r].erase(std::lower_bound(FOpens[r].begin(), FOpens[r].end(), At), FOpens[r].end());
+            const auto opens = std::lower_bound(FOpens[r].begin(), FOpens[r].end(), At);
+            FContents[r].resize(static_cast<size_t>(opens - FOpens[r].begin()));
+            FOpens[r].erase(opens, FOpens[r].end());
             FCloses[r].erase(std::lower_bound(FCloses[r].begin(), FCloses[r].end(), At), FCloses[r].end());
         }
         FHi = std::min(FHi, At);
@@ -697,6 +744,7 @@ private:
     int FLo = 0, FHi = 0;  // the marks read begin from FLo to FHi
     int FLimit = 0;        // marks before it are not seen
     std::vector<int> FOpens[kRegions], FCloses[kRegions];  // ascending
+    std::vector<int> FContents[kRegions];  // where the content of each of FOpens begins
 };
 
 // Whether a quote of a kind stands at or after the 0-based End of a text read in pieces. Most

@@ -177,7 +177,7 @@ TPlaceDifferences ReadFromPlaces(const std::string& Page, uint32_t Seed, const T
 {
     const auto make = [&](const char* Reading) { return Options.Only.empty() || Options.Only == Reading; };
     static uint64_t generation = 1ULL << 40;  // apart from the keys of the comparison with Gumbo
-    const htmltext::TTextKey key{&Page, ++generation};
+    const htmltext::TTextKey key{&Page, ++generation, {}};
     const htmltext::TTextRange range = htmltext::StringRange(Page);
     const TWholeReading whole(Page);
     std::mt19937 random(Seed);
