@@ -23,6 +23,10 @@ namespace markupcheck {
 // - Markup left open at the end of the text (a tag, a comment, "<?x" or "<!" with no ">" after
 //   it) is neither a piece nor text to the reader, as in a text being typed; a browser drops
 //   such a tag and ends such a comment there. Every page here ends outside markup.
+// - A tag that a browser reads with a quote or a "<" in an attribute's name, or a "<" in its
+//   element's name, is a tag being written to the reader (TMarkup::Written): its span is the
+//   browser's, the commands leave it, and at the caret it ends before the next "<" that begins
+//   markup. The pages hold such tags; MarkupComparison checks the mark against Gumbo's errors.
 // What the pages leave out besides, as it depends on the tree rather than the tokenizer, or lies
 // outside what the reader was made to read:
 // - the tree's own repairs: duplicate attribute names (the tree keeps the first), nested forms or
