@@ -407,7 +407,9 @@ TEST_F(TagSearchTest, ATagWithAQuoteOrALessThanInANameIsBeingWritten)
         EXPECT_EQ(htmltext::MarkupAt(range, c.At, 1000, open, close), c.Markup) << c.Text << " at " << c.At;
         open = close = -1;
         EXPECT_EQ(htmltext::CaretMarkupAt(range, c.At, 1000, open, close), c.Caret) << c.Text << " at " << c.At;
-        if (c.Caret != htmltext::TMarkup::None) EXPECT_EQ(std::make_pair(open, close), std::make_pair(c.Open, c.Close)) << c.Text;
+        if (c.Caret != htmltext::TMarkup::None) {
+            EXPECT_EQ(std::make_pair(open, close), std::make_pair(c.Open, c.Close)) << c.Text;
+        }
     }
 
     // The rewriting commands leave a tag being written and read on after its ">".
