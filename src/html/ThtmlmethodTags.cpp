@@ -559,7 +559,7 @@ public:
                 if (k == npos || FOpens[r][k] < FLimit) continue;
                 const int o = FOpens[r][k];
                 const int c = r == kPlaintext ? -1 : Last(FCloses[r], r == kComment ? s - 2 : s);
-                if (r == kComment ? c < o + 4 : c < FContents[r][k]) open = std::max(open, o);
+                if (c < FContents[r][k]) open = std::max(open, o);
             }
             if (open < 0) return s;
             s = open;
@@ -673,7 +673,7 @@ private:
             lt = First(t, '<', i + 1, fresh);
             if (t.substr(i, 4) == "<!--") {
                 opens[kComment].push_back(at);
-                contents[kComment].push_back(at + 4);
+                contents[kComment].push_back(at + 4);  // a "-->" that shares its dashes ends none
             } else {
                 // Most tags are none of these elements: their names' first letters tell at once.
                 const size_t name = i + 1 < t.size() && t[i + 1] == '/' ? i + 2 : i + 1;
@@ -978,11 +978,8 @@ htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int R
             // The "<" that begins the next markup, the first among the tag's bytes after its own:
             // "<" is below 0x40, never the second byte of a character.
             const AnsiString tag = range(open, close - open + 1);
-            size_t cut = npos;
-            for (size_t lt = tag.find('<', 1); lt != npos && cut == npos; lt = tag.find('<', lt + 1)) {
-                const char c = lt + 1 < tag.size() ? tag[lt + 1] : '\0';
-                if (IsAsciiLetter(c) || c == '/' || c == '!' || c == '?') cut = lt;
-            }
+            size_t cut = tag.find('<', 1);
+            while (cut != npos && OpenAt(tag, cut) == TOpen::Text) cut = tag.find('<', cut + 1);
             if (cut != npos) {
                 const int from = base + open + static_cast<int>(cut);
                 if (At <= from) return TMarkup::None;
