@@ -277,12 +277,12 @@ bool TSmartEdit::BeginsMarkup(int Open, const AnsiString& Close) const
         if (Count > caret - Offset) s += Close.substr(0, static_cast<size_t>(Count - (caret - Offset)));
         return s;
     };
-    // The text read differs from the editor's only from the caret on. The editor's key still serves
-    // the marks of comments, scripts and styles that the reader keeps: it reads them only among the
-    // bytes from kLook before the caret back, which the two texts share; the quotes' partners it
-    // looks for beyond the text read are asked of no key, as the text read ends with Close.
+    // The text read differs from the editor's only from the caret on: what the reader keeps of the
+    // editor's text serves as far as the two agree.
+    htmltext::TTextKey key = editsel::KeyOf(FEditor);
+    key.Agrees = caret;
     int open = 0, close = 0;
-    const htmltext::TMarkup m = htmltext::CaretMarkupAt(typed, caret, kLook, open, close, editsel::KeyOf(FEditor));
+    const htmltext::TMarkup m = htmltext::CaretMarkupAt(typed, caret, kLook, open, close, key);
     return m == (Close == ">" ? htmltext::TMarkup::Tag : htmltext::TMarkup::Comment) && open == Open;
 }
 

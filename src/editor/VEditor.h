@@ -247,13 +247,11 @@ public:
     void OffsetToRow(int Offset, int& Row, int& Byte) const;
     // Length bytes of the text from offset Start (clamped to the text), line ends included.
     AnsiString TextRange(int Start, int Length) const;
-    // A number that every change of the text renews and that no other store has: what a reader
-    // learnt of the text holds while the number stays.
-    uint64_t Generation() const { return FGeneration; }
-    // How many bytes at the top of the text are as they were at generation Since: what a reader
-    // learnt there still holds after the change typed below it. 0 when the store no longer
-    // remembers so far back.
-    int UnchangedSince(uint64_t Since) const;
+    // What a reader keeps of the text between its readings, with what tells it how much of that
+    // still holds: Top bytes at the top and Bottom bytes at the end of the text are as they were
+    // when the reader last took it (both the whole text when nothing changed since). Every change
+    // of the rows counts, however many came between two takings.
+    std::shared_ptr<void>& ReaderMemo(int& Top, int& Bottom) const;
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -324,14 +322,10 @@ protected:
 
 private:
     friend class TEditorUndoObj;
-    static uint64_t NextGeneration();
-    uint64_t FGeneration = NextGeneration();
-    // The latest changes, oldest first: the generation before each and the first row it changed.
-    struct TChange {
-        uint64_t Before;
-        int Row;
-    };
-    std::vector<TChange> FChanges;
+    // What a reader keeps (ReaderMemo), and the rows changed since it last took it: the first row
+    // changed and how many rows at the end stayed as they were (INT_MAX while none changed).
+    mutable std::shared_ptr<void> FReaderMemo;
+    mutable int FMemoFirstRow = INT_MAX, FMemoLastRows = INT_MAX;
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
     // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must

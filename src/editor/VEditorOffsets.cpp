@@ -159,29 +159,23 @@ int TRowOffsetIndex::FindRow(int64_t Offset) const
 
 // Row store offsets ----------------------------------------------------------------------------
 
-uint64_t TEditorScreenStrings::NextGeneration()
+std::shared_ptr<void>& TEditorScreenStrings::ReaderMemo(int& Top, int& Bottom) const
 {
-    static uint64_t last = 0;
-    return ++last;
-}
-
-int TEditorScreenStrings::UnchangedSince(uint64_t Since) const
-{
-    if (Since == FGeneration) return TextLength();
-    if (FChanges.empty() || Since < FChanges.front().Before || Since > FGeneration) return 0;
-    int row = GetCount();
-    for (auto c = FChanges.rbegin(); c != FChanges.rend() && c->Before >= Since; ++c) row = std::min(row, c->Row);
-    // The row before the first changed one may have lost or gained its line end.
-    return RowOffset(row - 1);
+    const int length = TextLength();
+    // The row before the first changed one may have lost or gained its line end; so may the row
+    // above the rows kept at the end.
+    Top = FMemoFirstRow == INT_MAX ? length : RowOffset(FMemoFirstRow - 1);
+    Bottom = FMemoLastRows == INT_MAX ? length : length - RowOffset(GetCount() - FMemoLastRows + 1);
+    Top = std::clamp(Top, 0, length);
+    Bottom = std::clamp(Bottom, 0, length);
+    FMemoFirstRow = FMemoLastRows = INT_MAX;
+    return FReaderMemo;
 }
 
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
-    // A few changes are remembered: a reader asks again soon after the text changed, or not at all.
-    constexpr size_t kChanges = 32;
-    if (FChanges.size() == kChanges) FChanges.erase(FChanges.begin());
-    FChanges.push_back({FGeneration, Index});
-    FGeneration = NextGeneration();
+    FMemoFirstRow = std::min(FMemoFirstRow, Index);
+    FMemoLastRows = std::min(FMemoLastRows, std::max(0, GetCount() - Index - NewCount));
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
     // The guesses below the change move with their rows; those of rows the change took go.
     if (!FBelow.empty()) {

@@ -58,7 +58,11 @@ htmltext::TTextRange RangeOf(const TEditor* Editor)
 htmltext::TTextKey KeyOf(const TEditor* Editor)
 {
     const TEditorScreenStrings* rows = Editor->ListStore();
-    return {rows, rows->Generation(), [rows](uint64_t Since) { return rows->UnchangedSince(Since); }};
+    return {[rows](int& Top, int& Bottom, int& Length) -> std::shared_ptr<void>& {
+                Length = rows->TextLength();
+                return rows->ReaderMemo(Top, Bottom);
+            },
+            RangeOf(Editor)};
 }
 
 }  // namespace editsel

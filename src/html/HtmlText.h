@@ -2,8 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,14 +108,44 @@ inline TTextRange StringRange(const AnsiString& Text)
         return Text.substr(from, static_cast<size_t>(std::max(Count, 0)));
     };
 }
-// What tells a text read in pieces apart from every other text and from itself before a change,
-// so that what one search learnt of it serves the next: Text null for a text not told apart.
+// What the reader keeps of a text between its readings. Memo gives the slot in which it keeps it,
+// and tells how much of the text is as it was when the reader last took it: Top bytes at its top
+// and Bottom at its end (both the whole text when nothing changed), of a text of Length bytes.
+// Text reads the text the memo is of, where it is another than the one read: that one agrees
+// with it only before Agrees. A key without Memo keeps nothing: a reading reads from the top.
 struct TTextKey {
-    const void* Text = nullptr;
-    uint64_t Generation = 0;
-    // How many bytes at the top of the text are as they were at an earlier generation (0 when
-    // that cannot be told): what was learnt of them still serves. Empty for a text that cannot tell.
-    std::function<int(uint64_t Since)> Unchanged;
+    std::function<std::shared_ptr<void>&(int& Top, int& Bottom, int& Length)> Memo;
+    TTextRange Text;
+    int Agrees = INT_MAX;
+};
+// The slot of a text that its owner changes itself and tells the slot of (a text that does not
+// change needs no telling).
+class TTextMemo {
+public:
+    explicit TTextMemo(int Length) : FLength(Length) {}
+    // Top bytes at the top and Bottom at the end of the text stayed as they were; it has Length now.
+    void Changed(int Top, int Bottom, int Length)
+    {
+        FTop = std::min(FTop, Top);
+        FBottom = std::min(FBottom, Bottom);
+        FLength = Length;
+    }
+    TTextKey Key()
+    {
+        return {[this](int& Top, int& Bottom, int& Length) -> std::shared_ptr<void>& {
+            Top = std::min(FTop, FLength);
+            Bottom = std::min(FBottom, FLength);
+            Length = FLength;
+            FTop = FBottom = INT_MAX;
+            return FMemo;
+        },
+                {}};
+    }
+
+private:
+    std::shared_ptr<void> FMemo;
+    int FLength;
+    int FTop = INT_MAX, FBottom = INT_MAX;
 };
 
 // What a place lies in: no tag, a tag, a comment, or a tag being written. An editor's page is
@@ -134,7 +166,7 @@ enum class TMarkup { None, Tag, Comment, Written };
 // lies among the Reach bytes before At and its ">" among the Reach bytes from At. A quote opens a
 // value only where its partner stands somewhere after it in the text. Comment when At lies in a
 // comment within the same bytes, whose "<" and ">" Open and Close are; Written for a tag being
-// written; None when At is in neither. What began more than 1 MiB before At is not seen.
+// written; None when At is in neither.
 TMarkup MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key = {});
 // The markup at At as the typing aid and the commands at the caret read it: as MarkupAt reads it,
 // except that a tag being written ends before the first "<" after its own that begins markup (one
@@ -150,12 +182,10 @@ inline bool TagAt(const TTextRange& Range, int At, int Reach, int& Open, int& Cl
 // the text from its top finds it (a comment, a script or a value holds none): From is the offset of the
 // content's first byte, just after the start tag's ">", and To the offset of the "<" of its end
 // tag, -1 when that tag's "</style" and the character after it do not lie among the Reach bytes
-// from At; From <= At <= To. A style that began
-// more than 1 MiB before At is not seen.
+// from At; From <= At <= To.
 bool StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key = {});
 // The last complete tag that begins before At and ends at or before it, as the same reading finds
-// tags; a comment or a tag being written is none. A tag that began more than 1 MiB before At is
-// not found.
+// tags; a comment or a tag being written is none.
 bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key = {});
 
 // Calls Piece with each tag (Tag or Written) and each comment that lies whole from From to To of

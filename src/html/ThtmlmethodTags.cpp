@@ -1,6 +1,8 @@
 // Tag letter case and the tag searches around a position: tags before the caret, tags of a list's text, delimited pairs around the caret.
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -104,95 +106,89 @@ TWindows Look(TEditor* Editor, int C, const AnsiString& Open, const AnsiString& 
 // Whether a caller asks for the tag around a position: it is read from a place outside any tag.
 bool IsTagPair(const AnsiString& Open, const AnsiString& Close) { return Open == "<" && Close == ">"; }
 
-// Reading the tags of a text from a place inside it -------------------------------------------------
+// Reading the tags of a text ---------------------------------------------------------------------
 //
-// The text is read as a browser's tokenizer reads it. A "<" begins a tag only before an ASCII
-// letter (a start tag), "/" and a letter (an end tag), "!" (a comment "<!--", a "<!DOCTYPE" or
-// another declaration) or "?"; anywhere else it is text. Inside a tag a "<" is part of a name or
-// a value, and only a ">" outside a quoted value ends the tag. A quoted value runs to its partner
-// quote, over line breaks, "<" and ">". A comment, a declaration other than DOCTYPE and a "<?...>"
-// are comments; the content of script, style, textarea, title, xmp, iframe, noembed, noframes and
-// plaintext elements holds no tag.
+// The text is read as a browser's tokenizer reads it, from its top. A "<" begins a tag only
+// before an ASCII letter (a start tag), "/" and a letter (an end tag), "!" (a comment "<!--", a
+// "<!DOCTYPE" or another declaration) or "?"; anywhere else it is text. Inside a tag a "<" is
+// part of a name or a value, and only a ">" outside a quoted value ends the tag. A quoted value
+// runs to its partner quote, over line breaks, "<" and ">". A comment, a declaration other than
+// DOCTYPE and a "<?...>" are comments; the content of script, style, textarea, title, xmp, iframe,
+// noembed, noframes and plaintext elements holds no tag.
 //
-// Whether a "<" begins a tag, and whether a ">" ends one, depends on the text before it. So the
-// tags around a place are read forward from a place before it. The reading may stand outside any
-// tag there, in a tag, inside one of its values or in a declaration: the text is read from each
-// of the states it can stand in, and an answer on which all these readings agree is the one a
-// reading from the top of the text gives. Where they differ, the reading begins further back. A
-// comment, or the content of a script or a style element, lasts until its own end, however far:
-// a reading begins before any of them that may be open at its place (TRegionMarks).
+// What a "<" or a ">" is depends on all the text before it, so a reading of a place goes on from
+// the reader's state at a place before it. The states of an editor's text are kept (TKept) every
+// few kilobytes as a reading from the top passes them, and a reading resumes from the nearest one
+// before its place: the answer is the one a reading from the top gives, by construction. A state
+// depends on the bytes before it and a few after (kLookahead), and on whether the quotes that
+// opened a value before it had a partner: what an edit could change is dropped, from the first
+// byte the edit changed and from the first quote whose partner appeared or went.
 //
 // Where the reader differs from a browser: a quote that opens a value but has no partner anywhere
 // after it in the text is an ordinary character that begins an unquoted value (a browser would
 // run the tag to the end of the file and drop it, and with it the rest of the page while it is
-// being typed); what began more than kFarthestStart bytes before a place is not seen; and a tag
-// that a browser reads with a quote or a "<" in a name is a tag being written (TMarkup::Written):
-// its span is the browser's, but the commands leave it, and at the caret (CaretMarkupAt) it ends
-// before the next "<" that begins markup, as the tag typed above that markup does.
+// being typed); and a tag that a browser reads with a quote or a "<" in a name is a tag being
+// written (TMarkup::Written): its span is the browser's, but the commands leave it, and at the
+// caret (CaretMarkupAt) it ends before the next "<" that begins markup, as the tag typed above
+// that markup does.
 
 // Where a reading stands: outside any tag; in a tag's element name; among its names before one
 // (after white space, a "/" or a quoted value); in or just after an attribute's name; where a value
 // begins (after "=" and any white space); inside an unquoted value; inside a value quoted with a
 // double or a single quote; in a "<?...>" or "<!...>" comment, or in a DOCTYPE, each of which the
-// first ">" ends.
-enum class TStand { Outside, TagName, BeforeName, Name, ValueStart, Unquoted, Double, Single, Bogus, Doctype };
-
-// The character before a place when the bytes before it cannot tell: every state is possible.
-constexpr int kUnknownBefore = 256;
+// first ">" ends; in a comment "<!--"; in the content of an element without tags.
+enum class TStand : uint8_t { Outside, TagName, BeforeName, Name, ValueStart, Unquoted, Double, Single, Bogus, Doctype, Comment, Content };
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 // White space as a browser's tokenizer takes it.
 bool IsSpace(char C) { return IsBlank(C) || C == '\f'; }
 bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
-// Whether a reading can stand in State just after the character Before (-1 at the top of the
-// text, where it stands outside; a byte of a double-byte character is passed as 0): a ">" leaves
-// a tag unless it is part of a quoted value; an element name runs on after any character but
-// white space, "/" and ">"; a name begins after white space, "/" or a value's closing quote; a
-// value begins after "=" or white space; white space or ">" ends an unquoted one.
-bool CanStand(TStand State, int Before)
-{
-    if (Before == kUnknownBefore) return true;
-    if (Before < 0) return State == TStand::Outside;
-    const char b = static_cast<char>(Before);
-    const bool space = Before != 0 && IsSpace(b);
-    switch (State) {
-    case TStand::Outside:
-    case TStand::Double:
-    case TStand::Single: return true;
-    case TStand::TagName: return !space && Before != '/' && Before != '>';
-    case TStand::BeforeName: return space || Before == '/' || Before == '"' || Before == '\'';
-    case TStand::Name: return Before != '/' && Before != '>';
-    case TStand::ValueStart: return space || Before == '=';
-    case TStand::Unquoted: return !space && Before != '>';
-    case TStand::Bogus:
-    case TStand::Doctype: return Before != '>';
-    }
-    return false;
-}
-
-// Whether a quote that opens a value has its partner: one of its kind after it in the text read,
-// or past the text read in the whole text (Beyond, asked only when the text read holds none).
-struct TPartners {
-    std::function<bool(char Quote)> Beyond;
-    bool After(std::string_view Text, size_t At, char Quote) const
-    {
-        if (Text.find(Quote, At + 1) != npos) return true;  // bytes: quotes are below 0x40
-        return Beyond && Beyond(Quote);
-    }
-};
-
 // Whether a character may stand in a name of a finished tag: a browser reads a quote or a "<"
 // there with a parse error, as in "<b</p>", "<b x</p>", "<img src=x" above "<p>", or the "hi""
 // that follows an open quote's wrong partner. Such a tag is being written.
 bool OddInName(char C) { return C == '<' || C == '"' || C == '\''; }
 
-// The ">" that ends the tag read from From, standing in State (a state inside a tag), npos when
-// the text ends first; Written, when asked, is set where a name of the tag read holds a quote or
-// a "<" (an element's name only a "<"). Every byte that changes the state is below 0x40 and so
-// never the second byte of a character: the bytes are read as they are.
-size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartners& Partners, bool& Written)
+// Reads the byte C of a tag, standing in State (inside the tag, outside a quoted value), C not
+// being the ">" that ends it: the state after it. Written is set where a name of the tag holds a
+// quote or a "<" (an element's name only a "<"). Partner(Quote) tells whether the quote C, where
+// a value begins, has its partner after it: then it opens a quoted value.
+template <class P>
+void TagByte(TStand& State, bool& Written, char C, P&& Partner)
 {
+    switch (State) {
+    case TStand::TagName:
+        if (IsSpace(C) || C == '/') State = TStand::BeforeName;
+        else if (C == '<') Written = true;
+        break;
+    case TStand::BeforeName:
+        if (!IsSpace(C) && C != '/') State = TStand::Name;  // "=" here begins a name
+        Written = Written || OddInName(C);
+        break;
+    case TStand::Name:
+        if (C == '=') State = TStand::ValueStart;
+        else if (C == '/') State = TStand::BeforeName;
+        else Written = Written || OddInName(C);
+        break;
+    case TStand::ValueStart:
+        if (IsSpace(C)) break;
+        if ((C == '"' || C == '\'') && Partner(C)) State = C == '"' ? TStand::Double : TStand::Single;
+        else State = TStand::Unquoted;
+        break;
+    case TStand::Unquoted:
+        if (IsSpace(C)) State = TStand::BeforeName;
+        break;
+    default: break;
+    }
+}
+
+// The ">" that ends the tag of Text read from From, standing in State (a state inside a tag),
+// npos when the text ends first; a quote's partner is looked for in Text. Every byte that changes
+// the state is below 0x40 and so never the second byte of a character: the bytes are read as
+// they are.
+size_t TagEndFrom(std::string_view Text, size_t From, TStand State)
+{
+    bool written = false;
     for (size_t i = From; i < Text.size(); ++i) {
         if (State == TStand::Double || State == TStand::Single) {
             const size_t q = Text.find(State == TStand::Double ? '"' : '\'', i);  // bytes: quotes are below 0x40
@@ -202,39 +198,10 @@ size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartn
             continue;
         }
         if (State == TStand::Bogus || State == TStand::Doctype) return Text.find('>', i);
-        const char c = Text[i];
-        if (c == '>') return i;
-        switch (State) {
-        case TStand::TagName:
-            if (IsSpace(c) || c == '/') State = TStand::BeforeName;
-            else if (c == '<') Written = true;
-            break;
-        case TStand::BeforeName:
-            if (!IsSpace(c) && c != '/') State = TStand::Name;  // "=" here begins a name
-            Written = Written || OddInName(c);
-            break;
-        case TStand::Name:
-            if (c == '=') State = TStand::ValueStart;
-            else if (c == '/') State = TStand::BeforeName;
-            else Written = Written || OddInName(c);
-            break;
-        case TStand::ValueStart:
-            if (IsSpace(c)) break;
-            if ((c == '"' || c == '\'') && Partners.After(Text, i, c)) State = c == '"' ? TStand::Double : TStand::Single;
-            else State = TStand::Unquoted;
-            break;
-        case TStand::Unquoted:
-            if (IsSpace(c)) State = TStand::BeforeName;
-            break;
-        default: break;
-        }
+        if (Text[i] == '>') return i;
+        TagByte(State, written, Text[i], [&](char Quote) { return Text.find(Quote, i + 1) != npos; });
     }
     return npos;
-}
-size_t TagEndFrom(std::string_view Text, size_t From, TStand State, const TPartners& Partners)
-{
-    bool written = false;
-    return TagEndFrom(Text, From, State, Partners, written);
 }
 
 // What a "<" at Lt of Text begins.
@@ -256,20 +223,6 @@ TOpen OpenAt(std::string_view Text, size_t Lt)
     return TOpen::Bogus;
 }
 
-// The ">" that ends the comment whose "<!--" is at Lt: of "<!-->" or "<!--->" right after it, or of
-// the first "-->" or "--!>" after it; npos when the text ends first.
-size_t CommentClose(std::string_view Text, size_t Lt)
-{
-    const size_t i = Lt + 4;
-    if (i < Text.size() && Text[i] == '>') return i;
-    if (i + 1 < Text.size() && Text[i] == '-' && Text[i + 1] == '>') return i + 1;
-    for (size_t d = Text.find("--", i); d != npos; d = Text.find("--", d + 1)) {  // bytes: "-" is below 0x40
-        if (d + 2 < Text.size() && Text[d + 2] == '>') return d + 2;
-        if (d + 3 < Text.size() && Text[d + 2] == '!' && Text[d + 3] == '>') return d + 3;
-    }
-    return npos;
-}
-
 // Elements whose content holds no tag: it runs from the start tag's ">" to the next end tag of
 // the element ("</" and its name in any letter case, then white space, "/", ">" or the end of the
 // text); a plaintext element's runs to the end of the text. A script's end tag inside "<!--" and
@@ -286,59 +239,9 @@ bool IsEndTag(std::string_view Text, size_t Lt, int Region)
            ElementNameAt(Text, Lt + 2, kRegionNames[Region]);
 }
 
-// The "<" of the end tag that ends a script's content from From on, npos when it runs past Text.
-// After "<!--" a "<script" begins a stretch in which "</script" ends none; "-->" ends both.
-size_t ScriptEnd(std::string_view Text, size_t From)
-{
-    enum { Data, Escaped, DoubleEscaped } state = Data;
-    for (size_t i = From;;) {
-        const size_t lt = Text.find('<', i);  // bytes: "<" and "-" are below 0x40
-        if (state == Data) {
-            if (lt == npos) return npos;
-            if (Text.substr(lt, 4) == "<!--") {
-                state = Escaped;
-                i = lt + 2;  // its dashes may begin the "-->" that ends it
-                continue;
-            }
-            if (IsEndTag(Text, lt, kScript)) return lt;
-            i = lt + 1;
-            continue;
-        }
-        const size_t dashes = Text.find("-->", i);
-        if (dashes != npos && (lt == npos || dashes < lt)) {
-            state = Data;
-            i = dashes + 3;
-            continue;
-        }
-        if (lt == npos) return npos;
-        if (IsEndTag(Text, lt, kScript)) {
-            if (state == Escaped) return lt;
-            state = Escaped;
-            i = lt + 8;
-            continue;
-        }
-        if (state == Escaped && lt + 7 < Text.size() && ElementNameAt(Text, lt + 1, kRegionNames[kScript])) {
-            state = DoubleEscaped;
-            i = lt + 7;
-            continue;
-        }
-        i = lt + 1;
-    }
-}
-
-// The "<" of the end tag that ends the content of Region from From on, npos when it runs past Text.
-size_t EndTag(std::string_view Text, size_t From, int Region)
-{
-    if (Region == kScript) return ScriptEnd(Text, From);
-    if (Region == kPlaintext) return npos;
-    for (size_t lt = Text.find("</", From); lt != npos; lt = Text.find("</", lt + 1))  // bytes: "<" is below 0x40
-        if (IsEndTag(Text, lt, Region)) return lt;
-    return npos;
-}
-
-// The region whose content follows the tag from Open to its ">", kComment for none: a start tag of
-// one of the elements, "/>" or not (a browser ignores it there).
-int ContentAfter(std::string_view Text, size_t Open, size_t)
+// The region whose content follows the tag whose "<" is at Open, kComment for none: a start tag
+// of one of the elements, "/>" or not (a browser ignores it there).
+int ContentAfter(std::string_view Text, size_t Open)
 {
     if (Open + 1 >= Text.size() || !IsAsciiLetter(Text[Open + 1])) return kComment;
     for (int r = kScript; r < kRegions; ++r)
@@ -346,478 +249,483 @@ int ContentAfter(std::string_view Text, size_t Open, size_t)
     return kComment;
 }
 
-// One reading of Text, standing in State at its start (a character start): Delimiter(At, Kind) is
-// called with each "<" that begins a tag or a comment (Kind Tag or Comment) and each ">" that
-// ends one (Kind Comment, Tag, or Written for a tag being written), until it returns false. A tag
-// that began before Text is Written only for what was read of it. False when the reading cannot
-// stand in State there: inside a quoted value that no quote of its kind ends.
-template <class F>
-bool ReadTags(std::string_view Text, TStand State, const TPartners& Partners, F&& Delimiter)
-{
-    size_t at = 0;
-    if (State == TStand::Double || State == TStand::Single) {
-        const char quote = State == TStand::Double ? '"' : '\'';
-        const size_t q = Text.find(quote);  // bytes: quotes are below 0x40
-        if (q == npos) return Partners.Beyond && Partners.Beyond(quote);  // the value runs past the text
-        at = q + 1;
-        State = TStand::BeforeName;
-    }
-    size_t open = npos;  // the "<" of the tag being read, when the reading met it
-    while (at <= Text.size()) {
-        if (State == TStand::Outside) {
-            const size_t lt = Text.find('<', at);  // bytes: "<" is below 0x40
-            if (lt == npos) return true;
-            const TOpen kind = OpenAt(Text, lt);
-            if (kind == TOpen::Text || kind == TOpen::Nothing) {
-                at = lt + (kind == TOpen::Text ? 1 : 3);
-                continue;
-            }
-            const bool comment = kind == TOpen::Comment || kind == TOpen::Bogus;
-            if (!Delimiter(lt, comment ? TMarkup::Comment : TMarkup::Tag)) return true;
-            if (kind == TOpen::Comment) {
-                const size_t gt = CommentClose(Text, lt);
-                if (gt == npos || !Delimiter(gt, TMarkup::Comment)) return true;
-                at = gt + 1;
-                continue;
-            }
-            open = kind == TOpen::Tag ? lt : npos;
-            State = kind == TOpen::Tag ? TStand::TagName : kind == TOpen::Bogus ? TStand::Bogus : TStand::Doctype;
-            at = lt + 2;
-            continue;
-        }
-        const bool comment = State == TStand::Bogus;
-        bool written = false;
-        const size_t gt = TagEndFrom(Text, at, State, Partners, written);
-        if (gt == npos || !Delimiter(gt, comment ? TMarkup::Comment : written ? TMarkup::Written : TMarkup::Tag)) return true;
-        State = TStand::Outside;
-        at = gt + 1;
-        if (open == npos) continue;
-        const int region = ContentAfter(Text, open, gt);
-        open = npos;
-        if (region == kComment) continue;
-        const size_t end = EndTag(Text, at, region);
-        if (end == npos) return true;
-        at = end;
-    }
-    return true;
-}
+// The states a browser reads a script's content in: after "<!--" an end tag still ends it, but a
+// "<script" there begins a stretch in which "</script" ends only that stretch; "-->" goes back.
+enum TScript : uint8_t { kData, kEscaped, kDoubleEscaped };
 
-// A tag or a comment found by a reading, as offsets in the text read; Open is npos for one that
-// began before the text, Close npos for none.
-struct TSpan {
-    size_t Open = npos, Close = npos;
-    TMarkup Kind = TMarkup::None;
-    bool operator==(const TSpan&) const = default;
+// The reader's state at a place of a text.
+struct TState {
+    int At = 0;        // every mark that begins before At is read: the reading goes on from At
+    int Open = -1;     // the "<" of the tag or comment being read, or of the start tag whose content it is in
+    int Content = -1;  // where that content begins, just after the start tag's ">"
+    TStand Stand = TStand::Outside;
+    uint8_t Region = kComment;  // the region the tag being read opens, or that of the content
+    uint8_t Script = kData;
+    bool Written = false;  // the tag being read is being written
 };
 
-constexpr TStand kStands[] = {TStand::Outside,  TStand::TagName, TStand::BeforeName, TStand::Name,  TStand::ValueStart,
-                              TStand::Unquoted, TStand::Double,  TStand::Single,     TStand::Bogus, TStand::Doctype};
+bool InMarkup(const TState& S) { return S.Stand != TStand::Outside && S.Stand != TStand::Content; }
 
-// The answer, Answer(State) for a reading standing in State (nullopt when it cannot stand there),
-// on which the readings from every state possible after the character Before agree; nullopt
-// when they differ.
-template <class A>
-std::optional<TSpan> Agreed(int Before, A&& Answer)
+// The bytes after a mark's first that a reading looks at: an end tag's name and the character
+// after it, a "<!DOCTYPE". A state depends on no byte further after its place.
+constexpr int kLookahead = 16;
+// How far apart the kept states of a text are.
+constexpr int kKeptEvery = 4096;
+// How much of the text a reading takes at once.
+constexpr int kWindow = 1 << 16;
+
+// The 0-based place of the last Quote from Lo to Hi of the text, -1 for none; read backwards.
+int LastQuote(const TTextRange& Range, int Lo, int Hi, char Quote)
 {
-    std::optional<TSpan> agreed;
-    for (TStand s : kStands) {
-        if (!CanStand(s, Before)) continue;
-        const std::optional<TSpan> a = Answer(s);
-        if (!a) continue;
-        if (agreed && *a != *agreed) return std::nullopt;
-        agreed = a;
+    for (int hi = Hi; hi > Lo;) {
+        const int lo = std::max(Lo, hi - kWindow);
+        const AnsiString piece = Range(lo, hi - lo);
+        const void* q = memrchr(piece.data(), Quote, piece.size());  // bytes: quotes are below 0x40
+        if (q) return lo + static_cast<int>(static_cast<const char*>(q) - piece.data());
+        hi = lo;
     }
-    return agreed;
+    return -1;
 }
 
-// A reading that finds no agreement goes back no further than this before its place: from there
-// it reads as from outside any tag. A comment, script or style that began further back is not
-// seen.
-constexpr int kFarthestStart = 1 << 20;
+int QuoteKind(char Quote) { return Quote == '"' ? 0 : 1; }
+constexpr char kQuotes[2] = {'"', '\''};
 
-// How far back from its place the walk that finds where a reading begins looks for a ">", a line
-// end or a byte below 0x40.
-constexpr int kStartLook = 4096;
-
-// A place at or before From to read from: just after the last ">" among the bytes before From,
-// else after the last line end, else after the last byte below 0x40, looked for in a margin that
-// grows to kStartLook bytes; with none there (a run of double-byte text), just after the last
-// byte that cannot be a lead byte, which ends a character whatever comes before it. None of these
-// is a lead byte, so a character begins after each. The top of the text when the margin reaches it.
-int ReadingStart(const TTextRange& Range, int From)
-{
-    for (long long margin = 256; From > 0; margin *= 4) {
-        const int lo = static_cast<int>(std::max(0LL, From - margin));
-        const AnsiString m = Range(lo, From - lo);
-        size_t gt = npos, lineEnd = npos, low = npos, last = npos;
-        for (size_t i = m.size(); i-- > 0 && gt == npos;) {
-            const char c = m[i];
-            if (c == '>') gt = i;
-            else if (lineEnd == npos && (c == '\r' || c == '\n')) lineEnd = i;
-            else if (low == npos && static_cast<unsigned char>(c) < 0x40) low = i;
-            else if (last == npos && !IsLeadByte(static_cast<unsigned char>(c))) last = i;
-        }
-        for (const size_t at : {gt, lineEnd, low})
-            if (at != npos) return lo + static_cast<int>(at) + 1;
-        if (lo == 0) break;
-        if (margin < kStartLook) continue;
-        if (last != npos) return lo + static_cast<int>(last) + 1;
-        // Bytes that may all be lead bytes tell no character's start: the walk goes on to where
-        // one can be told, the byte before the run (at the latest the top of the text), reading
-        // each byte once.
-        for (int hi = lo, chunk = 1 << 16; hi > 0; chunk = std::min(chunk * 2, 1 << 22)) {
-            const int from = std::max(0, hi - chunk);
-            const AnsiString piece = Range(from, hi - from);
-            for (size_t i = piece.size(); i-- > 0;)
-                if (!IsLeadByte(static_cast<unsigned char>(piece[i]))) return from + static_cast<int>(i) + 1;
-            hi = from;
-        }
-        return 0;
-    }
-    return 0;
-}
-
-// The text from Start (a place ReadingStart gives) up to At, followed by After, and the character
-// before Start as CanStand takes it.
-struct TReadText {
-    AnsiString Bytes;
-    size_t Skip = 0;  // bytes before Start
-    int Before = -1;
-    std::string_view Text() const { return std::string_view(Bytes).substr(Skip); }
-};
-TReadText ReadFrom(const TTextRange& Range, int Start, int At, const AnsiString& After)
-{
-    TReadText r;
-    // A lead byte takes the byte after it, whatever it is: the byte before Start is the second
-    // byte of a character when an odd run of bytes that may be lead bytes comes before it. A
-    // run that fills the bytes fetched cannot tell.
-    const int lead = std::min(Start, 64);
-    r.Bytes = Range(Start - lead, At - Start + lead) + After;
-    r.Skip = static_cast<size_t>(lead);
-    if (lead == 0) return r;
-    size_t run = 0;
-    while (run + 1 < r.Skip && IsLeadByte(static_cast<unsigned char>(r.Bytes[r.Skip - 2 - run]))) ++run;
-    if (run + 1 == r.Skip && Start - lead > 0) r.Before = kUnknownBefore;
-    else r.Before = run % 2 ? 0 : static_cast<unsigned char>(r.Bytes[r.Skip - 1]);
-    return r;
-}
-
-// How far back from its place the reading looks for a comment, script or style still open there.
-constexpr int kRegionReach = kFarthestStart;
-
-// The marks that may open a comment, a script or a style, and those that close them, in the
-// bytes from Lo to Hi of a text. "<", "-" and ">" are below 0x40, never the second byte of a
-// character, so the bytes are searched as they are. Reading a megabyte costs; so the marks of a
-// text that has a key are kept for the next search in it until it changes (a caret moving
-// through it asks about places near each other).
-class TRegionMarks {
+// Whether a quote has a partner after it: a quote of its kind somewhere after it in the text.
+// What was read is kept: Next is a place of such a quote, and from NoneFrom on there is none.
+class TQuotes {
 public:
-    // The marks of Range from Lo to Hi, those of Key's text kept before reused.
-    static TRegionMarks& Of(const TTextRange& Range, const TTextKey& Key, int Lo, int Hi)
+    explicit TQuotes(const TTextRange& Range) : FRange(Range) {}
+    // The quotes of a text read whole.
+    explicit TQuotes(std::string_view Whole) : FRange(kNoRange), FWhole(Whole) {}
+    // The last quote of each kind (-1 for none), known beforehand.
+    void Know(const int (&Last)[2])
     {
-        static TRegionMarks kept;
-        static TRegionMarks once;
-        const bool keep = Key.Text != nullptr;
-        TRegionMarks& m = keep ? kept : once;
-        // After a change, the marks that lie whole above it still hold: typing at a place does
-        // not read the megabyte before it again.
-        if (keep && m.FKey.Text == Key.Text && m.FKey.Generation != Key.Generation && Key.Unchanged) {
-            const int same = Key.Unchanged(m.FKey.Generation) - static_cast<int>(kMarkLength);
-            if (same > m.FLo) {
-                m.Cut(same);
-                m.FKey = Key;
-            }
+        for (int k = 0; k < 2; ++k) {
+            FNext[k] = Last[k];
+            FNoneFrom[k] = Last[k] + 1;
         }
-        // A text seen before is read again only where the place moved to, when it moved little.
-        if (!keep || m.FKey.Text != Key.Text || m.FKey.Generation != Key.Generation || Hi < m.FLo ||
-            Lo > m.FHi || std::abs(Hi - m.FHi) > kRegionReach || m.FHi - m.FLo > 4 * kRegionReach) {
-            m = TRegionMarks();
-            m.FKey = Key;
-            m.FLo = m.FHi = Hi;
-        }
-        if (Lo < m.FLo) m.Read(Range, Lo, m.FLo);
-        if (Hi > m.FHi) m.Read(Range, m.FHi, Hi);
-        m.FLimit = Lo;
-        return m;
     }
-
-    // The place at or before Start (a character start) from which a reading begins outside every
-    // comment and every element content without tags that a mark from Lo on may open: Start, or
-    // the "<" of the latest mark that may open one still open there. A "<!--" opens one when no
-    // "-->" that begins four bytes or more after it ends before the place; a start tag of such an
-    // element when no end tag of its element follows its start tag before the place (a plaintext
-    // element's content has no end; an end tag in the start tag's values ends none). A script's
-    // content may outlast end tags: see ScriptOpen. The mark may stand in a value or another
-    // comment: the reading from it tells.
-    int Before(int Start) const
+    bool After(int At, char Quote)
     {
-        for (int s = Start;;) {
-            int open = ScriptOpen(s);
-            for (int r = kComment; r < kRegions; ++r) {
-                if (r == kScript) continue;
-                const size_t k = Index(FOpens[r], s);
-                if (k == npos || FOpens[r][k] < FLimit) continue;
-                const int o = FOpens[r][k];
-                const int c = r == kPlaintext ? -1 : Last(FCloses[r], r == kComment ? s - 2 : s);
-                if (c < FContents[r][k]) open = std::max(open, o);
-            }
-            if (open < 0) return s;
-            s = open;
+        const int k = QuoteKind(Quote);
+        if (FNext[k] > At) return true;
+        if (At + 1 >= FNoneFrom[k]) return false;
+        if (FWhole.data()) {
+            const size_t q = FWhole.find(Quote, static_cast<size_t>(At) + 1);  // bytes: quotes are below 0x40
+            if (q != npos) return FNext[k] = static_cast<int>(q), true;
+            FNoneFrom[k] = At + 1;
+            return false;
         }
+        // The text after it is read up to the next such quote.
+        for (int at = At + 1;; at += kWindow) {
+            const AnsiString piece = FRange(at, kWindow);
+            const void* q = std::memchr(piece.data(), Quote, piece.size());  // bytes: quotes are below 0x40
+            if (q) {
+                FNext[k] = at + static_cast<int>(static_cast<const char*>(q) - piece.data());
+                return true;
+            }
+            if (static_cast<int>(piece.size()) < kWindow) break;
+        }
+        FNoneFrom[k] = At + 1;
+        return false;
     }
 
 private:
-    // The "<" of the latest script start tag from FLimit on whose content may still be open at S,
-    // -1 for none. A browser reads a script's content in three states: after "<!--" an end tag
-    // still ends it, but a "<script" there begins a stretch in which "</script" ends only that
-    // stretch; "-->" goes back to the first state. Every script start mark is followed through the
-    // marks after it as if its content began there: those that share a state share their future,
-    // so the latest of each state stands for the rest, and a start tag read wrongly costs only a
-    // reading from further back.
-    int ScriptOpen(int S) const
-    {
-        const std::vector<int>& opens = FOpens[kScript];
-        const size_t last = Index(opens, S);
-        if (last == npos || opens[last] < FLimit) return -1;
-        const int o = opens[last];
-        const auto from = std::lower_bound(opens.begin(), opens.end(), FLimit);
-        const int first = *from;
-        const std::vector<int>& escapes = FOpens[kComment];
-        // Without a "<!--" after the first script, only the latest may be open.
-        const auto escape = std::lower_bound(escapes.begin(), escapes.end(), first);
-        if (escape == escapes.end() || *escape >= S) return Last(FCloses[kScript], S) < FContents[kScript][last] ? o : -1;
-        // A script's content begins after its start tag: the marks in its values are none of it.
-        std::vector<std::pair<int, int>> contents;  // (where the content begins, the start tag's "<")
-        for (size_t k = static_cast<size_t>(from - opens.begin()); k <= last; ++k)
-            contents.emplace_back(FContents[kScript][k], opens[k]);
-        std::sort(contents.begin(), contents.end());
-        auto content = contents.begin();
-        enum { Data, Escaped, DoubleEscaped, States };
-        int latest[States] = {-1, -1, -1};  // the latest script followed in each state
-        auto move = [&](int From, int To) {
-            if (latest[From] < 0) return;
-            latest[To] = std::max(latest[To], latest[From]);
-            latest[From] = -1;
-        };
-        const std::vector<int>* marks[4] = {&opens, &FCloses[kScript], &escapes, &FCloses[kComment]};
-        std::vector<int>::const_iterator at[4], end[4];
-        for (int k = 0; k < 4; ++k) {
-            at[k] = std::lower_bound(marks[k]->begin(), marks[k]->end(), first);
-            end[k] = std::lower_bound(marks[k]->begin(), marks[k]->end(), S);
-        }
-        for (;;) {
-            int k = -1;
-            for (int m = 0; m < 4; ++m)
-                if (at[m] != end[m] && (k < 0 || *at[m] < *at[k])) k = m;
-            // A content that begins before the next mark (or the place) is followed from there.
-            if (content != contents.end() && content->first <= (k < 0 ? S : *at[k])) {
-                if (content->first >= S) break;
-                latest[Data] = std::max(latest[Data], content->second);
-                ++content;
-                continue;
-            }
-            if (k < 0) break;
-            ++at[k];
-            switch (k) {
-            case 0:  // "<script"
-                move(Escaped, DoubleEscaped);
-                break;
-            case 1:  // "</script"
-                latest[Data] = latest[Escaped] = -1;
-                move(DoubleEscaped, Escaped);
-                break;
-            case 2:  // "<!--"
-                move(Data, Escaped);
-                break;
-            default:  // "-->"
-                move(Escaped, Data);
-                move(DoubleEscaped, Data);
-                break;
-            }
-        }
-        // The start tags that S lies in may be that of the script S is in.
-        for (; content != contents.end(); ++content) latest[Data] = std::max(latest[Data], content->second);
-        return std::max({latest[Data], latest[Escaped], latest[DoubleEscaped]});
-    }
-
-    // The last of the ascending Marks below Below, -1 for none; Index gives its index, npos for none.
-    static int Last(const std::vector<int>& Marks, int Below)
-    {
-        const auto i = std::lower_bound(Marks.begin(), Marks.end(), Below);
-        return i == Marks.begin() ? -1 : *(i - 1);
-    }
-    static size_t Index(const std::vector<int>& Marks, int Below)
-    {
-        const auto i = std::lower_bound(Marks.begin(), Marks.end(), Below);
-        return i == Marks.begin() ? npos : static_cast<size_t>(i - Marks.begin()) - 1;
-    }
-
-    // Adds the marks that begin from Lo to Hi, which lie just before or just after those read.
-    void Read(const TTextRange& Range, int Lo, int Hi)
-    {
-        // With the bytes that follow, for the marks that begin among the fresh ones. A place
-        // asked about may lie past the text's end, where there are fewer bytes than asked for.
-        const AnsiString bytes = Range(Lo, Hi - Lo + static_cast<int>(kMarkLength));
-        const std::string_view t = bytes;
-        const size_t fresh = std::min(static_cast<size_t>(Hi - Lo), t.size());
-        std::vector<int> opens[kRegions], closes[kRegions], contents[kRegions];
-        size_t lt = First(t, '<', 0, fresh), dash = First(t, '-', 0, fresh);
-        while (lt != npos || dash != npos) {
-            const size_t i = std::min(lt, dash);
-            const int at = Lo + static_cast<int>(i);
-            if (i == dash) {
-                if (t.substr(i, 3) == "-->") closes[kComment].push_back(at);
-                dash = First(t, '-', i + 1, fresh);
-                continue;
-            }
-            lt = First(t, '<', i + 1, fresh);
-            if (t.substr(i, 4) == "<!--") {
-                opens[kComment].push_back(at);
-                contents[kComment].push_back(at + 4);  // a "-->" that shares its dashes ends none
-            } else {
-                // Most tags are none of these elements: their names' first letters tell at once.
-                const size_t name = i + 1 < t.size() && t[i + 1] == '/' ? i + 2 : i + 1;
-                const char first = name < t.size() ? static_cast<char>(t[name] | 0x20) : '\0';
-                if (first != 's' && first != 't' && first != 'x' && first != 'i' && first != 'n' && first != 'p') continue;
-                for (int r = kScript; r < kRegions; ++r) {
-                    if (kRegionNames[r][0] != first) continue;
-                    if (name != i + 1) {
-                        if (IsEndTag(t, i, r)) closes[r].push_back(at);
-                    } else if (ElementNameAt(t, name, kRegionNames[r])) {
-                        opens[r].push_back(at);
-                        contents[r].push_back(ContentStart(Range, t, i, at));
-                    }
-                }
-            }
-        }
-        for (int r = kComment; r < kRegions; ++r) {
-            Join(FOpens[r], opens[r], Lo < FLo);
-            Join(FCloses[r], closes[r], Lo < FLo);
-            Join(FContents[r], contents[r], Lo < FLo);
-        }
-        FLo = std::min(FLo, Lo);
-        FHi = std::max(FHi, Hi);
-    }
-    // Where the content of the element whose start tag's "<" is at I of T (At in the text) begins:
-    // just after the tag's ">", looked for among a few kilobytes when T ends first; INT_MAX when
-    // the tag is longer, so that no end tag is taken for its element's end.
-    static int ContentStart(const TTextRange& Range, std::string_view T, size_t I, int At)
-    {
-        size_t gt = TagClose(T, I);
-        if (gt != npos) return At + static_cast<int>(gt - I) + 1;
-        const AnsiString more = Range(At, kTagLook);
-        gt = TagClose(more, 0);
-        return gt == npos ? INT_MAX : At + static_cast<int>(gt) + 1;
-    }
-    static constexpr int kTagLook = 4096;
-
-    // Forgets the marks from At on, as if they had never been read, and those of start tags that
-    // reach there.
-    void Cut(int At)
-    {
-        for (int r = kComment; r < kRegions; ++r)
-            for (size_t k = 0; k < FOpens[r].size(); ++k)
-                if (FContents[r][k] > At) At = std::min(At, FOpens[r][k]);
-        for (int r = kComment; r < kRegions; ++r) {
-            const auto opens = std::lower_bound(FOpens[r].begin(), FOpens[r].end(), At);
-            FContents[r].resize(static_cast<size_t>(opens - FOpens[r].begin()));
-            FOpens[r].erase(opens, FOpens[r].end());
-            FCloses[r].erase(std::lower_bound(FCloses[r].begin(), FCloses[r].end(), At), FCloses[r].end());
-        }
-        FHi = std::min(FHi, At);
-    }
-    static void Join(std::vector<int>& Marks, const std::vector<int>& Fresh, bool Before)
-    {
-        Marks.insert(Before ? Marks.begin() : Marks.end(), Fresh.begin(), Fresh.end());
-    }
-    // The first C from From on among the first N bytes of T, npos for none.
-    static size_t First(std::string_view T, char C, size_t From, size_t N)
-    {
-        const void* p = std::memchr(T.data() + From, C, N - From);  // bytes: below 0x40
-        return p ? static_cast<size_t>(static_cast<const char*>(p) - T.data()) : npos;
-    }
-
-    // The bytes a mark spans, with the one after an end tag's name.
-    static constexpr size_t kMarkLength = 12;
-
-    TTextKey FKey;
-    int FLo = 0, FHi = 0;  // the marks read begin from FLo to FHi
-    int FLimit = 0;        // marks before it are not seen
-    std::vector<int> FOpens[kRegions], FCloses[kRegions];  // ascending
-    std::vector<int> FContents[kRegions];  // where the content of each of FOpens begins
+    static inline const TTextRange kNoRange;
+    const TTextRange& FRange;
+    std::string_view FWhole;
+    int FNext[2] = {-1, -1};
+    int FNoneFrom[2] = {INT_MAX, INT_MAX};
 };
 
-// Whether a quote of a kind stands at or after the 0-based End of a text read in pieces. Most
-// quotes find their partner among the bytes a search reads; only one without a partner there
-// asks, and the answer for a text with a key is kept until the text changes.
-bool QuoteFrom(const TTextRange& Range, const TTextKey& Key, int End, char Quote)
+// What the reader keeps of a text between its readings: its states every kKeptEvery bytes or so
+// from the top on, and the quotes whose partner decided a value, with the last quote of each kind.
+struct TKept {
+    int Length = 0;            // the text's length
+    int Last[2] = {-1, -1};    // the last quote of each kind, -1 for none
+    std::vector<TState> Kept;  // ascending; the first is the top's
+    // The quotes of each kind, ascending, that stood where a value begins: whether they opened a
+    // quoted value depended on a partner after them. Those before Asked are all here.
+    std::vector<int> Decisive[2];
+    int Asked = 0;
+
+    // Drops the states past At, and what was read after the last one kept.
+    void Cut(int At)
+    {
+        size_t n = 1;
+        while (n < Kept.size() && Kept[n].At <= At) ++n;
+        Kept.resize(n);
+        Asked = Kept.back().At;
+        for (std::vector<int>& d : Decisive) d.erase(std::lower_bound(d.begin(), d.end(), Asked), d.end());
+    }
+    // Drops the states that a quote of kind K from At on decided.
+    void CutQuotes(int K, int At)
+    {
+        const auto d = std::lower_bound(Decisive[K].begin(), Decisive[K].end(), At);
+        if (d != Decisive[K].end()) Cut(*d);
+    }
+    // The index of the last state at or before At.
+    size_t Before(int At) const
+    {
+        const auto s = std::upper_bound(Kept.begin(), Kept.end(), At, [](int A, const TState& S) { return A < S.At; });
+        return static_cast<size_t>(s - Kept.begin()) - 1;
+    }
+};
+
+// Brings what is kept of the text that Key tells apart (read by Range) up to date with the text
+// as it is, after the changes since it was last taken: null for a text that keeps nothing.
+TKept* TakeKept(const TTextRange& Range, const TTextKey& Key)
 {
-    struct TKept {
-        TTextKey Key;
-        int From = 0, Found = -1;  // the first quote at or after From, -1 for none
-    };
-    static TKept kept[2];
-    TKept& k = kept[Quote == '"' ? 0 : 1];
-    const bool keep = Key.Text != nullptr;
-    if (keep && k.Key.Text == Key.Text && k.Key.Generation == Key.Generation && k.From <= End && (k.Found < 0 || k.Found >= End))
-        return k.Found >= 0;
-    int found = -1;
-    for (int at = End, chunk = 1 << 16;; at += chunk, chunk = std::min(chunk * 2, 1 << 22)) {
-        const AnsiString piece = Range(at, chunk);
-        const size_t q = piece.find(Quote);  // bytes: quotes are below 0x40
-        if (q != npos) {
-            found = at + static_cast<int>(q);
-            break;
+    if (!Key.Memo) return nullptr;
+    int top = 0, bottom = 0, length = 0;
+    std::shared_ptr<void>& slot = Key.Memo(top, bottom, length);
+    if (!slot) {
+        auto fresh = std::make_shared<TKept>();
+        fresh->Length = length;
+        for (int k = 0; k < 2; ++k) fresh->Last[k] = LastQuote(Range, 0, length, kQuotes[k]);
+        fresh->Kept.push_back(TState());
+        slot = fresh;
+        return fresh.get();
+    }
+    TKept& kept = *static_cast<TKept*>(slot.get());
+    if (top >= length && top >= kept.Length && length == kept.Length) return &kept;
+    top = std::clamp(top, 0, std::min(length, kept.Length));
+    bottom = std::clamp(bottom, 0, std::min(length, kept.Length) - top);
+    int last[2];
+    for (int k = 0; k < 2; ++k) {
+        const int old = kept.Last[k];
+        if (old >= 0 && old >= kept.Length - bottom) {  // among the bytes kept at the end
+            last[k] = old + length - kept.Length;
+            continue;
         }
-        if (static_cast<int>(piece.size()) < chunk) break;
+        last[k] = LastQuote(Range, top, length - bottom, kQuotes[k]);
+        if (last[k] < 0) last[k] = old >= top ? LastQuote(Range, 0, top, kQuotes[k]) : old;
     }
-    if (keep) k = {Key, End, found};
-    return found >= 0;
-}
-
-// The partners of the quotes of a text read from the text's top (or a place before) up to End,
-// the text's end when AtEnd.
-TPartners PartnersOf(const TTextRange& Range, const TTextKey& Key, int End, bool AtEnd)
-{
-    if (AtEnd) return {};
-    return {[&Range, Key, End](char Quote) { return QuoteFrom(Range, Key, End, Quote); }};
-}
-
-// Where a reading begins for a place at or before From: ReadingStart's place, moved before every
-// comment, script and style that may be open there.
-int RegionFreeStart(const TTextRange& Range, const TRegionMarks& Marks, int From)
-{
-    for (int start = ReadingStart(Range, From);;) {
-        const int before = Marks.Before(start);
-        if (before == start) return start;
-        start = ReadingStart(Range, before);
+    // A state depends on the bytes a little past it.
+    kept.Cut(top - kLookahead);
+    // A quote kept (before top) has its partner when it stands before the last quote of its
+    // kind: those from the earlier of the two last quotes on found their partner or lost it.
+    for (int k = 0; k < 2; ++k) {
+        const int old = kept.Last[k] < 0 ? INT_MAX : std::min(kept.Last[k], top);
+        const int now = last[k] < 0 ? INT_MAX : std::min(last[k], top);
+        if (old != now) kept.CutQuotes(k, std::min(old, now));
+        kept.Last[k] = last[k];
     }
+    kept.Length = length;
+    return &kept;
 }
 
-// The answer on which the readings of the text around At agree: reading from a place at or before
-// From (a region-free start), and further back each time they differ, the readings from every
-// state possible there are asked Answer(Text, Start, State) about the text from Start, Start
-// being the offset of Text's first byte; Text runs to At and then holds After. An answer Known
-// refuses counts as no agreement. Bounded: at kFarthestStart before At the reading from outside
-// a tag answers; the top of the text always answers so. Read receives the text of the reading
-// that answered.
-template <class A, class K>
-TSpan AgreedReading(const TTextRange& Range, const TRegionMarks& Marks, int At, int From, const AnsiString& After,
-                    bool Bounded, int& Start, TReadText& Read, A&& Answer, K&& Known)
-{
-    for (int from = From;;) {
-        const int start = RegionFreeStart(Range, Marks, from);
-        Read = ReadFrom(Range, start, At, After);
-        auto answer = [&](TStand State) { return Answer(Read.Text(), start, State); };
-        std::optional<TSpan> span = Agreed(Read.Before, answer);
-        if (span && !Known(*span)) span.reset();
-        if (!span && (start == 0 || (Bounded && At - start >= kFarthestStart))) span = answer(TStand::Outside);
-        if (span) {
-            Start = start;
-            return *span;
+// Calls of a reading: Mark(At, Open, Kind, State) with each "<" that begins a tag or a comment
+// (Open; Kind Tag or Comment) and each ">" that ends one (Kind Comment, Tag, or Written for a
+// tag being written), State being the reader's state after it; false ends the reading.
+using TMark = std::function<bool(int At, bool Open, TMarkup Kind, const TState& State)>;
+
+// A reading of a text from a state on. Where it reads on from the last state kept of the text, it
+// keeps the states it passes.
+class TWalker {
+public:
+    TWalker(const TTextRange& Range, std::string_view Whole, TQuotes& Quotes, TKept* Keep, const TState& From)
+        : FRange(Range), FWhole(Whole), FQuotes(Quotes), FKeep(Keep), FS(From)
+    {
+        if (FWhole.data()) FEnd = static_cast<int>(FWhole.size());
+    }
+    const TState& State() const { return FS; }
+    // The text's length once the reading met its end, else INT_MAX.
+    int End() const { return FEnd; }
+
+    // Reads every mark that begins before To (or up to the text's end), calling Mark with each;
+    // false when Mark ended the reading.
+    bool Run(int To, const TMark& Mark = nullptr)
+    {
+        while (FS.At < To && FS.At < FEnd) {
+            int limit = std::min(To, Fill());
+            if (FKeep) {
+                FKeep->Asked = std::max(FKeep->Asked, FS.At);
+                if (FS.At >= FKeep->Kept.back().At + kKeptEvery) FKeep->Kept.push_back(FS);
+                limit = std::min(limit, FKeep->Kept.back().At + kKeptEvery);
+            }
+            const int step = Step(limit, To, Mark);
+            if (step == kStopped) return false;
+            if (step == kReached) break;
         }
-        from = std::max(0, start - std::max(At - start, 1));
+        if (FKeep) FKeep->Asked = std::max(FKeep->Asked, std::min(FS.At, FEnd));
+        return true;
     }
+
+private:
+    // Makes the bytes from the state's place hold a window and kLookahead more; the end of the
+    // window, or of the text.
+    int Fill()
+    {
+        if (FWhole.data()) return FEnd;
+        const int end = FFrom + static_cast<int>(FText.size()) - (FShort ? 0 : kLookahead);
+        if ((FText.empty() && !FShort) || FS.At < FFrom || FS.At >= end) {
+            // Most readings read a few kilobytes: the pieces grow as a reading goes on.
+            FFrom = FS.At;
+            FText = FRange(FFrom, FWindow + kLookahead);
+            FShort = static_cast<int>(FText.size()) < FWindow + kLookahead;
+            FWindow = std::min(FWindow * 4, kWindow);
+            if (FShort) FEnd = FFrom + static_cast<int>(FText.size());
+        }
+        return FShort ? FEnd : FFrom + static_cast<int>(FText.size()) - kLookahead;
+    }
+    // The first of C or D at or after I and before Lim among the bytes, npos for none.
+    size_t Find(char C, size_t I, size_t Lim) const
+    {
+        if (I >= Lim) return npos;
+        const std::string_view b = Bytes();
+        const void* p = std::memchr(b.data() + I, C, Lim - I);  // bytes: the marks are below 0x40
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - b.data()) : npos;
+    }
+    size_t FindEither(char C, char D, size_t I, size_t Lim) const
+    {
+        const size_t c = Find(C, I, Lim);
+        return std::min(c, Find(D, I, c == npos ? Lim : c));
+    }
+
+    // The bytes read, from FFrom on.
+    std::string_view Bytes() const { return FWhole.data() ? FWhole : std::string_view(FText); }
+
+    bool Emit(const TMark& Mark, size_t I, bool Open, TMarkup Kind)
+    {
+        return !Mark || Mark(FFrom + static_cast<int>(I), Open, Kind, FS);
+    }
+    void Go(size_t I) { FS.At = FFrom + static_cast<int>(I); }
+
+    // What a step did: Mark ended the reading, it may go on, or it stopped before a mark that
+    // ends from To on.
+    static constexpr int kStopped = 0, kGoing = 1, kReached = 2;
+
+    // One step of the reading, among the bytes before Limit: the next mark, or to Limit.
+    int Step(int Limit, int To, const TMark& Mark)
+    {
+        const std::string_view b = Bytes();
+        const size_t i = static_cast<size_t>(FS.At - FFrom), lim = static_cast<size_t>(Limit - FFrom);
+        switch (FS.Stand) {
+        case TStand::Outside: {
+            const size_t lt = Find('<', i, lim);
+            if (lt == npos) return Go(lim), true;
+            const TOpen kind = OpenAt(b, lt);
+            if (kind == TOpen::Text || kind == TOpen::Nothing) return Go(lt + (kind == TOpen::Text ? 1 : 3)), true;
+            FS.Open = static_cast<int>(FFrom + lt);
+            FS.Written = false;
+            FS.Region = kComment;
+            if (kind == TOpen::Comment) {
+                FS.Stand = TStand::Comment;
+                Go(lt + 4);
+                return Emit(Mark, lt, true, TMarkup::Comment);
+            }
+            if (kind == TOpen::Tag) {
+                FS.Stand = TStand::TagName;
+                FS.Region = static_cast<uint8_t>(ContentAfter(b, lt));
+            } else {
+                FS.Stand = kind == TOpen::Bogus ? TStand::Bogus : TStand::Doctype;
+            }
+            Go(lt + 2);
+            return Emit(Mark, lt, true, kind == TOpen::Bogus ? TMarkup::Comment : TMarkup::Tag);
+        }
+        case TStand::Comment: {
+            // "<!-->" and "<!--->" are whole comments; else the first "-->" or "--!>" ends it. A
+            // ">" from To on is not read: the reading stops before the mark.
+            auto end = [&](size_t From, size_t Gt) {
+                if (FFrom + static_cast<int>(Gt) < To) return true;
+                Go(From);
+                return false;
+            };
+            if (static_cast<int>(i) + FFrom == FS.Open + 4) {
+                const size_t gt = b.substr(i, 1) == ">" ? i : b.substr(i, 2) == "->" ? i + 1 : npos;
+                if (gt != npos) return end(i, gt) ? Close(Mark, gt, TMarkup::Comment) : kReached;
+            }
+            for (size_t d = Find('-', i, lim); d != npos; d = Find('-', d + 1, lim)) {
+                const size_t gt = b.substr(d, 3) == "-->" ? d + 2 : b.substr(d, 4) == "--!>" ? d + 3 : npos;
+                if (gt != npos) return end(d, gt) ? Close(Mark, gt, TMarkup::Comment) : kReached;
+            }
+            return Go(lim), kGoing;
+        }
+        case TStand::Bogus:
+        case TStand::Doctype: {
+            const size_t gt = Find('>', i, lim);
+            if (gt == npos) return Go(lim), true;
+            return Close(Mark, gt, FS.Stand == TStand::Bogus ? TMarkup::Comment : TMarkup::Tag);
+        }
+        case TStand::Double:
+        case TStand::Single: {
+            const size_t q = Find(FS.Stand == TStand::Double ? '"' : '\'', i, lim);
+            if (q == npos) return Go(lim), true;
+            FS.Stand = TStand::BeforeName;
+            return Go(q + 1), true;
+        }
+        case TStand::Content: return Content(i, lim);
+        default: break;
+        }
+        // Inside a tag, a byte at a time: a tag is short.
+        for (size_t k = i; k < lim; ++k) {
+            const char c = b[k];
+            if (c == '>') return Close(Mark, k, FS.Written ? TMarkup::Written : TMarkup::Tag);
+            TagByte(FS.Stand, FS.Written, c, [&](char Quote) {
+                const int at = FFrom + static_cast<int>(k);
+                if (FKeep && at >= FKeep->Asked) FKeep->Decisive[QuoteKind(Quote)].push_back(at);
+                return FQuotes.After(at, Quote);
+            });
+            if (FS.Stand == TStand::Double || FS.Stand == TStand::Single) return Go(k + 1), true;
+        }
+        return Go(lim), true;
+    }
+
+    // The ">" at Gt of the bytes ends the tag or comment being read; a start tag of an element
+    // without tags begins its content.
+    bool Close(const TMark& Mark, size_t Gt, TMarkup Kind)
+    {
+        const bool content = FS.Stand != TStand::Comment && FS.Stand != TStand::Bogus && FS.Region != kComment;
+        FS.Stand = content ? TStand::Content : TStand::Outside;
+        FS.Content = content ? FFrom + static_cast<int>(Gt) + 1 : -1;
+        FS.Script = kData;
+        if (!content) FS.Open = -1;
+        Go(Gt + 1);
+        return Emit(Mark, Gt, false, Kind);
+    }
+
+    // Reads the content of an element without tags up to its end tag, whose "<" is then read
+    // as any other.
+    bool Content(size_t I, size_t Lim)
+    {
+        const std::string_view b = Bytes();
+        auto ends = [&](size_t Lt) {
+            FS.Stand = TStand::Outside;
+            FS.Open = FS.Content = -1;
+            FS.Region = kComment;
+            Go(Lt);
+            return true;
+        };
+        if (FS.Region == kPlaintext) return Go(Lim), true;
+        if (FS.Region != kScript) {
+            for (size_t lt = Find('<', I, Lim); lt != npos; lt = Find('<', lt + 1, Lim))
+                if (IsEndTag(b, lt, FS.Region)) return ends(lt);
+            return Go(Lim), true;
+        }
+        for (size_t i = I;;) {
+            // A step ends at a place from which the reading may go on.
+            if (i >= Lim) return Go(i), true;
+            if (FS.Script == kData) {
+                const size_t lt = Find('<', i, Lim);
+                if (lt == npos) return Go(Lim), true;
+                if (b.substr(lt, 4) == "<!--") {
+                    FS.Script = kEscaped;
+                    i = lt + 2;  // its dashes may begin the "-->" that ends it
+                } else if (IsEndTag(b, lt, kScript)) {
+                    return ends(lt);
+                } else {
+                    i = lt + 1;
+                }
+                continue;
+            }
+            const size_t d = FindEither('<', '-', i, Lim);
+            if (d == npos) return Go(Lim), true;
+            if (b[d] == '-') {
+                if (b.substr(d, 3) == "-->") {
+                    FS.Script = kData;
+                    i = d + 3;
+                } else {
+                    i = d + 1;
+                }
+                continue;
+            }
+            if (IsEndTag(b, d, kScript)) {
+                if (FS.Script == kEscaped) return ends(d);
+                FS.Script = kEscaped;
+                i = d + 8;
+            } else if (FS.Script == kEscaped && d + 7 < b.size() && ElementNameAt(b, d + 1, kRegionNames[kScript])) {
+                FS.Script = kDoubleEscaped;
+                i = d + 7;
+            } else {
+                i = d + 1;
+            }
+        }
+    }
+
+    const TTextRange& FRange;
+    std::string_view FWhole;
+    TQuotes& FQuotes;
+    TKept* FKeep;
+    TState FS;
+    AnsiString FText;  // the bytes read from FFrom on, when the text is not read whole
+    int FFrom = 0;  // the place of the bytes' first
+    int FWindow = kKeptEvery;  // how many bytes the next piece holds
+    bool FShort = false;
+    int FEnd = INT_MAX;
+};
+
+// A reading of a text, with what is kept of it. Where Key's text is another than Range's and
+// agrees with it only before Key.Agrees, the states kept of Key's text serve up to where they
+// could differ, and this reading keeps none.
+class TReading {
+public:
+    TReading(const TTextRange& Range, const TTextKey& Key) : FRange(Range), FQuotes(Range)
+    {
+        const TTextRange& own = Key.Text ? Key.Text : Range;
+        FKept = TakeKept(own, Key);
+        if (!FKept) return;
+        if (Key.Agrees == INT_MAX) {
+            FQuotes.Know(FKept->Last);
+            return;
+        }
+        // The states of Key's text serve up to the place from which the two texts may be read
+        // otherwise: a little before the first byte they may differ in, and the last quote that
+        // decided a value there when it finds its partner in one text but not in the other (a
+        // quote before it finds that quote in both).
+        FBound = std::max(0, Key.Agrees - kLookahead);
+        TQuotes quotes(own);
+        quotes.Know(FKept->Last);
+        if (FKept->Kept.back().At < FBound) TWalker(own, {}, quotes, FKept, FKept->Kept.back()).Run(FBound);
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<int>& d = FKept->Decisive[k];
+            const auto last = std::lower_bound(d.begin(), d.end(), FBound);
+            if (last == d.begin()) continue;
+            const int q = *(last - 1);
+            if (quotes.After(q, kQuotes[k]) != FQuotes.After(q, kQuotes[k])) FBound = std::min(FBound, q);
+        }
+    }
+
+    // A reading standing where the reading from the top stands at At: every mark that begins
+    // before At read.
+    TWalker At(int At)
+    {
+        const TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
+        TWalker w(FRange, {}, FQuotes, FBound == INT_MAX ? Frontier(from.At) : nullptr, from);
+        w.Run(At);
+        return w;
+    }
+    // A reading that begins in State.
+    TWalker From(const TState& State) { return TWalker(FRange, {}, FQuotes, nullptr, State); }
+    // The states kept, in order, for a reading that looks back: null for a text that keeps none.
+    const TKept* Kept() const { return FBound == INT_MAX ? FKept : nullptr; }
+
+private:
+    // What a reading from the state at At keeps: the kept states when it is the last of them.
+    TKept* Frontier(int At) const { return FKept && FKept->Kept.back().At == At ? FKept : nullptr; }
+
+    const TTextRange& FRange;
+    TQuotes FQuotes;
+    TKept* FKept = nullptr;
+    int FBound = INT_MAX;
+};
+
+// The markup that holds At, read on from W (standing before At), as MarkupAt finds it.
+TMarkup MarkupFrom(TWalker& W, int At, int Reach, int& Open, int& Close)
+{
+    W.Run(At);
+    const TState s = W.State();
+    if (!InMarkup(s) || s.Open < At - Reach) return TMarkup::None;
+    TMarkup kind = TMarkup::None;
+    W.Run(At + Reach, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+        if (!IsOpen) {
+            Close = D;
+            kind = Kind;
+        }
+        return false;
+    });
+    if (kind != TMarkup::None) Open = s.Open;
+    return kind;
 }
 
 }  // namespace
@@ -835,16 +743,9 @@ bool htmltext::ElementNameAt(std::string_view Text, size_t At, std::string_view 
     return end == Text.size() || IsSpace(Text[end]) || Text[end] == '/' || Text[end] == '>';
 }
 
-namespace {
-
-// A text read whole: each quote's partner, if any, lies in it.
-const TPartners kWhole{};
-
-}  // namespace
-
 size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
 {
-    return TagEndFrom(Text, From, AfterEquals ? TStand::ValueStart : TStand::BeforeName, kWhole);
+    return TagEndFrom(Text, From, AfterEquals ? TStand::ValueStart : TStand::BeforeName);
 }
 
 htmltext::TTagParts htmltext::ReadTagParts(std::string_view Tag, bool Inside)
@@ -887,7 +788,7 @@ htmltext::TTagParts htmltext::ReadTagParts(std::string_view Tag, bool Inside)
     // space and "/" ("=" among them) and ends at white space, "/", "=" or the tag's end; an "="
     // after it and any white space gives it a value, which a quote with its partner in the tag
     // quotes, else runs to white space or the tag's end.
-    const size_t end = std::min(Tag.size(), TagEndFrom(Tag, i, element ? TStand::TagName : TStand::BeforeName, kWhole));
+    const size_t end = std::min(Tag.size(), TagEndFrom(Tag, i, element ? TStand::TagName : TStand::BeforeName));
     for (size_t k = i; k < end;) {
         if (IsSpace(Tag[k]) || Tag[k] == '/') {
             ++k;
@@ -932,67 +833,39 @@ const htmltext::TTagAttribute* htmltext::FindTagAttribute(std::string_view Tag, 
 htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
     if (At <= 0 || Reach <= 0) return TMarkup::None;
-    const AnsiString after = Range(At, Reach);
-    const int nearest = std::max(0, At - Reach);  // the earliest place of the tag's "<"
-    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), nearest);
-    const TPartners partners = PartnersOf(Range, Key, At + static_cast<int>(after.size()), static_cast<int>(after.size()) < Reach);
-    int start = 0;
-    TReadText read;
-    const TSpan span = AgreedReading(
-        Range, marks, At, nearest, after, true, start, read,
-        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
-            const size_t caret = static_cast<size_t>(At - Start), first = static_cast<size_t>(nearest - Start);
-            TSpan span;
-            size_t open = npos;
-            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
-                if (t[d] == '<') {
-                    open = d;
-                    return d < caret;
-                }
-                if (d < caret) {
-                    open = npos;
-                    return true;
-                }
-                if (open != npos && open >= first) span = {open, d, Kind};
-                return false;
-            });
-            return can ? std::optional<TSpan>(span) : std::nullopt;
-        },
-        [](const TSpan&) { return true; });
-    if (span.Close == npos) return TMarkup::None;
-    Open = start + static_cast<int>(span.Open);
-    Close = start + static_cast<int>(span.Close);
-    return span.Kind;
+    TReading reading(Range, Key);
+    TWalker w = reading.At(At);
+    return MarkupFrom(w, At, Reach, Open, Close);
 }
 
 htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
-    int base = 0;  // the offset of the text read again, after each tag being written that is cut
-    TTextRange range = Range;
-    TTextKey key = Key;
+    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    TReading reading(Range, Key);
+    std::optional<TWalker> w;
+    w.emplace(reading.At(At));
     for (;;) {
         int open = 0, close = 0;
-        const TMarkup m = MarkupAt(range, At - base, Reach, open, close, key);
+        const TMarkup m = MarkupFrom(*w, At, Reach, open, close);
         if (m == TMarkup::None) return m;
         if (m == TMarkup::Written) {
             // The "<" that begins the next markup, the first among the tag's bytes after its own:
             // "<" is below 0x40, never the second byte of a character.
-            const AnsiString tag = range(open, close - open + 1);
+            const AnsiString tag = Range(open, close - open + 1);
             size_t cut = tag.find('<', 1);
             while (cut != npos && OpenAt(tag, cut) == TOpen::Text) cut = tag.find('<', cut + 1);
             if (cut != npos) {
-                const int from = base + open + static_cast<int>(cut);
+                const int from = open + static_cast<int>(cut);
                 if (At <= from) return TMarkup::None;
-                // From that "<" on, the text is read as from outside all markup: a text of its own,
-                // told apart from no other.
-                base = from;
-                range = [&Range, from](int Offset, int Count) { return Range(from + Offset, Count); };
-                key = {};
+                // From that "<" on, the text is read as from outside all markup.
+                TState outside;
+                outside.At = from;
+                w.emplace(reading.From(outside));
                 continue;
             }
         }
-        Open = base + open;
-        Close = base + close;
+        Open = open;
+        Close = close;
         return m;
     }
 }
@@ -1000,153 +873,82 @@ htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int R
 bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
 {
     if (At <= 0 || Reach < 0) return false;
-    const AnsiString after = Range(At, Reach);
-    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At - kRegionReach), At);
-    const TPartners partners = PartnersOf(Range, Key, At + static_cast<int>(after.size()), static_cast<int>(after.size()) < Reach);
-    int start = 0;
-    TReadText read;
-    // Open is the content's first byte and Close the "<" of its end tag; Open is npos when the
-    // place lies in no style content.
-    const TSpan span = AgreedReading(
-        Range, marks, At, At, after, true, start, read,
-        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
-            const size_t place = static_cast<size_t>(At - Start);
-            TSpan span;
-            size_t tag = npos;  // the "<" of the tag being read
-            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
-                if (t[d] == '<') {
-                    if (d >= place) {
-                        if (span.Open != npos) span.Close = d;
-                        return false;
-                    }
-                    span.Open = npos;  // an end tag ends the content before the place
-                    tag = Kind == TMarkup::Comment ? npos : d;
-                    return true;
-                }
-                if (d >= place) {
-                    span = TSpan();  // the place lies in a tag or a comment
-                    return false;
-                }
-                span.Open = tag != npos && ContentAfter(t, tag, d) == kStyle ? d + 1 : npos;
-                tag = npos;
-                return true;
-            });
-            return can ? std::optional<TSpan>(span) : std::nullopt;
-        },
-        [](const TSpan&) { return true; });
-    if (span.Open == npos) return false;
-    From = start + static_cast<int>(span.Open);
-    To = span.Close == npos ? -1 : start + static_cast<int>(span.Close);
+    TReading reading(Range, Key);
+    TWalker w = reading.At(At);
+    const TState s = w.State();
+    if (s.Stand != TStand::Content || s.Region != kStyle) return false;
+    From = s.Content;
+    To = -1;
+    // The end tag is known when its name and the character after it lie within the reach.
+    const int reach = At + Reach;
+    w.Run(reach - static_cast<int>(kRegionNames[kStyle].size()) - 2, [&](int D, bool, TMarkup, const TState&) {
+        To = D;
+        return false;
+    });
     return true;
 }
 
 bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
 {
     if (At < 0) return false;
-    // Quotes pair with the bytes that follow the place too.
-    const AnsiString after = Range(At + 1, kPairReach);
-    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, At + 1 - kRegionReach), At + 1);
-    const TPartners partners =
-        PartnersOf(Range, Key, At + 1 + static_cast<int>(after.size()), static_cast<int>(after.size()) < kPairReach);
-    int start = 0;
-    TReadText read;
-    // A tag that began before the text read, or none in it: the answer lies further back.
-    const TSpan span = AgreedReading(
-        Range, marks, At + 1, std::max(0, At + 1 - 4096), after, true, start, read,
-        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
-            const size_t place = static_cast<size_t>(At - Start);
-            TSpan last;
-            size_t open = npos;
-            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
-                if (t[d] == '<') {
-                    open = d;
-                    return d < place;
-                }
-                if (d > place) return false;
-                // A tag being written is no tag to close.
-                if (Kind == TMarkup::Tag) last = {open, d};
-                open = npos;
+    TReading reading(Range, Key);
+    // The last tag that closes among the marks read from State up to To.
+    auto lastTag = [&](const TState& State, int To) {
+        bool found = false;
+        int open = State.Open;
+        reading.From(State).Run(To, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+            if (IsOpen) {
+                open = D;
                 return true;
-            });
-            return can ? std::optional<TSpan>(last) : std::nullopt;
-        },
-        [](const TSpan& S) { return S.Open != npos && S.Close != npos; });
-    if (span.Open == npos || span.Close == npos) return false;
-    Open = start + static_cast<int>(span.Open);
-    Close = start + static_cast<int>(span.Close);
-    return true;
+            }
+            // A tag being written is no tag to close.
+            if (Kind == TMarkup::Tag) {
+                found = true;
+                Open = open;
+                Close = D;
+            }
+            return true;
+        });
+        return found;
+    };
+    reading.At(At + 1);  // the states up to the place are kept
+    const TKept* kept = reading.Kept();
+    if (!kept) return lastTag(TState(), At + 1);
+    // Back from one kept state to the one before it.
+    for (size_t k = kept->Before(At + 1);; --k) {
+        const int to = k + 1 < kept->Kept.size() ? kept->Kept[k + 1].At : At + 1;
+        if (lastTag(kept->Kept[k], std::min(to, At + 1))) return true;
+        if (k == 0) return false;
+    }
 }
 
 void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
                              const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
 {
     if (From < 0 || To <= From) return;
-    // Quotes pair with the bytes that follow the pieces too.
-    const AnsiString after = Range(From, To - From + kPairReach);
-    const TRegionMarks& marks = TRegionMarks::Of(Range, Key, std::max(0, From - kRegionReach), From);
-    const TPartners partners = PartnersOf(Range, Key, From + static_cast<int>(after.size()),
-                                          static_cast<int>(after.size()) < To - From + kPairReach);
-    int start = 0;
-    TReadText read;
-    // Where a reading from outside any markup begins that reads From as this one does: From, or
-    // the "<" of the tag, the comment, or the start tag whose content (without tags) From lies
-    // in. Open is npos for a reading that stands in a tag that began before the text, which tells
-    // nothing: the reading begins further back.
-    const TSpan span = AgreedReading(
-        Range, marks, From, From, after, false, start, read,
-        [&](std::string_view t, int Start, TStand State) -> std::optional<TSpan> {
-            const size_t first = static_cast<size_t>(From - Start);
-            size_t open = State == TStand::Outside ? first : npos;
-            bool inside = State != TStand::Outside;
-            size_t tag = npos;  // the "<" of the tag being read
-            const bool can = ReadTags(t, State, partners, [&](size_t d, TMarkup Kind) {
-                if (d >= first) return false;
-                if (t[d] == '<') {
-                    open = tag = d;
-                    inside = true;
-                    if (Kind == TMarkup::Comment) tag = npos;
-                    return true;
-                }
-                // A ">" ends the tag or comment; a start tag of an element without tags begins content.
-                inside = tag != npos && ContentAfter(t, tag, d) != kComment;
-                open = inside ? tag : first;
-                tag = npos;
-                return true;
-            });
-            if (!can) return std::nullopt;
-            return TSpan{inside ? open : first};
-        },
-        [](const TSpan& S) { return S.Open != npos; });
-    const std::string_view t = read.Text();
-    const size_t first = static_cast<size_t>(From - start);
-    // From there on the reading is the one of the top of the text.
-    const size_t begin = span.Open;
-    const size_t end = static_cast<size_t>(To - start);
-    size_t open = npos, text = begin;
-    bool content = false;
-    auto textTo = [&](size_t Upto) {
-        return open != npos || content || text >= Upto ||
-               Piece(TMarkup::None, start + static_cast<int>(text), start + static_cast<int>(Upto) - 1);
-    };
+    TReading reading(Range, Key);
+    TWalker w = reading.At(From);
+    const TState s = w.State();
+    // Where From lies inside a tag, a comment or the content of an element without tags, what
+    // lies there is read as part of it and is no piece.
+    int open = InMarkup(s) ? s.Open : -1, text = From;
+    bool content = s.Stand == TStand::Content;
+    auto textTo = [&](int Upto) { return open >= 0 || content || text >= Upto || Piece(TMarkup::None, text, Upto - 1); };
     bool going = true;
-    ReadTags(t.substr(begin), TStand::Outside, partners, [&](size_t d, TMarkup Kind) {
-        d += begin;
-        if (d >= end) return false;
-        if (t[d] == '<') {
-            if (!(going = textTo(d))) return false;
-            open = d;
+    w.Run(To, [&](int D, bool IsOpen, TMarkup Kind, const TState& S) {
+        if (IsOpen) {
+            if (!(going = textTo(D))) return false;
+            open = D;
             content = false;
             return true;
         }
-        if (open != npos && open >= first &&
-            !(going = Piece(Kind, start + static_cast<int>(open), start + static_cast<int>(d))))
-            return false;
-        content = Kind != TMarkup::Comment && open != npos && ContentAfter(t, open, d) != kComment;
-        open = npos;
-        text = d + 1;
+        if (open >= From && !(going = Piece(Kind, open, D))) return false;
+        content = S.Stand == TStand::Content;
+        open = -1;
+        text = D + 1;
         return true;
     });
-    if (going) textTo(std::min(end, t.size()));
+    if (going) textTo(std::min(To, w.End()));
 }
 
 // Letter case -------------------------------------------------------------------------------------
@@ -1160,22 +962,25 @@ namespace {
 template <class FTag, class FComment>
 void ForEachTagOf(std::string_view Text, FTag&& Tag, FComment&& Comment)
 {
-    size_t open = npos;
+    static const TTextRange kNone;
+    if (!Text.data()) Text = std::string_view("", 0);
+    TQuotes quotes(Text);
+    int open = -1;
     bool comment = false;
-    ReadTags(Text, TStand::Outside, kWhole, [&](size_t d, TMarkup Kind) {
-        if (Text[d] == '<') {
-            open = d;
+    TWalker(kNone, Text, quotes, nullptr, TState()).Run(INT_MAX, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+        if (IsOpen) {
+            open = D;
             comment = Kind == TMarkup::Comment;
             return true;
         }
-        if (comment) Comment(open, d + 1);
-        else Tag(open, d + 1, Kind == TMarkup::Written);
-        open = npos;
+        if (comment) Comment(static_cast<size_t>(open), static_cast<size_t>(D) + 1);
+        else Tag(static_cast<size_t>(open), static_cast<size_t>(D) + 1, Kind == TMarkup::Written);
+        open = -1;
         return true;
     });
-    if (open == npos) return;
-    if (comment) Comment(open, Text.size());
-    else Tag(open, Text.size(), false);
+    if (open < 0) return;
+    if (comment) Comment(static_cast<size_t>(open), Text.size());
+    else Tag(static_cast<size_t>(open), Text.size(), false);
 }
 
 bool IsBlankAt(std::string_view Text, size_t I) { return I < Text.size() && IsBlank(Text[I]); }

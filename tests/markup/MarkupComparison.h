@@ -509,8 +509,8 @@ inline TComparison Compare(const std::string& Page, const TCompareOptions& Optio
     if (Options.MarkupAtStep > 0) {
         const int size = static_cast<int>(Page.size());
         const int reach = Options.Reach > 0 ? std::min(Options.Reach, size) : size;
-        static uint64_t generation = 0;
-        const htmltext::TTextKey key{&Page, ++generation, {}};
+        htmltext::TTextMemo memo(size);
+        const htmltext::TTextKey key = memo.Key();
         const htmltext::TTextRange range = htmltext::StringRange(Page);
         std::vector<int> places;
         for (int at = 1; at <= size; at += Options.MarkupAtStep) places.push_back(at);

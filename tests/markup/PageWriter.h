@@ -14,8 +14,6 @@ namespace markupcheck {
 // - A quote that opens a value and has no partner anywhere after it begins an unquoted value
 //   in the reader; a browser runs the tag on to the end of the file. Every quote written here
 //   that opens a value has its partner.
-// - The reader looks back at most 1 MiB for a comment, script or style still open at a place;
-//   the pages here are a few kilobytes, some with a comment, script or style of over 4 KiB.
 // - Tokenizer states that the tree switches, which a reader without the tree cannot know:
 //   foreign content (svg, math: CDATA sections, self-closing elements of any name), select,
 //   frameset, noscript (its content is tags with scripting off, as Gumbo reads it, and text

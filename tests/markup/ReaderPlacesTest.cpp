@@ -176,8 +176,8 @@ struct TPlaceOptions {
 TPlaceDifferences ReadFromPlaces(const std::string& Page, uint32_t Seed, const TPlaceOptions& Options = {})
 {
     const auto make = [&](const char* Reading) { return Options.Only.empty() || Options.Only == Reading; };
-    static uint64_t generation = 1ULL << 40;  // apart from the keys of the comparison with Gumbo
-    const htmltext::TTextKey key{&Page, ++generation, {}};
+    htmltext::TTextMemo memo(static_cast<int>(Page.size()));
+    const htmltext::TTextKey key = memo.Key();
     const htmltext::TTextRange range = htmltext::StringRange(Page);
     const TWholeReading whole(Page);
     std::mt19937 random(Seed);
