@@ -17,39 +17,25 @@ namespace {
 
 const char* const kPrefix = "kv4_ro_";
 
-// Where the first preload call of a roll-over stands in the content of a script element, as the
-// markup reader reads the lines: one in a comment, a value or the page's text is none. Line is -1
-// when there is none; EndTag is the offset in that line of the "<" of the script's end tag when
-// that follows the call on its line, else npos.
+// Where the first preload call of a roll-over stands in the content of a script that a browser
+// runs, as the markup reader reads the lines (THtmlMethod::Scripts): one in a comment, a value, the
+// page's text or a script with SRC is none. Line is -1 when there is none; EndTag is the offset in
+// that line of the "<" of the script's end tag when that follows the call on its line, else npos.
 struct TPreload {
     int Line = -1;
     size_t EndTag = AnsiString::npos;
 };
 TPreload FindPreload(TStrings* Lines)
 {
-    std::vector<int> starts;  // the offset of each line in the text, each line followed by CR LF
-    AnsiString text;
-    for (int i = 0; i < Lines->Count(); ++i) {
-        starts.push_back(static_cast<int>(text.size()));
-        text += Lines->Get(i) + "\r\n";
-    }
-    const std::vector<THtmlMethod::TLineTag> tags = THtmlMethod::LineTags(Lines);
-    for (size_t k = 0; k < tags.size(); ++k) {
-        if (tags[k].End || tags[k].Element != "SCRIPT") continue;
-        // The content holds no tag: the next tag read is the script's end tag, and without one
-        // the content runs to the text's end. A script start tag followed by another tag has none.
-        const bool last = k + 1 == tags.size();
-        if (!last && !(tags[k + 1].End && tags[k + 1].Element == "SCRIPT")) continue;
-        const size_t from = static_cast<size_t>(tags[k].Close) + 1;
-        const size_t to = last ? text.size() : static_cast<size_t>(tags[k + 1].Open);
-        if (from >= to) continue;
-        const size_t at = AnsiFind(AnsiUpperCase(text.substr(from, to - from)), "PRELOADPIC('KV4_RO_");
+    const THtmlMethod::TLinesText page(Lines);
+    for (const THtmlMethod::TScript& s : THtmlMethod::Scripts(page.Text)) {
+        if (s.Src) continue;
+        const size_t at = AnsiFind(AnsiUpperCase(AnsiString(s.Content(page.Text))), "PRELOADPIC('KV4_RO_");
         if (at == AnsiString::npos) continue;
         TPreload found;
-        const auto line = std::upper_bound(starts.begin(), starts.end(), static_cast<int>(from + at)) - 1;
-        found.Line = static_cast<int>(line - starts.begin());
-        const size_t lineStart = static_cast<size_t>(starts[static_cast<size_t>(found.Line)]);
-        if (!last && to < lineStart + Lines->Get(found.Line).size()) found.EndTag = to - lineStart;
+        found.Line = page.LineAt(s.From + static_cast<int>(at));
+        const int lineStart = page.Starts[static_cast<size_t>(found.Line)];
+        if (s.EndOpen >= 0 && s.EndOpen < page.LineEnd(found.Line)) found.EndTag = static_cast<size_t>(s.EndOpen - lineStart);
         return found;
     }
     return {};

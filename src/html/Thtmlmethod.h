@@ -272,22 +272,51 @@ public:
     // this order), empty otherwise: the entry CollectScriptFunctions lists for the line.
     static AnsiString ScriptFunctionEntry(std::string_view Line);
 
+    // A list of lines as one text, each line followed by CR LF, as LineTags reads it; Starts holds
+    // the offset in Text where each line begins.
+    struct TLinesText {
+        explicit TLinesText(TStrings* Lines);
+        AnsiString Text;
+        std::vector<int> Starts;
+        // The line that holds the 0-based offset At of Text.
+        int LineAt(int At) const;
+        // The offset of the CR that ends line Line.
+        int LineEnd(int Line) const;
+    };
     // The tags of a text's lines (each followed by CR LF) as the markup reader reads the text from
-    // its top (none in a comment, a script, a style or a value): the line of a tag's "<", the
-    // offsets in that line of its "<" and just past its ">" (the line's end when it runs on), the
-    // offsets in the text of its "<" and its ">", its element's name in upper case, whether it is
-    // an end tag, the value of its LANGUAGE attribute when that is written in double quotes, and
-    // whether it is a start tag with a SRC attribute.
+    // its top (none in a comment, a script, a style or a value), tags being written among them: the
+    // line of a tag's "<", the offsets in that line of its "<" and just past its ">" (the line's
+    // end when it runs on), the offsets in the text of its "<" and its ">", its element's name in
+    // upper case, whether it is an end tag, and whether it is being written. A tag being written
+    // opens or ends its element as a finished one does for a browser; a caller that rewrites tags
+    // leaves it as it stands.
     struct TLineTag {
         int Line = 0;
         size_t From = 0, To = 0;
         int Open = 0, Close = 0;
         AnsiString Element;
         bool End = false;
-        AnsiString Language;
-        bool Src = false;
+        bool Written = false;
     };
     static std::vector<TLineTag> LineTags(TStrings* Lines);
+    // The scripts of Text as the markup reader reads it from its top (none in a comment, a value
+    // or another script's content), in order: one for each script start tag, finished or being
+    // written, since a browser runs the content after either. Offsets are 0-based in Text. Open
+    // and Close are the start tag's "<" and ">". The content runs from From (Close + 1) to just
+    // before To: the "<" of the next markup read, which is the script's end tag, or the text's
+    // end. EndOpen and EndClose are the end tag's "<" and ">", -1 without one. Src: the start tag
+    // has SRC, so a browser ignores the content.
+    struct TScript {
+        int Open = 0, Close = 0;
+        bool Src = false;
+        int From = 0, To = 0;
+        int EndOpen = -1, EndClose = -1;
+        std::string_view Content(std::string_view Text) const
+        {
+            return Text.substr(static_cast<size_t>(From), static_cast<size_t>(To - From));
+        }
+    };
+    static std::vector<TScript> Scripts(const AnsiString& Text);
 
     // Script insertion into the document head ---------------------------------------------------
     // The snippet library is a text of snippets, each a line "[name]", a line "#!START", its lines
@@ -298,9 +327,10 @@ public:
     // Puts a script function into the JavaScript block of the document's head (inside its comment
     // when it has one; a script with SRC is none), or a new SCRIPT block before "</HEAD>", or a
     // whole new head before the BODY line (else at the top), unless the content of a script of
-    // the editor's text (with no SRC) already declares a function of that very name. The HEAD,
-    // BODY and SCRIPT tags are those of LineTags; a "</HEAD>" or "</SCRIPT>" alone on its line is
-    // one in any letter case. Each split and the insertion are undoable changes of the editor's
+    // the editor's text (with no SRC) already declares a function of that very name. The HEAD and
+    // BODY tags are those of LineTags and the scripts those of Scripts, tags being written among
+    // them; no tag is rewritten. A "</HEAD>" or "</SCRIPT>" alone on its line is one in any
+    // letter case. Each split and the insertion are undoable changes of the editor's
     // Lines; the selection is left wherever they leave it. Answers the bytes added above the caller's
     // insertion point (CR LF counted as 2), 0 when nothing was added.
     int InsertScriptFromLibrary(TEditor* Editor, const AnsiString& FileName, const AnsiString& Name);

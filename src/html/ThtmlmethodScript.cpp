@@ -1,5 +1,6 @@
 // Script insertion into the document head: snippets of the library, the function-present test, the head, SCRIPT block and comment found or made.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "editor/VEditor.h"
@@ -61,42 +62,23 @@ bool DeclaresFunction(std::string_view Text, const AnsiString& Name)
     return false;
 }
 
-// Whether the tag Tag (from its "<" to its ">") has a SRC attribute: a browser does not run the
-// content of a script that has one.
-bool HasSource(std::string_view Tag, const TTagParts& Parts) { return FindTagAttribute(Tag, Parts, "SRC") != nullptr; }
-
-// Whether a script of Text declares the function Name in its content, as the markup reader reads
-// the text: the content runs from its start tag's ">" to the "<" of the markup read next (its
-// end tag), or to the end of the text. A comment, a value or the page's text declares nothing,
-// nor the content of a script with SRC.
-bool ScriptDeclaresFunction(const AnsiString& Text, const AnsiString& Name)
+// Whether a script's start tag Tag (from its "<" to its ">") says LANGUAGE="JavaScript" in any
+// letter case, in double quotes as the program writes it.
+bool SaysJavaScript(std::string_view Tag)
 {
-    const std::string_view text = Text;
-    size_t content = npos;  // where the content of the script just read begins
-    const auto declares = [&](size_t To) { return content != npos && DeclaresFunction(text.substr(content, To - content), Name); };
-    bool found = false;
-    ForEachMarkup(StringRange(Text), 0, static_cast<int>(Text.size()), [&](TMarkup Kind, int Open, int Close) {
-        found = declares(static_cast<size_t>(Open));
-        content = npos;
-        if (found || Kind != TMarkup::Tag) return !found;
-        const std::string_view tag = text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
-        if (ElementNameAt(tag, 1, "script") && !HasSource(tag, ReadTagParts(tag))) content = static_cast<size_t>(Close) + 1;
-        return true;
-    });
-    return found || declares(text.size());
+    const TTagParts parts = ReadTagParts(Tag);
+    const TTagAttribute* a = FindTagAttribute(Tag, parts, "LANGUAGE");
+    return a && a->Quoted && Tag[a->ValueAt] == '"' &&
+           AnsiSameText(AnsiString(Tag.substr(a->ValueAt + 1, a->ValueEnd - a->ValueAt - 2)), "JAVASCRIPT");
 }
 
-// The text of Lines, each followed by CR LF, as LineTags reads it; Starts gets the offset of each
-// line in it.
-AnsiString LinesText(TStrings* Lines, std::vector<int>& Starts)
+// Whether the content of a script of Text that a browser runs declares the function Name: a
+// comment, a value or the page's text declares nothing, nor the content of a script with SRC.
+bool ScriptDeclaresFunction(const AnsiString& Text, const AnsiString& Name)
 {
-    AnsiString text;
-    Starts.clear();
-    for (int i = 0; i < Lines->Count(); ++i) {
-        Starts.push_back(static_cast<int>(text.size()));
-        text += Lines->Get(i) + "\r\n";
-    }
-    return text;
+    const std::vector<THtmlMethod::TScript> scripts = THtmlMethod::Scripts(Text);
+    return std::any_of(scripts.begin(), scripts.end(),
+                       [&](const THtmlMethod::TScript& S) { return !S.Src && DeclaresFunction(S.Content(Text), Name); });
 }
 
 // Replaces line Index of the editor by its first At bytes and a new line of the rest: one
@@ -153,33 +135,77 @@ int THtmlMethod::InsertScriptFunction(TEditor* Editor, TStrings* Lines, const An
     return InsertScriptIntoHead(Editor, Lines, Name, false);
 }
 
+THtmlMethod::TLinesText::TLinesText(TStrings* Lines)
+{
+    for (int i = 0; i < Lines->Count(); ++i) {
+        Starts.push_back(static_cast<int>(Text.size()));
+        Text += Lines->Get(i) + "\r\n";
+    }
+}
+
+int THtmlMethod::TLinesText::LineAt(int At) const
+{
+    return static_cast<int>(std::upper_bound(Starts.begin(), Starts.end(), At) - Starts.begin()) - 1;
+}
+
+int THtmlMethod::TLinesText::LineEnd(int Line) const
+{
+    const size_t next = static_cast<size_t>(Line) + 1;
+    return (next < Starts.size() ? Starts[next] : static_cast<int>(Text.size())) - 2;
+}
+
 std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
 {
     std::vector<TLineTag> tags;
-    std::vector<int> starts;
-    const AnsiString text = LinesText(Lines, starts);
-    ForEachMarkup(StringRange(text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
-        if (Kind != TMarkup::Tag) return true;
-        const std::string_view tag = std::string_view(text).substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
+    const TLinesText lines(Lines);
+    const std::string_view text = lines.Text;
+    ForEachMarkup(StringRange(lines.Text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
+        if (Kind != TMarkup::Tag && Kind != TMarkup::Written) return true;
+        const std::string_view tag = text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
         const TTagParts parts = ReadTagParts(tag);
         TLineTag t;
-        t.Line = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), Open) - starts.begin()) - 1;
-        const int lineStart = starts[static_cast<size_t>(t.Line)];
-        const int lineEnd = lineStart + static_cast<int>(Lines->Get(t.Line).size());
+        t.Line = lines.LineAt(Open);
+        const int lineStart = lines.Starts[static_cast<size_t>(t.Line)];
         t.From = static_cast<size_t>(Open - lineStart);
-        t.To = static_cast<size_t>(std::min(Close + 1, lineEnd) - lineStart);
+        t.To = static_cast<size_t>(std::min(Close + 1, lines.LineEnd(t.Line)) - lineStart);
         t.Open = Open;
         t.Close = Close;
         t.Element = AnsiUpperCase(AnsiString(tag.substr(parts.ElementAt, parts.ElementEnd - parts.ElementAt)));
         t.End = tag.size() > 1 && tag[1] == '/';
-        t.Src = !t.End && HasSource(tag, parts);
-        // Only as the program writes it, in double quotes.
-        if (const TTagAttribute* a = FindTagAttribute(tag, parts, "LANGUAGE"); a && a->Quoted && tag[a->ValueAt] == '"')
-            t.Language = AnsiString(tag.substr(a->ValueAt + 1, a->ValueEnd - a->ValueAt - 2));
+        t.Written = Kind == TMarkup::Written;
         tags.push_back(std::move(t));
         return true;
     });
     return tags;
+}
+
+std::vector<THtmlMethod::TScript> THtmlMethod::Scripts(const AnsiString& Text)
+{
+    std::vector<TScript> scripts;
+    const std::string_view text = Text;
+    bool content = false;  // the reader is past the last script's start tag: its next piece ends the content
+    ForEachMarkup(StringRange(Text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
+        if (content) {
+            content = false;
+            TScript& s = scripts.back();
+            s.To = s.EndOpen = Open;
+            s.EndClose = Close;
+            return true;
+        }
+        if (Kind != TMarkup::Tag && Kind != TMarkup::Written) return true;
+        const std::string_view tag = text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
+        if (!ElementNameAt(tag, 1, "script")) return true;
+        TScript s;
+        s.Open = Open;
+        s.Close = Close;
+        s.Src = FindTagAttribute(tag, ReadTagParts(tag), "SRC") != nullptr;
+        s.From = Close + 1;
+        s.To = static_cast<int>(text.size());
+        scripts.push_back(s);
+        content = true;
+        return true;
+    });
+    return scripts;
 }
 
 int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const AnsiString& Name, bool Library)
@@ -190,7 +216,8 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
     int added = 0;
 
     // The tags are those the markup reader reads (none in a comment, a script or a value), read
-    // again after each split of a line.
+    // again after each split of a line. A tag being written opens or ends its element all the
+    // same; a split at either side of a tag leaves it as it stands.
     std::vector<TLineTag> tags = LineTags(lines);
     // The first tag of Element on line Line; End asks for an end tag.
     auto tagOn = [&tags](int Line, const char* Element, bool End) -> const TLineTag* {
@@ -250,54 +277,44 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
         const auto body = std::find_if(tags.begin(), tags.end(), [](const TLineTag& T) { return !T.End && T.Element == "BODY"; });
         if (body != tags.end()) at = body->Line;
     } else {
-        // The JavaScript block of the head: the start tag of the first SCRIPT end tag, when it is
-        // one with LANGUAGE JavaScript. A script with SRC is passed over: a browser ignores its
-        // content.
-        int start = -1, end = -1;
-        TLineTag startTag, endTag;
-        bool source = false;
-        for (const TLineTag& t : tags) {
-            if (t.Line < head || t.Element != "SCRIPT") continue;
-            if (t.Line >= headEnd) break;
-            if (!t.End) {
-                source = t.Src;
-                if (!source && AnsiSameText(t.Language, "JAVASCRIPT")) {
-                    start = t.Line;
-                    startTag = t;
-                }
-            } else if (source) {
-                source = false;
-            } else {
-                end = t.Line;
-                endTag = t;
-                break;
-            }
+        // The JavaScript block of the head: its first script whose content a browser runs (one
+        // with SRC is passed over), when its start tag says JavaScript and its end tag lies in the
+        // head too. A start tag being written opens its script all the same, and stays as it stands.
+        const TLinesText page(lines);
+        std::optional<TScript> found;
+        for (const TScript& s : Scripts(page.Text)) {
+            const int line = page.LineAt(s.Open);
+            if (line < head || s.Src) continue;
+            const std::string_view tag =
+                std::string_view(page.Text).substr(static_cast<size_t>(s.Open), static_cast<size_t>(s.Close - s.Open + 1));
+            if (line < headEnd && s.EndOpen >= 0 && page.LineAt(s.EndOpen) < headEnd && SaysJavaScript(tag)) found = s;
+            break;
         }
-        if (start < 0 || end < 0) {
+        if (!found) {
             wrap(false);
             at = headEnd;
         } else {
-            int endOpen = endTag.Open;
+            int end = page.LineAt(found->EndOpen);
+            int endOpen = found->EndOpen;
             if (!AnsiSameText(Trim(lines->Get(end)), "</SCRIPT>")) {
-                split(end, endTag.From);
+                split(end, static_cast<size_t>(endOpen - page.Starts[static_cast<size_t>(end)]));
                 ++end;
                 endOpen += 2;  // the line end put in before it
             }
             // The block hides its script in a comment when its content, as the reader reads it,
             // begins with "<!--" and ends with "//-->" (white space around them): one elsewhere
             // in it, in a string say, hides nothing. The function goes in before the "//-->".
-            std::vector<int> starts;
-            const AnsiString text = LinesText(lines, starts);
-            const size_t from = static_cast<size_t>(startTag.Close) + 1, to = static_cast<size_t>(endOpen);
-            const std::string_view content = from < to ? std::string_view(text).substr(from, to - from) : std::string_view();
+            const TLinesText now(lines);
+            const size_t from = static_cast<size_t>(found->From), to = static_cast<size_t>(endOpen);
+            const std::string_view content = from < to ? std::string_view(now.Text).substr(from, to - from) : std::string_view();
             const size_t first = content.find_first_not_of(" \t\r\n"), last = content.find_last_not_of(" \t\r\n");
             static constexpr std::string_view kOpen = "<!--", kClose = "//-->";
             if (first != npos && content.substr(first, kOpen.size()) == kOpen && last + 1 >= first + kOpen.size() + kClose.size() &&
                 content.substr(last + 1 - kClose.size(), kClose.size()) == kClose) {
                 const int closeAt = static_cast<int>(from + last + 1 - kClose.size());
-                int close = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), closeAt) - starts.begin()) - 1;
+                int close = now.LineAt(closeAt);
                 if (Trim(lines->Get(close)) != kClose) {
-                    split(close, static_cast<size_t>(closeAt - starts[static_cast<size_t>(close)]));
+                    split(close, static_cast<size_t>(closeAt - now.Starts[static_cast<size_t>(close)]));
                     ++close;
                 }
                 at = close;

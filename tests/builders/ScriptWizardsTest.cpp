@@ -180,12 +180,14 @@ TEST_F(ScriptWizardsTest, RollOverWithoutAHeadEndOrSizeStillWritesItsLink)
     EXPECT_EQ(Boxes.Boxes.back().Text.substr(0, 20), AnsiString("指定した画像を相対パスに変換できませんでした。").substr(0, 20));
 }
 
-// A preload call counts only in a script's content, as the markup reader reads the page: one in
-// a comment, a value or the page's text is none, and the preload goes into a block of its own.
+// A preload call counts only in the content of a script that runs, as the markup reader reads the
+// page: one in a comment, a value, the page's text or a script with SRC (whose content a browser
+// ignores) is none, and the preload goes into a block of its own.
 TEST_F(ScriptWizardsTest, RollOverFindsItsPreloadCallsOnlyInAScript)
 {
     const AnsiString body = "<BODY>\r\n<!-- PreloadPic('kv4_ro_0', 'a.gif'); -->\r\n"
-                            "<P TITLE=\"PreloadPic('kv4_ro_2', 'b.gif')\">PreloadPic('kv4_ro_3', 'c.gif');</P>\r\n[sel]\r\n</BODY>";
+                            "<P TITLE=\"PreloadPic('kv4_ro_2', 'b.gif')\">PreloadPic('kv4_ro_3', 'c.gif');</P>\r\n"
+                            "<SCRIPT SRC=\"pre.js\">\r\nPreloadPic('kv4_ro_4', 'd.gif');\r\n</SCRIPT>\r\n[sel]\r\n</BODY>";
     Page("<HTML>\r\n<HEAD>\r\n</HEAD>\r\n" + body);
     Memo->SetSelection(int(Text().find("[sel]")), 0);
     RollOver("out.bmp", "over.bmp", [](TBuildScriptRoleOverForm*) {});
@@ -210,6 +212,13 @@ TEST_F(ScriptWizardsTest, RollOverPutsItsPreloadCallInsideTheScript)
          "PreloadPic('kv4_ro_0', 'b.gif');\r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
         {"</script><script>PreloadPic('kv4_ro_0', 'b.gif'); </script>",
          "</script><script>PreloadPic('kv4_ro_0', 'b.gif'); \r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
+        // A script whose start tag is being written (a stray quote) runs all the same; its tag
+        // stays as it stands.
+        {"</script><script language=\"JavaScript\"\">PreloadPic('kv4_ro_0', 'b.gif'); </script>",
+         "</script><script language=\"JavaScript\"\">PreloadPic('kv4_ro_0', 'b.gif'); \r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n"
+         "</script>"},
+        {"</script>\r\n<script x\">\r\nPreloadPic('kv4_ro_0', 'b.gif');\r\n</script>",
+         "</script>\r\n<script x\">\r\nPreloadPic('kv4_ro_0', 'b.gif');\r\n  PreloadPic('kv4_ro_1', 'over.bmp');\r\n</script>"},
     };
     for (const auto& c : cases) {
         Page(functions + c.Script + "\r\n</HEAD>\r\n<BODY>\r\n[sel]\r\n</BODY>\r\n</HTML>");
@@ -223,12 +232,16 @@ TEST_F(ScriptWizardsTest, RollOverPutsItsPreloadCallInsideTheScript)
 
 // The status message's functions go into the head as they do into a page without scripts: a
 // script with SRC (whose content a browser ignores) is passed over, a declaration in a comment
-// declares nothing, and an end tag alone on its line is one in any letter case.
+// declares nothing, and an end tag alone on its line is one in any letter case. A script whose
+// start tag is being written (a stray quote) is read as a browser runs it, like a finished one,
+// and its tag stays as it stands.
 TEST_F(ScriptWizardsTest, StatusMessageWritesItsFunctionsWhereTheyRun)
 {
     const AnsiString plain = "<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\npage text\r\n</BODY>\r\n</HTML>";
     const AnsiString scripted =
         "<HTML>\r\n<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\">\r\nvar x;\r\n</SCRIPT>\r\n</HEAD>\r\n<BODY>\r\npage text\r\n</BODY>";
+    const AnsiString declared = htmltext::ReplaceAll(
+        scripted, "var x;", "function InitMsg(text, delay) {}\r\nfunction ProcessMsg() {}");
     const struct {
         AnsiString Reference;  // the page as the wizard is known to write into it
         AnsiString Find, Replace;  // the page tried: the reference with Find replaced
@@ -238,6 +251,8 @@ TEST_F(ScriptWizardsTest, StatusMessageWritesItsFunctionsWhereTheyRun)
         {plain, "page text", "<!-- function InitMsg(text, delay) { } -->\r\npage text"},
         {plain, "</HEAD>", "</head>"},
         {scripted, "</SCRIPT>\r\n</HEAD>", "</script>\r\n</head>"},
+        {scripted, "\"JavaScript\">", "\"JavaScript\"\">"},
+        {declared, "\"JavaScript\">", "\"JavaScript\"\">"},
     };
     for (const auto& c : cases) {
         Page(c.Reference);

@@ -137,6 +137,18 @@ TEST_F(ScriptInsertTest, TheFunctionGoesIntoTheHeadItsScriptBlockOrItsComment)
         {"<BODY>\r\n<HEAD>\r\n</HEAD>", "<BODY>|<HEAD>|" + block + "|</HEAD>", whole},
         {"</HEAD>\r\n<HEAD>", block + "|</HEAD>|<HEAD>", whole},
         {"</head><head>", "|" + block + "|</head><head>", whole + 2},
+        // Tags being written (a quote in an attribute's name) open their elements as a browser
+        // reads them: the function goes into that head, that JavaScript block or before that body,
+        // and the tag itself stays as it stands.
+        {"<head x\"y>\r\n</HEAD>", "<head x\"y>|" + block + "|</HEAD>", whole},
+        {"<HEAD>\r\n<TITLE>t</TITLE></HEAD x\"y>", "<HEAD>|<TITLE>t</TITLE>|" + block + "|</HEAD x\"y>", whole + 2},
+        {"<head>\r\n<script language=\"JavaScript\"\">\r\nvar x;\r\n</script>\r\n</head>",
+         "<head>|<script language=\"JavaScript\"\">|var x;|function A(){|}||</script>|</head>", lines},
+        {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\"\">var x;</SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT LANGUAGE=\"JavaScript\"\">var x;|function A(){|}||</SCRIPT>|</HEAD>", lines + 2},
+        {"<HEAD>\r\n<SCRIPT x\" SRC=\"lib.js\">\r\n</SCRIPT>\r\n</HEAD>",
+         "<HEAD>|<SCRIPT x\" SRC=\"lib.js\">|</SCRIPT>|" + block + "|</HEAD>", whole},
+        {"<HTML>\r\n<BODY x\"y>\r\nx", "<HTML>|<HEAD>|" + block + "</HEAD>||<BODY x\"y>|x", whole + 17},
     };
     for (const auto& c : cases) {
         int added = 0;
@@ -161,12 +173,36 @@ TEST_F(ScriptInsertTest, APresentFunctionIsNotInsertedAgainByItsWholeName)
         {"<HEAD>\r\n</HEAD>\r\n<BODY onload=\"function A()\">", true},
         {"<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<!-- function A(text, delay) { } -->", true},
         {"<HEAD>\r\n<SCRIPT SRC=\"a.js\">function A() {}</SCRIPT>\r\n</HEAD>", true},
+        // A script whose start tag is being written runs; its tag's values are no content.
+        {"<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\"\">\r\nfunction A() {}\r\n</SCRIPT>\r\n</HEAD>", false},
+        {"<HEAD>\r\n</HEAD>\r\n<BODY>\r\n<script x\">function A() {}", false},
+        {"<HEAD>\r\n<SCRIPT x\" SRC=\"a.js\">function A() {}</SCRIPT>\r\n</HEAD>", true},
+        {"<HEAD>\r\n</HEAD>\r\n<BODY x\" onload=\"function A()\">", true},
     };
     for (const auto& c : cases) {
         int added = 0;
         After(c.document, added);
         EXPECT_EQ(added != 0, c.inserted) << c.document;
     }
+}
+
+// The page as filed: a stray quote makes the script's start tag one being written, and a browser
+// still runs its content. Its function is there; another goes into that block, as into a finished
+// one, and the start tag is left as it stands.
+TEST_F(ScriptInsertTest, AScriptWhoseStartTagIsBeingWrittenIsRead)
+{
+    const AnsiString page = "<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\"\">\r\nfunction A() {}\r\n</SCRIPT>\r\n</HEAD>";
+    SetText(page);
+    TStringList lines;
+    lines.Add("function A() {}");
+    EXPECT_EQ(html.InsertScriptFunction(&editor, &lines, "A"), 0);
+    EXPECT_EQ(Text(), page);
+    lines.Clear();
+    lines.Add("function B() {}");
+    const int added = html.InsertScriptFunction(&editor, &lines, "B");
+    EXPECT_EQ(Text(), "<HEAD>\r\n<SCRIPT LANGUAGE=\"JavaScript\"\">\r\nfunction A() {}\r\nfunction B() {}\r\n\r\n</SCRIPT>\r\n</HEAD>");
+    EXPECT_EQ(added, static_cast<int>(Text().size() - page.size()));
+    EXPECT_EQ(Items(lines), (Strings{"function B() {}"}));
 }
 
 TEST_F(ScriptInsertTest, LetterCaseTypeAttributeAndTheGivenLinesVariant)
