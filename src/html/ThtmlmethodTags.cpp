@@ -348,13 +348,17 @@ struct TKept {
     // quoted value depended on a partner after them. Those before Asked are all here.
     std::vector<int> Decisive[2];
     int Asked = 0;
+    // The states read past an edit, moved with the bytes after it that the edit left as they were,
+    // and the quotes they decided: they hold again from the first of them at which a reading of
+    // the text as it is now stands in the same state (TWalker::Resume).
+    std::vector<TState> Later;
+    std::vector<int> LaterDecisive[2];
+    int LaterAsked = 0;
 
     // Drops the states past At, and what was read after the last one kept.
     void Cut(int At)
     {
-        size_t n = 1;
-        while (n < Kept.size() && Kept[n].At <= At) ++n;
-        Kept.resize(n);
+        Kept.resize(std::max<size_t>(1, Before(At) + 1));
         Asked = Kept.back().At;
         for (std::vector<int>& d : Decisive) d.erase(std::lower_bound(d.begin(), d.end(), Asked), d.end());
     }
@@ -401,6 +405,31 @@ TKept* TakeKept(const TTextRange& Range, const TTextKey& Key)
         last[k] = LastQuote(Range, top, length - bottom, kQuotes[k]);
         if (last[k] < 0) last[k] = old >= top ? LastQuote(Range, 0, top, kQuotes[k]) : old;
     }
+    // The states among the bytes kept at the end may serve again, when the last quotes moved with
+    // those bytes: the quotes there then find their partners as before. Those read past the
+    // last edit are taken, else those moved with it.
+    const int moved = kept.Length - bottom, shift = length - kept.Length;
+    auto map = [&](int At) { return At < top ? At : At >= moved ? At + shift : INT_MIN; };
+    std::vector<TState> later;
+    std::vector<int> laterDecisive[2];
+    int laterAsked = 0;
+    if (map(kept.Last[0]) == last[0] && map(kept.Last[1]) == last[1]) {
+        const bool read = kept.Kept.back().At >= moved;
+        for (const TState& s : read ? kept.Kept : kept.Later) {
+            TState t = s;
+            t.At = map(s.At);
+            if (s.Open >= 0) t.Open = map(s.Open);
+            if (s.Content >= 0) t.Content = map(s.Content);
+            if (s.At >= moved && t.Open != INT_MIN && t.Content != INT_MIN) later.push_back(t);
+        }
+        for (int k = 0; k < 2 && !later.empty(); ++k)
+            for (const int q : read ? kept.Decisive[k] : kept.LaterDecisive[k])
+                if (q >= moved) laterDecisive[k].push_back(q + shift);
+        laterAsked = (read ? kept.Asked : kept.LaterAsked) + shift;
+    }
+    kept.Later = std::move(later);
+    for (int k = 0; k < 2; ++k) kept.LaterDecisive[k] = std::move(laterDecisive[k]);
+    kept.LaterAsked = laterAsked;
     // A state depends on the bytes a little past it.
     kept.Cut(top - kLookahead);
     // A quote kept (before top) has its partner when it stands before the last quote of its
@@ -439,10 +468,22 @@ public:
     {
         while (FS.At < To && FS.At < FEnd) {
             int limit = std::min(To, Fill());
+            if (FKeep && !FKeep->Later.empty() && Resume()) {
+                // A reading without marks to call goes on from the state kept nearest before its end.
+                TKept* kept = FKeep;
+                FKeep = nullptr;
+                const size_t k = kept->Before(To);
+                if (!Mark && kept->Kept[k].At > FS.At) {
+                    FS = kept->Kept[k];
+                    if (k + 1 == kept->Kept.size()) FKeep = kept;
+                }
+                continue;
+            }
             if (FKeep) {
                 FKeep->Asked = std::max(FKeep->Asked, FS.At);
                 if (FS.At >= FKeep->Kept.back().At + kKeptEvery) FKeep->Kept.push_back(FS);
                 limit = std::min(limit, FKeep->Kept.back().At + kKeptEvery);
+                if (!FKeep->Later.empty()) limit = std::min(limit, FKeep->Later.front().At);
             }
             const int step = Step(limit, To, Mark);
             if (step == kStopped) return false;
@@ -453,6 +494,32 @@ public:
     }
 
 private:
+    // Whether the reading, keeping states, stands where a state read before an edit stands, and in
+    // the same state: then what was read after it holds again, and is kept. Those passed go.
+    bool Resume()
+    {
+        std::vector<TState>& later = FKeep->Later;
+        later.erase(later.begin(), std::lower_bound(later.begin(), later.end(), FS.At,
+                                                    [](const TState& S, int At) { return S.At < At; }));
+        if (later.empty() || later.front().At != FS.At) return false;
+        const TState& t = later.front();
+        if (t.Open != FS.Open || t.Content != FS.Content || t.Stand != FS.Stand || t.Region != FS.Region ||
+            t.Script != FS.Script || t.Written != FS.Written) {
+            later.erase(later.begin());
+            return false;
+        }
+        std::vector<TState>& kept = FKeep->Kept;
+        kept.insert(kept.end(), later.begin() + (kept.back().At == FS.At ? 1 : 0), later.end());
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<int>& d = FKeep->LaterDecisive[k];
+            FKeep->Decisive[k].insert(FKeep->Decisive[k].end(), std::lower_bound(d.begin(), d.end(), FS.At), d.end());
+            FKeep->LaterDecisive[k].clear();
+        }
+        FKeep->Asked = std::max(FKeep->LaterAsked, FS.At);
+        later.clear();
+        return true;
+    }
+
     // Makes the bytes from the state's place hold a window and kLookahead more; the end of the
     // window, or of the text.
     int Fill()
