@@ -143,7 +143,7 @@ TEST_F(SmartEditTest, ACommentIsTheTagOfTheCommentDefinition)
 // begin a tag, it is closed and the list opens as before.
 TEST_F(SmartEditTest, ASpaceInAScriptAStyleACommentOrAValueIsOnlyABlank)
 {
-    Dir.Write("sedit.dat", "[A]{close}\r\nHREF=\r\n\r\n[TD]{close}\r\nALIGN=\r\n\r\n[!--]\r\nX\r\n\r\n");
+    Dir.Write("sedit.dat", "[A]{close}\r\nHREF=\r\n\r\n[TD]{close}\r\nALIGN=\r\n\r\n[P]\r\nCLASS=\r\n\r\n[!--]\r\nX\r\n\r\n");
     SE->LoadDefinitions();
     const struct {
         const char* Before;  // the caret after it
@@ -178,11 +178,32 @@ TEST_F(SmartEditTest, ASpaceInAScriptAStyleACommentOrAValueIsOnlyABlank)
         }
         Key(VK_ESCAPE);
     }
-    // Ctrl+Space asks for the list, but a "<" in a script begins no tag to close either.
-    SetText("<script>if (n<a</script>", 15);
-    Key(VK_SPACE, ssCtrl, " ");
-    EXPECT_FALSE(Shown());
-    EXPECT_EQ(Text().find("</a>"), AnsiString::npos) << Text();
+    // Ctrl+Space asks for the list, but a "<" in a script begins no tag to close either, and a
+    // tag being written (a quote in a name: "s'" after the value 'it') opens none though its
+    // element has a definition: only the blank comes.
+    const struct {
+        const char* Text;    // "|": the caret
+        const char* Typed;   // the text after the key; null where only what it must not add is known
+        const char* Absent;  // what the key must not add, or null
+    } ctrlCases[] = {
+        {"<script>if (n<a|</script>", nullptr, "</a>"},
+        {"<p title='it's' cl|ass=x>t</p>", "<p title='it's' cl ass=x>t</p>", nullptr},
+    };
+    for (const auto& c : ctrlCases) {
+        SCOPED_TRACE(c.Text);
+        const AnsiString text = c.Text;
+        const size_t caret = text.find('|');
+        SetText(text.substr(0, caret) + text.substr(caret + 1), static_cast<int>(caret));
+        Key(VK_SPACE, ssCtrl, " ");
+        EXPECT_FALSE(Shown());
+        if (c.Absent) {
+            EXPECT_EQ(Text().find(c.Absent), AnsiString::npos) << Text();
+        }
+        if (c.Typed) {
+            EXPECT_EQ(Text(), c.Typed);
+        }
+        Key(VK_ESCAPE);
+    }
 }
 
 TEST_F(SmartEditTest, ChoosingAnAttributeWithValuesOpensThemAndWritesTheChosenOne)

@@ -1,0 +1,821 @@
+// The markup reader on an editor's text after the edits the program makes: a reading with the editor's key against a fresh reading of the same text and its reading from the top.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/AppTesting.h"
+#include "editor/EditorEx.h"
+#include "files/Tsearch.h"
+#include "html/EditorSelection.h"
+#include "html/HtmlText.h"
+#include "html/Thtmlmethod.h"
+#include "markup/PageWriter.h"
+#include "markup/PlaceReadings.h"
+#include "support/TestSupport.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win/SendInput.h"
+
+namespace htmltext {
+// Failures name what a reading found.
+inline void PrintTo(TMarkup M, std::ostream* Out)
+{
+    *Out << (M == TMarkup::None ? "None" : M == TMarkup::Tag ? "Tag" : M == TMarkup::Comment ? "Comment" : "Written");
+}
+}  // namespace htmltext
+
+using namespace markupcheck;
+
+namespace {
+
+// The bytes each way of the caret that the commands at the caret and the style tools read.
+constexpr int kReach = 1000;
+
+std::string Repeated(const std::string& S, int N)
+{
+    std::string r;
+    for (int i = 0; i < N; ++i) r += S;
+    return r;
+}
+
+// At moved into Text and back to the start of the character it falls in.
+int CharStart(const std::string& Text, int At)
+{
+    At = std::clamp(At, 0, static_cast<int>(Text.size()));
+    if (At == 0) return 0;
+    int start = 0;
+    for (size_t i = 0; i < static_cast<size_t>(At); i += htmltext::CharLen(Text, i)) start = static_cast<int>(i);
+    size_t i = static_cast<size_t>(start);
+    return i + htmltext::CharLen(Text, i) <= static_cast<size_t>(At) ? At : start;
+}
+
+// The main window's kind of editor, shown and focused, driven as the user drives it: keys, the
+// mouse, and the calls its menu commands make.
+class TEditorHost {
+public:
+    TEditorHost()
+    {
+        EnsureApplication();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 480, 380);
+        Editor = NewObject<TEditorEx>(form.get());
+        Editor->SetBounds(0, 0, 420, 320);
+        Editor->Font()->SetName("ＭＳ ゴシック");
+        Editor->Font()->SetHeight(-16);
+        Editor->SetParent(form.get());
+        form->Show();
+        Editor->SetFocus();
+        Editor->Update();
+    }
+    ~TEditorHost() { DragLoopHandler = nullptr; }
+    TEditorHost(const TEditorHost&) = delete;
+    TEditorHost& operator=(const TEditorHost&) = delete;
+
+    std::string Text() const { return editsel::RangeOf(Editor)(0, Editor->ListStore()->TextLength()); }
+
+    // Each character as the key that types it: "\r" Return, "\b" Backspace, "\x7F" Delete, a
+    // double-byte character one key of the input method.
+    void Type(const std::string& Keys)
+    {
+        for (size_t i = 0; i < Keys.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(Keys[i]);
+            if (IsLeadByte(c) && i + 1 < Keys.size()) {
+                SimulateKeyStroke(Editor, 0xE5, 0, Keys.substr(i, 2));
+                ++i;
+            } else if (c == '\r') {
+                SimulateKeyStroke(Editor, VK_RETURN, 0, "\r");
+            } else if (c == '\b') {
+                SimulateKeyStroke(Editor, VK_BACK, 0, "\b");
+            } else if (c == 0x7F) {
+                SimulateKeyStroke(Editor, VK_DELETE, 0);
+            } else if (c == ' ') {
+                SimulateKeyStroke(Editor, VK_SPACE, 0, " ");
+            } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+                SimulateKeyStroke(Editor, c >= 'a' ? c - 'a' + 'A' : c, 0, std::string(1, static_cast<char>(c)));
+            } else if (c >= 'A' && c <= 'Z') {
+                SimulateKeyStroke(Editor, c, ssShift, std::string(1, static_cast<char>(c)));
+            } else {
+                SimulateKeyStroke(Editor, 0xBA, 0, std::string(1, static_cast<char>(c)));  // a punctuation key
+            }
+        }
+    }
+
+    // Moves the selection of Length bytes from At to the place To as the user drags it with the
+    // mouse: pressed on its first character, dropped on To, both on the screen. Where the two do
+    // not show together, the editor's drop is made without the pointer.
+    void Drag(int At, int Length, int To)
+    {
+        Editor->SetSelection(At, Length);
+        int row = 0, col = 0, dropRow = 0, dropCol = 0;
+        RowCol(At, row, col);
+        RowCol(To, dropRow, dropCol);
+        const int rows = std::max(Editor->RowCount() - 1, 1), cols = std::max(Editor->ColCount() - 1, 1);
+        const int left = std::max(std::min(col, dropCol) - 2, 0);
+        if (std::abs(dropRow - row) >= rows || std::max(col, dropCol) - left >= cols || !Editor->Selected()) {
+            if (Editor->Selected()) Editor->MoveSelection(dropRow, dropCol);
+            return;
+        }
+        Editor->SetTopCol(left);
+        Editor->SetTopRow(std::min(row, dropRow));
+        bool dragged = false;
+        const TSimulatedDragData own = [] {
+            TSimulatedDragData d;
+            d.ThisDrag = true;
+            return d;
+        }();
+        DragLoopHandler = [&](TWinControl*, int) {
+            dragged = true;
+            SimulateDragEnter(Editor, own, ssLeft, X(col), Y(row));
+            SimulateDragMove(Editor, own, ssLeft, X(dropCol), Y(dropRow));
+            return SimulateDrop(Editor, own, ssLeft, X(dropCol), Y(dropRow));
+        };
+        SimulateMouse(Editor, WM_LBUTTONDOWN, ssLeft, X(col), Y(row));
+        DragLoopHandler = nullptr;
+        if (!dragged) SimulateMouse(Editor, WM_LBUTTONUP, 0, X(col), Y(row));
+    }
+
+    TEditorEx* Editor = nullptr;  // owned by the form
+
+private:
+    std::unique_ptr<TForm> form;
+
+    void RowCol(int Offset, int& Row, int& Col) const
+    {
+        int byte = 0;
+        Editor->OffsetToRowByte(Offset, Row, byte);
+        Row = std::clamp(Row, 0, std::max(Editor->ListCount() - 1, 0));
+        const AnsiString s = Editor->ListString(Row);
+        Col = Editor->ExpandTabLength(std::string_view(s).substr(0, std::min(static_cast<size_t>(byte), s.size())));
+    }
+    int X(int Col) const { return Editor->LeftMargin() + (Col - Editor->TopCol()) * Editor->ColWidth() + 1; }
+    int Y(int Row) const { return Editor->TopMargin() + (Row - Editor->TopRow()) * Editor->GetRowHeight() + 2; }
+};
+
+// One step of a session: an edit the program makes, or the readings at a place.
+enum class TStepKind { Read, Type, Paste, Undo, Redo, ReplaceAll, Indent, Drag, Load };
+struct TStep {
+    TStepKind Kind = TStepKind::Read;
+    int At = 0, Length = 0, To = 0;  // the caret or the selection, and a place after it (read to, dropped on)
+    std::string Text, With;          // keys typed, text pasted or loaded, text found; its replacement
+    int How = 0;                     // the key or loop that does it, how many times
+};
+
+std::string Describe(const TStep& S, bool Whole = false)
+{
+    const auto text = [&](const std::string& T) {
+        return Whole || T.size() <= 2000 ? Escaped(T) : Bytes(T, 0, static_cast<int>(T.size()) - 1) + " (" + std::to_string(T.size()) + " bytes)";
+    };
+    const std::string at = std::to_string(S.At);
+    switch (S.Kind) {
+    case TStepKind::Read: return "read at " + at + " (the tags of a selection to " + std::to_string(S.To) + ")";
+    case TStepKind::Type: return "type " + text(S.Text) + " at " + at;
+    case TStepKind::Paste: return "paste " + text(S.Text) + " over " + std::to_string(S.Length) + " bytes at " + at;
+    case TStepKind::Undo: return "undo " + std::to_string(S.How) + " times";
+    case TStepKind::Redo: return "redo " + std::to_string(S.How) + " times";
+    case TStepKind::ReplaceAll:
+        return "replace all " + Escaped(S.Text) + " by " + Escaped(S.With) + (S.How == 0 ? " at once" : " hit by hit");
+    case TStepKind::Indent: return std::string(S.How ? "unindent" : "indent") + " the lines of " + std::to_string(S.Length) + " bytes at " + at;
+    case TStepKind::Drag: return "drag " + std::to_string(S.Length) + " bytes at " + at + " to " + std::to_string(S.To);
+    case TStepKind::Load: return std::string(S.How ? "load the file " : "set the text ") + text(S.Text);
+    }
+    return "";
+}
+
+// A reading that differed at a place: which reading, and what it gave with the editor's key and on
+// a fresh copy of the editor's text (empty where it gave what the reading from the top gives).
+struct TReadingDifference {
+    std::string Reading, Keyed, Fresh;
+    std::vector<std::string> All;  // the kinds of every reading that differed at the place
+    explicit operator bool() const { return !Reading.empty(); }
+    // Which readings differ: with the key only, or on a fresh copy too.
+    std::string Kind() const
+    {
+        return Reading + (Fresh.empty()   ? " with the editor's key only"
+                          : Keyed.empty() ? " on a fresh copy only"
+                                          : " with the key and on a fresh copy");
+    }
+    std::string Detail() const
+    {
+        return Kind() + ": " + (Keyed.empty() ? "" : "with the key " + Keyed) + (Keyed.empty() || Fresh.empty() ? "" : "; ") +
+               (Fresh.empty() ? "" : "fresh " + Fresh);
+    }
+};
+
+// An editor through a list of steps: each edit as the program makes it, and at each reading the
+// readings with the editor's key and on a fresh copy of its text, each against the reading of
+// that text from its top.
+class TSession {
+public:
+    TSession() : search(nullptr, host.Editor) {}
+
+    std::string Text() const { return host.Text(); }
+    TEditorEx* Editor() const { return host.Editor; }
+
+    // What the readings of a reading step give otherwise than the reading from the top; nothing for an edit.
+    TReadingDifference Do(const TStep& S)
+    {
+        TEditorEx* e = host.Editor;
+        const std::string text = Text();
+        const int at = CharStart(text, S.At);
+        const int length = CharStart(text, at + std::max(S.Length, 0)) - at;
+        switch (S.Kind) {
+        case TStepKind::Read: return Read(at, std::max(at, CharStart(text, S.To)));
+        case TStepKind::Type:
+            e->SetSelStart(at);
+            host.Type(S.Text);
+            break;
+        case TStepKind::Paste:
+            Clipboard()->SetAsText(S.Text);
+            e->SetSelection(at, length);
+            e->PasteFromClipboard();
+            break;
+        case TStepKind::Undo:
+            for (int i = 0; i < S.How && e->CanUndo(); ++i) e->Undo();
+            break;
+        case TStepKind::Redo:
+            for (int i = 0; i < S.How && e->CanRedo(); ++i) e->Redo();
+            break;
+        case TStepKind::ReplaceAll:
+            // As the replace dialog starts a run it chose: from the top, without asking.
+            e->SetSelStart(0);
+            search.Option = TSearch::TOption();
+            search.Option.FindText = S.Text;
+            search.Option.ReplaceText = S.With;
+            search.Option.MatchCase = true;
+            search.Option.Replace = true;
+            search.Option.ReplaceAll = true;
+            search.Option.Confirm = false;
+            search.Option.Busy = true;
+            search.RunReplace(true, S.How == 0);
+            search.Option.Busy = false;
+            break;
+        case TStepKind::Indent:
+            // Tab and Shift+Tab with a selection, as the main window takes them.
+            e->SetSelection(at, length);
+            if (!e->Selected()) break;
+            if (S.How) e->SelTabUnIndent();
+            else e->SelTabIndent();
+            break;
+        case TStepKind::Drag:
+            if (length > 0) host.Drag(at, length, CharStart(text, S.To));
+            break;
+        case TStepKind::Load:
+            if (S.How) {
+                dir.Write("page.htm", S.Text);
+                e->Lines()->LoadFromFile(dir.File("page.htm"));
+            } else {
+                e->Lines()->SetTextStr(S.Text);
+            }
+            break;
+        }
+        return {};
+    }
+
+private:
+    TEditorHost host;
+    TSearch search;
+    TempDir dir;
+    TMessageBoxRecorder boxes;  // a replace run that finds nothing may say so
+
+    TReadingDifference Read(int At, int To)
+    {
+        const std::string text = Text();
+        const TWholeReading whole(text);
+        std::map<std::string, std::pair<std::string, std::string>> found;  // by reading: with the key, fresh
+        const auto all = [](const char*) { return true; };
+        for (const bool keyed : {true, false}) {
+            const htmltext::TTextRange range = keyed ? editsel::RangeOf(host.Editor) : htmltext::StringRange(text);
+            const htmltext::TTextKey key = keyed ? editsel::KeyOf(host.Editor) : htmltext::TTextKey();
+            CompareReadingsAt(text, whole, range, key, At, To, kReach, all, [&](const std::string& Reading, const std::string& Detail) {
+                (keyed ? found[Reading].first : found[Reading].second) = Detail;
+            });
+        }
+        if (found.empty()) return {};
+        TReadingDifference d{found.begin()->first, found.begin()->second.first, found.begin()->second.second, {}};
+        // A reading that differs with the key alone tells most: what was kept was not dropped.
+        for (const auto& [reading, details] : found)
+            if (details.second.empty() && !d.Fresh.empty()) d = {reading, details.first, "", {}};
+        for (const auto& [reading, details] : found)
+            d.All.push_back(TReadingDifference{reading, details.first, details.second, {}}.Kind());
+        return d;
+    }
+};
+
+// The first reading of Steps that differs, and the number of its step.
+struct TRun {
+    TReadingDifference First;
+    size_t Step = 0;
+};
+TRun Replay(const std::vector<TStep>& Steps)
+{
+    TSession s;
+    for (size_t i = 0; i < Steps.size(); ++i)
+        if (TReadingDifference d = s.Do(Steps[i])) return {d, i};
+    return {};
+}
+
+// Pieces with raw-text elements whose start tags the reader must read whole before it knows where
+// their text begins: an open quote, a value longer than the reach, a tag over several lines, a
+// value that holds the element's end tag.
+std::string RawTextPiece(std::mt19937& Random)
+{
+    const char* const elements[] = {"script", "style", "textarea", "title"};
+    const std::string e = elements[Random() % 4];
+    const std::string text = "x<b>y</b>z";
+    switch (Random() % 7) {
+    case 0: return "<" + e + " a=\">" + text + "</" + e + ">";
+    case 1: return "<" + e + " a='>" + text + "</" + e + ">";
+    case 2: return "<" + e + " title=\"a>b</" + e + ">c" + std::string(1100, 'y') + "\">" + text + "</" + e + ">";
+    case 3: return "<" + e + " a=1\r\nb=2\r\n  c=\"3\"\r\nd=4>" + text + "\r\n</" + e + ">";
+    case 4: return "<" + e + " title=\"</" + e + ">\"\r\n class=x>" + text + "</" + e + ">";
+    case 5: return "<" + e + " a=" + std::string(1100, 'y') + ">" + text + "</" + e + ">";
+    default: return "<" + e + " a=\"" + std::string(4100, 'a') + "</" + e + "/" + std::string(1100, 'a') + "\">" + text + "</" + e + ">";
+    }
+}
+
+// Lines of plain markup without a quote or a raw-text element: one typed or pasted among them may
+// be the partner that an open quote above them waited for.
+std::string QuietLines(std::mt19937& Random)
+{
+    const char* const lines[] = {"<p>z</p>", "<i>it</i>", "<b>x</b> and <em>y</em>", "text without markup", "<div>", "</div>",
+                                 "<br>", "<!-- note -->", "<h2>a &amp; b</h2>", "a > b", ""};
+    std::string page;
+    for (int n = 40 + static_cast<int>(Random() % 100); n-- > 0;)
+        page += std::string(lines[Random() % std::size(lines)]) + "\r\n";
+    return page;
+}
+
+// The page of a seed: a generated page, or plain lines below the start tag of a raw-text element
+// with an open quote, with a few raw-text pieces put where its text runs begin.
+std::string PageOf(uint32_t Seed)
+{
+    std::mt19937 random(Seed * 7919u);
+    const char* const elements[] = {"script", "style", "textarea", "title"};
+    const std::string e = elements[random() % 4];
+    std::string page = Seed % 2 ? TPageWriter(Seed, Seed % 5 == 0).Page()
+                                : "<" + e + " a=\">x</" + e + ">\r\n\r\n" + QuietLines(random);
+    for (int n = Seed % 2 ? 1 + static_cast<int>(random() % 3) : static_cast<int>(random() % 2); n-- > 0;) {
+        std::vector<int> runs;
+        for (const TPiece& p : ReadWithReader(page))
+            if (p.Kind == TMarkup::None) runs.push_back(p.Open);
+        const std::string piece = RawTextPiece(random);
+        const size_t at = runs.empty() ? page.size() : static_cast<size_t>(runs[random() % runs.size()]);
+        page.insert(at, piece + (random() % 2 ? "\r\n" : ""));
+    }
+    return page;
+}
+
+// Writes the steps of a session as they are made, each on the text as it stands.
+class TStepWriter {
+public:
+    TStepWriter(uint32_t Seed, TSession& Session) : random(Seed), session(Session) { burst = 10 + static_cast<int>(random() % 40); }
+
+    TStep Next()
+    {
+        const TStep s = Write();
+        if (s.Kind == TStepKind::Read) Noted(s.At);
+        return s;
+    }
+    // A place read: it may be read again after the edits.
+    void Noted(int At) { read.push_back(At); }
+
+private:
+    TStep Write()
+    {
+        if (!pending.empty()) {
+            TStep s = pending.front();
+            pending.erase(pending.begin());
+            return s;
+        }
+        const std::string text = session.Text();
+        const int size = static_cast<int>(text.size());
+        const auto place = [&] { return CharStart(text, static_cast<int>(random() % static_cast<unsigned>(size + 1))); };
+        if (++steps == burst) {
+            // More edits between two readings than the editor tells apart, then a reading at the last.
+            for (int n = 33 + static_cast<int>(random() % 12); n-- > 0;) {
+                TStep k;
+                k.Kind = TStepKind::Type;
+                k.At = place();
+                k.Text = std::string(1, "\"'<>-!x\r"[random() % 8]);
+                pending.push_back(k);
+            }
+            TStep read;
+            read.At = pending.back().At + 1;
+            read.To = read.At + static_cast<int>(random() % 2000);
+            pending.push_back(read);
+            return Write();
+        }
+        TStep s;
+        const unsigned r = random() % 100;
+        if (r < 30) {
+            // The caret, the last edit, where an earlier reading was (what it kept is asked again) or
+            // any place; the tags of a selection to a place up to 3000 bytes on.
+            const unsigned where = random() % 4;
+            s.At = where == 0 ? session.Editor()->SelStart()
+                   : where == 1 ? lastEdit
+                   : where == 2 ? read[random() % read.size()] + static_cast<int>(random() % 3)
+                                : place();
+            s.To = s.At + 1 + static_cast<int>(random() % 3000);
+            return s;
+        }
+        if (r < 55) {
+            const char* const keys[] = {"\"", "'", "<", ">", "-", "!", "<!--", "-->", "\r", "</script>", "<script>", "<style>",
+                                        "</title>", "<textarea>", "=\"", "x", " ", "\b", "\x7F", "<b>", "a='", "ソ", "--!>", "\"\r"};
+            s.Kind = TStepKind::Type;
+            s.At = place();
+            s.Text = keys[random() % std::size(keys)];
+        } else if (r < 62) {
+            // Many lines: a piece of another page, or raw-text pieces.
+            s.Kind = TStepKind::Paste;
+            s.At = place();
+            s.Length = random() % 3 ? 0 : static_cast<int>(random() % 200);
+            if (random() % 2) {
+                const std::string other = PageOf(random() % 100000 + 1000);
+                const size_t from = random() % other.size();
+                s.Text = other.substr(from, 200 + random() % 1500);
+            } else {
+                for (int n = 2 + static_cast<int>(random() % 4); n-- > 0;) s.Text += RawTextPiece(random) + "\r\n";
+            }
+        } else if (r < 69) {
+            s.Kind = TStepKind::Undo;
+            s.How = 1 + static_cast<int>(random() % 3);
+        } else if (r < 73) {
+            s.Kind = TStepKind::Redo;
+            s.How = 1 + static_cast<int>(random() % 2);
+        } else if (r < 78) {
+            const std::pair<const char*, const char*> pairs[] = {
+                {"\"", "'"}, {"'", "\""}, {"<b>", "<b title=\">\">"}, {"-->", "- ->"}, {"</script>", "</scrip>"},
+                {"<script", "<script a=\""}, {"<p", "<!--p"}, {"</textarea>", "</textarea"}, {">", ">\r\n"}, {"=", "=\""}};
+            const auto& p = pairs[random() % std::size(pairs)];
+            s.Kind = TStepKind::ReplaceAll;
+            s.Text = p.first;
+            s.With = p.second;
+            // Hit by hit only where the hits are few: each lets the messages through.
+            size_t hits = 0;
+            for (size_t i = text.find(s.Text); i != std::string::npos && hits <= 60; i = text.find(s.Text, i + 1)) ++hits;
+            s.How = hits <= 60 ? static_cast<int>(random() % 2) : 0;
+        } else if (r < 83) {
+            s.Kind = TStepKind::Indent;
+            s.At = place();
+            s.Length = 1 + static_cast<int>(random() % 400);
+            s.How = static_cast<int>(random() % 2);
+        } else if (r < 96) {
+            // A piece moved a few lines up or down.
+            s.Kind = TStepKind::Drag;
+            s.At = place();
+            s.Length = 1 + static_cast<int>(random() % 120);
+            s.To = CharStart(text, s.At + static_cast<int>(random() % 500) - 250);
+        } else {
+            s.Kind = TStepKind::Load;
+            s.How = static_cast<int>(random() % 2);
+            const unsigned which = random() % 3;
+            s.Text = which == 0 ? "<!--" + text : which == 1 ? PageOf(random() % 100000 + 1000) : RawTextPiece(random) + text;
+        }
+        lastEdit = s.At;
+        // Right at the edit, now and then.
+        if (random() % 2) {
+            TStep read;
+            read.At = s.At + static_cast<int>(random() % 3);
+            read.To = read.At + static_cast<int>(random() % 2000);
+            pending.push_back(read);
+        }
+        return s;
+    }
+
+    std::mt19937 random;
+    TSession& session;
+    std::vector<TStep> pending;
+    int lastEdit = 0;
+    int steps = 0, burst = 0;  // the steps written, and the one that is a burst of keys
+    std::vector<int> read;  // the places read
+};
+
+// The smallest list of steps found, by taking steps out and bytes out of the page first loaded, on
+// which a reading still differs as D does; at most Budget replays.
+std::vector<TStep> Shrunk(std::vector<TStep> Steps, const TReadingDifference& D, int Budget)
+{
+    const auto fails = [&](std::vector<TStep>& Candidate) {
+        if (Budget-- <= 0) return false;
+        const TRun run = Replay(Candidate);
+        if (run.First.Kind() != D.Kind()) return false;
+        Candidate.resize(run.Step + 1);
+        return true;
+    };
+    // Steps out, the first (the page loaded) kept.
+    for (size_t chunk = Steps.size() / 2; chunk > 0 && Budget > 0; chunk /= 2) {
+        for (size_t from = 1; from + 1 < Steps.size() && Budget > 0;) {
+            std::vector<TStep> c(Steps.begin(), Steps.begin() + static_cast<long>(from));
+            c.insert(c.end(), Steps.begin() + static_cast<long>(std::min(from + chunk, Steps.size() - 1)), Steps.end());
+            if (c.size() < Steps.size() && fails(c)) Steps.swap(c);
+            else from += chunk;
+        }
+    }
+    // Bytes out of the page, at character starts.
+    for (size_t chunk = Steps[0].Text.size() / 2; chunk > 0 && Budget > 0; chunk /= 2) {
+        for (size_t from = 0; from < Steps[0].Text.size() && Budget > 0;) {
+            const std::string page = Steps[0].Text;
+            size_t to = from;
+            while (to < page.size() && to - from < chunk) to += htmltext::CharLen(page, to);
+            std::vector<TStep> c = Steps;
+            c[0].Text = page.substr(0, from) + page.substr(to);
+            if (fails(c)) Steps.swap(c);
+            else from = to;
+        }
+    }
+    return Steps;
+}
+
+// A session on the page of a seed: the page loaded, read at a few places, then the seed's steps.
+// Every reading that differs is counted by its kind; the steps up to the first are kept.
+struct TSessionRun {
+    std::vector<TStep> Steps;  // up to the first reading that differs, or all
+    TReadingDifference First;
+    std::map<std::string, int> Readings;  // that differ, by kind
+};
+TSessionRun RunSession(uint32_t Seed, int Steps)
+{
+    TSessionRun r;
+    TSession session;
+    std::vector<TStep> steps;
+    TStep load;
+    load.Kind = TStepKind::Load;
+    load.Text = PageOf(Seed);
+    steps.push_back(load);
+    // Readings first, so that there is something kept for the edits to change.
+    TStepWriter writer(Seed, session);
+    for (int i = 0; i < 3; ++i) {
+        TStep read;
+        read.At = static_cast<int>(load.Text.size()) * (i + 1) / 4;
+        read.To = read.At + 1500;
+        steps.push_back(read);
+        writer.Noted(read.At);
+    }
+    const size_t count = steps.size() + static_cast<size_t>(Steps);
+    for (size_t i = 0; i < count; ++i) {
+        if (i >= steps.size()) steps.push_back(writer.Next());
+        const TReadingDifference d = session.Do(steps[i]);
+        if (!d) continue;
+        for (const std::string& kind : d.All) ++r.Readings[kind];
+        if (r.First) continue;
+        r.First = d;
+        r.Steps.assign(steps.begin(), steps.begin() + static_cast<long>(i) + 1);
+    }
+    if (!r.First) r.Steps = steps;
+    return r;
+}
+
+// The steps one a line; texts longer than 2000 bytes cut in the middle unless Whole.
+std::string Shown(const std::vector<TStep>& Steps, bool Whole = false)
+{
+    std::string s;
+    for (const TStep& step : Steps) s += "  " + Describe(step, Whole) + "\n";
+    return s;
+}
+
+// The sessions: this many pages, each edited and read this many steps after the first readings.
+constexpr uint32_t kSessions = 16;
+constexpr int kSteps = 50;
+// Replays spent on showing the first failing session smaller: one replay costs about as much as the
+// steps it makes.
+constexpr int kShrinkReplays = 20;
+
+}  // namespace
+
+// Generated pages, with raw-text elements whose start tags hold an open quote, a value longer than
+// the reach or line breaks, loaded into an editor and edited as the program edits (keys, pastes
+// of many lines, undo and redo, replace all, block indent, a selection dragged, a text loaded
+// into the same editor, more edits between two readings than the editor tells apart), read at
+// places between the edits: the readings with the editor's key give what a fresh copy of its
+// text gives, and what the reading from the top gives.
+TEST(ReaderEditsTest, ReadingsAfterTheProgramsEditsAreTheFreshOnes)
+{
+    std::map<std::string, int> readings;
+    std::string names;
+    TSessionRun first;
+    uint32_t firstSeed = 0;
+    int failing = 0;
+    for (uint32_t seed = 1; seed <= kSessions; ++seed) {
+        TSessionRun run = RunSession(seed, kSteps);
+        if (!run.First) continue;
+        for (const auto& [kind, n] : run.Readings) readings[kind] += n;
+        names += (names.empty() ? "" : ", ") + std::to_string(seed);
+        // The first session that a kept reading fails is shown, else the first that fails.
+        const bool keyedOnly = run.First.Fresh.empty();
+        if (failing++ == 0 || (keyedOnly && !first.First.Fresh.empty())) {
+            first = std::move(run);
+            firstSeed = seed;
+        }
+    }
+    if (failing == 0) return;
+    std::string summary;
+    for (const auto& [kind, n] : readings) summary += "  " + kind + ": " + std::to_string(n) + " readings\n";
+    const std::vector<TStep> small = Shrunk(first.Steps, first.First, kShrinkReplays);
+    const TRun run = Replay(small);
+    ADD_FAILURE() << failing << " of " << kSessions << " sessions read otherwise than a fresh copy or the top:\n"
+                  << summary << "  in the sessions of seeds " << names << "\n\nseed " << firstSeed << ", at step "
+                  << first.Steps.size() - 1 << " (" << Bytes(Describe(first.Steps[first.Steps.size() - 2]), 0, 300) << " before it): "
+                  << first.First.Detail() << "\n\nits steps, shrunk to " << small.size() << " ("
+                  << (run.First ? run.First.Detail() : std::string("no longer failing")) << "):\n"
+                  << Shown(small) << "\nKV_EDITS_SEED=" << firstSeed
+                  << " test_markup --gtest_also_run_disabled_tests --gtest_filter='*ShrinkASession*' shrinks it further.";
+}
+
+// By hand, to show a failing session as a fixture: KV_EDITS_SEED=3 shrinks the session of that seed
+// as far as it goes.
+TEST(ReaderEditsTest, DISABLED_ShrinkASession)
+{
+    const char* seed = std::getenv("KV_EDITS_SEED");
+    if (!seed) GTEST_SKIP() << "KV_EDITS_SEED names no session";
+    const TSessionRun run = RunSession(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)), kSteps);
+    if (!run.First) GTEST_SKIP() << "the session reads as a fresh copy";
+    const std::vector<TStep> small = Shrunk(run.Steps, run.First, 5000);
+    std::printf("%s\nshrunk to:\n%s%s\n", run.First.Detail().c_str(), Shown(small, true).c_str(), Replay(small).First.Detail().c_str());
+}
+
+namespace {
+
+// An editor of the main window's kind for the fixtures, shown, with its text read in pieces.
+class ReaderEditsFixture : public ::testing::Test {
+protected:
+    TEditorHost host;
+    TEditorEx* E = host.Editor;
+
+    void Load(const std::string& Text) { E->Lines()->SetTextStr(Text); }
+    std::string Text() const { return host.Text(); }
+    // MarkupAt with the editor's key, and on a fresh copy of its text, Reach bytes each way.
+    TMarkup Keyed(int At, int Reach = kReach) const
+    {
+        int open = -1, close = -1;
+        return htmltext::MarkupAt(editsel::RangeOf(E), At, Reach, open, close, editsel::KeyOf(E));
+    }
+    TMarkup Fresh(int At, int Reach = kReach) const
+    {
+        const std::string text = Text();
+        int open = -1, close = -1;
+        return htmltext::MarkupAt(htmltext::StringRange(text), At, Reach, open, close);
+    }
+    TMarkup FromTheTop(int At, int Reach = kReach) const { return TWholeReading(Text()).Around(At, Reach).Kind; }
+};
+
+}  // namespace
+
+// Values that run past the reach: the start tag of a script, a style, a textarea or a title is
+// read whole, and the tag-like text after it is the element's text.
+TEST_F(ReaderEditsFixture, AValuePastTheReachKeepsTheElementsTextOutOfMarkup)
+{
+    for (const char* element : {"script", "style", "textarea", "title"}) {
+        SCOPED_TRACE(element);
+        const std::string e = element;
+        const std::string page =
+            "<" + e + " title=\"a>b</" + e + ">c" + std::string(1100, 'y') + "\">x<b>y</b>z</" + e + "><p>q</p>";
+        Load(page);
+        const int b = static_cast<int>(page.find("<b>")) + 1;
+        EXPECT_EQ(Fresh(b), TMarkup::None);
+        EXPECT_EQ(Keyed(b), TMarkup::None);
+        EXPECT_EQ(FromTheTop(b), TMarkup::None);
+    }
+}
+
+// A value that holds a near miss of the end tag far into it: without and with the key the "<b>"
+// after the tag is the script's text.
+TEST_F(ReaderEditsFixture, AnEndTagLikeTextDeepInAValueEndsNothing)
+{
+    const std::string page = "<script title=\"" + std::string(4100, 'a') + "</script/" + std::string(1100, 'a') +
+                             "\">x<b>y</b>z</script><p>q</p>";
+    Load(page);
+    const int b = static_cast<int>(page.find("<b>")) + 1;
+    EXPECT_EQ(Fresh(b), TMarkup::None);
+    EXPECT_EQ(Keyed(b), TMarkup::None);
+    EXPECT_EQ(FromTheTop(b), TMarkup::None);
+}
+
+// A reading before an edit, and one after it: the one after gives what a fresh copy of the text
+// gives, whatever the one before kept.
+TEST_F(ReaderEditsFixture, AReadingAfterAnEditIsTheFreshOne)
+{
+    const std::string textarea = "<p>intro</p>\r\n<textarea title=\"\r\nNote: 1 > 0\r\n</textarea>\r\n" +
+                                 Repeated("<p>para</p>\r\n", 100) + "<p class=\"x\">text <b>bold</b></p>";
+    const std::string lines = Repeated("<p>a</p>\r\n", 50) + "<b>x</b>";
+    const std::string script = "<p>top</p>\r\n<script a=1\r\nb=2\r\nd=4\r\ne=5\r\nc=3>" + std::string(1200, 'y') +
+                               "\r\nx<b>y</b>\r\n</script>\r\n<p>end</p>";
+    const int scriptClose = static_cast<int>(script.find("c=3>")) + 3;
+    TempDir dir;
+    const struct {
+        const char* What;
+        std::string Page;
+        const char* Before;          // read just after the "<" of its first occurrence before the edit, and After too
+        std::function<void()> Edit;  // none: the reading after the load alone
+        const char* After;           // read just after the "<" of its last occurrence after the edit
+        bool Known;                  // the fresh answer is None
+    } cases[] = {
+        {"a textarea's value open over lines, read far below", textarea, "<b>", nullptr, "<b>", false},
+        {"a comment's start set in front of the page, read further down", lines, "<p>", [&] { Load("<!--" + lines); }, "<b>", true},
+        {"a comment's start loaded from a file in front of the page, read further down", lines, "<p>",
+         [&] { E->Lines()->LoadFromFile(dir.Write("page.htm", "<!--" + lines)); }, "<b>", true},
+        {"a value that holds the end tag typed into a script's start tag over lines", script, "<b>",
+         [&] {
+             E->SetSelStart(scriptClose);
+             host.Type(" t=\"</script>\"");
+         },
+         "<b>", true},
+        {"the same value pasted", script, "<b>",
+         [&] {
+             E->SetSelStart(scriptClose);
+             Clipboard()->SetAsText(" t=\"</script>\"");
+             E->PasteFromClipboard();
+         },
+         "<b>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Load(c.Page);
+        for (const int before : {static_cast<int>(Text().find(c.Before)) + 1, static_cast<int>(Text().rfind(c.After)) + 1})
+            EXPECT_EQ(Keyed(before), Fresh(before)) << "before the edit, at " << before;
+        if (c.Edit) c.Edit();
+        const int at = static_cast<int>(Text().rfind(c.After)) + 1;
+        EXPECT_EQ(Keyed(at), Fresh(at)) << "after the edit, at " << Bytes(Text(), at - 40, at + 20);
+        EXPECT_EQ(Fresh(at), FromTheTop(at));
+        if (c.Known) {
+            EXPECT_EQ(Fresh(at), TMarkup::None);
+        }
+    }
+}
+
+namespace {
+
+// The main window, for a command run as its menu runs it.
+class ReaderEditsWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        PrepareQuietStart();
+        M = Start();
+        M->SetBounds(0, 0, 1000, 700);
+        M->Memo->SetFocus();
+    }
+    TMain* M = nullptr;
+};
+
+}  // namespace
+
+// A quote typed below a script's start tag gives the quote in it its partner: the tag then runs
+// over the lines to the next ">", and the lines after it are the script's text. What was read
+// before the quote came does not count: the markup at the caret and the tags the selection's
+// command deletes are those of a fresh copy of the text.
+TEST_F(ReaderEditsWindowTest, AQuoteTypedBelowAScriptTagMakesTheRestItsText)
+{
+    std::string page = "<script a=\">x</script>\r\n\r\n<p>z</p>";
+    for (int i = 0; i < 110; ++i) page += "\r\n<i>it</i>";
+    const int quoteAt = static_cast<int>(page.find("<p>z"));
+    const struct {
+        const char* What;
+        bool Command;
+    } cases[] = {{"the markup at the last <i>", false}, {"the tags of the last three lines deleted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TEditor* memo = M->Memo;
+        memo->Lines()->SetTextStr(page);
+        const int lastI = static_cast<int>(page.rfind("<i>")) + 1;
+        memo->SetSelStart(lastI);
+        int open = -1, close = -1;
+        EXPECT_EQ(htmltext::MarkupAt(editsel::RangeOf(memo), lastI, kReach, open, close, editsel::KeyOf(memo)), TMarkup::Tag);
+        memo->SetSelStart(quoteAt);
+        PressKey(memo, 0xBA, 0, "\"");
+        const std::string text = editsel::RangeOf(memo)(0, memo->ListStore()->TextLength());
+        ASSERT_EQ(text, page.substr(0, static_cast<size_t>(quoteAt)) + "\"" + page.substr(static_cast<size_t>(quoteAt)));
+        if (!c.Command) {
+            const int at = lastI + 1;
+            int o = -1, cl = -1;
+            EXPECT_EQ(htmltext::MarkupAt(htmltext::StringRange(text), at, kReach, o, cl), TMarkup::None);
+            EXPECT_EQ(htmltext::MarkupAt(editsel::RangeOf(memo), at, kReach, open, close, editsel::KeyOf(memo)), TMarkup::None);
+            continue;
+        }
+        // The last three lines, as the same command makes of them on a fresh editor.
+        const int from = static_cast<int>(text.size()) - 3 * static_cast<int>(std::string("<i>it</i>").size()) - 2 * 2;
+        auto fresh = MakeObject<TEditorEx>(nullptr);
+        fresh->Lines()->SetTextStr(text);
+        fresh->SetSelection(from, static_cast<int>(text.size()) - from);
+        THtmlMethod::ReplaceTagsInSelection(fresh.get(), [](const AnsiString&) { return AnsiString(); });
+        const std::string want = editsel::RangeOf(fresh.get())(0, fresh->ListStore()->TextLength());
+        // The lines are the script's text: the command only ends each selected line with a line end.
+        EXPECT_EQ(want, text + "\r\n");
+        memo->SetSelection(from, static_cast<int>(text.size()) - from);
+        M->Item("DeleteAllTagsInSelection")->Click();
+        const std::string got = editsel::RangeOf(memo)(0, memo->ListStore()->TextLength());
+        const int size = static_cast<int>(got.size());
+        EXPECT_EQ(got, want) << "the end of the text: " << Bytes(got, size - 60, size);
+    }
+}
+
