@@ -110,7 +110,8 @@ BENCHMARK(BM_MarkupAtEndAfterBangComments)->ArgName("script")->Arg(0)->Arg(1)->U
 
 // The same page in an editor, read through the editor's range and key, with one character of the
 // first row changed before each step (a letter in the script or in the first comment, back and
-// forth), so that nothing the reader kept of the page serves.
+// forth): the states the reader kept past the first row serve again once a reading from the top
+// stands in the same state as before the change.
 void BM_MarkupAtEndAfterBangCommentsEdited(benchmark::State& state)
 {
     const bool script = state.range(0) != 0;
@@ -145,5 +146,28 @@ void BM_MarkupAtEndAfterBangCommentsEdited(benchmark::State& state)
     Application->ProcessMessages();
 }
 BENCHMARK(BM_MarkupAtEndAfterBangCommentsEdited)->ArgName("script")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The first reading of a 5 MB page in its middle after the page was loaded into an editor (into the
+// same editor each time, as a reload does): the reader reads from the top to the place once,
+// keeping its states; the next reading there (/again:1) resumes from the state kept before it.
+void BM_MarkupAtAfterLoad(benchmark::State& state)
+{
+    const std::string page = MakeBenchDocument(5u << 20);
+    EnsureBenchApplication();
+    auto* form = new TForm(Application);
+    TEditor* memo = NewObject<TEditor>(form);
+    const int at = static_cast<int>(page.size() / 2);
+    int open = -1, close = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        memo->Lines()->SetTextStr(page);
+        if (state.range(0) != 0) htmltext::MarkupAt(editsel::RangeOf(memo), at, kBangReach, open, close, editsel::KeyOf(memo));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(htmltext::MarkupAt(editsel::RangeOf(memo), at, kBangReach, open, close, editsel::KeyOf(memo)));
+    }
+    state.counters["bytes"] = static_cast<double>(page.size());
+    delete form;
+}
+BENCHMARK(BM_MarkupAtAfterLoad)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -354,17 +354,23 @@ struct TKept {
     std::vector<TState> Later;
     std::vector<int> LaterDecisive[2];
     int LaterAsked = 0;
+    // Where the last reading stood: readings near each other (those at the caret after a key)
+    // go on from it. Which quotes decided its state is not all told, so a change of a last quote
+    // before it drops it.
+    TState Near;
 
     // Drops the states past At, and what was read after the last one kept.
     void Cut(int At)
     {
         Kept.resize(std::max<size_t>(1, Before(At) + 1));
+        if (Near.At > At) Near = TState();
         Asked = Kept.back().At;
         for (std::vector<int>& d : Decisive) d.erase(std::lower_bound(d.begin(), d.end(), Asked), d.end());
     }
     // Drops the states that a quote of kind K from At on decided.
     void CutQuotes(int K, int At)
     {
+        if (Near.At > At) Near = TState();
         const auto d = std::lower_bound(Decisive[K].begin(), Decisive[K].end(), At);
         if (d != Decisive[K].end()) Cut(*d);
     }
@@ -757,9 +763,19 @@ public:
     // before At read.
     TWalker At(int At)
     {
-        const TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
-        TWalker w(FRange, {}, FQuotes, FBound == INT_MAX ? Frontier(from.At) : nullptr, from);
+        TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
+        const bool own = FKept && FBound == INT_MAX;
+        // Where a reading from the last kept state would keep another, it goes that way.
+        const bool keeps = own && from.At == FKept->Kept.back().At && At >= from.At + kKeptEvery;
+        if (own && !keeps && FKept->Near.At > from.At && FKept->Near.At <= At) {
+            TWalker w(FRange, {}, FQuotes, nullptr, FKept->Near);
+            w.Run(At);
+            FKept->Near = w.State();
+            return w;
+        }
+        TWalker w(FRange, {}, FQuotes, own ? Frontier(from.At) : nullptr, from);
         w.Run(At);
+        if (own) FKept->Near = w.State();
         return w;
     }
     // A reading that begins in State.
