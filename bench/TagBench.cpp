@@ -150,6 +150,7 @@ BENCHMARK(BM_MarkupAtEndAfterBangCommentsEdited)->ArgName("script")->Arg(0)->Arg
 // The first reading of a 5 MB page in its middle after the page was loaded into an editor (into the
 // same editor each time, as a reload does): the reader reads from the top to the place once,
 // keeping its states; the next reading there (/again:1) resumes from the state kept before it.
+// A fixed count of steps: the load between them is not timed and takes far longer.
 void BM_MarkupAtAfterLoad(benchmark::State& state)
 {
     const std::string page = MakeBenchDocument(5u << 20);
@@ -168,6 +169,6 @@ void BM_MarkupAtAfterLoad(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(page.size());
     delete form;
 }
-BENCHMARK(BM_MarkupAtAfterLoad)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkupAtAfterLoad)->ArgName("again")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -729,6 +729,12 @@ TEST_F(ReaderEditsFixture, AReadingAfterAnEditIsTheFreshOne)
              host.Type(" t=\"</script>\"");
          },
          "<b>", true},
+        {"a comment's start typed at the top of a page of many kilobytes, read at its end", Repeated(lines, 40), "<b>",
+         [&] {
+             E->SetSelStart(0);
+             host.Type("<!--");
+         },
+         "<b>", true},
         {"the same value pasted", script, "<b>",
          [&] {
              E->SetSelStart(scriptClose);
@@ -748,6 +754,50 @@ TEST_F(ReaderEditsFixture, AReadingAfterAnEditIsTheFreshOne)
         EXPECT_EQ(Fresh(at), FromTheTop(at));
         if (c.Known) {
             EXPECT_EQ(Fresh(at), TMarkup::None);
+        }
+    }
+}
+
+// A text whose owner tells the reader of each change: a state kept before the change that the bytes
+// after it decided, and the states after a quote whose partner the change gave or took, are read
+// again.
+TEST(ReaderEditsTest, WhatAChangeDecidesIsReadAgain)
+{
+    const std::string tail(40, 'w');
+    const std::string quoted = "<p a=\"x>y<b>z</b>" + tail;
+    const struct {
+        const char* What;
+        std::string Before;
+        int ReadBefore;
+        std::string After;
+        int ReadAfter;
+    } cases[] = {
+        {"a \"<\" that a letter after it makes a tag", "x< b>y" + tail, 2, "x<ab>y" + tail, 3},
+        {"a declaration that a letter makes a DOCTYPE", "<!DOCTYPX html>" + tail, 2, "<!DOCTYPE html>" + tail, 5},
+        {"a quote that a quote added at the end gives its partner", quoted, 10, quoted + "\"", 10},
+        {"a quote whose partner at the end is taken", quoted + "\"", 10, quoted, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string text = c.Before;
+        const htmltext::TTextRange range = htmltext::StringRange(text);
+        htmltext::TTextMemo memo(static_cast<int>(text.size()));
+        int open = -1, close = -1;
+        htmltext::MarkupAt(range, c.ReadBefore, kReach, open, close, memo.Key());
+        // The bytes the two texts share at their top and at their end.
+        size_t top = 0, bottom = 0;
+        while (top < text.size() && top < c.After.size() && text[top] == c.After[top]) ++top;
+        while (bottom < text.size() - top && bottom < c.After.size() - top &&
+               text[text.size() - 1 - bottom] == c.After[c.After.size() - 1 - bottom])
+            ++bottom;
+        text = c.After;
+        memo.Changed(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(text.size()));
+        int freshOpen = -1, freshClose = -1;
+        const TMarkup fresh = htmltext::MarkupAt(range, c.ReadAfter, kReach, freshOpen, freshClose);
+        EXPECT_EQ(htmltext::MarkupAt(range, c.ReadAfter, kReach, open, close, memo.Key()), fresh);
+        if (fresh != TMarkup::None) {
+            EXPECT_EQ(open, freshOpen);
+            EXPECT_EQ(close, freshClose);
         }
     }
 }
