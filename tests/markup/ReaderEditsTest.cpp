@@ -805,18 +805,7 @@ TEST(ReaderEditsTest, WhatAChangeDecidesIsReadAgain)
 namespace {
 
 // The main window, for a command run as its menu runs it.
-class ReaderEditsWindowTest : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        PrepareQuietStart();
-        M = Start();
-        M->SetBounds(0, 0, 1000, 700);
-        M->Memo->SetFocus();
-    }
-    TMain* M = nullptr;
-};
+class ReaderEditsWindowTest : public EditorWindowTest {};
 
 }  // namespace
 
