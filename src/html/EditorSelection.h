@@ -31,8 +31,8 @@ void SwapClipboard(TEditor* Editor);
 // whole text.
 AnsiString TextAt(TEditor* Editor, int Offset, int Count);
 
-// The editor's text read in pieces, as the markup reader reads it, and what tells it apart: the
-// editor must outlive both.
+// The editor's text read in pieces, as the markup reader reads it, and the key to what the reader
+// keeps of it in the editor's row store: the editor must outlive both.
 htmltext::TTextRange RangeOf(const TEditor* Editor);
 htmltext::TTextKey KeyOf(const TEditor* Editor);
 
