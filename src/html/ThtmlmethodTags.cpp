@@ -763,17 +763,16 @@ public:
     // before At read.
     TWalker At(int At)
     {
-        TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
         const bool own = FKept && FBound == INT_MAX;
-        // Where a reading from the last kept state would keep another, it goes that way.
-        const bool keeps = own && from.At == FKept->Kept.back().At && At >= from.At + kKeptEvery;
-        if (own && !keeps && FKept->Near.At > from.At && FKept->Near.At <= At) {
-            TWalker w(FRange, {}, FQuotes, nullptr, FKept->Near);
-            w.Run(At);
-            FKept->Near = w.State();
-            return w;
+        TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
+        TKept* keep = own ? Frontier(from.At) : nullptr;
+        // A reading near the last one goes on from where that one stood, unless a reading from
+        // the last kept state would keep another.
+        if (own && !(keep && At >= from.At + kKeptEvery) && FKept->Near.At > from.At && FKept->Near.At <= At) {
+            from = FKept->Near;
+            keep = nullptr;
         }
-        TWalker w(FRange, {}, FQuotes, own ? Frontier(from.At) : nullptr, from);
+        TWalker w(FRange, {}, FQuotes, keep, from);
         w.Run(At);
         if (own) FKept->Near = w.State();
         return w;
