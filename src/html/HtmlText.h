@@ -1,4 +1,4 @@
-// Shift-JIS aware text helpers shared by the HTML text services: searching, trimming, folders.
+// Shift-JIS aware text helpers shared by the HTML text services (searching, trimming, folders) and the markup reader, whose code is HtmlText.cpp.
 #pragma once
 
 #include <algorithm>
@@ -197,6 +197,13 @@ bool TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTe
 // neither a piece nor a run of text. Piece returns false to end the walk.
 void ForEachMarkup(const TTextRange& Range, int From, int To, const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece,
                    const TTextKey& Key = {});
+
+// Calls Tag with each tag of Text read from its top (from its "<" to its ">", or to the text's end
+// when it is not closed there) and whether it is being written, and Comment with each comment
+// (from its "<!--" to the ">" of its "-->", or to the text's end): offsets from and to, the end
+// excluded. What lies between them, the content of scripts and styles, is neither.
+void ForEachTagOf(std::string_view Text, const std::function<void(size_t From, size_t To, bool Written)>& Tag,
+                  const std::function<void(size_t From, size_t To)>& Comment);
 
 // The lines of a text (CR LF, CR or LF; a line end at the very end gives no empty last line),
 // each passed through Line and followed by CR LF.

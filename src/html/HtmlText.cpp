@@ -1,0 +1,967 @@
+// The markup reader: a text read as a browser's tokenizer reads it, from its top, with the states it keeps between readings of an editor's text; tag parts and the readings from a place.
+#include "html/HtmlText.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vcl/SysUtils.h"
+
+using namespace htmltext;
+
+namespace {
+
+// Reading the tags of a text ---------------------------------------------------------------------
+//
+// The text is read as a browser's tokenizer reads it, from its top. A "<" begins a tag only
+// before an ASCII letter (a start tag), "/" and a letter (an end tag), "!" (a comment "<!--", a
+// "<!DOCTYPE" or another declaration) or "?"; anywhere else it is text. Inside a tag a "<" is
+// part of a name or a value, and only a ">" outside a quoted value ends the tag. A quoted value
+// runs to its partner quote, over line breaks, "<" and ">". A comment, a declaration other than
+// DOCTYPE and a "<?...>" are comments; the content of script, style, textarea, title, xmp, iframe,
+// noembed, noframes and plaintext elements holds no tag.
+//
+// What a "<" or a ">" is depends on all the text before it, so a reading of a place goes on from
+// the reader's state at a place before it. The states of an editor's text are kept (TKept) every
+// few kilobytes as a reading from the top passes them, and a reading resumes from the nearest one
+// before its place: the answer is the one a reading from the top gives, by construction. A state
+// depends on the bytes before it and a few after (kLookahead), and on whether the quotes that
+// opened a value before it had a partner: what an edit could change is dropped, from the first
+// byte the edit changed and from the first quote whose partner appeared or went.
+//
+// Where the reader differs from a browser: a quote that opens a value but has no partner anywhere
+// after it in the text is an ordinary character that begins an unquoted value (a browser would
+// run the tag to the end of the file and drop it, and with it the rest of the page while it is
+// being typed); and a tag that a browser reads with a quote or a "<" in a name is a tag being
+// written (TMarkup::Written): its span is the browser's, but the commands leave it, and at the
+// caret (CaretMarkupAt) it ends before the next "<" that begins markup, as the tag typed above
+// that markup does.
+
+// Where a reading stands: outside any tag; in a tag's element name; among its names before one
+// (after white space, a "/" or a quoted value); in or just after an attribute's name; where a value
+// begins (after "=" and any white space); inside an unquoted value; inside a value quoted with a
+// double or a single quote; in a "<?...>" or "<!...>" comment, or in a DOCTYPE, each of which the
+// first ">" ends; in a comment "<!--"; in the content of an element without tags.
+enum class TStand : uint8_t { Outside, TagName, BeforeName, Name, ValueStart, Unquoted, Double, Single, Bogus, Doctype, Comment, Content };
+
+bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+// White space as a browser's tokenizer takes it.
+bool IsSpace(char C) { return IsBlank(C) || C == '\f'; }
+bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
+
+// Whether a character may stand in a name of a finished tag: a browser reads a quote or a "<"
+// there with a parse error, as in "<b</p>", "<b x</p>", "<img src=x" above "<p>", or the "hi""
+// that follows an open quote's wrong partner. Such a tag is being written.
+bool OddInName(char C) { return C == '<' || C == '"' || C == '\''; }
+
+// Reads the byte C of a tag, standing in State (inside the tag, outside a quoted value), C not
+// being the ">" that ends it: the state after it. Written is set where a name of the tag holds a
+// quote or a "<" (an element's name only a "<"). Partner(Quote) tells whether the quote C, where
+// a value begins, has its partner after it: then it opens a quoted value.
+template <class P>
+void TagByte(TStand& State, bool& Written, char C, P&& Partner)
+{
+    switch (State) {
+    case TStand::TagName:
+        if (IsSpace(C) || C == '/') State = TStand::BeforeName;
+        else if (C == '<') Written = true;
+        break;
+    case TStand::BeforeName:
+        if (!IsSpace(C) && C != '/') State = TStand::Name;  // "=" here begins a name
+        Written = Written || OddInName(C);
+        break;
+    case TStand::Name:
+        if (C == '=') State = TStand::ValueStart;
+        else if (C == '/') State = TStand::BeforeName;
+        else Written = Written || OddInName(C);
+        break;
+    case TStand::ValueStart:
+        if (IsSpace(C)) break;
+        if ((C == '"' || C == '\'') && Partner(C)) State = C == '"' ? TStand::Double : TStand::Single;
+        else State = TStand::Unquoted;
+        break;
+    case TStand::Unquoted:
+        if (IsSpace(C)) State = TStand::BeforeName;
+        break;
+    default: break;
+    }
+}
+
+// The ">" that ends the tag of Text read from From, standing in State (a state inside a tag),
+// npos when the text ends first; a quote's partner is looked for in Text. Every byte that changes
+// the state is below 0x40 and so never the second byte of a character: the bytes are read as
+// they are.
+size_t TagEndFrom(std::string_view Text, size_t From, TStand State)
+{
+    bool written = false;
+    for (size_t i = From; i < Text.size(); ++i) {
+        if (State == TStand::Double || State == TStand::Single) {
+            const size_t q = Text.find(State == TStand::Double ? '"' : '\'', i);  // bytes: quotes are below 0x40
+            if (q == npos) return npos;
+            i = q;
+            State = TStand::BeforeName;
+            continue;
+        }
+        if (State == TStand::Bogus || State == TStand::Doctype) return Text.find('>', i);
+        if (Text[i] == '>') return i;
+        TagByte(State, written, Text[i], [&](char Quote) { return Text.find(Quote, i + 1) != npos; });
+    }
+    return npos;
+}
+
+// What a "<" at Lt of Text begins.
+enum class TOpen { Text, Nothing, Tag, Comment, Bogus, Doctype };
+TOpen OpenAt(std::string_view Text, size_t Lt)
+{
+    if (Lt + 1 >= Text.size()) return TOpen::Text;
+    const char c = Text[Lt + 1];
+    if (IsAsciiLetter(c)) return TOpen::Tag;
+    if (c == '/') {
+        if (Lt + 2 >= Text.size()) return TOpen::Text;
+        if (IsAsciiLetter(Text[Lt + 2])) return TOpen::Tag;
+        return Text[Lt + 2] == '>' ? TOpen::Nothing : TOpen::Bogus;
+    }
+    if (c == '?') return TOpen::Bogus;
+    if (c != '!') return TOpen::Text;
+    if (Text.substr(Lt + 2, 2) == "--") return TOpen::Comment;
+    if (Text.size() - Lt >= 9 && AnsiSameText(AnsiString(Text.substr(Lt + 2, 7)), "DOCTYPE")) return TOpen::Doctype;
+    return TOpen::Bogus;
+}
+
+// Elements whose content holds no tag: it runs from the start tag's ">" to the next end tag of
+// the element ("</" and its name in any letter case, then white space, "/", ">" or the end of the
+// text); a plaintext element's runs to the end of the text. A script's end tag inside "<!--" and
+// "<script" in its content ends none. kComment stands for no such content.
+enum TRegion { kComment, kScript, kStyle, kTextarea, kTitle, kXmp, kIframe, kNoembed, kNoframes, kPlaintext, kRegions };
+constexpr std::string_view kRegionNames[kRegions] = {"",    "script", "style",   "textarea", "title",
+                                                     "xmp", "iframe", "noembed", "noframes", "plaintext"};
+
+// Whether the end tag of Region begins at Lt of Text: its name and then the character that ends
+// it (at the end of the text it is still text).
+bool IsEndTag(std::string_view Text, size_t Lt, int Region)
+{
+    return Text.substr(Lt, 2) == "</" && Lt + 2 + kRegionNames[Region].size() < Text.size() &&
+           ElementNameAt(Text, Lt + 2, kRegionNames[Region]);
+}
+
+// The region whose content follows the tag whose "<" is at Open, kComment for none: a start tag
+// of one of the elements, "/>" or not (a browser ignores it there).
+int ContentAfter(std::string_view Text, size_t Open)
+{
+    if (Open + 1 >= Text.size() || !IsAsciiLetter(Text[Open + 1])) return kComment;
+    for (int r = kScript; r < kRegions; ++r)
+        if (ElementNameAt(Text, Open + 1, kRegionNames[r])) return r;
+    return kComment;
+}
+
+// The states a browser reads a script's content in: after "<!--" an end tag still ends it, but a
+// "<script" there begins a stretch in which "</script" ends only that stretch; "-->" goes back.
+enum TScript : uint8_t { kData, kEscaped, kDoubleEscaped };
+
+// The reader's state at a place of a text.
+struct TState {
+    int At = 0;        // every mark that begins before At is read: the reading goes on from At
+    int Open = -1;     // the "<" of the tag or comment being read, or of the start tag whose content it is in
+    int Content = -1;  // where that content begins, just after the start tag's ">"
+    TStand Stand = TStand::Outside;
+    uint8_t Region = kComment;  // the region the tag being read opens, or that of the content
+    uint8_t Script = kData;
+    bool Written = false;  // the tag being read is being written
+};
+
+bool InMarkup(const TState& S) { return S.Stand != TStand::Outside && S.Stand != TStand::Content; }
+
+// The bytes after a mark's first that a reading looks at: an end tag's name and the character
+// after it, a "<!DOCTYPE". A state depends on no byte further after its place.
+constexpr int kLookahead = 16;
+// How far apart the kept states of a text are.
+constexpr int kKeptEvery = 4096;
+// How much of the text a reading takes at once.
+constexpr int kWindow = 1 << 16;
+
+// The 0-based place of the last Quote from Lo to Hi of the text, -1 for none; read backwards.
+int LastQuote(const TTextRange& Range, int Lo, int Hi, char Quote)
+{
+    for (int hi = Hi; hi > Lo;) {
+        const int lo = std::max(Lo, hi - kWindow);
+        const AnsiString piece = Range(lo, hi - lo);
+        const void* q = memrchr(piece.data(), Quote, piece.size());  // bytes: quotes are below 0x40
+        if (q) return lo + static_cast<int>(static_cast<const char*>(q) - piece.data());
+        hi = lo;
+    }
+    return -1;
+}
+
+int QuoteKind(char Quote) { return Quote == '"' ? 0 : 1; }
+constexpr char kQuotes[2] = {'"', '\''};
+
+// Whether a quote has a partner after it: a quote of its kind somewhere after it in the text.
+// What was read is kept: Next is a place of such a quote, and from NoneFrom on there is none.
+class TQuotes {
+public:
+    explicit TQuotes(const TTextRange& Range) : FRange(Range) {}
+    // The quotes of a text read whole.
+    explicit TQuotes(std::string_view Whole) : FRange(kNoRange), FWhole(Whole) {}
+    // The last quote of each kind (-1 for none), known beforehand.
+    void Know(const int (&Last)[2])
+    {
+        for (int k = 0; k < 2; ++k) {
+            FNext[k] = Last[k];
+            FNoneFrom[k] = Last[k] + 1;
+        }
+    }
+    bool After(int At, char Quote)
+    {
+        const int k = QuoteKind(Quote);
+        if (FNext[k] > At) return true;
+        if (At + 1 >= FNoneFrom[k]) return false;
+        if (FWhole.data()) {
+            const size_t q = FWhole.find(Quote, static_cast<size_t>(At) + 1);  // bytes: quotes are below 0x40
+            if (q != npos) return FNext[k] = static_cast<int>(q), true;
+            FNoneFrom[k] = At + 1;
+            return false;
+        }
+        // The text after it is read up to the next such quote.
+        for (int at = At + 1;; at += kWindow) {
+            const AnsiString piece = FRange(at, kWindow);
+            const void* q = std::memchr(piece.data(), Quote, piece.size());  // bytes: quotes are below 0x40
+            if (q) {
+                FNext[k] = at + static_cast<int>(static_cast<const char*>(q) - piece.data());
+                return true;
+            }
+            if (static_cast<int>(piece.size()) < kWindow) break;
+        }
+        FNoneFrom[k] = At + 1;
+        return false;
+    }
+
+private:
+    static inline const TTextRange kNoRange;
+    const TTextRange& FRange;
+    std::string_view FWhole;
+    int FNext[2] = {-1, -1};
+    int FNoneFrom[2] = {INT_MAX, INT_MAX};
+};
+
+// What the reader keeps of a text between its readings: its states every kKeptEvery bytes or so
+// from the top on, and the quotes whose partner decided a value, with the last quote of each kind.
+struct TKept {
+    int Length = 0;            // the text's length
+    int Last[2] = {-1, -1};    // the last quote of each kind, -1 for none
+    std::vector<TState> Kept;  // ascending; the first is the top's
+    // The quotes of each kind, ascending, that stood where a value begins: whether they opened a
+    // quoted value depended on a partner after them. Those before Asked are all here.
+    std::vector<int> Decisive[2];
+    int Asked = 0;
+    // The states read past an edit, moved with the bytes after it that the edit left as they were,
+    // and the quotes they decided: they hold again from the first of them at which a reading of
+    // the text as it is now stands in the same state (TWalker::Resume).
+    std::vector<TState> Later;
+    std::vector<int> LaterDecisive[2];
+    int LaterAsked = 0;
+    // Where the last reading stood: readings near each other (those at the caret after a key)
+    // go on from it. Which quotes decided its state is not all told, so a change of a last quote
+    // before it drops it.
+    TState Near;
+
+    // Drops the states past At, and what was read after the last one kept.
+    void Cut(int At)
+    {
+        Kept.resize(std::max<size_t>(1, Before(At) + 1));
+        if (Near.At > At) Near = TState();
+        Asked = Kept.back().At;
+        for (std::vector<int>& d : Decisive) d.erase(std::lower_bound(d.begin(), d.end(), Asked), d.end());
+    }
+    // Drops the states that a quote of kind K from At on decided.
+    void CutQuotes(int K, int At)
+    {
+        if (Near.At > At) Near = TState();
+        const auto d = std::lower_bound(Decisive[K].begin(), Decisive[K].end(), At);
+        if (d != Decisive[K].end()) Cut(*d);
+    }
+    // The index of the last state at or before At.
+    size_t Before(int At) const
+    {
+        const auto s = std::upper_bound(Kept.begin(), Kept.end(), At, [](int A, const TState& S) { return A < S.At; });
+        return static_cast<size_t>(s - Kept.begin()) - 1;
+    }
+};
+
+// Brings what is kept of the text that Key tells apart (read by Range) up to date with the text
+// as it is, after the changes since it was last taken: null for a text that keeps nothing.
+TKept* TakeKept(const TTextRange& Range, const TTextKey& Key)
+{
+    if (!Key.Memo) return nullptr;
+    int top = 0, bottom = 0, length = 0;
+    std::shared_ptr<void>& slot = Key.Memo(top, bottom, length);
+    if (!slot) {
+        auto fresh = std::make_shared<TKept>();
+        fresh->Length = length;
+        for (int k = 0; k < 2; ++k) fresh->Last[k] = LastQuote(Range, 0, length, kQuotes[k]);
+        fresh->Kept.push_back(TState());
+        slot = fresh;
+        return fresh.get();
+    }
+    TKept& kept = *static_cast<TKept*>(slot.get());
+    if (top >= length && top >= kept.Length && length == kept.Length) return &kept;
+    top = std::clamp(top, 0, std::min(length, kept.Length));
+    bottom = std::clamp(bottom, 0, std::min(length, kept.Length) - top);
+    int last[2];
+    for (int k = 0; k < 2; ++k) {
+        const int old = kept.Last[k];
+        if (old >= 0 && old >= kept.Length - bottom) {  // among the bytes kept at the end
+            last[k] = old + length - kept.Length;
+            continue;
+        }
+        last[k] = LastQuote(Range, top, length - bottom, kQuotes[k]);
+        if (last[k] < 0) last[k] = old >= top ? LastQuote(Range, 0, top, kQuotes[k]) : old;
+    }
+    // The states among the bytes kept at the end may serve again, when the last quotes moved with
+    // those bytes: the quotes there then find their partners as before. Those read past the
+    // last edit are taken, else those moved with it.
+    const int moved = kept.Length - bottom, shift = length - kept.Length;
+    auto map = [&](int At) { return At < top ? At : At >= moved ? At + shift : INT_MIN; };
+    std::vector<TState> later;
+    std::vector<int> laterDecisive[2];
+    int laterAsked = 0;
+    if (map(kept.Last[0]) == last[0] && map(kept.Last[1]) == last[1]) {
+        const bool read = kept.Kept.back().At >= moved;
+        for (const TState& s : read ? kept.Kept : kept.Later) {
+            TState t = s;
+            t.At = map(s.At);
+            if (s.Open >= 0) t.Open = map(s.Open);
+            if (s.Content >= 0) t.Content = map(s.Content);
+            if (s.At >= moved && t.Open != INT_MIN && t.Content != INT_MIN) later.push_back(t);
+        }
+        for (int k = 0; k < 2 && !later.empty(); ++k)
+            for (const int q : read ? kept.Decisive[k] : kept.LaterDecisive[k])
+                if (q >= moved) laterDecisive[k].push_back(q + shift);
+        laterAsked = (read ? kept.Asked : kept.LaterAsked) + shift;
+    }
+    kept.Later = std::move(later);
+    for (int k = 0; k < 2; ++k) kept.LaterDecisive[k] = std::move(laterDecisive[k]);
+    kept.LaterAsked = laterAsked;
+    // A state depends on the bytes a little past it.
+    kept.Cut(top - kLookahead);
+    // A quote kept (before top) has its partner when it stands before the last quote of its
+    // kind: those from the earlier of the two last quotes on found their partner or lost it.
+    for (int k = 0; k < 2; ++k) {
+        const int old = kept.Last[k] < 0 ? INT_MAX : std::min(kept.Last[k], top);
+        const int now = last[k] < 0 ? INT_MAX : std::min(last[k], top);
+        if (old != now) kept.CutQuotes(k, std::min(old, now));
+        kept.Last[k] = last[k];
+    }
+    kept.Length = length;
+    return &kept;
+}
+
+// Calls of a reading: Mark(At, Open, Kind, State) with each "<" that begins a tag or a comment
+// (Open; Kind Tag or Comment) and each ">" that ends one (Kind Comment, Tag, or Written for a
+// tag being written), State being the reader's state after it; false ends the reading.
+using TMark = std::function<bool(int At, bool Open, TMarkup Kind, const TState& State)>;
+
+// A reading of a text from a state on. Where it reads on from the last state kept of the text, it
+// keeps the states it passes.
+class TWalker {
+public:
+    TWalker(const TTextRange& Range, std::string_view Whole, TQuotes& Quotes, TKept* Keep, const TState& From)
+        : FRange(Range), FWhole(Whole), FQuotes(Quotes), FKeep(Keep), FS(From)
+    {
+        if (FWhole.data()) FEnd = static_cast<int>(FWhole.size());
+    }
+    const TState& State() const { return FS; }
+    // The text's length once the reading met its end, else INT_MAX.
+    int End() const { return FEnd; }
+
+    // Reads every mark that begins before To (or up to the text's end), calling Mark with each;
+    // false when Mark ended the reading.
+    bool Run(int To, const TMark& Mark = nullptr)
+    {
+        while (FS.At < To && FS.At < FEnd) {
+            int limit = std::min(To, Fill());
+            if (FKeep && !FKeep->Later.empty() && Resume()) {
+                // A reading without marks to call goes on from the state kept nearest before its end.
+                TKept* kept = FKeep;
+                FKeep = nullptr;
+                const size_t k = kept->Before(To);
+                if (!Mark && kept->Kept[k].At > FS.At) {
+                    FS = kept->Kept[k];
+                    if (k + 1 == kept->Kept.size()) FKeep = kept;
+                }
+                continue;
+            }
+            if (FKeep) {
+                FKeep->Asked = std::max(FKeep->Asked, FS.At);
+                if (FS.At >= FKeep->Kept.back().At + kKeptEvery) FKeep->Kept.push_back(FS);
+                limit = std::min(limit, FKeep->Kept.back().At + kKeptEvery);
+                if (!FKeep->Later.empty()) limit = std::min(limit, FKeep->Later.front().At);
+            }
+            const int step = Step(limit, To, Mark);
+            if (step == kStopped) return false;
+            if (step == kReached) break;
+        }
+        if (FKeep) FKeep->Asked = std::max(FKeep->Asked, std::min(FS.At, FEnd));
+        return true;
+    }
+
+private:
+    // Whether the reading, keeping states, stands where a state read before an edit stands, and in
+    // the same state: then what was read after it holds again, and is kept. Those passed go.
+    bool Resume()
+    {
+        std::vector<TState>& later = FKeep->Later;
+        later.erase(later.begin(), std::lower_bound(later.begin(), later.end(), FS.At,
+                                                    [](const TState& S, int At) { return S.At < At; }));
+        if (later.empty() || later.front().At != FS.At) return false;
+        const TState& t = later.front();
+        if (t.Open != FS.Open || t.Content != FS.Content || t.Stand != FS.Stand || t.Region != FS.Region ||
+            t.Script != FS.Script || t.Written != FS.Written) {
+            later.erase(later.begin());
+            return false;
+        }
+        std::vector<TState>& kept = FKeep->Kept;
+        kept.insert(kept.end(), later.begin() + (kept.back().At == FS.At ? 1 : 0), later.end());
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<int>& d = FKeep->LaterDecisive[k];
+            FKeep->Decisive[k].insert(FKeep->Decisive[k].end(), std::lower_bound(d.begin(), d.end(), FS.At), d.end());
+            FKeep->LaterDecisive[k].clear();
+        }
+        FKeep->Asked = std::max(FKeep->LaterAsked, FS.At);
+        later.clear();
+        return true;
+    }
+
+    // Makes the bytes from the state's place hold a window and kLookahead more; the end of the
+    // window, or of the text.
+    int Fill()
+    {
+        if (FWhole.data()) return FEnd;
+        const int end = FFrom + static_cast<int>(FText.size()) - (FShort ? 0 : kLookahead);
+        if ((FText.empty() && !FShort) || FS.At < FFrom || FS.At >= end) {
+            // Most readings read a few kilobytes: the pieces grow as a reading goes on.
+            FFrom = FS.At;
+            FText = FRange(FFrom, FWindow + kLookahead);
+            FShort = static_cast<int>(FText.size()) < FWindow + kLookahead;
+            FWindow = std::min(FWindow * 4, kWindow);
+            if (FShort) FEnd = FFrom + static_cast<int>(FText.size());
+        }
+        return FShort ? FEnd : FFrom + static_cast<int>(FText.size()) - kLookahead;
+    }
+    // The first of C or D at or after I and before Lim among the bytes, npos for none.
+    size_t Find(char C, size_t I, size_t Lim) const
+    {
+        if (I >= Lim) return npos;
+        const std::string_view b = Bytes();
+        const void* p = std::memchr(b.data() + I, C, Lim - I);  // bytes: the marks are below 0x40
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - b.data()) : npos;
+    }
+    size_t FindEither(char C, char D, size_t I, size_t Lim) const
+    {
+        const size_t c = Find(C, I, Lim);
+        return std::min(c, Find(D, I, c == npos ? Lim : c));
+    }
+
+    // The bytes read, from FFrom on.
+    std::string_view Bytes() const { return FWhole.data() ? FWhole : std::string_view(FText); }
+
+    bool Emit(const TMark& Mark, size_t I, bool Open, TMarkup Kind)
+    {
+        return !Mark || Mark(FFrom + static_cast<int>(I), Open, Kind, FS);
+    }
+    void Go(size_t I) { FS.At = FFrom + static_cast<int>(I); }
+
+    // What a step did: Mark ended the reading, it may go on, or it stopped before a mark that
+    // ends from To on.
+    static constexpr int kStopped = 0, kGoing = 1, kReached = 2;
+
+    // One step of the reading, among the bytes before Limit: the next mark, or to Limit.
+    int Step(int Limit, int To, const TMark& Mark)
+    {
+        const std::string_view b = Bytes();
+        const size_t i = static_cast<size_t>(FS.At - FFrom), lim = static_cast<size_t>(Limit - FFrom);
+        switch (FS.Stand) {
+        case TStand::Outside: {
+            const size_t lt = Find('<', i, lim);
+            if (lt == npos) return Go(lim), true;
+            const TOpen kind = OpenAt(b, lt);
+            if (kind == TOpen::Text || kind == TOpen::Nothing) return Go(lt + (kind == TOpen::Text ? 1 : 3)), true;
+            FS.Open = static_cast<int>(FFrom + lt);
+            FS.Written = false;
+            FS.Region = kComment;
+            if (kind == TOpen::Comment) {
+                FS.Stand = TStand::Comment;
+                Go(lt + 4);
+                return Emit(Mark, lt, true, TMarkup::Comment);
+            }
+            if (kind == TOpen::Tag) {
+                FS.Stand = TStand::TagName;
+                FS.Region = static_cast<uint8_t>(ContentAfter(b, lt));
+            } else {
+                FS.Stand = kind == TOpen::Bogus ? TStand::Bogus : TStand::Doctype;
+            }
+            Go(lt + 2);
+            return Emit(Mark, lt, true, kind == TOpen::Bogus ? TMarkup::Comment : TMarkup::Tag);
+        }
+        case TStand::Comment: {
+            // "<!-->" and "<!--->" are whole comments; else the first "-->" or "--!>" ends it. A
+            // ">" from To on is not read: the reading stops before the mark.
+            auto end = [&](size_t From, size_t Gt) {
+                if (FFrom + static_cast<int>(Gt) < To) return true;
+                Go(From);
+                return false;
+            };
+            if (static_cast<int>(i) + FFrom == FS.Open + 4) {
+                const size_t gt = b.substr(i, 1) == ">" ? i : b.substr(i, 2) == "->" ? i + 1 : npos;
+                if (gt != npos) return end(i, gt) ? Close(Mark, gt, TMarkup::Comment) : kReached;
+            }
+            for (size_t d = Find('-', i, lim); d != npos; d = Find('-', d + 1, lim)) {
+                const size_t gt = b.substr(d, 3) == "-->" ? d + 2 : b.substr(d, 4) == "--!>" ? d + 3 : npos;
+                if (gt != npos) return end(d, gt) ? Close(Mark, gt, TMarkup::Comment) : kReached;
+            }
+            return Go(lim), kGoing;
+        }
+        case TStand::Bogus:
+        case TStand::Doctype: {
+            const size_t gt = Find('>', i, lim);
+            if (gt == npos) return Go(lim), true;
+            return Close(Mark, gt, FS.Stand == TStand::Bogus ? TMarkup::Comment : TMarkup::Tag);
+        }
+        case TStand::Double:
+        case TStand::Single: {
+            const size_t q = Find(FS.Stand == TStand::Double ? '"' : '\'', i, lim);
+            if (q == npos) return Go(lim), true;
+            FS.Stand = TStand::BeforeName;
+            return Go(q + 1), true;
+        }
+        case TStand::Content: return Content(i, lim);
+        default: break;
+        }
+        // Inside a tag, a byte at a time: a tag is short.
+        for (size_t k = i; k < lim; ++k) {
+            const char c = b[k];
+            if (c == '>') return Close(Mark, k, FS.Written ? TMarkup::Written : TMarkup::Tag);
+            TagByte(FS.Stand, FS.Written, c, [&](char Quote) {
+                const int at = FFrom + static_cast<int>(k);
+                if (FKeep && at >= FKeep->Asked) FKeep->Decisive[QuoteKind(Quote)].push_back(at);
+                return FQuotes.After(at, Quote);
+            });
+            if (FS.Stand == TStand::Double || FS.Stand == TStand::Single) return Go(k + 1), true;
+        }
+        return Go(lim), true;
+    }
+
+    // The ">" at Gt of the bytes ends the tag or comment being read; a start tag of an element
+    // without tags begins its content.
+    bool Close(const TMark& Mark, size_t Gt, TMarkup Kind)
+    {
+        const bool content = FS.Stand != TStand::Comment && FS.Stand != TStand::Bogus && FS.Region != kComment;
+        FS.Stand = content ? TStand::Content : TStand::Outside;
+        FS.Content = content ? FFrom + static_cast<int>(Gt) + 1 : -1;
+        FS.Script = kData;
+        if (!content) FS.Open = -1;
+        Go(Gt + 1);
+        return Emit(Mark, Gt, false, Kind);
+    }
+
+    // Reads the content of an element without tags up to its end tag, whose "<" is then read
+    // as any other.
+    bool Content(size_t I, size_t Lim)
+    {
+        const std::string_view b = Bytes();
+        auto ends = [&](size_t Lt) {
+            FS.Stand = TStand::Outside;
+            FS.Open = FS.Content = -1;
+            FS.Region = kComment;
+            Go(Lt);
+            return true;
+        };
+        if (FS.Region == kPlaintext) return Go(Lim), true;
+        if (FS.Region != kScript) {
+            for (size_t lt = Find('<', I, Lim); lt != npos; lt = Find('<', lt + 1, Lim))
+                if (IsEndTag(b, lt, FS.Region)) return ends(lt);
+            return Go(Lim), true;
+        }
+        for (size_t i = I;;) {
+            // A step ends at a place from which the reading may go on.
+            if (i >= Lim) return Go(i), true;
+            if (FS.Script == kData) {
+                const size_t lt = Find('<', i, Lim);
+                if (lt == npos) return Go(Lim), true;
+                if (b.substr(lt, 4) == "<!--") {
+                    FS.Script = kEscaped;
+                    i = lt + 2;  // its dashes may begin the "-->" that ends it
+                } else if (IsEndTag(b, lt, kScript)) {
+                    return ends(lt);
+                } else {
+                    i = lt + 1;
+                }
+                continue;
+            }
+            const size_t d = FindEither('<', '-', i, Lim);
+            if (d == npos) return Go(Lim), true;
+            if (b[d] == '-') {
+                if (b.substr(d, 3) == "-->") {
+                    FS.Script = kData;
+                    i = d + 3;
+                } else {
+                    i = d + 1;
+                }
+                continue;
+            }
+            if (IsEndTag(b, d, kScript)) {
+                if (FS.Script == kEscaped) return ends(d);
+                FS.Script = kEscaped;
+                i = d + 8;
+            } else if (FS.Script == kEscaped && d + 7 < b.size() && ElementNameAt(b, d + 1, kRegionNames[kScript])) {
+                FS.Script = kDoubleEscaped;
+                i = d + 7;
+            } else {
+                i = d + 1;
+            }
+        }
+    }
+
+    const TTextRange& FRange;
+    std::string_view FWhole;
+    TQuotes& FQuotes;
+    TKept* FKeep;
+    TState FS;
+    AnsiString FText;  // the bytes read from FFrom on, when the text is not read whole
+    int FFrom = 0;  // the place of the bytes' first
+    int FWindow = kKeptEvery;  // how many bytes the next piece holds
+    bool FShort = false;
+    int FEnd = INT_MAX;
+};
+
+// A reading of a text, with what is kept of it. Where Key's text is another than Range's and
+// agrees with it only before Key.Agrees, the states kept of Key's text serve up to where they
+// could differ, and this reading keeps none.
+class TReading {
+public:
+    TReading(const TTextRange& Range, const TTextKey& Key) : FRange(Range), FQuotes(Range)
+    {
+        const TTextRange& own = Key.Text ? Key.Text : Range;
+        FKept = TakeKept(own, Key);
+        if (!FKept) return;
+        if (Key.Agrees == INT_MAX) {
+            FQuotes.Know(FKept->Last);
+            return;
+        }
+        // The states of Key's text serve up to the place from which the two texts may be read
+        // otherwise: a little before the first byte they may differ in, and the last quote that
+        // decided a value there when it finds its partner in one text but not in the other (a
+        // quote before it finds that quote in both).
+        FBound = std::max(0, Key.Agrees - kLookahead);
+        TQuotes quotes(own);
+        quotes.Know(FKept->Last);
+        if (FKept->Kept.back().At < FBound) TWalker(own, {}, quotes, FKept, FKept->Kept.back()).Run(FBound);
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<int>& d = FKept->Decisive[k];
+            const auto last = std::lower_bound(d.begin(), d.end(), FBound);
+            if (last == d.begin()) continue;
+            const int q = *(last - 1);
+            if (quotes.After(q, kQuotes[k]) != FQuotes.After(q, kQuotes[k])) FBound = std::min(FBound, q);
+        }
+    }
+
+    // A reading standing where the reading from the top stands at At: every mark that begins
+    // before At read.
+    TWalker At(int At)
+    {
+        const bool own = FKept && FBound == INT_MAX;
+        TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
+        TKept* keep = own ? Frontier(from.At) : nullptr;
+        // A reading near the last one goes on from where that one stood, unless a reading from
+        // the last kept state would keep another.
+        if (own && !(keep && At >= from.At + kKeptEvery) && FKept->Near.At > from.At && FKept->Near.At <= At) {
+            from = FKept->Near;
+            keep = nullptr;
+        }
+        TWalker w(FRange, {}, FQuotes, keep, from);
+        w.Run(At);
+        if (own) FKept->Near = w.State();
+        return w;
+    }
+    // A reading that begins in State.
+    TWalker From(const TState& State) { return TWalker(FRange, {}, FQuotes, nullptr, State); }
+    // The states kept, in order, for a reading that looks back: null for a text that keeps none.
+    const TKept* Kept() const { return FBound == INT_MAX ? FKept : nullptr; }
+
+private:
+    // What a reading from the state at At keeps: the kept states when it is the last of them.
+    TKept* Frontier(int At) const { return FKept && FKept->Kept.back().At == At ? FKept : nullptr; }
+
+    const TTextRange& FRange;
+    TQuotes FQuotes;
+    TKept* FKept = nullptr;
+    int FBound = INT_MAX;
+};
+
+// The markup that holds At, read on from W (standing before At), as MarkupAt finds it.
+TMarkup MarkupFrom(TWalker& W, int At, int Reach, int& Open, int& Close)
+{
+    W.Run(At);
+    const TState s = W.State();
+    if (!InMarkup(s) || s.Open < At - Reach) return TMarkup::None;
+    TMarkup kind = TMarkup::None;
+    W.Run(At + Reach, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+        if (!IsOpen) {
+            Close = D;
+            kind = Kind;
+        }
+        return false;
+    });
+    if (kind != TMarkup::None) Open = s.Open;
+    return kind;
+}
+
+}  // namespace
+
+
+bool htmltext::ElementNameAt(std::string_view Text, size_t At, std::string_view Name)
+{
+    if (At > Text.size() || Text.size() - At < Name.size()) return false;
+    // Only the bytes of ASCII letters fold to those of the name; each byte compared starts a
+    // character, as the one before it is ASCII.
+    for (size_t k = 0; k < Name.size(); ++k) {
+        const char c = Text[At + k];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != Name[k]) return false;
+    }
+    const size_t end = At + Name.size();
+    return end == Text.size() || IsSpace(Text[end]) || Text[end] == '/' || Text[end] == '>';
+}
+
+size_t htmltext::TagDelimiter(std::string_view Text, size_t From, bool AfterEquals)
+{
+    return TagEndFrom(Text, From, AfterEquals ? TStand::ValueStart : TStand::BeforeName);
+}
+
+htmltext::TTagParts htmltext::ReadTagParts(std::string_view Tag, bool Inside)
+{
+    TTagParts parts;
+    size_t i = 0;
+    const bool element = !Inside && !Tag.empty() && Tag[0] == '<';
+    bool declaration = false;
+    if (element) {
+        i = 1;
+        if (i < Tag.size() && (Tag[i] == '/' || Tag[i] == '!')) declaration = Tag[i++] == '!';
+        parts.ElementAt = i;
+        // The element's name ends at white space, "/" or ">" (a declaration's at white space or
+        // ">"); the bytes that end it are below 0x40, never the second byte of a character.
+        while (i < Tag.size() && !IsSpace(Tag[i]) && Tag[i] != '>' && (declaration || Tag[i] != '/')) ++i;
+        parts.ElementEnd = i;
+    }
+    if (declaration) {
+        // A declaration ends at its first ">"; its quoted identifiers are no names.
+        const size_t end = std::min(Tag.size(), Tag.find('>', i));
+        for (size_t k = i; k < end;) {
+            const char c = Tag[k];
+            if (IsSpace(c)) {
+                ++k;
+                continue;
+            }
+            if (c == '"' || c == '\'') {
+                const size_t partner = Tag.find(c, k + 1);  // bytes: quotes are below 0x40
+                k = partner == npos || partner >= end ? end : partner + 1;
+                continue;
+            }
+            size_t j = k;
+            while (j < end && !IsSpace(Tag[j]) && Tag[j] != '"' && Tag[j] != '\'') j += CharLen(Tag, j);
+            parts.Attributes.push_back({k, j});
+            k = j;
+        }
+        return parts;
+    }
+    // Read as the tag's reading reads it, up to its ">": a name begins with any character but white
+    // space and "/" ("=" among them) and ends at white space, "/", "=" or the tag's end; an "="
+    // after it and any white space gives it a value, which a quote with its partner in the tag
+    // quotes, else runs to white space or the tag's end.
+    const size_t end = std::min(Tag.size(), TagEndFrom(Tag, i, element ? TStand::TagName : TStand::BeforeName));
+    for (size_t k = i; k < end;) {
+        if (IsSpace(Tag[k]) || Tag[k] == '/') {
+            ++k;
+            continue;
+        }
+        TTagAttribute a{k, k};
+        size_t j = k + CharLen(Tag, k);
+        while (j < end && !IsSpace(Tag[j]) && Tag[j] != '/' && Tag[j] != '=') j += CharLen(Tag, j);
+        a.NameEnd = std::min(j, end);
+        size_t m = j;
+        while (m < end && IsSpace(Tag[m])) ++m;
+        if (m < end && Tag[m] == '=') {
+            ++m;
+            while (m < end && IsSpace(Tag[m])) ++m;
+            a.ValueAt = a.ValueEnd = m;
+            const char q = m < end ? Tag[m] : '\0';
+            const size_t partner = q == '"' || q == '\'' ? Tag.find(q, m + 1) : npos;  // bytes: quotes are below 0x40
+            if (partner != npos && partner < end) {
+                a.Quoted = true;
+                a.ValueEnd = partner + 1;
+            } else {
+                while (a.ValueEnd < end && !IsSpace(Tag[a.ValueEnd])) a.ValueEnd += CharLen(Tag, a.ValueEnd);
+                a.ValueEnd = std::min(a.ValueEnd, end);
+            }
+            j = a.ValueEnd;
+        }
+        parts.Attributes.push_back(a);
+        k = j;
+    }
+    return parts;
+}
+
+const htmltext::TTagAttribute* htmltext::FindTagAttribute(std::string_view Tag, const TTagParts& Parts, std::string_view Name)
+{
+    if (EndsWith(Name, "=")) Name.remove_suffix(1);
+    if (Name.empty()) return nullptr;
+    for (const TTagAttribute& a : Parts.Attributes)
+        if (AnsiSameText(AnsiString(Tag.substr(a.NameAt, a.NameEnd - a.NameAt)), AnsiString(Name))) return &a;
+    return nullptr;
+}
+
+htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
+{
+    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    TReading reading(Range, Key);
+    TWalker w = reading.At(At);
+    return MarkupFrom(w, At, Reach, Open, Close);
+}
+
+htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
+{
+    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    TReading reading(Range, Key);
+    std::optional<TWalker> w;
+    w.emplace(reading.At(At));
+    for (;;) {
+        int open = 0, close = 0;
+        const TMarkup m = MarkupFrom(*w, At, Reach, open, close);
+        if (m == TMarkup::None) return m;
+        if (m == TMarkup::Written) {
+            // The "<" that begins the next markup, the first among the tag's bytes after its own:
+            // "<" is below 0x40, never the second byte of a character.
+            const AnsiString tag = Range(open, close - open + 1);
+            size_t cut = tag.find('<', 1);
+            while (cut != npos && OpenAt(tag, cut) == TOpen::Text) cut = tag.find('<', cut + 1);
+            if (cut != npos) {
+                const int from = open + static_cast<int>(cut);
+                if (At <= from) return TMarkup::None;
+                // From that "<" on, the text is read as from outside all markup.
+                TState outside;
+                outside.At = from;
+                w.emplace(reading.From(outside));
+                continue;
+            }
+        }
+        Open = open;
+        Close = close;
+        return m;
+    }
+}
+
+bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
+{
+    if (At <= 0 || Reach < 0) return false;
+    TReading reading(Range, Key);
+    TWalker w = reading.At(At);
+    const TState s = w.State();
+    if (s.Stand != TStand::Content || s.Region != kStyle) return false;
+    From = s.Content;
+    To = -1;
+    // The end tag is known when its name and the character after it lie within the reach.
+    const int reach = At + Reach;
+    w.Run(reach - static_cast<int>(kRegionNames[kStyle].size()) - 2, [&](int D, bool, TMarkup, const TState&) {
+        To = D;
+        return false;
+    });
+    return true;
+}
+
+bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
+{
+    if (At < 0) return false;
+    TReading reading(Range, Key);
+    // The last tag that closes among the marks read from State up to To.
+    auto lastTag = [&](const TState& State, int To) {
+        bool found = false;
+        int open = State.Open;
+        reading.From(State).Run(To, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+            if (IsOpen) {
+                open = D;
+                return true;
+            }
+            // A tag being written is no tag to close.
+            if (Kind == TMarkup::Tag) {
+                found = true;
+                Open = open;
+                Close = D;
+            }
+            return true;
+        });
+        return found;
+    };
+    reading.At(At + 1);  // the states up to the place are kept
+    const TKept* kept = reading.Kept();
+    if (!kept) return lastTag(TState(), At + 1);
+    // Back from one kept state to the one before it.
+    for (size_t k = kept->Before(At + 1);; --k) {
+        const int to = k + 1 < kept->Kept.size() ? kept->Kept[k + 1].At : At + 1;
+        if (lastTag(kept->Kept[k], std::min(to, At + 1))) return true;
+        if (k == 0) return false;
+    }
+}
+
+void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
+                             const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
+{
+    if (From < 0 || To <= From) return;
+    TReading reading(Range, Key);
+    TWalker w = reading.At(From);
+    const TState s = w.State();
+    // Where From lies inside a tag, a comment or the content of an element without tags, what
+    // lies there is read as part of it and is no piece.
+    int open = InMarkup(s) ? s.Open : -1, text = From;
+    bool content = s.Stand == TStand::Content;
+    auto textTo = [&](int Upto) { return open >= 0 || content || text >= Upto || Piece(TMarkup::None, text, Upto - 1); };
+    bool going = true;
+    w.Run(To, [&](int D, bool IsOpen, TMarkup Kind, const TState& S) {
+        if (IsOpen) {
+            if (!(going = textTo(D))) return false;
+            open = D;
+            content = false;
+            return true;
+        }
+        if (open >= From && !(going = Piece(Kind, open, D))) return false;
+        content = S.Stand == TStand::Content;
+        open = -1;
+        text = D + 1;
+        return true;
+    });
+    if (going) textTo(std::min(To, w.End()));
+}
+
+void htmltext::ForEachTagOf(std::string_view Text, const std::function<void(size_t From, size_t To, bool Written)>& Tag,
+                            const std::function<void(size_t From, size_t To)>& Comment)
+{
+    static const TTextRange kNone;
+    if (!Text.data()) Text = std::string_view("", 0);
+    TQuotes quotes(Text);
+    int open = -1;
+    bool comment = false;
+    TWalker(kNone, Text, quotes, nullptr, TState()).Run(INT_MAX, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+        if (IsOpen) {
+            open = D;
+            comment = Kind == TMarkup::Comment;
+            return true;
+        }
+        if (comment) Comment(static_cast<size_t>(open), static_cast<size_t>(D) + 1);
+        else Tag(static_cast<size_t>(open), static_cast<size_t>(D) + 1, Kind == TMarkup::Written);
+        open = -1;
+        return true;
+    });
+    if (open < 0) return;
+    if (comment) Comment(static_cast<size_t>(open), Text.size());
+    else Tag(static_cast<size_t>(open), Text.size(), false);
+}
