@@ -2,6 +2,7 @@
 #include "builders/Ubuildscriptroleover.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "app/Tappinfo.h"
@@ -27,18 +28,19 @@ struct TPreload {
 };
 TPreload FindPreload(TStrings* Lines)
 {
-    const THtmlMethod::TLinesText page(Lines);
-    for (const THtmlMethod::TScript& s : THtmlMethod::Scripts(page.Text)) {
-        if (s.Src) continue;
+    THtmlMethod::TLinesText page(Lines);
+    TPreload found;
+    // The lines are read as far as the script that holds the call.
+    THtmlMethod::ForEachScript(page.Range(), INT_MAX, [&](const THtmlMethod::TScript& s) {
+        if (s.Src) return true;
         const size_t at = AnsiFind(AnsiUpperCase(AnsiString(s.Content(page.Text))), "PRELOADPIC('KV4_RO_");
-        if (at == AnsiString::npos) continue;
-        TPreload found;
+        if (at == AnsiString::npos) return true;
         found.Line = page.LineAt(s.From + static_cast<int>(at));
         const int lineStart = page.Starts[static_cast<size_t>(found.Line)];
         if (s.EndOpen >= 0 && s.EndOpen < page.LineEnd(found.Line)) found.EndTag = static_cast<size_t>(s.EndOpen - lineStart);
-        return found;
-    }
-    return {};
+        return false;
+    });
+    return found;
 }
 
 }  // namespace
@@ -238,7 +240,9 @@ void TBuildScriptRoleOverForm::Generate()
     const int after = preloaded.Line;
     int headEnd = -1;
     // The head's end tag as the markup reader reads the text: none in a comment or a value.
-    for (const THtmlMethod::TLineTag& t : THtmlMethod::LineTags(lines))
+    // The tags are read as far as the first end tag of the head.
+    const auto headEnded = [](const std::vector<THtmlMethod::TLineTag>& Tags) { return Tags.back().End && Tags.back().Element == "HEAD"; };
+    for (const THtmlMethod::TLineTag& t : THtmlMethod::LineTags(lines, headEnded))
         if (t.End && t.Element == "HEAD" && (after < 0 || t.Line < after)) {
             headEnd = t.Line;
             break;

@@ -61,10 +61,7 @@ void CssRanges(std::string_view Text, bool StyleSheet, std::vector<std::pair<siz
     // The reader reports no piece inside a style element's content: its start tag is followed at
     // once by the tag that ends the content. Text or a comment right after the start tag tells
     // that the reader opened no content there.
-    const TTextRange range = [Text](int Offset, int Count) {
-        const size_t from = std::min(Text.size(), static_cast<size_t>(std::max(Offset, 0)));
-        return AnsiString(Text.substr(from, static_cast<size_t>(std::max(Count, 0))));
-    };
+    const TTextRange range = TTextRange::Of(Text);
     // The walk ends past the last "<" that may begin a style start tag: no content begins later.
     size_t last = npos;
     for (size_t lt = Text.find('<'); lt != npos; lt = Text.find('<', lt + 1))  // bytes: "<" is below 0x40

@@ -185,6 +185,12 @@ constexpr int kWindow = 1 << 16;
 // The 0-based place of the last Quote from Lo to Hi of the text, -1 for none; read backwards.
 int LastQuote(const TTextRange& Range, int Lo, int Hi, char Quote)
 {
+    if (const std::string_view whole = Range.Whole(); whole.data()) {
+        Hi = std::min(Hi, static_cast<int>(whole.size()));
+        if (Hi <= Lo) return -1;
+        const void* q = memrchr(whole.data() + Lo, Quote, static_cast<size_t>(Hi - Lo));  // bytes: quotes are below 0x40
+        return q ? static_cast<int>(static_cast<const char*>(q) - whole.data()) : -1;
+    }
     for (int hi = Hi; hi > Lo;) {
         const int lo = std::max(Lo, hi - kWindow);
         const AnsiString piece = Range(lo, hi - lo);
@@ -202,9 +208,9 @@ constexpr char kQuotes[2] = {'"', '\''};
 // What was read is kept: Next is a place of such a quote, and from NoneFrom on there is none.
 class TQuotes {
 public:
-    explicit TQuotes(const TTextRange& Range) : FRange(Range) {}
+    explicit TQuotes(const TTextRange& Range) : FRange(Range), FWhole(Range.Whole()) {}
     // The quotes of a text read whole.
-    explicit TQuotes(std::string_view Whole) : FRange(kNoRange), FWhole(Whole) {}
+    explicit TQuotes(std::string_view Whole) : FRange(kNoRange), FWhole(Whole.data() ? Whole : std::string_view("", 0)) {}
     // The last quote of each kind (-1 for none), known beforehand.
     void Know(const int (&Last)[2])
     {
@@ -224,15 +230,23 @@ public:
             FNoneFrom[k] = At + 1;
             return false;
         }
-        // The text after it is read up to the next such quote.
-        for (int at = At + 1;; at += kWindow) {
-            const AnsiString piece = FRange(at, kWindow);
-            const void* q = std::memchr(piece.data(), Quote, piece.size());  // bytes: quotes are below 0x40
+        // The text after it is read up to the next such quote; the piece read last serves the
+        // next question, so a reading reads each byte once for each kind of quote.
+        for (int at = At + 1;;) {
+            if (at < FPieceAt || at >= FPieceAt + static_cast<int>(FPiece.size())) {
+                if (FPieceShort && at >= FPieceAt + static_cast<int>(FPiece.size())) break;
+                FPieceAt = at;
+                FPiece = FRange(at, kWindow);
+                FPieceShort = static_cast<int>(FPiece.size()) < kWindow;
+            }
+            const size_t from = static_cast<size_t>(at - FPieceAt);
+            const void* q = std::memchr(FPiece.data() + from, Quote, FPiece.size() - from);  // bytes: quotes are below 0x40
             if (q) {
-                FNext[k] = at + static_cast<int>(static_cast<const char*>(q) - piece.data());
+                FNext[k] = FPieceAt + static_cast<int>(static_cast<const char*>(q) - FPiece.data());
                 return true;
             }
-            if (static_cast<int>(piece.size()) < kWindow) break;
+            at = FPieceAt + static_cast<int>(FPiece.size());
+            if (FPieceShort) break;
         }
         FNoneFrom[k] = At + 1;
         return false;
@@ -244,6 +258,9 @@ private:
     std::string_view FWhole;
     int FNext[2] = {-1, -1};
     int FNoneFrom[2] = {INT_MAX, INT_MAX};
+    AnsiString FPiece;  // the bytes read last, from FPieceAt on
+    int FPieceAt = 0;
+    bool FPieceShort = false;  // they reach the text's end
 };
 
 // What the reader keeps of a text between its readings: its states every kKeptEvery bytes or so
@@ -368,7 +385,7 @@ using TMark = std::function<bool(int At, bool Open, TMarkup Kind, const TState& 
 class TWalker {
 public:
     TWalker(const TTextRange& Range, std::string_view Whole, TQuotes& Quotes, TKept* Keep, const TState& From)
-        : FRange(Range), FWhole(Whole), FQuotes(Quotes), FKeep(Keep), FS(From)
+        : FRange(Range), FWhole(Whole.data() ? Whole : Range.Whole()), FQuotes(Quotes), FKeep(Keep), FS(From)
     {
         if (FWhole.data()) FEnd = static_cast<int>(FWhole.size());
     }

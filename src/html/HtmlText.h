@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "vcl/SysUtils.h"
@@ -98,16 +99,39 @@ TTagParts ReadTagParts(std::string_view Tag, bool Inside = false);
 // ends Name is no part of it. Null when the tag has none.
 const TTagAttribute* FindTagAttribute(std::string_view Tag, const TTagParts& Parts, std::string_view Name);
 
-// A text read in pieces: Count bytes from the 0-based Offset, fewer at its end.
-using TTextRange = std::function<AnsiString(int Offset, int Count)>;
-// Text read in pieces; Text must outlive the range.
-inline TTextRange StringRange(const AnsiString& Text)
-{
-    return [&Text](int Offset, int Count) {
-        const size_t from = std::min(Text.size(), static_cast<size_t>(std::max(Offset, 0)));
-        return Text.substr(from, static_cast<size_t>(std::max(Count, 0)));
-    };
-}
+// A text read in pieces: Count bytes from the 0-based Offset, fewer at its end. A text held whole
+// (StringRange) is also read where it lies, without copies: Whole gives it.
+class TTextRange {
+public:
+    TTextRange() = default;
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TTextRange> &&
+                                                std::is_invocable_r_v<AnsiString, F&, int, int>>>
+    TTextRange(F Read) : FRead(std::move(Read))
+    {
+    }
+    // Text must outlive the range.
+    static TTextRange Of(std::string_view Text)
+    {
+        TTextRange r;
+        r.FWhole = Text.data() ? Text : std::string_view("", 0);
+        return r;
+    }
+    AnsiString operator()(int Offset, int Count) const
+    {
+        if (!FWhole.data()) return FRead(Offset, Count);
+        const size_t from = std::min(FWhole.size(), static_cast<size_t>(std::max(Offset, 0)));
+        return AnsiString(FWhole.substr(from, static_cast<size_t>(std::max(Count, 0))));
+    }
+    explicit operator bool() const { return FWhole.data() || FRead; }
+    // The whole text when it is held whole; a view without data otherwise.
+    std::string_view Whole() const { return FWhole; }
+
+private:
+    std::function<AnsiString(int Offset, int Count)> FRead;
+    std::string_view FWhole;
+};
+// Text read in pieces, and whole; Text must outlive the range.
+inline TTextRange StringRange(const AnsiString& Text) { return TTextRange::Of(Text); }
 // What the reader keeps of a text between its readings. Memo gives the slot in which it keeps it,
 // and tells how much of the text is as it was when the reader last took it: Top bytes at its top
 // and Bottom at its end (both the whole text when nothing changed), of a text of Length bytes.

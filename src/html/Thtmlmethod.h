@@ -1,6 +1,7 @@
 // The HTML text-services object: tag insertion and the inserted-tag log, tag letter case and tag searches, attribute, inline-style and CSS-rule editing, relative paths, colours, width and kana, character references, attribute and link scanners.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "html/HtmlText.h"
 #include "vcl/Classes.h"
 
 class TEditor;
@@ -272,16 +274,29 @@ public:
     // this order), empty otherwise: the entry CollectScriptFunctions lists for the line.
     static AnsiString ScriptFunctionEntry(std::string_view Line);
 
-    // A list of lines as one text, each line followed by CR LF, as LineTags reads it; Starts holds
-    // the offset in Text where each line begins.
+    // A list of lines as one text, each line followed by CR LF, as LineTags reads it, built only as
+    // far as it is read: a reading of a page's head reads no more of a long page. Starts holds
+    // the offset in Text where each line built begins.
     struct TLinesText {
-        explicit TLinesText(TStrings* Lines);
+        explicit TLinesText(TStrings* Lines) : FLines(Lines) {}
+        TLinesText(const TLinesText&) = delete;
+        TLinesText& operator=(const TLinesText&) = delete;
         AnsiString Text;
         std::vector<int> Starts;
-        // The line that holds the 0-based offset At of Text.
+        // Builds the lines up to the one that holds the 0-based offset At (all of them when At
+        // lies past their end).
+        void Reach(int At);
+        // Builds the lines up to line Line.
+        void ReachLine(int Line);
+        // The text read in pieces, built as far as a piece reaches; the range must not outlive this.
+        htmltext::TTextRange Range();
+        // The line that holds the 0-based offset At of Text, among the lines built.
         int LineAt(int At) const;
-        // The offset of the CR that ends line Line.
+        // The offset of the CR that ends line Line, a line built.
         int LineEnd(int Line) const;
+
+    private:
+        TStrings* FLines;
     };
     // The tags of a text's lines (each followed by CR LF) as the markup reader reads the text from
     // its top (none in a comment, a script, a style or a value), tags being written among them: the
@@ -289,7 +304,8 @@ public:
     // end when it runs on), the offsets in the text of its "<" and its ">", its element's name in
     // upper case, whether it is an end tag, and whether it is being written. A tag being written
     // opens or ends its element as a finished one does for a browser; a caller that rewrites tags
-    // leaves it as it stands.
+    // leaves it as it stands. Enough, asked after each tag with the tags so far, ends the reading
+    // when it answers true.
     struct TLineTag {
         int Line = 0;
         size_t From = 0, To = 0;
@@ -298,7 +314,8 @@ public:
         bool End = false;
         bool Written = false;
     };
-    static std::vector<TLineTag> LineTags(TStrings* Lines);
+    static std::vector<TLineTag> LineTags(TStrings* Lines,
+                                          const std::function<bool(const std::vector<TLineTag>&)>& Enough = {});
     // The scripts of Text as the markup reader reads it from its top (none in a comment, a value
     // or another script's content), in order: one for each script start tag, finished or being
     // written, since a browser runs the content after either. Offsets are 0-based in Text. Open
@@ -313,10 +330,15 @@ public:
         int EndOpen = -1, EndClose = -1;
         std::string_view Content(std::string_view Text) const
         {
-            return Text.substr(static_cast<size_t>(From), static_cast<size_t>(To - From));
+            const size_t from = std::min(Text.size(), static_cast<size_t>(From));
+            return Text.substr(from, std::min(Text.size(), static_cast<size_t>(To)) - from);
         }
     };
     static std::vector<TScript> Scripts(const AnsiString& Text);
+    // Calls Each with each script of the text that Range reads whose start tag lies before To, as
+    // Scripts finds them, until it answers false; a script whose end tag does not lie before To has
+    // To INT_MAX and no end tag.
+    static void ForEachScript(const htmltext::TTextRange& Range, int To, const std::function<bool(const TScript&)>& Each);
 
     // Script insertion into the document head ---------------------------------------------------
     // The snippet library is a text of snippets, each a line "[name]", a line "#!START", its lines

@@ -1,5 +1,6 @@
 // Script insertion into the document head: snippets of the library, the function-present test, the head, SCRIPT block and comment found or made.
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,8 @@ bool SaysJavaScript(std::string_view Tag)
 // comment, a value or the page's text declares nothing, nor the content of a script with SRC.
 bool ScriptDeclaresFunction(const AnsiString& Text, const AnsiString& Name)
 {
+    // A name the text does not hold is declared nowhere: the page is not read for its scripts.
+    if (Name.empty() || AnsiFind(Text, Name) == npos) return false;
     const std::vector<THtmlMethod::TScript> scripts = THtmlMethod::Scripts(Text);
     return std::any_of(scripts.begin(), scripts.end(),
                        [&](const THtmlMethod::TScript& S) { return !S.Src && DeclaresFunction(S.Content(Text), Name); });
@@ -135,12 +138,28 @@ int THtmlMethod::InsertScriptFunction(TEditor* Editor, TStrings* Lines, const An
     return InsertScriptIntoHead(Editor, Lines, Name, false);
 }
 
-THtmlMethod::TLinesText::TLinesText(TStrings* Lines)
+void THtmlMethod::TLinesText::Reach(int At)
 {
-    for (int i = 0; i < Lines->Count(); ++i) {
+    while (static_cast<int>(Text.size()) <= At && static_cast<int>(Starts.size()) < FLines->Count())
+        ReachLine(static_cast<int>(Starts.size()));
+}
+
+void THtmlMethod::TLinesText::ReachLine(int Line)
+{
+    while (static_cast<int>(Starts.size()) <= Line && static_cast<int>(Starts.size()) < FLines->Count()) {
         Starts.push_back(static_cast<int>(Text.size()));
-        Text += Lines->Get(i) + "\r\n";
+        Text += FLines->Get(static_cast<int>(Starts.size()) - 1);
+        Text += "\r\n";
     }
+}
+
+htmltext::TTextRange THtmlMethod::TLinesText::Range()
+{
+    return [this](int Offset, int Count) {
+        const int from = std::max(Offset, 0), count = std::max(Count, 0);
+        Reach(from + count - 1);
+        return from < static_cast<int>(Text.size()) ? Text.substr(static_cast<size_t>(from), static_cast<size_t>(count)) : AnsiString();
+    };
 }
 
 int THtmlMethod::TLinesText::LineAt(int At) const
@@ -154,14 +173,13 @@ int THtmlMethod::TLinesText::LineEnd(int Line) const
     return (next < Starts.size() ? Starts[next] : static_cast<int>(Text.size())) - 2;
 }
 
-std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
+std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines, const std::function<bool(const std::vector<TLineTag>&)>& Enough)
 {
     std::vector<TLineTag> tags;
-    const TLinesText lines(Lines);
-    const std::string_view text = lines.Text;
-    ForEachMarkup(StringRange(lines.Text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
+    TLinesText lines(Lines);
+    ForEachMarkup(lines.Range(), 0, INT_MAX, [&](TMarkup Kind, int Open, int Close) {
         if (Kind != TMarkup::Tag && Kind != TMarkup::Written) return true;
-        const std::string_view tag = text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
+        const std::string_view tag = std::string_view(lines.Text).substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
         const TTagParts parts = ReadTagParts(tag);
         TLineTag t;
         t.Line = lines.LineAt(Open);
@@ -174,35 +192,51 @@ std::vector<THtmlMethod::TLineTag> THtmlMethod::LineTags(TStrings* Lines)
         t.End = tag.size() > 1 && tag[1] == '/';
         t.Written = Kind == TMarkup::Written;
         tags.push_back(std::move(t));
-        return true;
+        return !Enough || !Enough(tags);
     });
     return tags;
 }
 
-std::vector<THtmlMethod::TScript> THtmlMethod::Scripts(const AnsiString& Text)
+void THtmlMethod::ForEachScript(const TTextRange& Range, int To, const std::function<bool(const TScript&)>& Each)
 {
-    std::vector<TScript> scripts;
-    const std::string_view text = Text;
-    bool content = false;  // the reader is past the last script's start tag: its next piece ends the content
-    ForEachMarkup(StringRange(Text), 0, static_cast<int>(text.size()), [&](TMarkup Kind, int Open, int Close) {
-        if (content) {
-            content = false;
-            TScript& s = scripts.back();
-            s.To = s.EndOpen = Open;
-            s.EndClose = Close;
-            return true;
+    const std::string_view whole = Range.Whole();
+    std::optional<TScript> open;  // the last script read, whose content the next piece ends
+    bool going = true;
+    ForEachMarkup(Range, 0, To, [&](TMarkup Kind, int Open, int Close) {
+        if (open) {
+            open->To = open->EndOpen = Open;
+            open->EndClose = Close;
+            going = Each(*open);
+            open.reset();
+            return going;
         }
         if (Kind != TMarkup::Tag && Kind != TMarkup::Written) return true;
-        const std::string_view tag = text.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1));
-        if (!ElementNameAt(tag, 1, "script")) return true;
+        // A start tag's first bytes tell whether it is a script's; only those are read again.
+        const AnsiString head = whole.data() ? AnsiString() : Range(Open, 8);
+        const std::string_view name = whole.data() ? whole.substr(static_cast<size_t>(Open)) : std::string_view(head);
+        if (!ElementNameAt(name.substr(0, std::min<size_t>(name.size(), static_cast<size_t>(Close - Open + 1))), 1, "script"))
+            return true;
+        const AnsiString tagCopy = whole.data() ? AnsiString() : Range(Open, Close - Open + 1);
+        const std::string_view tag =
+            whole.data() ? whole.substr(static_cast<size_t>(Open), static_cast<size_t>(Close - Open + 1)) : std::string_view(tagCopy);
         TScript s;
         s.Open = Open;
         s.Close = Close;
         s.Src = FindTagAttribute(tag, ReadTagParts(tag), "SRC") != nullptr;
         s.From = Close + 1;
-        s.To = static_cast<int>(text.size());
-        scripts.push_back(s);
-        content = true;
+        s.To = INT_MAX;
+        open = s;
+        return true;
+    });
+    if (open && going) Each(*open);
+}
+
+std::vector<THtmlMethod::TScript> THtmlMethod::Scripts(const AnsiString& Text)
+{
+    std::vector<TScript> scripts;
+    ForEachScript(StringRange(Text), static_cast<int>(Text.size()), [&](const TScript& S) {
+        scripts.push_back(S);
+        scripts.back().To = std::min(S.To, static_cast<int>(Text.size()));
         return true;
     });
     return scripts;
@@ -218,7 +252,18 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
     // The tags are those the markup reader reads (none in a comment, a script or a value), read
     // again after each split of a line. A tag being written opens or ends its element all the
     // same; a split at either side of a tag leaves it as it stands.
-    std::vector<TLineTag> tags = LineTags(lines);
+    // The tags are read as far as the head: up to the first line by which its start and end tags
+    // were both seen (all of them when it has none).
+    auto headRead = [] {
+        return [start = false, end = false, by = -1](const std::vector<TLineTag>& Tags) mutable {
+            const TLineTag& t = Tags.back();
+            if (by >= 0) return t.Line > by;
+            if (t.Element == "HEAD") (t.End ? end : start) = true;
+            if (start && end) by = t.Line;
+            return false;
+        };
+    };
+    std::vector<TLineTag> tags = LineTags(lines, headRead());
     // The first tag of Element on line Line; End asks for an end tag.
     auto tagOn = [&tags](int Line, const char* Element, bool End) -> const TLineTag* {
         const auto t = std::find_if(tags.begin(), tags.end(), [&](const TLineTag& T) {
@@ -229,7 +274,7 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
     auto split = [&](int Index, size_t At) {
         SplitLine(lines, Index, At);
         added += 2;
-        tags = LineTags(lines);
+        tags = LineTags(lines, headRead());
     };
 
     // The latest HEAD start and end tag lines up to the first line by which both were seen.
@@ -280,16 +325,18 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
         // The JavaScript block of the head: its first script whose content a browser runs (one
         // with SRC is passed over), when its start tag says JavaScript and its end tag lies in the
         // head too. A start tag being written opens its script all the same, and stays as it stands.
-        const TLinesText page(lines);
+        // The block lies in the head: the lines are read no further than the head's end tag's.
+        TLinesText page(lines);
+        page.ReachLine(headEnd);
         std::optional<TScript> found;
-        for (const TScript& s : Scripts(page.Text)) {
+        ForEachScript(page.Range(), page.LineEnd(headEnd) + 2, [&](const TScript& s) {
             const int line = page.LineAt(s.Open);
-            if (line < head || s.Src) continue;
+            if (line < head || s.Src) return true;
             const std::string_view tag =
                 std::string_view(page.Text).substr(static_cast<size_t>(s.Open), static_cast<size_t>(s.Close - s.Open + 1));
             if (line < headEnd && s.EndOpen >= 0 && page.LineAt(s.EndOpen) < headEnd && SaysJavaScript(tag)) found = s;
-            break;
-        }
+            return false;
+        });
         if (!found) {
             wrap(false);
             at = headEnd;
@@ -304,7 +351,8 @@ int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const
             // The block hides its script in a comment when its content, as the reader reads it,
             // begins with "<!--" and ends with "//-->" (white space around them): one elsewhere
             // in it, in a string say, hides nothing. The function goes in before the "//-->".
-            const TLinesText now(lines);
+            TLinesText now(lines);
+            now.Reach(endOpen);
             const size_t from = static_cast<size_t>(found->From), to = static_cast<size_t>(endOpen);
             const std::string_view content = from < to ? std::string_view(now.Text).substr(from, to - from) : std::string_view();
             const size_t first = content.find_first_not_of(" \t\r\n"), last = content.find_last_not_of(" \t\r\n");
