@@ -666,6 +666,31 @@ protected:
         return htmltext::MarkupAt(htmltext::StringRange(text), At, Reach, open, close);
     }
     TMarkup FromTheTop(int At, int Reach = kReach) const { return TWholeReading(Text()).Around(At, Reach).Kind; }
+
+    // What a reading at a place gives, with its span: "tag 5..8200", "none".
+    static std::string Span(TMarkup M, int Open, int Close)
+    {
+        return M == TMarkup::None ? "none" : std::string(NameOf(M)) + " " + std::to_string(Open) + ".." + std::to_string(Close);
+    }
+    // MarkupAt as Keyed, Fresh and FromTheTop read it, told with its span.
+    std::string KeyedSpan(int At, int Reach) const
+    {
+        int open = -1, close = -1;
+        const TMarkup m = htmltext::MarkupAt(editsel::RangeOf(E), At, Reach, open, close, editsel::KeyOf(E));
+        return Span(m, open, close);
+    }
+    std::string FreshSpan(int At, int Reach) const
+    {
+        const std::string text = Text();
+        int open = -1, close = -1;
+        const TMarkup m = htmltext::MarkupAt(htmltext::StringRange(text), At, Reach, open, close);
+        return Span(m, open, close);
+    }
+    std::string SpanFromTheTop(int At, int Reach) const
+    {
+        const TPiece p = TWholeReading(Text()).Around(At, Reach);
+        return Span(p.Kind, p.Open, p.Close);
+    }
 };
 
 }  // namespace
@@ -754,6 +779,100 @@ TEST_F(ReaderEditsFixture, AReadingAfterAnEditIsTheFreshOne)
         EXPECT_EQ(Fresh(at), FromTheTop(at));
         if (c.Known) {
             EXPECT_EQ(Fresh(at), TMarkup::None);
+        }
+    }
+}
+
+// The typing aid reads the editor's text up to the caret with what it is about to type there,
+// through the editor's key: a quote whose partner stood only after the caret has none in that
+// text, so the value it opened is unquoted there, and the states the editor's text keeps inside
+// that value say nothing of it.
+TEST_F(ReaderEditsFixture, TheTypedTextIsReadAgainFromAQuoteThatLostItsPartnerPastTheCaret)
+{
+    Load("<p title=\"x" + std::string(5000, 'y') + ">\r\n<b \r\n\">z</p>\r\n");
+    const std::string text = Text();
+    const int caret = static_cast<int>(text.find("<b ")) + 3;
+    // The states inside the value, kept as a reading of the whole text passes them.
+    EXPECT_EQ(Keyed(static_cast<int>(text.size()) - 1), Fresh(static_cast<int>(text.size()) - 1));
+    const std::string typed = text.substr(0, static_cast<size_t>(caret)) + ">";
+    htmltext::TTextKey key = editsel::KeyOf(E);
+    key.Agrees = caret;
+    int open = -1, close = -1;
+    const TMarkup fresh = htmltext::CaretMarkupAt(htmltext::StringRange(typed), caret, kReach, open, close);
+    const std::string want = Span(fresh, open, close);
+    EXPECT_EQ(want, Span(TMarkup::Tag, caret - 3, caret));
+    const TPiece top = TWholeReading(typed).CaretAround(caret, kReach);
+    EXPECT_EQ(Span(top.Kind, top.Open, top.Close), want);
+    open = close = -1;
+    const TMarkup keyed = htmltext::CaretMarkupAt(htmltext::StringRange(typed), caret, kReach, open, close, key);
+    EXPECT_EQ(Span(keyed, open, close), want);
+}
+
+// What was read past an edit serves after it only where the text as it is now is read the same:
+// a tag that now begins elsewhere, a script's text now inside its "<!--", a value whose quote lost
+// its partner (the quote a reading stopped right before too) are read again. The readings reach
+// over the whole page, so that where a tag began tells; a reading behind the last one (at 5000
+// after 7000) goes on from what was kept past the edit, not from where the last reading stood.
+TEST_F(ReaderEditsFixture, StatesKeptPastAnEditServeOnlyWhereTheyStillHold)
+{
+    const std::string lines = Repeated(std::string(100, 'y') + "\r\n", 80);
+    const std::string tag = "<p>\r\n<b title=\"a\r\nb\r\nccc\r\n" + lines + "\">z</b>";
+    const size_t ccc = tag.find("ccc") + 3;
+    const std::string retagged = tag.substr(0, ccc) + "\"><i title=\"" + tag.substr(ccc);
+    const std::string value = "<p>\r\n<b title=\"" + Repeated(std::string(100, 'y') + "\r\n", 100) + "\">z</b>";
+    const int quote = static_cast<int>(value.find('"'));
+    const size_t partner = value.rfind('"');
+    const std::string unpartnered = value.substr(0, partner) + value.substr(partner + 1);
+    // Long rows: the string that holds the end tag stands more than 8 KB into the script's text,
+    // past more than one of the places where a reading keeps its state.
+    const std::string row =
+        "  total = total + count; shown = shown + 1; last = row.next; // every row of the table is counted once, the hidden rows too\r\n";
+    const std::string script = "<script>\r\n" + Repeated(row, 70) + "document.write(\"<script>x</script>\");\r\n</script>";
+    const size_t row3 = script.find(row) + 2 * row.size();
+    const std::string escaped = script.substr(0, row3) + "<!--" + script.substr(row3);
+    const int inner = static_cast<int>(escaped.find("</script>\")")) + 1;
+    const struct {
+        const char* What;
+        std::string Page;
+        std::vector<int> Before;  // read with the key, in order, before the edit
+        std::function<void()> Edit;
+        std::string Edited;      // the text after the edit
+        std::vector<int> After;  // read after the edit, in order
+        std::string Want;        // what a fresh copy gives at the first of them
+    } cases[] = {
+        {"a value's quote typed with a tag after it: the value read past it is the new tag's", tag, {7000},
+         [&] {
+             E->SetSelStart(static_cast<int>(ccc));
+             host.Type("\"><i title=\"");
+         },
+         retagged, {7000, 5000}, "tag " + std::to_string(retagged.find("<i")) + ".." + std::to_string(retagged.rfind(">z"))},
+        {"a value's partner deleted, the value's quote read right before it opened the value", value, {quote, 7005, 9005},
+         [&] {
+             E->SetSelStart(static_cast<int>(partner));
+             host.Type("\x7F");
+         },
+         unpartnered, {7005, 9005}, "tag 5.." + std::to_string(unpartnered.rfind(">z"))},
+        {"a script's comment typed above its text: the script's end tag in a string ends nothing", script,
+         {static_cast<int>(script.size()) - 3},
+         [&] {
+             E->SetSelStart(static_cast<int>(row3));
+             host.Type("<!--");
+         },
+         escaped, {inner}, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Load(c.Page);
+        const int pageReach = static_cast<int>(c.Page.size());
+        for (const int at : c.Before) EXPECT_EQ(KeyedSpan(at, pageReach), FreshSpan(at, pageReach)) << "before the edit, at " << at;
+        c.Edit();
+        ASSERT_EQ(Text(), c.Edited);
+        const int reach = static_cast<int>(c.Edited.size());
+        EXPECT_EQ(FreshSpan(c.After.front(), reach), c.Want);
+        for (const int at : c.After) {
+            EXPECT_EQ(KeyedSpan(at, reach), FreshSpan(at, reach))
+                << "after the edit, at " << at << ": " << Bytes(c.Edited, at - 40, at + 20);
+            EXPECT_EQ(FreshSpan(at, reach), SpanFromTheTop(at, reach)) << "at " << at;
         }
     }
 }
