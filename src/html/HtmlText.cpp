@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -160,6 +161,8 @@ int ContentAfter(std::string_view Text, size_t Open)
 // The states a browser reads a script's content in: after "<!--" an end tag still ends it, but a
 // "<script" there begins a stretch in which "</script" ends only that stretch; "-->" goes back.
 enum TScript : uint8_t { kData, kEscaped, kDoubleEscaped };
+// In a comment, the sub-state that tells its text begins here: "<!-->" and "<!--->" are whole.
+constexpr uint8_t kCommentBegins = 3;
 
 // The reader's state at a place of a text.
 struct TState {
@@ -170,7 +173,15 @@ struct TState {
     uint8_t Region = kComment;  // the region the tag being read opens, or that of the content
     uint8_t Script = kData;
     bool Written = false;  // the tag being read is being written
+    uint8_t Marks = 0;     // what the reader keeps with a state (TKept)
 };
+
+// Whether two states stand at the same place and read on alike.
+bool Same(const TState& A, const TState& B)
+{
+    return A.At == B.At && A.Open == B.Open && A.Content == B.Content && A.Stand == B.Stand && A.Region == B.Region &&
+           A.Script == B.Script && A.Written == B.Written;
+}
 
 bool InMarkup(const TState& S) { return S.Stand != TStand::Outside && S.Stand != TStand::Content; }
 
@@ -263,48 +274,176 @@ private:
     bool FPieceShort = false;  // they reach the text's end
 };
 
-// What the reader keeps of a text between its readings: its states every kKeptEvery bytes or so
-// from the top on, and the quotes whose partner decided a value, with the last quote of each kind.
-struct TKept {
-    int Length = 0;            // the text's length
-    int Last[2] = {-1, -1};    // the last quote of each kind, -1 for none
-    std::vector<TState> Kept;  // ascending; the first is the top's
-    // The quotes of each kind, ascending, that stood where a value begins: whether they opened a
-    // quoted value depended on a partner after them. Those before Asked are all here.
-    std::vector<int> Decisive[2];
-    int Asked = 0;
-    // The states read past an edit, moved with the bytes after it that the edit left as they were,
-    // and the quotes they decided: they hold again from the first of them at which a reading of
-    // the text as it is now stands in the same state (TWalker::Resume).
-    std::vector<TState> Later;
-    std::vector<int> LaterDecisive[2];
-    int LaterAsked = 0;
-    // Where the last reading stood: readings near each other (those at the caret after a key)
-    // go on from it. Which quotes decided its state is not all told, so a change of a last quote
-    // before it drops it.
-    TState Near;
+// What the reader keeps of a text between its readings: its states at places some kKeptEvery
+// bytes apart, as readings from the top passed them, in order of place. The first Valid() of them
+// are those of the reading from the top of the text as it is. The others were read before a
+// change, past the place it changed: each follows from the one before it unless it is marked
+// broken (a byte or a quote's partner between the two changed since it was read), and they serve
+// again from the first at which a reading of the text as it is stands in the same state (Take).
+// So a reading after a change reads what the change decides and no more, and a change undone
+// finds the states it had before.
+//
+// The states lie in two runs around the place of the last change (the gap): those before it with
+// their places as they are, those after it with their places counted back from the text's end, so
+// that a change at the gap moves none of them; a change elsewhere moves those between the two
+// places. A place that a state after the gap names before the gap (the "<" of the tag, or the
+// content, that runs across the gap) is kept as it is: such states are the first few after the
+// gap, since tags and contents do not nest.
+class TKept {
+public:
+    int Length = 0;          // the text's length
+    int Last[2] = {-1, -1};  // the last quote of each kind when the states were read
+    // Where the last reading stood (At -1 for none): readings near each other (those at the caret
+    // after a key) go on from it. A change before it drops it.
+    TState Near = None();
 
-    // Drops the states past At, and what was read after the last one kept.
-    void Cut(int At)
+    TKept() { FBefore.push_back(TState()); }  // the top's state, which nothing changes
+    static TState None()
     {
-        Kept.resize(std::max<size_t>(1, Before(At) + 1));
-        if (Near.At > At) Near = TState();
-        Asked = Kept.back().At;
-        for (std::vector<int>& d : Decisive) d.erase(std::lower_bound(d.begin(), d.end(), Asked), d.end());
+        TState s;
+        s.At = -1;
+        return s;
     }
-    // Drops the states that a quote of kind K from At on decided.
-    void CutQuotes(int K, int At)
-    {
-        if (Near.At > At) Near = TState();
-        const auto d = std::lower_bound(Decisive[K].begin(), Decisive[K].end(), At);
-        if (d != Decisive[K].end()) Cut(*d);
-    }
+
+    size_t Count() const { return FBefore.size() + FAfter.size(); }
+    size_t Valid() const { return FValid; }
+    TState Get(size_t I) const { return I < FBefore.size() ? FBefore[I] : Decode(FAfter[I - FBefore.size()]); }
+    int AtOf(size_t I) const { return I < FBefore.size() ? FBefore[I].At : Length - FAfter[I - FBefore.size()].At; }
     // The index of the last state at or before At.
     size_t Before(int At) const
     {
-        const auto s = std::upper_bound(Kept.begin(), Kept.end(), At, [](int A, const TState& S) { return A < S.At; });
-        return static_cast<size_t>(s - Kept.begin()) - 1;
+        size_t lo = 0, hi = Count();  // AtOf(lo) <= At < AtOf(hi)
+        while (hi - lo > 1) {
+            const size_t mid = lo + (hi - lo) / 2;
+            (AtOf(mid) <= At ? lo : hi) = mid;
+        }
+        return lo;
     }
+    // The index of the last valid state at or before At.
+    size_t ValidBefore(int At) const { return std::min(Before(At), FValid - 1); }
+
+    // Bytes Top to Moved of the text were replaced (its first Top bytes and those from Moved on are
+    // as they were); it has NewLength bytes now.
+    void Change(int Top, int Moved, int NewLength)
+    {
+        MoveGap(Top);
+        // A state depends on the bytes a little past it.
+        while (FBefore.size() > 1 && FBefore.back().At >= Top - kLookahead) FBefore.pop_back();
+        // Those in the bytes replaced go, and so do those that name a place among them.
+        while (!FAfter.empty()) {
+            const TState s = Decode(FAfter.front());
+            if (s.At >= Moved && !Names(s, Top, Moved)) break;
+            FAfter.pop_front();
+        }
+        FValid = std::min(FValid, FBefore.size());
+        Length = NewLength;
+        if (!FAfter.empty()) FAfter.front().Marks |= kBroken;
+        if (Near.At >= Top - kLookahead) Near = None();
+    }
+    // The quote at At found its partner or lost it: the states after it no longer follow from
+    // those before it.
+    void Flip(int At)
+    {
+        const size_t i = Before(At) + 1;
+        if (i < Count()) Mark(i) |= kBroken;
+        FValid = std::min(FValid, i);
+        if (Near.At > At) Near = None();
+    }
+    // The reading of the text as it is stands in the state kept at Valid(): that state and those
+    // that follow from it are valid.
+    void Take()
+    {
+        Mark(FValid) &= static_cast<uint8_t>(~kBroken);
+        for (++FValid; FValid < Count() && !(Mark(FValid) & kBroken);) ++FValid;
+    }
+    // The reading of the text as it is stands in State at or just past the place of the state kept
+    // at Valid(), in another state: State takes its place, and the state after it no longer follows.
+    void Replace(const TState& State)
+    {
+        if (FValid < FBefore.size()) FBefore[FValid] = State;
+        else FAfter[FValid - FBefore.size()] = Encode(State);
+        if (++FValid < Count()) Mark(FValid) |= kBroken;
+    }
+    // The reading of the text as it is stands in State past the last valid state, before the next
+    // state kept (if any): State is kept between them.
+    void Add(const TState& State)
+    {
+        MoveGap(State.At);
+        FBefore.push_back(State);
+        ++FValid;
+    }
+
+private:
+    static constexpr uint8_t kBroken = 1, kOpenBack = 2, kContentBack = 4;
+
+    // Whether S names a place from From to To.
+    static bool Names(const TState& S, int From, int To)
+    {
+        return (S.Open >= From && S.Open < To) || (S.Content >= From && S.Content < To);
+    }
+    uint8_t& Mark(size_t I) { return I < FBefore.size() ? FBefore[I].Marks : FAfter[I - FBefore.size()].Marks; }
+    TState Decode(TState S) const
+    {
+        S.At = Length - S.At;
+        if (S.Marks & kOpenBack) S.Open = Length - S.Open;
+        if (S.Marks & kContentBack) S.Content = Length - S.Content;
+        S.Marks &= kBroken;
+        return S;
+    }
+    // State after the gap.
+    TState Encode(TState S) const
+    {
+        S.At = Length - S.At;
+        S.Marks &= kBroken;
+        if (S.Open >= FGap) S.Open = Length - S.Open, S.Marks |= kOpenBack;
+        if (S.Content >= FGap) S.Content = Length - S.Content, S.Marks |= kContentBack;
+        return S;
+    }
+    // Makes the states before At those before the gap, and At the gap.
+    void MoveGap(int At)
+    {
+        if (At > FGap) {
+            while (!FAfter.empty() && Length - FAfter.front().At < At) {
+                FBefore.push_back(Decode(FAfter.front()));
+                FBefore.back().Marks = FAfter.front().Marks & kBroken;
+                FAfter.pop_front();
+            }
+            // The places from the old gap to the new one that states after it name are now kept
+            // as they are.
+            for (TState& s : FAfter) {
+                const TState d = Decode(s);
+                if (!Names(d, FGap, At)) break;
+                const uint8_t broken = s.Marks & kBroken;
+                s = d;
+                s.At = Length - d.At;
+                s.Marks = broken;
+            }
+        } else if (At < FGap) {
+            // The places from the new gap to the old one that states after it name are now counted
+            // from the end.
+            const int gap = FGap;
+            FGap = At;
+            for (TState& s : FAfter) {
+                const TState d = Decode(s);
+                if (!Names(d, At, gap)) break;
+                const uint8_t broken = s.Marks & kBroken;
+                s = Encode(d);
+                s.Marks |= broken;
+            }
+            while (FBefore.size() > 1 && FBefore.back().At >= At) {
+                const uint8_t broken = FBefore.back().Marks & kBroken;
+                FAfter.push_front(Encode(FBefore.back()));
+                FAfter.front().Marks |= broken;
+                FBefore.pop_back();
+            }
+        }
+        FGap = At;
+    }
+
+    std::vector<TState> FBefore;  // ascending, places as they are
+    std::deque<TState> FAfter;    // ascending, places counted back from the end where marked
+    size_t FValid = 1;
+    int FGap = 0;  // places before it are kept as they are
 };
 
 // Brings what is kept of the text that Key tells apart (read by Range) up to date with the text
@@ -314,11 +453,18 @@ TKept* TakeKept(const TTextRange& Range, const TTextKey& Key)
     if (!Key.Memo) return nullptr;
     int top = 0, bottom = 0, length = 0;
     std::shared_ptr<void>& slot = Key.Memo(top, bottom, length);
+    // The last quote of each kind before At, read from the store's quote places where it keeps them.
+    auto lastBefore = [&](int Lo, int At, char Quote) {
+        if (Key.Quotes) {
+            const int q = Key.Quotes->QuoteBefore(At, Quote);
+            return q >= Lo ? q : -1;
+        }
+        return LastQuote(Range, Lo, At, Quote);
+    };
     if (!slot) {
         auto fresh = std::make_shared<TKept>();
         fresh->Length = length;
-        for (int k = 0; k < 2; ++k) fresh->Last[k] = LastQuote(Range, 0, length, kQuotes[k]);
-        fresh->Kept.push_back(TState());
+        for (int k = 0; k < 2; ++k) fresh->Last[k] = lastBefore(0, length, kQuotes[k]);
         slot = fresh;
         return fresh.get();
     }
@@ -333,45 +479,19 @@ TKept* TakeKept(const TTextRange& Range, const TTextKey& Key)
             last[k] = old + length - kept.Length;
             continue;
         }
-        last[k] = LastQuote(Range, top, length - bottom, kQuotes[k]);
-        if (last[k] < 0) last[k] = old >= top ? LastQuote(Range, 0, top, kQuotes[k]) : old;
+        last[k] = lastBefore(top, length - bottom, kQuotes[k]);
+        if (last[k] < 0) last[k] = old >= top ? lastBefore(0, top, kQuotes[k]) : old;
     }
-    // The states among the bytes kept at the end may serve again, when the last quotes moved with
-    // those bytes: the quotes there then find their partners as before. Those read past the
-    // last edit are taken, else those moved with it.
-    const int moved = kept.Length - bottom, shift = length - kept.Length;
-    auto map = [&](int At) { return At < top ? At : At >= moved ? At + shift : INT_MIN; };
-    std::vector<TState> later;
-    std::vector<int> laterDecisive[2];
-    int laterAsked = 0;
-    if (map(kept.Last[0]) == last[0] && map(kept.Last[1]) == last[1]) {
-        const bool read = kept.Kept.back().At >= moved;
-        for (const TState& s : read ? kept.Kept : kept.Later) {
-            TState t = s;
-            t.At = map(s.At);
-            if (s.Open >= 0) t.Open = map(s.Open);
-            if (s.Content >= 0) t.Content = map(s.Content);
-            if (s.At >= moved && t.Open != INT_MIN && t.Content != INT_MIN) later.push_back(t);
-        }
-        for (int k = 0; k < 2 && !later.empty(); ++k)
-            for (const int q : read ? kept.Decisive[k] : kept.LaterDecisive[k])
-                if (q >= moved) laterDecisive[k].push_back(q + shift);
-        laterAsked = (read ? kept.Asked : kept.LaterAsked) + shift;
-    }
-    kept.Later = std::move(later);
-    for (int k = 0; k < 2; ++k) kept.LaterDecisive[k] = std::move(laterDecisive[k]);
-    kept.LaterAsked = laterAsked;
-    // A state depends on the bytes a little past it.
-    kept.Cut(top - kLookahead);
+    kept.Change(top, kept.Length - bottom, length);
     // A quote kept (before top) has its partner when it stands before the last quote of its
-    // kind: those from the earlier of the two last quotes on found their partner or lost it.
+    // kind: the earlier of the two last quotes found its partner or lost it (the quotes between
+    // them lie among the bytes replaced).
     for (int k = 0; k < 2; ++k) {
         const int old = kept.Last[k] < 0 ? INT_MAX : std::min(kept.Last[k], top);
         const int now = last[k] < 0 ? INT_MAX : std::min(last[k], top);
-        if (old != now) kept.CutQuotes(k, std::min(old, now));
+        if (old != now) kept.Flip(std::min(old, now));
         kept.Last[k] = last[k];
     }
-    kept.Length = length;
     return &kept;
 }
 
@@ -399,55 +519,45 @@ public:
     {
         while (FS.At < To && FS.At < FEnd) {
             int limit = std::min(To, Fill());
-            if (FKeep && !FKeep->Later.empty() && Resume()) {
-                // A reading without marks to call goes on from the state kept nearest before its end.
-                TKept* kept = FKeep;
-                FKeep = nullptr;
-                const size_t k = kept->Before(To);
-                if (!Mark && kept->Kept[k].At > FS.At) {
-                    FS = kept->Kept[k];
-                    if (k + 1 == kept->Kept.size()) FKeep = kept;
-                }
-                continue;
-            }
-            if (FKeep) {
-                FKeep->Asked = std::max(FKeep->Asked, FS.At);
-                if (FS.At >= FKeep->Kept.back().At + kKeptEvery) FKeep->Kept.push_back(FS);
-                limit = std::min(limit, FKeep->Kept.back().At + kKeptEvery);
-                if (!FKeep->Later.empty()) limit = std::min(limit, FKeep->Later.front().At);
-            }
+            if (FKeep && !Keep(To, Mark, limit)) continue;
             const int step = Step(limit, To, Mark);
             if (step == kStopped) return false;
             if (step == kReached) break;
         }
-        if (FKeep) FKeep->Asked = std::max(FKeep->Asked, std::min(FS.At, FEnd));
         return true;
     }
 
 private:
-    // Whether the reading, keeping states, stands where a state read before an edit stands, and in
-    // the same state: then what was read after it holds again, and is kept. Those passed go.
-    bool Resume()
+    // What a reading that keeps states does where it stands, past the last valid state kept: it
+    // takes the state kept next when it stands there in the same state, else puts its own in its
+    // place, and keeps its state where the states kept lie far apart; Limit is lowered to the next
+    // place it must stand at. False when the reading moved on.
+    bool Keep(int To, const TMark& Mark, int& Limit)
     {
-        std::vector<TState>& later = FKeep->Later;
-        later.erase(later.begin(), std::lower_bound(later.begin(), later.end(), FS.At,
-                                                    [](const TState& S, int At) { return S.At < At; }));
-        if (later.empty() || later.front().At != FS.At) return false;
-        const TState& t = later.front();
-        if (t.Open != FS.Open || t.Content != FS.Content || t.Stand != FS.Stand || t.Region != FS.Region ||
-            t.Script != FS.Script || t.Written != FS.Written) {
-            later.erase(later.begin());
-            return false;
+        TKept& kept = *FKeep;
+        if (kept.Valid() < kept.Count()) {
+            const int next = kept.AtOf(kept.Valid());
+            if (next <= FS.At) {
+                if (next < FS.At || !Same(kept.Get(kept.Valid()), FS)) {
+                    kept.Replace(FS);
+                    return false;
+                }
+                kept.Take();
+                // What was read after it holds again. A reading without marks to call goes on from
+                // the valid state kept nearest before its end; it keeps states only from the last.
+                const size_t k = kept.ValidBefore(To);
+                if (!Mark && kept.AtOf(k) > FS.At) FS = kept.Get(k);
+                if (FS.At != kept.AtOf(kept.Valid() - 1)) FKeep = nullptr;
+                return false;
+            }
+            Limit = std::min(Limit, next);
         }
-        std::vector<TState>& kept = FKeep->Kept;
-        kept.insert(kept.end(), later.begin() + (kept.back().At == FS.At ? 1 : 0), later.end());
-        for (int k = 0; k < 2; ++k) {
-            const std::vector<int>& d = FKeep->LaterDecisive[k];
-            FKeep->Decisive[k].insert(FKeep->Decisive[k].end(), std::lower_bound(d.begin(), d.end(), FS.At), d.end());
-            FKeep->LaterDecisive[k].clear();
-        }
-        FKeep->Asked = std::max(FKeep->LaterAsked, FS.At);
-        later.clear();
+        // A state is kept every kKeptEvery bytes or so, unless the next one kept lies near.
+        const int last = kept.AtOf(kept.Valid() - 1);
+        if (FS.At >= last + kKeptEvery && (kept.Valid() == kept.Count() || kept.AtOf(kept.Valid()) > FS.At + kKeptEvery))
+            kept.Add(FS);
+        const int keep = kept.AtOf(kept.Valid() - 1) + kKeptEvery;
+        if (keep > FS.At) Limit = std::min(Limit, keep);
         return true;
     }
 
@@ -510,6 +620,7 @@ private:
             FS.Region = kComment;
             if (kind == TOpen::Comment) {
                 FS.Stand = TStand::Comment;
+                FS.Script = kCommentBegins;
                 Go(lt + 4);
                 return Emit(Mark, lt, true, TMarkup::Comment);
             }
@@ -530,9 +641,10 @@ private:
                 Go(From);
                 return false;
             };
-            if (static_cast<int>(i) + FFrom == FS.Open + 4) {
+            if (FS.Script == kCommentBegins) {
                 const size_t gt = b.substr(i, 1) == ">" ? i : b.substr(i, 2) == "->" ? i + 1 : npos;
                 if (gt != npos) return end(i, gt) ? Close(Mark, gt, TMarkup::Comment) : kReached;
+                FS.Script = kData;
             }
             for (size_t d = Find('-', i, lim); d != npos; d = Find('-', d + 1, lim)) {
                 const size_t gt = b.substr(d, 3) == "-->" ? d + 2 : b.substr(d, 4) == "--!>" ? d + 3 : npos;
@@ -562,7 +674,6 @@ private:
             if (c == '>') return Close(Mark, k, FS.Written ? TMarkup::Written : TMarkup::Tag);
             TagByte(FS.Stand, FS.Written, c, [&](char Quote) {
                 const int at = FFrom + static_cast<int>(k);
-                if (FKeep && at >= FKeep->Asked) FKeep->Decisive[QuoteKind(Quote)].push_back(at);
                 return FQuotes.After(at, Quote);
             });
             if (FS.Stand == TStand::Double || FS.Stand == TStand::Single) return Go(k + 1), true;
@@ -668,31 +779,41 @@ public:
             return;
         }
         // The states of Key's text serve up to the place from which the two texts may be read
-        // otherwise: a little before the first byte they may differ in, and the last quote that
-        // decided a value there when it finds its partner in one text but not in the other (a
-        // quote before it finds that quote in both).
+        // otherwise: a little before the first byte they may differ in, and the last quote of a
+        // kind before it when it finds its partner in one text but not in the other (a quote
+        // before it finds that quote in both).
         FBound = std::max(0, Key.Agrees - kLookahead);
-        TQuotes quotes(own);
-        quotes.Know(FKept->Last);
-        if (FKept->Kept.back().At < FBound) TWalker(own, {}, quotes, FKept, FKept->Kept.back()).Run(FBound);
-        for (int k = 0; k < 2; ++k) {
-            const std::vector<int>& d = FKept->Decisive[k];
-            const auto last = std::lower_bound(d.begin(), d.end(), FBound);
-            if (last == d.begin()) continue;
-            const int q = *(last - 1);
-            if (quotes.After(q, kQuotes[k]) != FQuotes.After(q, kQuotes[k])) FBound = std::min(FBound, q);
+        if (FKept->AtOf(FKept->Valid() - 1) < FBound) {
+            TQuotes quotes(own);
+            quotes.Know(FKept->Last);
+            TWalker(own, {}, quotes, FKept, FKept->Get(FKept->Valid() - 1)).Run(FBound);
         }
+        int last[2];
+        for (int k = 0; k < 2; ++k) {
+            const int q = Key.Quotes ? Key.Quotes->QuoteBefore(Key.Agrees, kQuotes[k]) : LastQuote(own, 0, Key.Agrees, kQuotes[k]);
+            const int typed = LastFrom(Range, Key.Agrees, kQuotes[k]);
+            last[k] = typed >= 0 ? typed : q;
+            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) FBound = std::min(FBound, q);
+        }
+        FQuotes.Know(last);
     }
 
     // A reading standing where the reading from the top stands at At: every mark that begins
     // before At read.
     TWalker At(int At)
     {
-        const bool own = FKept && FBound == INT_MAX;
-        TState from = !FKept ? TState() : FKept->Kept[FKept->Before(std::min(At, FBound))];
-        TKept* keep = own ? Frontier(from.At) : nullptr;
+        if (!FKept) {
+            TWalker w(FRange, {}, FQuotes, nullptr, TState());
+            w.Run(At);
+            return w;
+        }
+        const bool own = FBound == INT_MAX;
+        const size_t k = FKept->ValidBefore(std::min(At, FBound));
+        TState from = FKept->Get(k);
+        // Only a reading from the last valid state keeps what it reads.
+        TKept* keep = own && k + 1 == FKept->Valid() ? FKept : nullptr;
         // A reading near the last one goes on from where that one stood, unless a reading from
-        // the last kept state would keep another.
+        // the last valid state would keep another.
         if (own && !(keep && At >= from.At + kKeptEvery) && FKept->Near.At > from.At && FKept->Near.At <= At) {
             from = FKept->Near;
             keep = nullptr;
@@ -704,12 +825,23 @@ public:
     }
     // A reading that begins in State.
     TWalker From(const TState& State) { return TWalker(FRange, {}, FQuotes, nullptr, State); }
-    // The states kept, in order, for a reading that looks back: null for a text that keeps none.
+    // The states kept, in order, for a reading that looks back (the valid ones): null for a text
+    // that keeps none.
     const TKept* Kept() const { return FBound == INT_MAX ? FKept : nullptr; }
 
 private:
-    // What a reading from the state at At keeps: the kept states when it is the last of them.
-    TKept* Frontier(int At) const { return FKept && FKept->Kept.back().At == At ? FKept : nullptr; }
+    // The last Quote of Range from At to its end, -1 for none: the bytes a text read in place of
+    // another's has past the place where the two agree, read forward (they are few).
+    static int LastFrom(const TTextRange& Range, int At, char Quote)
+    {
+        int last = -1;
+        for (int at = At;; at += kWindow) {
+            const AnsiString piece = Range(at, kWindow);
+            if (const void* q = memrchr(piece.data(), Quote, piece.size()))  // bytes: quotes are below 0x40
+                last = at + static_cast<int>(static_cast<const char*>(q) - piece.data());
+            if (static_cast<int>(piece.size()) < kWindow) return last;
+        }
+    }
 
     const TTextRange& FRange;
     TQuotes FQuotes;
@@ -923,9 +1055,9 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
     const TKept* kept = reading.Kept();
     if (!kept) return lastTag(TState(), At + 1);
     // Back from one kept state to the one before it.
-    for (size_t k = kept->Before(At + 1);; --k) {
-        const int to = k + 1 < kept->Kept.size() ? kept->Kept[k + 1].At : At + 1;
-        if (lastTag(kept->Kept[k], std::min(to, At + 1))) return true;
+    for (size_t k = kept->ValidBefore(At + 1);; --k) {
+        const int to = k + 1 < kept->Valid() ? kept->AtOf(k + 1) : At + 1;
+        if (lastTag(kept->Get(k), std::min(to, At + 1))) return true;
         if (k == 0) return false;
     }
 }

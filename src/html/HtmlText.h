@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "editor/TextQuotes.h"
 #include "vcl/SysUtils.h"
 #include "vcl/System.h"
 
@@ -137,10 +138,13 @@ inline TTextRange StringRange(const AnsiString& Text) { return TTextRange::Of(Te
 // and Bottom at its end (both the whole text when nothing changed), of a text of Length bytes.
 // Text reads the text the memo is of, where it is another than the one read: that one agrees
 // with it only before Agrees. A key without Memo keeps nothing: a reading reads from the top.
+// Quotes tells where the quotes of the memo's text stand, where a store keeps them (else the
+// reader finds them by reading).
 struct TTextKey {
     std::function<std::shared_ptr<void>&(int& Top, int& Bottom, int& Length)> Memo;
     TTextRange Text;
     int Agrees = INT_MAX;
+    const TTextQuotes* Quotes = nullptr;
 };
 // The slot of a text that its owner changes itself and tells the slot of (a text that does not
 // change needs no telling).
