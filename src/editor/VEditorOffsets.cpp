@@ -1,4 +1,4 @@
-// The row-start offset index and the row store's offset operations built on it.
+// Row sums, the row-start offset index built on them, and the row store's offset operations.
 #include "editor/VEditorOffsets.h"
 
 #include <algorithm>
@@ -17,21 +17,23 @@ int ClampInt(int64_t V) { return static_cast<int>(std::clamp<int64_t>(V, 0, INT_
 
 }  // namespace
 
-// TRowOffsetIndex ------------------------------------------------------------------------------
+// TRowSums -------------------------------------------------------------------------------------
 
-int64_t TRowOffsetIndex::Contribution(int Row) const
+TRowBytes::TSum TRowBytes::Of(const TRowAttributeStringList& Rows, int Row)
 {
-    return static_cast<int64_t>(FRows.GetView(Row).size()) + (FRows.GetRows(Row) == raCrlf ? 2 : 0);
+    return static_cast<int64_t>(Rows.GetView(Row).size()) + (Rows.GetRows(Row) == raCrlf ? 2 : 0);
 }
 
-void TRowOffsetIndex::Invalidate()
+template <class TPart>
+void TRowSums<TPart>::Invalidate()
 {
     FBuilt = false;
     FDirtyFirst = FDirtyEnd = 0;
-    if (FRows.GetCount() == 0) std::vector<int64_t>().swap(FStarts);
+    if (FRows.GetCount() == 0) std::vector<TSum>().swap(FStarts);
 }
 
-void TRowOffsetIndex::RowsReplaced(int Index, int OldCount, int NewCount)
+template <class TPart>
+void TRowSums<TPart>::RowsReplaced(int Index, int OldCount, int NewCount)
 {
     if (!FBuilt) return;
     const int oldRows = IndexedRows();
@@ -65,21 +67,22 @@ void TRowOffsetIndex::RowsReplaced(int Index, int OldCount, int NewCount)
     // The rows after the range keep their share of the step.
     if (FStepRow >= Index + OldCount) FStepRow += NewCount - OldCount;
     else if (FStepRow >= Index) FStepRow = Index;
-    // Starts inside the range are meaningless; the start of the row after it moves along with
+    // Sums inside the range are meaningless; the sum before the row after it moves along with
     // its stale value. Rows put in before row Index start where it started.
     const auto at = FStarts.begin() + Index + 1;
-    const int64_t start = FStarts[static_cast<size_t>(Index)];
+    const TSum start = FStarts[static_cast<size_t>(Index)];
     if (OldCount == 0) FStarts.insert(at, static_cast<size_t>(NewCount), start);
     else if (NewCount == 0) FStarts.erase(at, at + OldCount);
-    else if (NewCount > OldCount) FStarts.insert(at, static_cast<size_t>(NewCount - OldCount), 0);
+    else if (NewCount > OldCount) FStarts.insert(at, static_cast<size_t>(NewCount - OldCount), TSum{});
     else FStarts.erase(at, at + (OldCount - NewCount));
     FDirtyFirst = first;
     FDirtyEnd = end;
 }
 
-void TRowOffsetIndex::MoveStep(int Row) const
+template <class TPart>
+void TRowSums<TPart>::MoveStep(int Row) const
 {
-    if (FStepDelta == 0 || Row == FStepRow) {
+    if (FStepDelta == TSum{} || Row == FStepRow) {
         FStepRow = Row;
         return;
     }
@@ -91,71 +94,52 @@ void TRowOffsetIndex::MoveStep(int Row) const
     } else {
         // The step is closer to the end: apply it there and start afresh.
         for (int i = FStepRow + 1; i <= last; ++i) FStarts[static_cast<size_t>(i)] += FStepDelta;
-        FStepDelta = 0;
+        FStepDelta = TSum{};
     }
     FStepRow = Row;
 }
 
-void TRowOffsetIndex::Settle() const
+template <class TPart>
+void TRowSums<TPart>::Settle() const
 {
     const int a = FDirtyFirst, b = FDirtyEnd;
     FDirtyFirst = FDirtyEnd = 0;
     if (a >= b) return;
-    int64_t t = Start(a);
+    TSum t = Start(a);
     MoveStep(b - 1);
     for (int r = a; r < b; ++r) {
-        t += Contribution(r);
+        t += TPart::Of(FRows, r);
         if (r + 1 < b) FStarts[static_cast<size_t>(r + 1)] = t;
     }
     // Row b and every row below it move by what the dirty rows changed.
     FStepDelta = t - FStarts[static_cast<size_t>(b)];
 }
 
-void TRowOffsetIndex::Rebuild() const
+template <class TPart>
+void TRowSums<TPart>::Rebuild() const
 {
     const int n = FRows.GetCount();
     FStarts.resize(static_cast<size_t>(n) + 1);
-    int64_t t = 0;
-    FStarts[0] = 0;
+    TSum t{};
+    FStarts[0] = t;
     for (int r = 0; r < n; ++r) {
-        t += Contribution(r);
+        t += TPart::Of(FRows, r);
         FStarts[static_cast<size_t>(r) + 1] = t;
     }
     FStepRow = n;
-    FStepDelta = 0;
+    FStepDelta = TSum{};
     FDirtyFirst = FDirtyEnd = 0;
     FBuilt = true;
 }
 
-void TRowOffsetIndex::Ensure() const
+template <class TPart>
+void TRowSums<TPart>::Ensure() const
 {
     if (!FBuilt) Rebuild();
     else Settle();
 }
 
-int64_t TRowOffsetIndex::RowStart(int Row) const
-{
-    Ensure();
-    return Start(std::clamp(Row, 0, IndexedRows()));
-}
-
-int64_t TRowOffsetIndex::TextLength() const
-{
-    Ensure();
-    return Start(IndexedRows());
-}
-
-int TRowOffsetIndex::FindRow(int64_t Offset) const
-{
-    Ensure();
-    int lo = 0, hi = IndexedRows();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (Start(mid) <= Offset) lo = mid;
-        else hi = mid - 1;
-    }
-    return lo;
-}
+template class TRowSums<TRowBytes>;
 
 // Row store offsets ----------------------------------------------------------------------------
 
