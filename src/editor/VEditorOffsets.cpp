@@ -1,4 +1,5 @@
-// Row sums, the row-start offset index built on them, and the row store's offset operations.
+// Row sums, the row-start offset index and quote index built on them, and the row store's offset
+// operations.
 #include "editor/VEditorOffsets.h"
 
 #include <algorithm>
@@ -22,6 +23,17 @@ int ClampInt(int64_t V) { return static_cast<int>(std::clamp<int64_t>(V, 0, INT_
 TRowBytes::TSum TRowBytes::Of(const TRowAttributeStringList& Rows, int Row)
 {
     return static_cast<int64_t>(Rows.GetView(Row).size()) + (Rows.GetRows(Row) == raCrlf ? 2 : 0);
+}
+
+TRowQuotes::TSum TRowQuotes::Of(const TRowAttributeStringList& Rows, int Row)
+{
+    TSum n;
+    // bytes: quotes are below 0x40. Both kinds in one pass, which the compiler vectorises.
+    for (const char c : Rows.GetView(Row)) {
+        n.Double += c == '"';
+        n.Single += c == '\'';
+    }
+    return n;
 }
 
 template <class TPart>
@@ -140,6 +152,63 @@ void TRowSums<TPart>::Ensure() const
 }
 
 template class TRowSums<TRowBytes>;
+template class TRowSums<TRowQuotes>;
+
+// TRowQuoteIndex -------------------------------------------------------------------------------
+
+namespace {
+
+// The first Quote in S, or with Last the last one; null for none.
+const char* FindQuote(std::string_view S, char Quote, bool Last)
+{
+    if (S.empty()) return nullptr;
+    // bytes: quotes are below 0x40
+    return static_cast<const char*>(Last ? memrchr(S.data(), Quote, S.size()) : std::memchr(S.data(), Quote, S.size()));
+}
+
+}  // namespace
+
+int TRowQuoteIndex::OffsetOf(int Row, const char* Byte) const
+{
+    return ClampInt(FOffsets.RowStart(Row) + (Byte - FRows.GetView(Row).data()));
+}
+
+int TRowQuoteIndex::QuoteBefore(int At, char Quote) const
+{
+    if (Quote != '"' && Quote != '\'') return -1;
+    At = std::clamp(At, 0, ClampInt(FOffsets.TextLength()));
+    const int row = FOffsets.FindRow(At);
+    // The bytes of At's row before it (no quote stands in a line end); else the last quote of the
+    // last row above that holds one.
+    if (row < FRows.GetCount()) {
+        const std::string_view s = FRows.GetView(row);
+        if (const char* q = FindQuote(s.substr(0, static_cast<size_t>(At - FOffsets.RowStart(row))), Quote, true))
+            return OffsetOf(row, q);
+    }
+    const uint32_t above = FSums.Before(row).Count(Quote);
+    if (above == 0) return -1;
+    const int r = FSums.LastRow([&](TRowQuotes::TSum S) { return S.Count(Quote) < above; });
+    const char* q = FindQuote(FRows.GetView(r), Quote, true);
+    return q ? OffsetOf(r, q) : -1;
+}
+
+int TRowQuoteIndex::QuoteFrom(int At, char Quote) const
+{
+    if (Quote != '"' && Quote != '\'') return -1;
+    At = std::max(At, 0);
+    if (At >= ClampInt(FOffsets.TextLength())) return -1;
+    // At lies in a row of the text. Its bytes from At on; else the first quote of the first row
+    // below that holds one.
+    const int row = FOffsets.FindRow(At);
+    const std::string_view s = FRows.GetView(row);
+    const size_t from = std::min(static_cast<size_t>(At - FOffsets.RowStart(row)), s.size());
+    if (const char* q = FindQuote(s.substr(from), Quote, false)) return OffsetOf(row, q);
+    const uint32_t through = FSums.Before(row + 1).Count(Quote);
+    if (through == FSums.Before(INT_MAX).Count(Quote)) return -1;
+    const int r = FSums.LastRow([&](TRowQuotes::TSum S) { return S.Count(Quote) <= through; });
+    const char* q = FindQuote(FRows.GetView(r), Quote, false);
+    return q ? OffsetOf(r, q) : -1;
+}
 
 // Row store offsets ----------------------------------------------------------------------------
 
@@ -161,6 +230,7 @@ void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
     FMemoFirstRow = std::min(FMemoFirstRow, Index);
     FMemoLastRows = std::min(FMemoLastRows, std::max(0, GetCount() - Index - NewCount));
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
+    FQuotes.RowsReplaced(Index, OldCount, NewCount);
     // The guesses below the change move with their rows; those of rows the change took go.
     if (!FBelow.empty()) {
         const int end = FBelowFirst + static_cast<int>(FBelow.size());

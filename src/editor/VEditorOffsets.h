@@ -1,11 +1,13 @@
 // Running sums over the screen rows, kept up to date lazily: the text offset at which every row
-// starts.
+// starts, and where the quotes stand.
 #pragma once
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "editor/TextQuotes.h"
 
 class TRowAttributeStringList;
 
@@ -84,6 +86,22 @@ struct TRowBytes {
     static TSum Of(const TRowAttributeStringList& Rows, int Row);
 };
 
+// The quotes of each kind in a row (the line end after it holds none). Counted modulo 2^32: a
+// text stays below 2 GiB, so every sum a question reads is exact, while a stale sum below a
+// pending step may wrap.
+struct TRowQuotes {
+    struct TSum {
+        uint32_t Double = 0, Single = 0;
+        uint32_t Count(char Quote) const { return Quote == '"' ? Double : Single; }
+        TSum& operator+=(TSum B) { Double += B.Double, Single += B.Single; return *this; }
+        TSum& operator-=(TSum B) { Double -= B.Double, Single -= B.Single; return *this; }
+        friend TSum operator+(TSum A, TSum B) { return A += B; }
+        friend TSum operator-(TSum A, TSum B) { return A -= B; }
+        friend bool operator==(TSum A, TSum B) = default;
+    };
+    static TSum Of(const TRowAttributeStringList& Rows, int Row);
+};
+
 // The text offset at which every screen row starts. Text offsets count every byte of every row
 // plus 2 (CR LF) after each row that ends in raCrlf.
 class TRowOffsetIndex : public TRowSums<TRowBytes> {
@@ -98,4 +116,26 @@ public:
     {
         return LastRow([Offset](int64_t Start) { return Start <= Offset; });
     }
+};
+
+// Where the quotes of a row list's text stand, for the list's offsets: the quotes each row holds,
+// summed, find the row of the quote asked for; only that row's bytes and the row at the offset
+// asked from are read. The counts are first taken at the first question.
+class TRowQuoteIndex final : public TTextQuotes {
+public:
+    TRowQuoteIndex(const TRowAttributeStringList& Rows, const TRowOffsetIndex& Offsets)
+        : FRows(Rows), FOffsets(Offsets), FSums(Rows) {}
+
+    void RowsReplaced(int Index, int OldCount, int NewCount) { FSums.RowsReplaced(Index, OldCount, NewCount); }
+    // Quote is '"' or '\''; any other character is never found.
+    int QuoteBefore(int At, char Quote) const override;
+    int QuoteFrom(int At, char Quote) const override;
+
+private:
+    // The offset of byte Byte of row Row.
+    int OffsetOf(int Row, const char* Byte) const;
+
+    const TRowAttributeStringList& FRows;
+    const TRowOffsetIndex& FOffsets;
+    TRowSums<TRowQuotes> FSums;
 };
