@@ -1,5 +1,8 @@
-// Text offsets on the 100 MB document: the length, a selection at the end, its text, and typing.
+// Text offsets on the 100 MB document: the length, a selection at the end, its text, typing, and
+// where the quotes stand.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "BenchDoc.h"
 #include "editor/VEditor.h"
@@ -88,5 +91,60 @@ void BM_TypeCharWithCaret(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TypeCharWithCaret)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Where the quotes stand, asked as the markup reader asks it: the last single quote before the
+// end (the document holds none, so the sums alone answer), the last double quote before the end,
+// and the first of each from the middle. With change:1 a keystroke in the middle and its undo come
+// before each question, outside the timing, so that the question first takes them in.
+void BM_QuoteQuestions(benchmark::State& state)
+{
+    TEditor& e = Editor();
+    TEditorScreenStrings& s = *e.ListStore();
+    const bool change = state.range(0) != 0;
+    const int length = s.TextLength();
+    const int middle = s.RowOffset(s.GetCount() / 2);
+    const TTextQuotes& quotes = s.Quotes();
+    // The quotes are counted at the first question that needs the sums, not timed here.
+    int at = quotes.QuoteBefore(length, '\'');
+    for (auto _ : state) {
+        if (change) {
+            state.PauseTiming();
+            TypeAndUndo(e);
+            state.ResumeTiming();
+        }
+        switch (state.range(1)) {
+        case 0: at = quotes.QuoteBefore(length, '\''); break;
+        case 1: at = quotes.QuoteBefore(length, '"'); break;
+        case 2: at = quotes.QuoteFrom(middle, '\''); break;
+        default: at = quotes.QuoteFrom(middle, '"'); break;
+        }
+        benchmark::DoNotOptimize(at);
+    }
+    state.counters["at"] = at;
+}
+BENCHMARK(BM_QuoteQuestions)
+    ->ArgNames({"change", "ask"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
+
+// The first quote question after a load: the quotes of every row are counted then, not while
+// loading. The offsets are known before (the editor asks for them first), so the figure is that
+// of the count.
+void BM_FirstQuoteQuestionAfterLoad(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    const std::unique_ptr<TEditor> editor = MakeObject<TEditor>(nullptr);
+    TEditorScreenStrings& s = *editor->ListStore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->Lines()->SetTextStr(BenchDocument());
+        const int length = s.TextLength();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.Quotes().QuoteBefore(length, '\''));
+    }
+    state.counters["rows"] = s.GetCount();
+}
+BENCHMARK(BM_FirstQuoteQuestionAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -252,6 +252,9 @@ public:
     // when the reader last took it (both the whole text when nothing changed since). Every change
     // of the rows counts, however many came between two takings.
     std::shared_ptr<void>& ReaderMemo(int& Top, int& Bottom) const;
+    // Where the quotes of the text stand, in the same offsets: the quotes of every row summed, so
+    // that a question reads one or two rows (counted at the first question, then kept up to date).
+    const TTextQuotes& Quotes() const { return FQuotes; }
 
     // Changing rows
     TRowMarks DeleteList(int Row, int Count);
@@ -356,6 +359,7 @@ private:
         TCharSet PunctuationSet, LeadSet, FollowSet;
     } FPlainSets;
     TRowOffsetIndex FOffsets{*this};
+    TRowQuoteIndex FQuotes{*this, FOffsets};
     void NoteRowsMoved(int Row, int Delta);
     void SetUnscanned(int Row);
     int ScanLimitRows() const;

@@ -1,4 +1,5 @@
-// The row-start offset index and the row store's offset operations built on it.
+// Row sums, the row-start offset index and quote index built on them, and the row store's offset
+// operations.
 #include "editor/VEditorOffsets.h"
 
 #include <algorithm>
@@ -17,21 +18,34 @@ int ClampInt(int64_t V) { return static_cast<int>(std::clamp<int64_t>(V, 0, INT_
 
 }  // namespace
 
-// TRowOffsetIndex ------------------------------------------------------------------------------
+// TRowSums -------------------------------------------------------------------------------------
 
-int64_t TRowOffsetIndex::Contribution(int Row) const
+TRowBytes::TSum TRowBytes::Of(const TRowAttributeStringList& Rows, int Row)
 {
-    return static_cast<int64_t>(FRows.GetView(Row).size()) + (FRows.GetRows(Row) == raCrlf ? 2 : 0);
+    return static_cast<int64_t>(Rows.GetView(Row).size()) + (Rows.GetRows(Row) == raCrlf ? 2 : 0);
 }
 
-void TRowOffsetIndex::Invalidate()
+TRowQuotes::TSum TRowQuotes::Of(const TRowAttributeStringList& Rows, int Row)
+{
+    TSum n;
+    // bytes: quotes are below 0x40. Both kinds in one pass, which the compiler vectorises.
+    for (const char c : Rows.GetView(Row)) {
+        n.Double += c == '"';
+        n.Single += c == '\'';
+    }
+    return n;
+}
+
+template <class TPart>
+void TRowSums<TPart>::Invalidate()
 {
     FBuilt = false;
     FDirtyFirst = FDirtyEnd = 0;
-    if (FRows.GetCount() == 0) std::vector<int64_t>().swap(FStarts);
+    if (FRows.GetCount() == 0) std::vector<TSum>().swap(FStarts);
 }
 
-void TRowOffsetIndex::RowsReplaced(int Index, int OldCount, int NewCount)
+template <class TPart>
+void TRowSums<TPart>::RowsReplaced(int Index, int OldCount, int NewCount)
 {
     if (!FBuilt) return;
     const int oldRows = IndexedRows();
@@ -65,21 +79,22 @@ void TRowOffsetIndex::RowsReplaced(int Index, int OldCount, int NewCount)
     // The rows after the range keep their share of the step.
     if (FStepRow >= Index + OldCount) FStepRow += NewCount - OldCount;
     else if (FStepRow >= Index) FStepRow = Index;
-    // Starts inside the range are meaningless; the start of the row after it moves along with
+    // Sums inside the range are meaningless; the sum before the row after it moves along with
     // its stale value. Rows put in before row Index start where it started.
     const auto at = FStarts.begin() + Index + 1;
-    const int64_t start = FStarts[static_cast<size_t>(Index)];
+    const TSum start = FStarts[static_cast<size_t>(Index)];
     if (OldCount == 0) FStarts.insert(at, static_cast<size_t>(NewCount), start);
     else if (NewCount == 0) FStarts.erase(at, at + OldCount);
-    else if (NewCount > OldCount) FStarts.insert(at, static_cast<size_t>(NewCount - OldCount), 0);
+    else if (NewCount > OldCount) FStarts.insert(at, static_cast<size_t>(NewCount - OldCount), TSum{});
     else FStarts.erase(at, at + (OldCount - NewCount));
     FDirtyFirst = first;
     FDirtyEnd = end;
 }
 
-void TRowOffsetIndex::MoveStep(int Row) const
+template <class TPart>
+void TRowSums<TPart>::MoveStep(int Row) const
 {
-    if (FStepDelta == 0 || Row == FStepRow) {
+    if (FStepDelta == TSum{} || Row == FStepRow) {
         FStepRow = Row;
         return;
     }
@@ -91,70 +106,108 @@ void TRowOffsetIndex::MoveStep(int Row) const
     } else {
         // The step is closer to the end: apply it there and start afresh.
         for (int i = FStepRow + 1; i <= last; ++i) FStarts[static_cast<size_t>(i)] += FStepDelta;
-        FStepDelta = 0;
+        FStepDelta = TSum{};
     }
     FStepRow = Row;
 }
 
-void TRowOffsetIndex::Settle() const
+template <class TPart>
+void TRowSums<TPart>::Settle() const
 {
     const int a = FDirtyFirst, b = FDirtyEnd;
     FDirtyFirst = FDirtyEnd = 0;
     if (a >= b) return;
-    int64_t t = Start(a);
+    TSum t = Start(a);
     MoveStep(b - 1);
     for (int r = a; r < b; ++r) {
-        t += Contribution(r);
+        t += TPart::Of(FRows, r);
         if (r + 1 < b) FStarts[static_cast<size_t>(r + 1)] = t;
     }
     // Row b and every row below it move by what the dirty rows changed.
     FStepDelta = t - FStarts[static_cast<size_t>(b)];
 }
 
-void TRowOffsetIndex::Rebuild() const
+template <class TPart>
+void TRowSums<TPart>::Rebuild() const
 {
     const int n = FRows.GetCount();
     FStarts.resize(static_cast<size_t>(n) + 1);
-    int64_t t = 0;
-    FStarts[0] = 0;
+    TSum t{};
+    FStarts[0] = t;
     for (int r = 0; r < n; ++r) {
-        t += Contribution(r);
+        t += TPart::Of(FRows, r);
         FStarts[static_cast<size_t>(r) + 1] = t;
     }
     FStepRow = n;
-    FStepDelta = 0;
+    FStepDelta = TSum{};
     FDirtyFirst = FDirtyEnd = 0;
     FBuilt = true;
 }
 
-void TRowOffsetIndex::Ensure() const
+template <class TPart>
+void TRowSums<TPart>::Ensure() const
 {
     if (!FBuilt) Rebuild();
     else Settle();
 }
 
-int64_t TRowOffsetIndex::RowStart(int Row) const
+template class TRowSums<TRowBytes>;
+template class TRowSums<TRowQuotes>;
+
+// TRowQuoteIndex -------------------------------------------------------------------------------
+
+namespace {
+
+// The first Quote in S, or with Last the last one; null for none.
+const char* FindQuote(std::string_view S, char Quote, bool Last)
 {
-    Ensure();
-    return Start(std::clamp(Row, 0, IndexedRows()));
+    if (S.empty()) return nullptr;
+    // bytes: quotes are below 0x40
+    return static_cast<const char*>(Last ? memrchr(S.data(), Quote, S.size()) : std::memchr(S.data(), Quote, S.size()));
 }
 
-int64_t TRowOffsetIndex::TextLength() const
+}  // namespace
+
+int TRowQuoteIndex::OffsetOf(int Row, const char* Byte) const
 {
-    Ensure();
-    return Start(IndexedRows());
+    return ClampInt(FOffsets.RowStart(Row) + (Byte - FRows.GetView(Row).data()));
 }
 
-int TRowOffsetIndex::FindRow(int64_t Offset) const
+int TRowQuoteIndex::QuoteBefore(int At, char Quote) const
 {
-    Ensure();
-    int lo = 0, hi = IndexedRows();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (Start(mid) <= Offset) lo = mid;
-        else hi = mid - 1;
+    if (Quote != '"' && Quote != '\'') return -1;
+    At = std::clamp(At, 0, ClampInt(FOffsets.TextLength()));
+    const int row = FOffsets.FindRow(At);
+    // The bytes of At's row before it (no quote stands in a line end); else the last quote of the
+    // last row above that holds one.
+    if (row < FRows.GetCount()) {
+        const std::string_view s = FRows.GetView(row);
+        if (const char* q = FindQuote(s.substr(0, static_cast<size_t>(At - FOffsets.RowStart(row))), Quote, true))
+            return OffsetOf(row, q);
     }
-    return lo;
+    const uint32_t above = FSums.Before(row).Count(Quote);
+    if (above == 0) return -1;
+    const int r = FSums.LastRow([&](TRowQuotes::TSum S) { return S.Count(Quote) < above; });
+    const char* q = FindQuote(FRows.GetView(r), Quote, true);
+    return q ? OffsetOf(r, q) : -1;
+}
+
+int TRowQuoteIndex::QuoteFrom(int At, char Quote) const
+{
+    if (Quote != '"' && Quote != '\'') return -1;
+    At = std::max(At, 0);
+    if (At >= ClampInt(FOffsets.TextLength())) return -1;
+    // At lies in a row of the text. Its bytes from At on; else the first quote of the first row
+    // below that holds one.
+    const int row = FOffsets.FindRow(At);
+    const std::string_view s = FRows.GetView(row);
+    const size_t from = std::min(static_cast<size_t>(At - FOffsets.RowStart(row)), s.size());
+    if (const char* q = FindQuote(s.substr(from), Quote, false)) return OffsetOf(row, q);
+    const uint32_t through = FSums.Before(row + 1).Count(Quote);
+    if (through == FSums.Before(INT_MAX).Count(Quote)) return -1;
+    const int r = FSums.LastRow([&](TRowQuotes::TSum S) { return S.Count(Quote) <= through; });
+    const char* q = FindQuote(FRows.GetView(r), Quote, false);
+    return q ? OffsetOf(r, q) : -1;
 }
 
 // Row store offsets ----------------------------------------------------------------------------
@@ -177,6 +230,7 @@ void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
     FMemoFirstRow = std::min(FMemoFirstRow, Index);
     FMemoLastRows = std::min(FMemoLastRows, std::max(0, GetCount() - Index - NewCount));
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
+    FQuotes.RowsReplaced(Index, OldCount, NewCount);
     // The guesses below the change move with their rows; those of rows the change took go.
     if (!FBelow.empty()) {
         const int end = FBelowFirst + static_cast<int>(FBelow.size());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "editor/StoreEdits.h"
 #include "editor/VEditor.h"
 #include "support/TestSupport.h"
 #include "win/cp932.h"
@@ -44,24 +45,12 @@ struct OffsetsFixture : ::testing::Test {
     std::unique_ptr<TEditor> editorObj = MakeObject<TEditor>(nullptr);
     TEditor& editor = *editorObj;
     TEditorScreenStrings& store = *editor.ListStore();
-    std::mt19937 rng{20261212};
+    TStoreEdits edits{editor, 20261212, {"a", "bc", "def ", "\t", "\x82\xA0", "\x88\x9F", "<p>"}, {"\r\n", "\r\n", "\n", "\r"}};
     std::mt19937 probe{7};  // the questions' own numbers: asking more often changes no edit
 
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); }
+    int Below(int n) { return edits.Below(n); }
     int ProbeBelow(int n) { return n <= 0 ? 0 : static_cast<int>(probe() % static_cast<unsigned>(n)); }
-
-    std::string RandomText(int MaxLines)
-    {
-        static const char* const pieces[] = {"a", "bc", "def ", "\t", "\x82\xA0", "\x88\x9F", "<p>", "\r\n", "\r\n", "\n", "\r"};
-        const int lines = Below(MaxLines + 1);
-        std::string s;
-        for (int l = 0; l < lines; ++l) {
-            const int n = Below(4) == 0 ? 30 + Below(60) : Below(8);  // some lines wrap
-            for (int i = 0; i < n; ++i) s += pieces[Below(7)];
-            if (l + 1 < lines || Below(2)) s += pieces[7 + Below(4)];
-        }
-        return s;
-    }
+    std::string RandomText(int MaxLines) { return edits.RandomText(MaxLines); }
 
     void Check(const char* What)
     {
@@ -94,52 +83,7 @@ struct OffsetsFixture : ::testing::Test {
         }
     }
 
-    void RandomEdit(const TempDir& Dir)
-    {
-        const int n = store.GetCount();
-        TEditorStrings& lines = *editor.Lines();
-        switch (Below(16)) {
-        case 0: lines.SetTextStr(RandomText(Below(3) == 0 ? 700 : 40)); break;
-        case 1: {
-            const AnsiString file = Dir.Write("doc.txt", RandomText(60));
-            lines.LoadFromFile(file);
-            break;
-        }
-        case 2: editor.SetWordWrap(!editor.WordWrap()); break;
-        case 3: editor.WrapOption()->SetWrapByte(20 + Below(3) * 5); break;
-        case 4: editor.WrapOption()->SetFollowRetMark(!editor.WrapOption()->FollowRetMark()); break;
-        case 5: editor.Undo(); break;
-        case 6: editor.Redo(); break;
-        case 7:
-            if (lines.GetCount() > 0) lines.Put(Below(lines.GetCount()), RandomText(1));
-            break;
-        case 8: lines.Insert(Below(lines.GetCount() + 1), AnsiString(static_cast<size_t>(Below(50)), 'x')); break;
-        case 9:
-            if (lines.GetCount() > 0) lines.Delete(Below(lines.GetCount()));
-            break;
-        case 10: lines.Add(RandomText(1)); break;
-        case 11:
-            if (n > 0) store.Put(Below(n), AnsiString(static_cast<size_t>(Below(9)), 'y'));  // a bare row write
-            break;
-        case 12:
-            if (Below(8) == 0) lines.Clear();
-            else if (n > 2) store.Exchange(Below(n - 1), Below(n - 1));  // rows trading places (not the last)
-            break;
-        default: {
-            // Typing, deleting and pasting over a range of rows, the way the editing commands do.
-            if (n == 0) {
-                store.UpdateList(0, 0, RandomText(3));
-                break;
-            }
-            const int row = Below(n);
-            const int count = std::min(Below(4), n - row);
-            std::string s = RandomText(2);
-            if (row + count == n && store.GetRows(n - 1) == raCrlf && count > 0) s += "\r\n";
-            store.UpdateList(row, count, s);
-            break;
-        }
-        }
-    }
+    void RandomEdit(const TempDir& Dir) { edits.RandomEdit(Dir); }
 };
 
 // Every edit path keeps the index right: one random sequence with wrapping on and off, with

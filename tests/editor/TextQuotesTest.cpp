@@ -1,0 +1,188 @@
+// Where the row store says the quotes stand, against a search of its whole text, after every kind
+// of change.
+//
+// The random edits run from a fixed seed, so that the verdict is the same on every run;
+// KV_PROPERTY_SEED picks another seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/StoreEdits.h"
+#include "editor/VEditor.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+unsigned Seed() { return std::getenv("KV_PROPERTY_SEED") ? unsigned(std::atoi(std::getenv("KV_PROPERTY_SEED"))) : 20261215u; }
+
+constexpr char kQuotes[] = {'"', '\''};
+
+// The answers a search of a text gives, for every offset 0 .. its length: the last quote before
+// it and the first at or after it.
+struct Answers {
+    std::vector<int> Before, From;
+    Answers(const std::string& Text, char Quote)
+    {
+        const int n = static_cast<int>(Text.size());
+        Before.assign(static_cast<size_t>(n) + 1, -1);
+        From.assign(static_cast<size_t>(n) + 1, -1);
+        for (int i = 0; i < n; ++i) Before[i + 1] = Text[i] == Quote ? i : Before[i];
+        for (int i = n - 1; i >= 0; --i) From[i] = Text[i] == Quote ? i : From[i + 1];
+    }
+    int QuoteBefore(int At) const { return Before[static_cast<size_t>(std::clamp(At, 0, static_cast<int>(Before.size()) - 1))]; }
+    int QuoteFrom(int At) const { return At >= static_cast<int>(From.size()) ? -1 : From[static_cast<size_t>(std::max(At, 0))]; }
+};
+
+struct TextQuotesFixture : ::testing::Test {
+    std::unique_ptr<TEditor> editorObj = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorObj;
+    TEditorScreenStrings& store = *editor.ListStore();
+    // Markup with both quotes, text without any, and double-byte characters whose second byte is
+    // an ASCII character (0x40-0x7E): no byte of those may be taken for a quote or a line end.
+    TStoreEdits edits{editor, Seed(),
+                      {"a", "<p class=\"x\">", "\"", "'", "it's", "=''", "\x83\x5C", "\x81\x40", "\x95\x7C",
+                       "\x88\x9F", "\t", "bc def", "\x82\xA0"},
+                      {"\r\n", "\r\n", "\n", "\r"}};
+    std::mt19937 probe{Seed() + 1};  // the questions' own numbers: asking more often changes no edit
+
+    int ProbeBelow(int N) { return N <= 0 ? 0 : static_cast<int>(probe() % static_cast<unsigned>(N)); }
+
+    void Ask(const Answers (&Search)[2], int At)
+    {
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(store.Quotes().QuoteBefore(At, kQuotes[k]), Search[k].QuoteBefore(At)) << "before " << At << " " << kQuotes[k];
+            ASSERT_EQ(store.Quotes().QuoteFrom(At, kQuotes[k]), Search[k].QuoteFrom(At)) << "from " << At << " " << kQuotes[k];
+        }
+    }
+
+    // A few questions at random places first (they meet the sums with the edits still pending),
+    // then at the ends and at every quote and its neighbours.
+    void Check(const char* What)
+    {
+        SCOPED_TRACE(What);
+        const std::string text = store.ListToStr();
+        const Answers search[2] = {{text, kQuotes[0]}, {text, kQuotes[1]}};
+        const int n = static_cast<int>(text.size());
+        for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Ask(search, ProbeBelow(n + 6) - 3));
+        for (const int at : {INT_MIN, -1, 0, n - 1, n, n + 1, INT_MAX}) ASSERT_NO_FATAL_FAILURE(Ask(search, at));
+        for (int i = 0; i < n; ++i) {
+            if (text[static_cast<size_t>(i)] != '"' && text[static_cast<size_t>(i)] != '\'') continue;
+            for (int at = i - 1; at <= i + 1; ++at) ASSERT_NO_FATAL_FAILURE(Ask(search, at));
+        }
+    }
+
+    // Rows put in, written over and taken out as the row store's own commands do it, below the
+    // text and the undo history (which no longer fits the rows then, so it goes).
+    void RowEdit()
+    {
+        const int n = store.GetCount();
+        if (n == 0) return;
+        const int row = edits.Below(n);
+        const int count = std::min(edits.Below(3), n - row);
+        if (edits.Below(3) == 0) {
+            store.DeleteList(row, std::max(count, 1));
+        } else {
+            TEditorStringList list;
+            for (int k = edits.Below(3) + (count == 0 ? 1 : 0); k > 0; --k) {
+                std::string text = edits.Piece();
+                text += edits.Piece();
+                list.Add(text.substr(0, 16));  // short: a row that needs no wrap
+            }
+            // Rows that become the last end as the last row did.
+            if (row + count == n && list.GetCount() > 0) list.SetRows(list.GetCount() - 1, store.GetRows(n - 1));
+            store.ChangeList(row, count, &list);
+        }
+        store.UndoObj()->Clear();
+    }
+};
+
+// Every edit path keeps the quote sums right: one random sequence with wrapping on and off, with
+// questions sometimes after every change and sometimes only after several, so that the sums are
+// settled from every kind of pending state, and sometimes not asked at all before a load.
+TEST_F(TextQuotesFixture, QuotesAgreeWithASearchOfTheTextAfterRandomEdits)
+{
+    TempDir dir;
+    editor.Lines()->SetTextStr(edits.RandomText(300));
+    Check("start");
+    for (int step = 0; step < 1500; ++step) {
+        if (edits.Below(8) == 0) RowEdit();
+        else edits.RandomEdit(dir);
+        if (edits.Below(3) == 0) Check(("step " + std::to_string(step)).c_str());
+        if (HasFatalFailure()) return;
+    }
+    Check("end");
+}
+
+TEST_F(TextQuotesFixture, QuotesAtTheEdgesOfTheTextAndItsLines)
+{
+    struct Case {
+        const char* Text;
+        int At;
+        int Before[2], From[2];  // for '"' and '\''
+    };
+    const Case cases[] = {
+        {"", 0, {-1, -1}, {-1, -1}},
+        {"", 5, {-1, -1}, {-1, -1}},
+        {"abc\r\ndef", 4, {-1, -1}, {-1, -1}},        // no quotes at all
+        {"\"ab'", 0, {-1, -1}, {0, 3}},               // a quote as the first byte
+        {"\"ab'", 1, {0, -1}, {-1, 3}},
+        {"\"ab'", 4, {0, 3}, {-1, -1}},               // and as the last
+        {"\"ab'", 99, {0, 3}, {-1, -1}},              // past the end: clamped
+        {"\"ab'", -7, {-1, -1}, {0, 3}},              // before the start
+        {"ab\"\r\n'c", 3, {2, -1}, {-1, 5}},          // a quote right before a line end, asked from the end
+        {"ab\"\r\n'c", 4, {2, -1}, {-1, 5}},          // asked from inside the line end
+        {"ab\"\r\n'c", 5, {2, -1}, {-1, 5}},
+        {"ab\"\r\n'c", 6, {2, 5}, {-1, -1}},
+        {"'\r\n\r\n\r\n\"", 7, {-1, 0}, {7, -1}},     // empty lines between
+        {"'\r\n\r\n\r\n\"", 1, {-1, 0}, {7, -1}},
+        {"x\"\r\n", 4, {1, -1}, {-1, -1}},            // the end after a final line end
+        {"\x83\x5C\"\x95\x7C'", 3, {2, -1}, {-1, 5}}, // trail bytes that are ASCII characters
+    };
+    for (const Case& c : cases) {
+        editor.Lines()->SetTextStr(c.Text);
+        ASSERT_EQ(store.ListToStr(), c.Text);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(store.Quotes().QuoteBefore(c.At, kQuotes[k]), c.Before[k]) << '"' << c.Text << "\" at " << c.At << " " << kQuotes[k];
+            EXPECT_EQ(store.Quotes().QuoteFrom(c.At, kQuotes[k]), c.From[k]) << '"' << c.Text << "\" at " << c.At << " " << kQuotes[k];
+        }
+    }
+}
+
+// A quote far from the place asked from, across many rows and a long wrapped line: the answer
+// comes from the rows' sums, and a keystroke that adds or takes the only quote is seen at once.
+TEST_F(TextQuotesFixture, AKeystrokeFarAwayMovesTheAnswer)
+{
+    editor.WrapOption()->SetWrapByte(20);
+    editor.SetWordWrap(true);
+    std::string text = "<p title='a'>\r\n";
+    for (int i = 0; i < 5000; ++i) text += "plain row\r\n";
+    text += std::string(500, 'w') + "\r\n";  // 25 wrapped rows
+    editor.Lines()->SetTextStr(text + "end");
+    const int end = store.TextLength();
+    EXPECT_EQ(store.Quotes().QuoteBefore(end, '\''), 11);
+    EXPECT_EQ(store.Quotes().QuoteFrom(12, '\''), -1);
+    EXPECT_EQ(store.Quotes().QuoteBefore(end, '"'), -1);
+
+    const int row = store.GetCount() - 10;  // inside the wrapped line
+    const std::string wrapped = store.Get(row);
+    store.UpdateList(row, 1, wrapped.substr(0, 3) + "\"" + wrapped.substr(3));
+    const int at = store.RowOffset(row) + 3;
+    EXPECT_EQ(store.Quotes().QuoteBefore(end + 1, '"'), at);
+    EXPECT_EQ(store.Quotes().QuoteFrom(0, '"'), at);
+    EXPECT_EQ(store.Quotes().QuoteBefore(at, '"'), -1);
+    EXPECT_EQ(store.Quotes().QuoteFrom(at + 1, '"'), -1);
+
+    store.UpdateList(0, 1, "<p title=a>\r\n");
+    EXPECT_EQ(store.Quotes().QuoteBefore(end, '\''), -1);
+    EXPECT_EQ(store.Quotes().QuoteFrom(0, '"'), at - 2);
+    editor.Undo();
+    EXPECT_EQ(store.Quotes().QuoteBefore(end, '\''), 11);
+}
+
+}  // namespace
