@@ -2,6 +2,7 @@
 #include "html/EditorSelection.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "editor/VEditor.h"
 #include "vcl/Clipbrd.h"
@@ -62,7 +63,7 @@ htmltext::TTextKey KeyOf(const TEditor* Editor)
                 Length = rows->TextLength();
                 return rows->ReaderMemo(Top, Bottom);
             },
-            RangeOf(Editor)};
+            RangeOf(Editor), INT_MAX, &rows->Quotes()};
 }
 
 }  // namespace editsel
