@@ -230,6 +230,20 @@ public:
             FNoneFrom[k] = Last[k] + 1;
         }
     }
+    // The store's quote places serve the text before End.
+    void Places(const TTextQuotes* Places, int End)
+    {
+        FPlaces = Places;
+        FPlacesEnd = End;
+    }
+    // The partner of a quote that opened a value before At, the first Quote from At on, where the
+    // store's quote places tell it: -1 where they do not.
+    int Partner(int At, char Quote) const
+    {
+        if (!FPlaces) return -1;
+        const int q = FPlaces->QuoteFrom(At, Quote);
+        return q >= 0 && q < FPlacesEnd ? q : -1;
+    }
     bool After(int At, char Quote)
     {
         const int k = QuoteKind(Quote);
@@ -269,6 +283,8 @@ private:
     std::string_view FWhole;
     int FNext[2] = {-1, -1};
     int FNoneFrom[2] = {INT_MAX, INT_MAX};
+    const TTextQuotes* FPlaces = nullptr;
+    int FPlacesEnd = 0;
     AnsiString FPiece;  // the bytes read last, from FPieceAt on
     int FPieceAt = 0;
     bool FPieceShort = false;  // they reach the text's end
@@ -363,6 +379,14 @@ public:
         if (FValid < FBefore.size()) FBefore[FValid] = State;
         else FAfter[FValid - FBefore.size()] = Encode(State);
         if (++FValid < Count()) Mark(FValid) |= kBroken;
+    }
+    // The states kept from Valid() to Next (excluded) go; the one at Next no longer follows.
+    void Drop(size_t Next)
+    {
+        if (Next <= FValid) return;
+        MoveGap(Next < Count() ? AtOf(Next) : Length + 1);
+        FBefore.resize(FValid);
+        if (FValid < Count()) Mark(FValid) |= kBroken;
     }
     // The reading of the text as it is stands in State past the last valid state, before the next
     // state kept (if any): State is kept between them.
@@ -535,6 +559,17 @@ private:
     bool Keep(int To, const TMark& Mark, int& Limit)
     {
         TKept& kept = *FKeep;
+        if (FShadow) {
+            const size_t next = std::max(kept.Valid(), kept.Before(FS.At - 1) + 1);
+            const bool met = next < kept.Count() && kept.AtOf(next) == FS.At && Same(kept.Get(next), FS);
+            if (!met && FS.At < FShadowEnd + 2 * kKeptEvery) {
+                if (next < kept.Count() && kept.AtOf(next) > FS.At) Limit = std::min(Limit, kept.AtOf(next));
+                return true;
+            }
+            // The states passed over go: a state kept after them serves, or this reading keeps its own.
+            kept.Drop(next);
+            FShadow = false;
+        }
         if (kept.Valid() < kept.Count()) {
             const int next = kept.AtOf(kept.Valid());
             if (next <= FS.At) {
@@ -660,7 +695,20 @@ private:
         }
         case TStand::Double:
         case TStand::Single: {
-            const size_t q = Find(FS.Stand == TStand::Double ? '"' : '\'', i, lim);
+            const char quote = FS.Stand == TStand::Double ? '"' : '\'';
+            // A value whose partner the store knows is passed over unread: every place in it
+            // stands in the same state.
+            if (const int partner = FQuotes.Partner(FS.At, quote); partner >= 0) {
+                const int to = std::min(partner, To);
+                // States kept inside it were read otherwise: they wait, in case the quote that
+                // opened the value loses its partner again, and this reading keeps none there.
+                if (FKeep && !FShadow && FKeep->Valid() < FKeep->Count() && FKeep->AtOf(FKeep->Valid()) <= to) FShadow = true;
+                if (partner < To) FS.Stand = TStand::BeforeName;
+                FS.At = partner < To ? partner + 1 : To;
+                FShadowEnd = FS.At;
+                return kGoing;
+            }
+            const size_t q = Find(quote, i, lim);
             if (q == npos) return Go(lim), true;
             FS.Stand = TStand::BeforeName;
             return Go(q + 1), true;
@@ -756,6 +804,10 @@ private:
     std::string_view FWhole;
     TQuotes& FQuotes;
     TKept* FKeep;
+    // The reading passed over states kept inside a value (FKeep's, from its valid ones on, up to
+    // FShadowEnd): it keeps none until it meets one kept after them, or has read far past them.
+    bool FShadow = false;
+    int FShadowEnd = 0;
     TState FS;
     AnsiString FText;  // the bytes read from FFrom on, when the text is not read whole
     int FFrom = 0;  // the place of the bytes' first
@@ -776,6 +828,7 @@ public:
         if (!FKept) return;
         if (Key.Agrees == INT_MAX) {
             FQuotes.Know(FKept->Last);
+            FQuotes.Places(Key.Quotes, INT_MAX);
             return;
         }
         // The states of Key's text serve up to the place from which the two texts may be read
@@ -786,6 +839,7 @@ public:
         if (FKept->AtOf(FKept->Valid() - 1) < FBound) {
             TQuotes quotes(own);
             quotes.Know(FKept->Last);
+            quotes.Places(Key.Quotes, INT_MAX);
             TWalker(own, {}, quotes, FKept, FKept->Get(FKept->Valid() - 1)).Run(FBound);
         }
         int last[2];
@@ -796,6 +850,7 @@ public:
             if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) FBound = std::min(FBound, q);
         }
         FQuotes.Know(last);
+        FQuotes.Places(Key.Quotes, Key.Agrees);
     }
 
     // A reading standing where the reading from the top stands at At: every mark that begins
