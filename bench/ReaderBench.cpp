@@ -282,6 +282,14 @@ void BM_TypingAidCheckOfATypedLt(benchmark::State& state)
         editsel::SetSelLength(m->Memo, 2 + std::max(added, 0));
         editsel::SetSelText(m->Memo, "<b");
     };
+    // One key before the steps: the first reading of the page after its load is
+    // BM_FirstReadingAfterLoad's, not a key's.
+    {
+        rewrite();
+        char key = ' ';
+        m->SmartEdit->KeyPress(m->Memo, key);
+        m->SmartEdit->Hide();
+    }
     bool opened = false;
     for (auto _ : state) {
         state.PauseTiming();

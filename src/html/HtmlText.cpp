@@ -312,6 +312,10 @@ public:
     // Where the last reading stood (At -1 for none): readings near each other (those at the caret
     // after a key) go on from it. A change before it drops it.
     TState Near = None();
+    // The states of the text read with other last quotes: those of a text that agrees with this
+    // one up to a place (the typing aid's text as typed, which ends at the caret), where a quote
+    // before that place finds its partner only after it. Null until such a text is read.
+    std::unique_ptr<TKept> Typed;
 
     TKept() { FBefore.push_back(TState()); }  // the top's state, which nothing changes
     static TState None()
@@ -506,7 +510,14 @@ TKept* TakeKept(const TTextRange& Range, const TTextKey& Key)
         last[k] = lastBefore(top, length - bottom, kQuotes[k]);
         if (last[k] < 0) last[k] = old >= top ? lastBefore(0, top, kQuotes[k]) : old;
     }
-    kept.Change(top, kept.Length - bottom, length);
+    const int moved = kept.Length - bottom, shift = length - kept.Length;
+    kept.Change(top, moved, length);
+    if (kept.Typed) {
+        // Its last quotes move with the bytes; one among those replaced lies at or after the top,
+        // where no state is kept, as far as its reading can tell.
+        for (int& q : kept.Typed->Last) q = q < top ? q : q >= moved ? q + shift : top;
+        kept.Typed->Change(top, moved, length);
+    }
     // A quote kept (before top) has its partner when it stands before the last quote of its
     // kind: the earlier of the two last quotes found its partner or lost it (the quotes between
     // them lie among the bytes replaced).
@@ -831,23 +842,39 @@ public:
             FQuotes.Places(Key.Quotes, INT_MAX);
             return;
         }
-        // The states of Key's text serve up to the place from which the two texts may be read
-        // otherwise: a little before the first byte they may differ in, and the last quote of a
-        // kind before it when it finds its partner in one text but not in the other (a quote
-        // before it finds that quote in both).
+        // The states of Key's text serve up to a little before the first byte the two texts may
+        // differ in, when its quotes before that place find their partners in both alike: only
+        // the last quote of a kind there may find its partner in Key's text alone.
         FBound = std::max(0, Key.Agrees - kLookahead);
-        if (FKept->AtOf(FKept->Valid() - 1) < FBound) {
-            TQuotes quotes(own);
-            quotes.Know(FKept->Last);
-            quotes.Places(Key.Quotes, INT_MAX);
-            TWalker(own, {}, quotes, FKept, FKept->Get(FKept->Valid() - 1)).Run(FBound);
-        }
         int last[2];
+        bool alike = true;
         for (int k = 0; k < 2; ++k) {
             const int q = Key.Quotes ? Key.Quotes->QuoteBefore(Key.Agrees, kQuotes[k]) : LastQuote(own, 0, Key.Agrees, kQuotes[k]);
             const int typed = LastFrom(Range, Key.Agrees, kQuotes[k]);
             last[k] = typed >= 0 ? typed : q;
-            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) FBound = std::min(FBound, q);
+            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) alike = false;
+        }
+        if (!alike) {
+            // Else the states of Key's text read with this text's last quotes serve: kept apart,
+            // for the next reading of such a text.
+            if (!FKept->Typed) {
+                FKept->Typed = std::make_unique<TKept>();
+                FKept->Typed->Length = FKept->Length;
+                for (int k = 0; k < 2; ++k) FKept->Typed->Last[k] = last[k];
+            }
+            TKept& typed = *FKept->Typed;
+            for (int k = 0; k < 2; ++k) {
+                const int old = typed.Last[k] < 0 ? INT_MAX : typed.Last[k], now = last[k] < 0 ? INT_MAX : last[k];
+                if (old != now) typed.Flip(std::min(old, now));
+                typed.Last[k] = last[k];
+            }
+            FKept = &typed;
+        }
+        if (FKept->AtOf(FKept->Valid() - 1) < FBound) {
+            TQuotes quotes(own);
+            quotes.Know(FKept->Last);
+            quotes.Places(Key.Quotes, alike ? INT_MAX : Key.Agrees);
+            TWalker(own, {}, quotes, FKept, FKept->Get(FKept->Valid() - 1)).Run(FBound);
         }
         FQuotes.Know(last);
         FQuotes.Places(Key.Quotes, Key.Agrees);

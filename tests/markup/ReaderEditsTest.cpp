@@ -977,3 +977,49 @@ TEST_F(ReaderEditsWindowTest, AQuoteTypedBelowAScriptTagMakesTheRestItsText)
     }
 }
 
+
+// The typing aid reads the text as typed: the editor's up to the caret, then the closing mark. With
+// the editor's key it must read it as a fresh reading of that text does, whatever the editor's text
+// holds after the caret (a quote whose partner lies only there) and whatever was read and typed
+// before: pages with long values, edits of quotes above and below the caret, readings of the
+// editor's text between them.
+TEST_F(ReaderEditsFixture, TheTextAsTypedIsReadAsAFreshCopyOfIt)
+{
+    const char* const kPieces[] = {"\"", "'", "<b ", ">", "<!--", "-->", "<p title=\"", "\">", "x ", "\r\n", "<script>", "</script>"};
+    int compared = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        std::string page;
+        while (page.size() < 30000) {
+            page += kPieces[random() % std::size(kPieces)];
+            if (random() % 4 == 0) page += std::string(random() % 3000, 'y');
+        }
+        Load(page);
+        for (int step = 0; step < 40; ++step) {
+            std::string text = Text();
+            const int size = static_cast<int>(text.size());
+            // An edit through the editor, then a reading of its text somewhere, as the caret's are.
+            const int at = static_cast<int>(random() % static_cast<uint32_t>(size + 1));
+            editsel::SetSelStart(E, at);
+            editsel::SetSelLength(E, random() % 3 == 0 ? std::min(size - at, static_cast<int>(random() % 5)) : 0);
+            editsel::SetSelText(E, kPieces[random() % std::size(kPieces)]);
+            text = Text();
+            if (random() % 2) Keyed(static_cast<int>(random() % (text.size() + 1)));
+            const int caret = static_cast<int>(random() % (text.size() + 1));
+            const std::string close = random() % 2 ? ">" : "-->";
+            const std::string typed = text.substr(0, static_cast<size_t>(caret)) + close;
+            htmltext::TTextKey key = editsel::KeyOf(E);
+            key.Agrees = caret;
+            for (const int reach : {kReach, 1 << 20}) {
+                int open = -1, closeAt = -1;
+                const TMarkup fresh = htmltext::CaretMarkupAt(htmltext::StringRange(typed), caret, reach, open, closeAt);
+                const std::string want = Span(fresh, open, closeAt);
+                open = closeAt = -1;
+                const TMarkup keyed = htmltext::CaretMarkupAt(htmltext::StringRange(typed), caret, reach, open, closeAt, key);
+                ASSERT_EQ(Span(keyed, open, closeAt), want) << "seed " << seed << ", step " << step << ", caret " << caret;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
