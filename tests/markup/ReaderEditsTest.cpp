@@ -990,22 +990,28 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedIsReadAsAFreshCopyOfIt)
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);
         std::string page;
-        while (page.size() < 30000) {
+        while (page.size() < 20000) {
             page += kPieces[random() % std::size(kPieces)];
             if (random() % 4 == 0) page += std::string(random() % 3000, 'y');
         }
-        Load(page);
-        for (int step = 0; step < 40; ++step) {
+        // Typing goes on at a place in the page's second half, above a quote that may partner one
+        // above it; now and then the edit is elsewhere.
+        Load(page + "\r\n\"\r\n" + page);
+        int caret = static_cast<int>(page.size() / 2);
+        for (int step = 0; step < 60; ++step) {
             std::string text = Text();
             const int size = static_cast<int>(text.size());
             // An edit through the editor, then a reading of its text somewhere, as the caret's are.
-            const int at = static_cast<int>(random() % static_cast<uint32_t>(size + 1));
+            const bool typing = random() % 4 != 0;
+            const int at = typing ? caret : static_cast<int>(random() % static_cast<uint32_t>(size + 1));
+            const char* piece = kPieces[random() % std::size(kPieces)];
             editsel::SetSelStart(E, at);
-            editsel::SetSelLength(E, random() % 3 == 0 ? std::min(size - at, static_cast<int>(random() % 5)) : 0);
-            editsel::SetSelText(E, kPieces[random() % std::size(kPieces)]);
+            editsel::SetSelLength(E, !typing && random() % 3 == 0 ? std::min(size - at, static_cast<int>(random() % 5)) : 0);
+            editsel::SetSelText(E, piece);
             text = Text();
+            if (typing) caret += static_cast<int>(std::char_traits<char>::length(piece));
+            else if (at < caret) caret = std::min(caret, static_cast<int>(text.size()));
             if (random() % 2) Keyed(static_cast<int>(random() % (text.size() + 1)));
-            const int caret = static_cast<int>(random() % (text.size() + 1));
             const std::string close = random() % 2 ? ">" : "-->";
             const std::string typed = text.substr(0, static_cast<size_t>(caret)) + close;
             htmltext::TTextKey key = editsel::KeyOf(E);
