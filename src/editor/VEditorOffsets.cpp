@@ -28,10 +28,24 @@ TRowBytes::TSum TRowBytes::Of(const TRowAttributeStringList& Rows, int Row)
 TRowQuotes::TSum TRowQuotes::Of(const TRowAttributeStringList& Rows, int Row)
 {
     TSum n;
-    // bytes: quotes are below 0x40. Both kinds in one pass, which the compiler vectorises.
-    for (const char c : Rows.GetView(Row)) {
-        n.Double += c == '"';
-        n.Single += c == '\'';
+    // bytes: quotes are below 0x40. Eight bytes at a time: a byte of the word is the quote exactly
+    // where the word XORed with eight quotes has a zero byte, and those are counted at once.
+    const std::string_view s = Rows.GetView(Row);
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    auto zeros = [](uint64_t X) {
+        const uint64_t t = ~(((X & kLow7) + kLow7) | X | kLow7);  // the top bit of each zero byte
+        return static_cast<uint32_t>(((t >> 7) * 0x0101010101010101ULL) >> 56);
+    };
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        n.Double += zeros(w ^ 0x2222222222222222ULL);
+        n.Single += zeros(w ^ 0x2727272727272727ULL);
+    }
+    for (; i < s.size(); ++i) {
+        n.Double += s[i] == '"';
+        n.Single += s[i] == '\'';
     }
     return n;
 }

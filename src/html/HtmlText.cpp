@@ -707,9 +707,13 @@ private:
         case TStand::Double:
         case TStand::Single: {
             const char quote = FS.Stand == TStand::Double ? '"' : '\'';
-            // A value whose partner the store knows is passed over unread: every place in it
-            // stands in the same state.
-            if (const int partner = FQuotes.Partner(FS.At, quote); partner >= 0) {
+            if (const size_t q = Find(quote, i, lim); q != npos) {
+                FS.Stand = TStand::BeforeName;
+                return Go(q + 1), true;
+            }
+            // A value that runs on past the bytes at hand, whose partner the store knows, is passed
+            // over unread: every place in it stands in the same state.
+            if (const int partner = FQuotes.Partner(FFrom + static_cast<int>(lim), quote); partner >= 0) {
                 const int to = std::min(partner, To);
                 // States kept inside it were read otherwise: they wait, in case the quote that
                 // opened the value loses its partner again, and this reading keeps none there.
@@ -719,10 +723,7 @@ private:
                 FShadowEnd = FS.At;
                 return kGoing;
             }
-            const size_t q = Find(quote, i, lim);
-            if (q == npos) return Go(lim), true;
-            FS.Stand = TStand::BeforeName;
-            return Go(q + 1), true;
+            return Go(lim), true;
         }
         case TStand::Content: return Content(i, lim);
         default: break;
