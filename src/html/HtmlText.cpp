@@ -30,8 +30,10 @@ namespace {
 // few kilobytes as a reading from the top passes them, and a reading resumes from the nearest one
 // before its place: the answer is the one a reading from the top gives, by construction. A state
 // depends on the bytes before it and a few after (kLookahead), and on whether the quotes that
-// opened a value before it had a partner: what an edit could change is dropped, from the first
-// byte the edit changed and from the first quote whose partner appeared or went.
+// opened a value before it had a partner: what an edit changes waits, from the first byte the edit
+// changed and from the quote whose partner appeared or went, to be met again by a reading that
+// stands in the same state at the same place. Where the row store keeps the quotes' places, a
+// value that runs on is passed over unread.
 //
 // Where the reader differs from a browser: a quote that opens a value but has no partner anywhere
 // after it in the text is an ordinary character that begins an unquoted value (a browser would
