@@ -79,9 +79,13 @@ bool ScriptDeclaresFunction(const AnsiString& Text, const AnsiString& Name)
 {
     // A name the text does not hold is declared nowhere: the page is not read for its scripts.
     if (Name.empty() || AnsiFind(Text, Name) == npos) return false;
-    const std::vector<THtmlMethod::TScript> scripts = THtmlMethod::Scripts(Text);
-    return std::any_of(scripts.begin(), scripts.end(),
-                       [&](const THtmlMethod::TScript& S) { return !S.Src && DeclaresFunction(S.Content(Text), Name); });
+    // The page is read as far as the first script that declares it.
+    bool declared = false;
+    THtmlMethod::ForEachScript(StringRange(Text), static_cast<int>(Text.size()), [&](const THtmlMethod::TScript& S) {
+        declared = !S.Src && DeclaresFunction(S.Content(Text), Name);
+        return !declared;
+    });
+    return declared;
 }
 
 // Replaces line Index of the editor by its first At bytes and a new line of the rest: one
