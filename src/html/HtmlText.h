@@ -110,26 +110,36 @@ public:
     TTextRange(F Read) : FRead(std::move(Read))
     {
     }
-    // Text must outlive the range.
+    // The bytes of Text, which must outlive the range.
     static TTextRange Of(std::string_view Text)
     {
         TTextRange r;
-        r.FWhole = Text.data() ? Text : std::string_view("", 0);
+        r.FView = Text.data() ? Text : std::string_view("", 0);
+        return r;
+    }
+    // The string Text as it is when it is read: it must outlive the range, and may change between
+    // two readings.
+    static TTextRange Of(const AnsiString& Text)
+    {
+        TTextRange r;
+        r.FString = &Text;
         return r;
     }
     AnsiString operator()(int Offset, int Count) const
     {
-        if (!FWhole.data()) return FRead(Offset, Count);
-        const size_t from = std::min(FWhole.size(), static_cast<size_t>(std::max(Offset, 0)));
-        return AnsiString(FWhole.substr(from, static_cast<size_t>(std::max(Count, 0))));
+        const std::string_view whole = Whole();
+        if (!whole.data()) return FRead(Offset, Count);
+        const size_t from = std::min(whole.size(), static_cast<size_t>(std::max(Offset, 0)));
+        return AnsiString(whole.substr(from, static_cast<size_t>(std::max(Count, 0))));
     }
-    explicit operator bool() const { return FWhole.data() || FRead; }
+    explicit operator bool() const { return Whole().data() || FRead; }
     // The whole text when it is held whole; a view without data otherwise.
-    std::string_view Whole() const { return FWhole; }
+    std::string_view Whole() const { return FString ? std::string_view(*FString) : FView; }
 
 private:
     std::function<AnsiString(int Offset, int Count)> FRead;
-    std::string_view FWhole;
+    std::string_view FView;
+    const AnsiString* FString = nullptr;
 };
 // Text read in pieces, and whole; Text must outlive the range.
 inline TTextRange StringRange(const AnsiString& Text) { return TTextRange::Of(Text); }
