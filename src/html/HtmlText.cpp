@@ -556,7 +556,18 @@ public:
     {
         while (FS.At < To && FS.At < FEnd) {
             int limit = std::min(To, Fill());
-            if (FKeep && !Keep(To, Mark, limit)) continue;
+            if (FKeep) {
+                // What a reading that keeps states does is due only at the places Keep names.
+                if (FShadow || FS.At >= FKeepAt) {
+                    int stop = INT_MAX;
+                    if (!Keep(To, Mark, stop)) {
+                        FKeepAt = 0;
+                        continue;
+                    }
+                    FKeepAt = stop;
+                }
+                limit = std::min(limit, FKeepAt);
+            }
             const int step = Step(limit, To, Mark);
             if (step == kStopped) return false;
             if (step == kReached) break;
@@ -822,6 +833,7 @@ private:
     // FShadowEnd): it keeps none until it meets one kept after them, or has read far past them.
     bool FShadow = false;
     int FShadowEnd = 0;
+    int FKeepAt = 0;  // the next place at which Keep has something to do
     TState FS;
     AnsiString FText;  // the bytes read from FFrom on, when the text is not read whole
     int FFrom = 0;  // the place of the bytes' first
