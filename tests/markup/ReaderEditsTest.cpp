@@ -1029,3 +1029,28 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedIsReadAsAFreshCopyOfIt)
     }
     EXPECT_GT(compared, 0);
 }
+
+// A quote typed at the end of a page gives a quote at its top its partner, so that the page between
+// is one value, and deleting it takes the partner again, in turn: the states kept inside the value
+// by the reading before wait there and serve again. Read after each key at the end and at places
+// all through the page, the keyed readings are the fresh ones.
+TEST_F(ReaderEditsFixture, AQuoteTypedAndDeletedAtTheEndAgainAndAgain)
+{
+    const std::string body = Repeated("<p>text <b>b</b></p>\r\n", 3000);
+    for (const std::string top : {"<p title=\"lone>x</p>\r\n", "<script a=\">x</script>\r\n", "<p title='lone>x</p>\r\n"}) {
+        SCOPED_TRACE(top);
+        Load(top + body);
+        const char quote = top.find('"') != std::string::npos ? '"' : '\'';
+        const int end = static_cast<int>(Text().size());
+        Keyed(end);
+        for (int key = 0; key < 6; ++key) {
+            editsel::SetSelStart(E, end);
+            if (key % 2 == 1) editsel::SetSelLength(E, 1);
+            editsel::SetSelText(E, key % 2 == 0 ? std::string(1, quote) : std::string());
+            const int size = static_cast<int>(Text().size());
+            for (const int at : {size, size - 3, size / 2, 5000, 9000, 30, size - 4100}) {
+                EXPECT_EQ(KeyedSpan(at, 1 << 20), FreshSpan(at, 1 << 20)) << "key " << key << ", at " << at;
+            }
+        }
+    }
+}
