@@ -222,8 +222,6 @@ constexpr char kQuotes[2] = {'"', '\''};
 class TQuotes {
 public:
     explicit TQuotes(const TTextRange& Range) : FRange(Range), FWhole(Range.Whole()) {}
-    // The quotes of a text read whole.
-    explicit TQuotes(std::string_view Whole) : FRange(kNoRange), FWhole(Whole.data() ? Whole : std::string_view("", 0)) {}
     // The last quote of each kind (-1 for none), known beforehand.
     void Know(const int (&Last)[2])
     {
@@ -280,7 +278,6 @@ public:
     }
 
 private:
-    static inline const TTextRange kNoRange;
     const TTextRange& FRange;
     std::string_view FWhole;
     int FNext[2] = {-1, -1};
@@ -541,8 +538,8 @@ using TMark = std::function<bool(int At, bool Open, TMarkup Kind, const TState& 
 // keeps the states it passes.
 class TWalker {
 public:
-    TWalker(const TTextRange& Range, std::string_view Whole, TQuotes& Quotes, TKept* Keep, const TState& From)
-        : FRange(Range), FWhole(Whole.data() ? Whole : Range.Whole()), FQuotes(Quotes), FKeep(Keep), FS(From)
+    TWalker(const TTextRange& Range, TQuotes& Quotes, TKept* Keep, const TState& From)
+        : FRange(Range), FWhole(Range.Whole()), FQuotes(Quotes), FKeep(Keep), FS(From)
     {
         if (FWhole.data()) FEnd = static_cast<int>(FWhole.size());
     }
@@ -889,7 +886,7 @@ public:
             TQuotes quotes(own);
             quotes.Know(FKept->Last);
             quotes.Places(Key.Quotes, alike ? INT_MAX : Key.Agrees);
-            TWalker(own, {}, quotes, FKept, FKept->Get(FKept->Valid() - 1)).Run(FBound);
+            TWalker(own, quotes, FKept, FKept->Get(FKept->Valid() - 1)).Run(FBound);
         }
         FQuotes.Know(last);
         FQuotes.Places(Key.Quotes, Key.Agrees);
@@ -900,7 +897,7 @@ public:
     TWalker At(int At)
     {
         if (!FKept) {
-            TWalker w(FRange, {}, FQuotes, nullptr, TState());
+            TWalker w(FRange, FQuotes, nullptr, TState());
             w.Run(At);
             return w;
         }
@@ -915,13 +912,13 @@ public:
             from = FKept->Near;
             keep = nullptr;
         }
-        TWalker w(FRange, {}, FQuotes, keep, from);
+        TWalker w(FRange, FQuotes, keep, from);
         w.Run(At);
         if (own) FKept->Near = w.State();
         return w;
     }
     // A reading that begins in State.
-    TWalker From(const TState& State) { return TWalker(FRange, {}, FQuotes, nullptr, State); }
+    TWalker From(const TState& State) { return TWalker(FRange, FQuotes, nullptr, State); }
     // The states kept, in order, for a reading that looks back (the valid ones): null for a text
     // that keeps none.
     const TKept* Kept() const { return FBound == INT_MAX ? FKept : nullptr; }
@@ -1191,12 +1188,11 @@ void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
 void htmltext::ForEachTagOf(std::string_view Text, const std::function<void(size_t From, size_t To, bool Written)>& Tag,
                             const std::function<void(size_t From, size_t To)>& Comment)
 {
-    static const TTextRange kNone;
-    if (!Text.data()) Text = std::string_view("", 0);
-    TQuotes quotes(Text);
+    const TTextRange range = TTextRange::Of(Text);
+    TQuotes quotes(range);
     int open = -1;
     bool comment = false;
-    TWalker(kNone, Text, quotes, nullptr, TState()).Run(INT_MAX, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
+    TWalker(range, quotes, nullptr, TState()).Run(INT_MAX, [&](int D, bool IsOpen, TMarkup Kind, const TState&) {
         if (IsOpen) {
             open = D;
             comment = Kind == TMarkup::Comment;
