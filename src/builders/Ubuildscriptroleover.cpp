@@ -19,7 +19,7 @@ namespace {
 const char* const kPrefix = "kv4_ro_";
 
 // Where the first preload call of a roll-over stands in the content of a script that a browser
-// runs, as the markup reader reads the lines (THtmlMethod::Scripts): one in a comment, a value, the
+// runs, as the markup reader reads the lines (THtmlMethod::ForEachScript): one in a comment, a value, the
 // page's text or a script with SRC is none. Line is -1 when there is none; EndTag is the offset in
 // that line of the "<" of the script's end tag when that follows the call on its line, else npos.
 struct TPreload {

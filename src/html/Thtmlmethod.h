@@ -316,9 +316,9 @@ public:
     };
     static std::vector<TLineTag> LineTags(TStrings* Lines,
                                           const std::function<bool(const std::vector<TLineTag>&)>& Enough = {});
-    // The scripts of Text as the markup reader reads it from its top (none in a comment, a value
-    // or another script's content), in order: one for each script start tag, finished or being
-    // written, since a browser runs the content after either. Offsets are 0-based in Text. Open
+    // A script of a text as the markup reader reads it from its top (none in a comment, a value
+    // or another script's content): one for each script start tag, finished or being written,
+    // since a browser runs the content after either. Offsets are 0-based in the text. Open
     // and Close are the start tag's "<" and ">". The content runs from From (Close + 1) to just
     // before To: the "<" of the next markup read, which is the script's end tag, or the text's
     // end. EndOpen and EndClose are the end tag's "<" and ">", -1 without one. Src: the start tag
@@ -334,10 +334,9 @@ public:
             return Text.substr(from, std::min(Text.size(), static_cast<size_t>(To)) - from);
         }
     };
-    static std::vector<TScript> Scripts(const AnsiString& Text);
-    // Calls Each with each script of the text that Range reads whose start tag lies before To, as
-    // Scripts finds them, until it answers false; a script whose end tag does not lie before To has
-    // To INT_MAX and no end tag.
+    // Calls Each with each script of the text that Range reads whose start tag lies before To, in
+    // order, until it answers false; a script whose end tag does not lie before To has To INT_MAX
+    // and no end tag.
     static void ForEachScript(const htmltext::TTextRange& Range, int To, const std::function<bool(const TScript&)>& Each);
 
     // Script insertion into the document head ---------------------------------------------------
@@ -350,7 +349,7 @@ public:
     // when it has one; a script with SRC is none), or a new SCRIPT block before "</HEAD>", or a
     // whole new head before the BODY line (else at the top), unless the content of a script of
     // the editor's text (with no SRC) already declares a function of that very name. The HEAD and
-    // BODY tags are those of LineTags and the scripts those of Scripts, tags being written among
+    // BODY tags are those of LineTags and the scripts those of ForEachScript, tags being written among
     // them; no tag is rewritten. A "</HEAD>" or "</SCRIPT>" alone on its line is one in any
     // letter case. Each split and the insertion are undoable changes of the editor's
     // Lines; the selection is left wherever they leave it. Answers the bytes added above the caller's

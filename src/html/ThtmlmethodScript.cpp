@@ -235,17 +235,6 @@ void THtmlMethod::ForEachScript(const TTextRange& Range, int To, const std::func
     if (open && going) Each(*open);
 }
 
-std::vector<THtmlMethod::TScript> THtmlMethod::Scripts(const AnsiString& Text)
-{
-    std::vector<TScript> scripts;
-    ForEachScript(StringRange(Text), static_cast<int>(Text.size()), [&](const TScript& S) {
-        scripts.push_back(S);
-        scripts.back().To = std::min(S.To, static_cast<int>(Text.size()));
-        return true;
-    });
-    return scripts;
-}
-
 int THtmlMethod::InsertScriptIntoHead(TEditor* Editor, TStrings* Function, const AnsiString& Name, bool Library)
 {
     if (!Editor || ScriptDeclaresFunction(Editor->Lines()->GetTextStr(), Name)) return 0;
