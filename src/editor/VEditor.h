@@ -247,6 +247,9 @@ public:
     void OffsetToRow(int Offset, int& Row, int& Byte) const;
     // Length bytes of the text from offset Start (clamped to the text), line ends included.
     AnsiString TextRange(int Start, int Length) const;
+    // The same bytes without a copy where they lie in one piece, as a text read whole leaves its
+    // rows and line ends in its block; else copied into Buffer. Valid until the rows change.
+    std::string_view TextSpan(int Start, int Length, AnsiString& Buffer) const;
     // What a reader keeps of the text between its readings, with what tells it how much of that
     // still holds: Top bytes at the top and Bottom bytes at the end of the text are as they were
     // when the reader last took it (both the whole text when nothing changed since). Every change

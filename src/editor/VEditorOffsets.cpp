@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/VEditor.h"
 
@@ -28,24 +31,65 @@ TRowBytes::TSum TRowBytes::Of(const TRowAttributeStringList& Rows, int Row)
 TRowQuotes::TSum TRowQuotes::Of(const TRowAttributeStringList& Rows, int Row)
 {
     TSum n;
-    // bytes: quotes are below 0x40. Eight bytes at a time: a byte of the word is the quote exactly
-    // where the word XORed with eight quotes has a zero byte, and those are counted at once.
+    // bytes: quotes are below 0x40.
     const std::string_view s = Rows.GetView(Row);
+    const char* const p = s.data();
+    const size_t size = s.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: every lane that holds the quote adds one to its byte counter,
+    // and the counters are summed once for the row (before any of them can pass 255). The
+    // last bytes of a row of sixteen or more are read as the sixteen that end it, the lanes
+    // already counted masked off.
+    if (size >= 16) {
+        const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i d = zero, q = zero, dsum = zero, qsum = zero;
+        int run = 0;
+        auto add = [&](__m128i V, __m128i Mask) {
+            d = _mm_sub_epi8(d, _mm_and_si128(_mm_cmpeq_epi8(V, dq), Mask));
+            q = _mm_sub_epi8(q, _mm_and_si128(_mm_cmpeq_epi8(V, sq), Mask));
+            if (++run == 255) {
+                dsum = _mm_add_epi64(dsum, _mm_sad_epu8(d, zero));
+                qsum = _mm_add_epi64(qsum, _mm_sad_epu8(q, zero));
+                d = q = zero;
+                run = 0;
+            }
+        };
+        const __m128i all = _mm_set1_epi8(-1);
+        for (; i + 16 <= size; i += 16) add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), all);
+        if (i < size) {
+            // Lane k of the last sixteen is new where k >= 16 - (size - i).
+            alignas(16) static constexpr signed char kRamp[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                                                   0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
+                                                                   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRamp + (size - i)));
+            add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size - 16)), mask);
+            i = size;
+        }
+        dsum = _mm_add_epi64(dsum, _mm_sad_epu8(d, zero));
+        qsum = _mm_add_epi64(qsum, _mm_sad_epu8(q, zero));
+        n.Double = static_cast<uint32_t>(_mm_cvtsi128_si64(dsum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(dsum, dsum)));
+        n.Single = static_cast<uint32_t>(_mm_cvtsi128_si64(qsum) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(qsum, qsum)));
+        return n;
+    }
+#endif
+    // Eight bytes at a time: a byte of the word is the quote exactly where the word XORed with
+    // eight quotes has a zero byte, and those are counted at once.
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     auto zeros = [](uint64_t X) {
         const uint64_t t = ~(((X & kLow7) + kLow7) | X | kLow7);  // the top bit of each zero byte
         return static_cast<uint32_t>(((t >> 7) * 0x0101010101010101ULL) >> 56);
     };
-    size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
+        std::memcpy(&w, p + i, 8);
         n.Double += zeros(w ^ 0x2222222222222222ULL);
         n.Single += zeros(w ^ 0x2727272727272727ULL);
     }
-    for (; i < s.size(); ++i) {
-        n.Double += s[i] == '"';
-        n.Single += s[i] == '\'';
+    for (; i < size; ++i) {
+        n.Double += p[i] == '"';
+        n.Single += p[i] == '\'';
     }
     return n;
 }
@@ -309,4 +353,44 @@ AnsiString TEditorScreenStrings::TextRange(int Start, int Length) const
         }
     }
     return out;
+}
+
+std::string_view TEditorScreenStrings::TextSpan(int Start, int Length, AnsiString& Buffer) const
+{
+    const int64_t total = FOffsets.TextLength();
+    const int64_t from = std::clamp<int64_t>(Start, 0, total);
+    const int64_t to = std::clamp<int64_t>(from + std::max(Length, 0), from, total);
+    if (from == to) return std::string_view();
+    const size_t need = static_cast<size_t>(to - from);
+    const int count = GetCount();
+    // The bytes lie in place where every row that holds bytes starts right where the one before
+    // it ended with its line end, and every line end between them is CR LF in the block: each
+    // byte of the piece is then a row's own or a line end compared, all in one live block. The
+    // rows are entries of this list (no index check needed).
+    int r = FOffsets.FindRow(from);
+    int anchor = r;  // the first row from r on that holds bytes: blank rows hold none
+    while (anchor < count && anchor - r < 64 && !Entry(anchor).Text) ++anchor;
+    if (anchor < count && Entry(anchor).Text) {
+        const std::string_view block = BlockAround(Entry(anchor).Text);
+        const char* const lo = block.data();
+        const char* const hi = lo + block.size();
+        const char* next = Entry(anchor).Text;  // where the row to come must start
+        const char* const start = next - (FOffsets.RowStart(anchor) - from);
+        // Before the anchor, only the line ends of blank rows: CR LF, CR LF, ... up to it.
+        bool inPlace = lo && start >= lo;
+        for (const char* p = start; inPlace && p < next; ++p) inPlace = *p == ((next - p) % 2 ? '\n' : '\r');
+        for (r = anchor; inPlace && r < count; ++r) {
+            const TveStringItem& row = Entry(r);
+            if (row.Text && (row.Text != next || next >= hi)) break;
+            next += row.Length();
+            if (next - start >= static_cast<ptrdiff_t>(need)) return std::string_view(start, need);
+            if (static_cast<TRowAttribute>(row.Item & 3u) == raCrlf) {
+                if (hi - next < 2 || next[0] != '\r' || next[1] != '\n') break;
+                next += 2;
+            }
+            if (next - start >= static_cast<ptrdiff_t>(need)) return std::string_view(start, need);
+        }
+    }
+    Buffer = TextRange(Start, Length);
+    return Buffer;
 }

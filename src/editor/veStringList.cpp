@@ -95,6 +95,13 @@ void TveStringList::ReleaseBlockRow(const char* Text)
     }
 }
 
+std::string_view TveStringList::BlockAround(const char* P) const
+{
+    for (const TBlock& b : FBlocks)
+        if (b.Data && P >= b.Data && P < b.End) return std::string_view(b.Data, static_cast<size_t>(b.End - b.Data));
+    return std::string_view();
+}
+
 void TveStringList::FreeEntry(TveStringItem& E)
 {
     if (E.InBlock()) ReleaseBlockRow(E.Text);
@@ -156,12 +163,6 @@ void TveStringList::SetUpdateState(bool Updating)
 
 AnsiString TveStringList::Get(int Index) const { return AnsiString(GetView(Index)); }
 
-std::string_view TveStringList::GetView(int Index) const
-{
-    CheckIndex(Index);
-    const TveStringItem& e = FList[Index];
-    return e.Text ? std::string_view(e.Text, e.Length()) : std::string_view();
-}
 
 void TveStringList::Put(int Index, const AnsiString& S)
 {

@@ -81,6 +81,9 @@ public:
     }
     // Frees the block when no row points into it.
     void ReleaseBlockIfUnused(int Block);
+    // The bytes of the live shared block that holds P, from its first to the last byte any of its
+    // rows reached: empty when P lies in none (a row of its own, or another list's block).
+    std::string_view BlockAround(const char* P) const;
 
     // Exchanges only the entry arrays: for rows that were taken out with AppendEntryOf and come
     // back to the list that owns their blocks.
@@ -152,3 +155,12 @@ private:
     int FCapacity = 0;
     std::vector<TBlock> FBlocks;
 };
+
+// Inline: the row store's sums and readings ask it once a row.
+inline std::string_view TveStringList::GetView(int Index) const
+{
+    CheckIndex(Index);
+    const TveStringItem& e = FList[Index];
+    return e.Text ? std::string_view(e.Text, e.Length()) : std::string_view();
+}
+

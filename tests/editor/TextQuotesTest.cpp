@@ -70,6 +70,13 @@ struct TextQuotesFixture : ::testing::Test {
         const Answers search[2] = {{text, kQuotes[0]}, {text, kQuotes[1]}};
         const int n = static_cast<int>(text.size());
         for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Ask(search, ProbeBelow(n + 6) - 3));
+        // The pieces a reading takes, where they lie or copied, are the text's bytes.
+        for (int i = 0; i < 6; ++i) {
+            const int at = ProbeBelow(n + 2), count = ProbeBelow(i < 3 ? 40 : n + 2);
+            AnsiString buffer;
+            ASSERT_EQ(std::string(store.TextSpan(at, count, buffer)), text.substr(std::min(at, n), static_cast<size_t>(count)))
+                << "span " << at << " " << count;
+        }
         for (const int at : {INT_MIN, -1, 0, n - 1, n, n + 1, INT_MAX}) ASSERT_NO_FATAL_FAILURE(Ask(search, at));
         for (int i = 0; i < n; ++i) {
             if (text[static_cast<size_t>(i)] != '"' && text[static_cast<size_t>(i)] != '\'') continue;
@@ -117,6 +124,55 @@ TEST_F(TextQuotesFixture, QuotesAgreeWithASearchOfTheTextAfterRandomEdits)
         if (HasFatalFailure()) return;
     }
     Check("end");
+}
+
+// A text set whole lies in one block, line ends and all: a reading's pieces of it are read where
+// they lie, up to the first row written since, which lies elsewhere.
+TEST_F(TextQuotesFixture, PiecesOfATextSetWholeAreReadWhereTheyLie)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += i % 7 == 0 ? "\r\n" : "<p class=\"x\">\x83\x5C text</p>\r\n";
+    editor.Lines()->SetTextStr(text);
+    const int n = static_cast<int>(text.size());
+    // The piece and whether it was copied.
+    auto span = [&](int At, int Count) {
+        AnsiString buffer;
+        const std::string piece(store.TextSpan(At, Count, buffer));
+        return std::make_pair(piece, !buffer.empty());
+    };
+    // Up to the text's last line end, which lies past the last row's bytes.
+    for (const int at : {0, 1, 2, 3, 27, 28, 29})
+        EXPECT_EQ(span(at, n - 2 - at), std::make_pair(text.substr(at, n - 2 - at), false)) << at;
+    EXPECT_EQ(span(0, n).first, text);
+
+    store.UpdateList(100, 1, "<b>\r\n");
+    text = store.ListToStr();
+    const int row = store.RowOffset(100);
+    EXPECT_EQ(span(0, row), std::make_pair(text.substr(0, row), false));
+    EXPECT_EQ(span(row - 5, 20), std::make_pair(text.substr(row - 5, 20), true));
+
+    // Two blank rows in place of a row of bytes: before the next row lie that row's bytes, not
+    // the blank rows' line ends.
+    TEditorStringList blank;
+    blank.Add("");
+    blank.Add("");
+    store.ChangeList(50, 1, &blank);
+    text = store.ListToStr();
+    const int blankAt = store.RowOffset(50);
+    for (const int at : {blankAt, blankAt + 1, blankAt + 3})
+        EXPECT_EQ(span(at, 40).first, text.substr(at, 40)) << at;
+}
+
+// A row of thousands of quotes: counted sixteen bytes at a time, no count may wrap.
+TEST_F(TextQuotesFixture, ALongRowOfQuotesCountsThemAll)
+{
+    for (const size_t size : {4096u, 4111u, 8192u}) {
+        editor.Lines()->SetTextStr(std::string(size, '"') + "\r\n" + std::string(size, '\'') + "\r\nx");
+        const int end = store.TextLength();
+        EXPECT_EQ(store.Quotes().QuoteBefore(end, '"'), static_cast<int>(size) - 1) << size;
+        EXPECT_EQ(store.Quotes().QuoteBefore(end, '\''), static_cast<int>(2 * size + 1)) << size;
+        EXPECT_EQ(store.Quotes().QuoteFrom(static_cast<int>(size), '\''), static_cast<int>(size) + 2) << size;
+    }
 }
 
 TEST_F(TextQuotesFixture, QuotesAtTheEdgesOfTheTextAndItsLines)
