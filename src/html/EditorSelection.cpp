@@ -53,7 +53,8 @@ AnsiString TextAt(TEditor* Editor, int Offset, int Count)
 htmltext::TTextRange RangeOf(const TEditor* Editor)
 {
     const TEditorScreenStrings* rows = Editor->ListStore();
-    return [rows](int Offset, int Count) { return rows->TextRange(Offset, Count); };
+    return htmltext::TTextRange::OfSpans(
+        [rows](int Offset, int Count, AnsiString& Buffer) { return rows->TextSpan(Offset, Count, Buffer); });
 }
 
 htmltext::TTextKey KeyOf(const TEditor* Editor)

@@ -2,6 +2,7 @@
 #include "html/HtmlText.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <deque>
@@ -59,6 +60,15 @@ bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 
 // there with a parse error, as in "<b</p>", "<b x</p>", "<img src=x" above "<p>", or the "hi""
 // that follows an open quote's wrong partner. Such a tag is being written.
 bool OddInName(char C) { return C == '<' || C == '"' || C == '\''; }
+
+// The bytes that may change the state inside an element's name, an attribute's name or an
+// unquoted value: any other byte there leaves it as it is (they are all below 0x40, so never
+// the second byte of a character).
+constexpr auto kMatterInTag = [] {
+    std::array<bool, 256> t{};
+    for (const char c : std::string_view(" \t\r\n\f/<>=\"'")) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
 
 // Reads the byte C of a tag, standing in State (inside the tag, outside a quoted value), C not
 // being the ">" that ends it: the state after it. Written is set where a name of the tag holds a
@@ -155,9 +165,19 @@ bool IsEndTag(std::string_view Text, size_t Lt, int Region)
 int ContentAfter(std::string_view Text, size_t Open)
 {
     if (Open + 1 >= Text.size() || !IsAsciiLetter(Text[Open + 1])) return kComment;
-    for (int r = kScript; r < kRegions; ++r)
-        if (ElementNameAt(Text, Open + 1, kRegionNames[r])) return r;
-    return kComment;
+    // Most tags name none of them: the first letter tells which two at most it may name.
+    auto either = [&](int A, int B) {
+        return ElementNameAt(Text, Open + 1, kRegionNames[A]) ? A : B != kComment && ElementNameAt(Text, Open + 1, kRegionNames[B]) ? B : kComment;
+    };
+    switch (Text[Open + 1] | 0x20) {
+    case 's': return either(kScript, kStyle);
+    case 't': return either(kTextarea, kTitle);
+    case 'x': return either(kXmp, kComment);
+    case 'i': return either(kIframe, kComment);
+    case 'n': return either(kNoembed, kNoframes);
+    case 'p': return either(kPlaintext, kComment);
+    default: return kComment;
+    }
 }
 
 // The states a browser reads a script's content in: after "<!--" an end tag still ends it, but a
@@ -204,9 +224,10 @@ int LastQuote(const TTextRange& Range, int Lo, int Hi, char Quote)
         const void* q = memrchr(whole.data() + Lo, Quote, static_cast<size_t>(Hi - Lo));  // bytes: quotes are below 0x40
         return q ? static_cast<int>(static_cast<const char*>(q) - whole.data()) : -1;
     }
+    AnsiString buffer;
     for (int hi = Hi; hi > Lo;) {
         const int lo = std::max(Lo, hi - kWindow);
-        const AnsiString piece = Range(lo, hi - lo);
+        const std::string_view piece = Range.Span(lo, hi - lo, buffer);
         const void* q = memrchr(piece.data(), Quote, piece.size());  // bytes: quotes are below 0x40
         if (q) return lo + static_cast<int>(static_cast<const char*>(q) - piece.data());
         hi = lo;
@@ -244,7 +265,9 @@ public:
         const int q = FPlaces->QuoteFrom(At, Quote);
         return q >= 0 && q < FPlacesEnd ? q : -1;
     }
-    bool After(int At, char Quote)
+    // Whether the quote at At has a partner; Bytes, the text from BytesAt on, are the bytes at
+    // hand of the reading that asks, looked at first.
+    bool After(int At, char Quote, std::string_view Bytes = {}, int BytesAt = 0)
     {
         const int k = QuoteKind(Quote);
         if (FNext[k] > At) return true;
@@ -255,22 +278,35 @@ public:
             FNoneFrom[k] = At + 1;
             return false;
         }
-        // The text after it is read up to the next such quote; the piece read last serves the
-        // next question, so a reading reads each byte once for each kind of quote.
-        for (int at = At + 1;;) {
-            if (at < FPieceAt || at >= FPieceAt + static_cast<int>(FPiece.size())) {
-                if (FPieceShort && at >= FPieceAt + static_cast<int>(FPiece.size())) break;
-                FPieceAt = at;
-                FPiece = FRange(at, kWindow);
-                FPieceShort = static_cast<int>(FPiece.size()) < kWindow;
-            }
-            const size_t from = static_cast<size_t>(at - FPieceAt);
-            const void* q = std::memchr(FPiece.data() + from, Quote, FPiece.size() - from);  // bytes: quotes are below 0x40
-            if (q) {
-                FNext[k] = FPieceAt + static_cast<int>(static_cast<const char*>(q) - FPiece.data());
+        int at = At + 1;
+        // Most values end among the bytes the reading has at hand.
+        if (at >= BytesAt && at - BytesAt < static_cast<int>(Bytes.size())) {
+            const size_t from = static_cast<size_t>(at - BytesAt);
+            if (const void* q = std::memchr(Bytes.data() + from, Quote, Bytes.size() - from)) {  // bytes: quotes are below 0x40
+                FNext[k] = BytesAt + static_cast<int>(static_cast<const char*>(q) - Bytes.data());
                 return true;
             }
-            at = FPieceAt + static_cast<int>(FPiece.size());
+            at = BytesAt + static_cast<int>(Bytes.size());
+        }
+        // The text after them is read up to the next such quote; the piece read last serves the
+        // next question, so a reading reads each byte once for each kind of quote.
+        for (;;) {
+            std::string_view piece = Piece();
+            if (at < FPieceAt || at >= FPieceAt + static_cast<int>(piece.size())) {
+                if (FPieceShort && at >= FPieceAt + static_cast<int>(piece.size())) break;
+                FPieceAt = at;
+                piece = FRange.Span(at, kWindow, FBuffer);
+                FPiece = piece;
+                FCopied = piece.data() == FBuffer.data();
+                FPieceShort = static_cast<int>(piece.size()) < kWindow;
+            }
+            const size_t from = static_cast<size_t>(at - FPieceAt);
+            const void* q = std::memchr(piece.data() + from, Quote, piece.size() - from);  // bytes: quotes are below 0x40
+            if (q) {
+                FNext[k] = FPieceAt + static_cast<int>(static_cast<const char*>(q) - piece.data());
+                return true;
+            }
+            at = FPieceAt + static_cast<int>(piece.size());
             if (FPieceShort) break;
         }
         FNoneFrom[k] = At + 1;
@@ -284,7 +320,11 @@ private:
     int FNoneFrom[2] = {INT_MAX, INT_MAX};
     const TTextQuotes* FPlaces = nullptr;
     int FPlacesEnd = 0;
-    AnsiString FPiece;  // the bytes read last, from FPieceAt on
+    // The bytes read last, from FPieceAt on: where they lie, or copied into FBuffer.
+    std::string_view Piece() const { return FCopied ? std::string_view(FBuffer) : FPiece; }
+    std::string_view FPiece;
+    AnsiString FBuffer;
+    bool FCopied = false;
     int FPieceAt = 0;
     bool FPieceShort = false;  // they reach the text's end
 };
@@ -626,7 +666,9 @@ private:
         if ((FText.empty() && !FShort) || FS.At < FFrom || FS.At >= end) {
             // Most readings read a few kilobytes: the pieces grow as a reading goes on.
             FFrom = FS.At;
-            FText = FRange(FFrom, FWindow + kLookahead);
+            const std::string_view text = FRange.Span(FFrom, FWindow + kLookahead, FBuffer);
+            FText = text;
+            FCopied = text.data() == FBuffer.data();
             FShort = static_cast<int>(FText.size()) < FWindow + kLookahead;
             FWindow = std::min(FWindow * 4, kWindow);
             if (FShort) FEnd = FFrom + static_cast<int>(FText.size());
@@ -648,7 +690,7 @@ private:
     }
 
     // The bytes read, from FFrom on.
-    std::string_view Bytes() const { return FWhole.data() ? FWhole : std::string_view(FText); }
+    std::string_view Bytes() const { return FWhole.data() ? FWhole : FCopied ? std::string_view(FBuffer) : FText; }
 
     bool Emit(const TMark& Mark, size_t I, bool Open, TMarkup Kind)
     {
@@ -738,13 +780,18 @@ private:
         case TStand::Content: return Content(i, lim);
         default: break;
         }
-        // Inside a tag, a byte at a time: a tag is short.
+        // Inside a tag, a byte at a time (a tag is short), passing over the bytes of names and
+        // unquoted values that change nothing.
         for (size_t k = i; k < lim; ++k) {
+            if (FS.Stand == TStand::TagName || FS.Stand == TStand::Name || FS.Stand == TStand::Unquoted) {
+                while (k < lim && !kMatterInTag[static_cast<unsigned char>(b[k])]) ++k;
+                if (k == lim) break;
+            }
             const char c = b[k];
             if (c == '>') return Close(Mark, k, FS.Written ? TMarkup::Written : TMarkup::Tag);
             TagByte(FS.Stand, FS.Written, c, [&](char Quote) {
                 const int at = FFrom + static_cast<int>(k);
-                return FQuotes.After(at, Quote);
+                return FQuotes.After(at, Quote, b, FFrom);
             });
             if (FS.Stand == TStand::Double || FS.Stand == TStand::Single) return Go(k + 1), true;
         }
@@ -832,7 +879,11 @@ private:
     int FShadowEnd = 0;
     int FKeepAt = 0;  // the next place at which Keep has something to do
     TState FS;
-    AnsiString FText;  // the bytes read from FFrom on, when the text is not read whole
+    // The bytes read from FFrom on, when the text is not read whole: where they lie, or copied
+    // into FBuffer (a walker is copied and returned: a view of its own buffer would dangle).
+    std::string_view FText;
+    AnsiString FBuffer;
+    bool FCopied = false;
     int FFrom = 0;  // the place of the bytes' first
     int FWindow = kKeptEvery;  // how many bytes the next piece holds
     bool FShort = false;
@@ -929,8 +980,9 @@ private:
     static int LastFrom(const TTextRange& Range, int At, char Quote)
     {
         int last = -1;
+        AnsiString buffer;
         for (int at = At;; at += kWindow) {
-            const AnsiString piece = Range(at, kWindow);
+            const std::string_view piece = Range.Span(at, kWindow, buffer);
             if (const void* q = memrchr(piece.data(), Quote, piece.size()))  // bytes: quotes are below 0x40
                 last = at + static_cast<int>(static_cast<const char*>(q) - piece.data());
             if (static_cast<int>(piece.size()) < kWindow) return last;

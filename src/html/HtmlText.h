@@ -101,9 +101,12 @@ TTagParts ReadTagParts(std::string_view Tag, bool Inside = false);
 const TTagAttribute* FindTagAttribute(std::string_view Tag, const TTagParts& Parts, std::string_view Name);
 
 // A text read in pieces: Count bytes from the 0-based Offset, fewer at its end. A text held whole
-// (StringRange) is also read where it lies, without copies: Whole gives it.
+// (StringRange) is also read where it lies, without copies: Whole gives it. A text kept in pieces
+// of its own (a row store) gives each piece where it lies when it lies in one piece (OfSpans).
 class TTextRange {
 public:
+    // The piece from Offset, where it lies or else copied into Buffer; valid until the text changes.
+    using TSpans = std::function<std::string_view(int Offset, int Count, AnsiString& Buffer)>;
     TTextRange() = default;
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TTextRange> &&
                                                 std::is_invocable_r_v<AnsiString, F&, int, int>>>
@@ -125,19 +128,39 @@ public:
         r.FString = &Text;
         return r;
     }
+    static TTextRange OfSpans(TSpans Spans)
+    {
+        TTextRange r;
+        r.FSpans = std::move(Spans);
+        return r;
+    }
     AnsiString operator()(int Offset, int Count) const
     {
-        const std::string_view whole = Whole();
-        if (!whole.data()) return FRead(Offset, Count);
-        const size_t from = std::min(whole.size(), static_cast<size_t>(std::max(Offset, 0)));
-        return AnsiString(whole.substr(from, static_cast<size_t>(std::max(Count, 0))));
+        if (FRead) return FRead(Offset, Count);
+        AnsiString buffer;
+        const std::string_view piece = Span(Offset, Count, buffer);
+        if (piece.data() == buffer.data() && piece.size() == buffer.size()) return buffer;
+        return AnsiString(piece);
     }
-    explicit operator bool() const { return Whole().data() || FRead; }
+    // The same bytes, where they lie when they can be read so, else copied into Buffer.
+    std::string_view Span(int Offset, int Count, AnsiString& Buffer) const
+    {
+        const std::string_view whole = Whole();
+        if (whole.data()) {
+            const size_t from = std::min(whole.size(), static_cast<size_t>(std::max(Offset, 0)));
+            return whole.substr(from, static_cast<size_t>(std::max(Count, 0)));
+        }
+        if (FSpans) return FSpans(Offset, Count, Buffer);
+        Buffer = FRead ? FRead(Offset, Count) : AnsiString();
+        return Buffer;
+    }
+    explicit operator bool() const { return Whole().data() || FRead || FSpans; }
     // The whole text when it is held whole; a view without data otherwise.
     std::string_view Whole() const { return FString ? std::string_view(*FString) : FView; }
 
 private:
     std::function<AnsiString(int Offset, int Count)> FRead;
+    TSpans FSpans;
     std::string_view FView;
     const AnsiString* FString = nullptr;
 };
