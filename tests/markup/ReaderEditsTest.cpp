@@ -1054,3 +1054,99 @@ TEST_F(ReaderEditsFixture, AQuoteTypedAndDeletedAtTheEndAgainAndAgain)
         }
     }
 }
+
+// An open quote's partner deleted, so that its value runs on to a quote in a script's text, or a
+// partner typed in that text for an open quote above it: either way the value now runs over the
+// script's start tag and ends in what was its text, and the rows after it are markup. The states
+// kept in the script's text, inside the value and after it, were read otherwise: the reading passes
+// over those inside, takes back one after it only where it stands in the same state, and reads the
+// text far below the edit as a fresh copy reads it.
+TEST_F(ReaderEditsFixture, AValueThatNowEndsElsewhereIsReadAgainPastIt)
+{
+    // The ">" on a row ends the tag the value is in soon after the value; its "<b>" is a tag once
+    // the rows are no script's text.
+    const std::string row = "  if (count > 0) total = total + count; // each <b>row</b> is counted once\r\n";
+    const std::string rows = Repeated(row, 90), tail = Repeated(row, 250);
+    const auto page = [&](const std::string& Partner, const std::string& Row) {
+        // Rows between the quote and the script's start tag: the editor tells an edit of a row with
+        // the rows next to it, and the states that name a place among them go.
+        return "<p title=\"x" + Partner + ">\r\n<p>a</p>\r\n<p>b</p>\r\n<script>\r\n" + rows + Row + tail +
+               "<i>it</i>\r\n</script>\r\n<p>end</p>\r\n";
+    };
+    const struct {
+        const char* What;
+        std::string Page;
+        std::function<void()> Edit;
+    } cases[] = {
+        {"the value's partner deleted: it runs on to a quote in the script's text", page("\"", "  document.title = \"x\";\r\n"),
+         [&] {
+             E->SetSelStart(static_cast<int>(Text().find("x\">")) + 1);
+             host.Type("\x7F");
+         }},
+        {"a partner typed in the script's text for an open quote above it", page("", "  document.title = x;\r\n"),
+         [&] {
+             E->SetSelStart(static_cast<int>(Text().find("document")));
+             host.Type("\"");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Load(c.Page);
+        const int end = static_cast<int>(c.Page.size());
+        const int it = static_cast<int>(c.Page.find("<i>")) + 1;
+        // States kept all through the page: in the script's text, before and after the quote.
+        EXPECT_EQ(KeyedSpan(end, kReach), FreshSpan(end, kReach));
+        EXPECT_EQ(KeyedSpan(it, kReach), "none");
+        c.Edit();
+        const std::string text = Text();
+        const int at = static_cast<int>(text.find("<i>")) + 1;
+        EXPECT_EQ(FreshSpan(at, kReach), "tag " + std::to_string(at - 1) + ".." + std::to_string(at + 1));
+        EXPECT_EQ(KeyedSpan(at, kReach), FreshSpan(at, kReach)) << Bytes(text, at - 40, at + 20);
+        EXPECT_EQ(KeyedSpan(static_cast<int>(text.size()), kReach), FreshSpan(static_cast<int>(text.size()), kReach));
+    }
+}
+
+// The typing aid's text read through the key of a text whose owner keeps no quote places (the
+// reader then keeps states inside values too), after a selection that holds the last quote before
+// the caret is deleted or typed over: the value's first quote then has no partner in the typed text
+// (the quote after the caret is the text's alone), and the states kept inside the value say nothing
+// of the text now. Each change takes out as many bytes as lie from the first quote to the last, so
+// that the last, had it moved with the bytes after the selection, would stand on the first.
+TEST(ReaderEditsTest, TheTypedTextIsReadAgainWhenASelectionTakesItsLastQuote)
+{
+    const std::string rows = Repeated("<i>it</i> and <b>b</b>\r\n", 500);
+    // The caret after "<b ", with a quote after it that only the text, not the typed text, holds.
+    const std::string page = "<p title=\"\r\n" + rows + "\">\r\n" + rows + "<b \"\r\n" + rows;
+    const int first = static_cast<int>(page.find('"')), last = static_cast<int>(page.find("\">"));
+    const struct {
+        const char* What;
+        std::string With;
+    } cases[] = {{"deleted", ""}, {"typed over", "x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string text = page;
+        int caret = static_cast<int>(text.find("<b \"")) + 3;
+        htmltext::TTextMemo memo(static_cast<int>(text.size()));
+        // The markup at the caret, in the text as typed there, with the key and fresh.
+        const auto check = [&] {
+            const std::string typed = text.substr(0, static_cast<size_t>(caret)) + ">";
+            htmltext::TTextKey key = memo.Key();
+            key.Text = htmltext::StringRange(text);
+            key.Agrees = caret;
+            int open = -1, close = -1, freshOpen = -1, freshClose = -1;
+            const TMarkup fresh = htmltext::CaretMarkupAt(htmltext::StringRange(typed), caret, kReach, freshOpen, freshClose);
+            EXPECT_EQ(fresh, TMarkup::Tag);
+            EXPECT_EQ(freshOpen, caret - 3);
+            EXPECT_EQ(htmltext::CaretMarkupAt(htmltext::StringRange(typed), caret, kReach, open, close, key), fresh);
+            EXPECT_EQ(open, freshOpen);
+            EXPECT_EQ(close, freshClose);
+        };
+        check();
+        const int top = last - 100, length = last - first + static_cast<int>(c.With.size());
+        const int size = static_cast<int>(text.size());
+        text.replace(static_cast<size_t>(top), static_cast<size_t>(length), c.With);
+        memo.Changed(top, size - top - length, static_cast<int>(text.size()));
+        caret += static_cast<int>(c.With.size()) - length;
+        check();
+    }
+}
