@@ -216,6 +216,9 @@ template class TRowSums<TRowQuotes>;
 
 namespace {
 
+// How many rows around the place asked from are read for a quote before the sums are taken.
+constexpr int kNearQuoteRows = 64;
+
 // The first Quote in S, or with Last the last one; null for none.
 const char* FindQuote(std::string_view S, char Quote, bool Last)
 {
@@ -243,6 +246,10 @@ int TRowQuoteIndex::QuoteBefore(int At, char Quote) const
         if (const char* q = FindQuote(s.substr(0, static_cast<size_t>(At - FOffsets.RowStart(row))), Quote, true))
             return OffsetOf(row, q);
     }
+    if (!FSums.Built()) {
+        for (int r = row - 1; r >= std::max(0, row - kNearQuoteRows); --r)
+            if (const char* q = FindQuote(FRows.GetView(r), Quote, true)) return OffsetOf(r, q);
+    }
     const uint32_t above = FSums.Before(row).Count(Quote);
     if (above == 0) return -1;
     const int r = FSums.LastRow([&](TRowQuotes::TSum S) { return S.Count(Quote) < above; });
@@ -261,6 +268,10 @@ int TRowQuoteIndex::QuoteFrom(int At, char Quote) const
     const std::string_view s = FRows.GetView(row);
     const size_t from = std::min(static_cast<size_t>(At - FOffsets.RowStart(row)), s.size());
     if (const char* q = FindQuote(s.substr(from), Quote, false)) return OffsetOf(row, q);
+    if (!FSums.Built()) {
+        for (int r = row + 1; r < std::min(FRows.GetCount(), row + 1 + kNearQuoteRows); ++r)
+            if (const char* q = FindQuote(FRows.GetView(r), Quote, false)) return OffsetOf(r, q);
+    }
     const uint32_t through = FSums.Before(row + 1).Count(Quote);
     if (through == FSums.Before(INT_MAX).Count(Quote)) return -1;
     const int r = FSums.LastRow([&](TRowQuotes::TSum S) { return S.Count(Quote) <= through; });

@@ -35,6 +35,8 @@ public:
     // not known yet.
     void RowsReplaced(int Index, int OldCount, int NewCount);
     // The sum over the rows before Row, clamped to 0 .. row count (the row count gives the total).
+    // Whether the sums were taken since the list was last read whole or cleared.
+    bool Built() const { return FBuilt; }
     TSum Before(int Row) const
     {
         Ensure();
@@ -120,7 +122,8 @@ public:
 
 // Where the quotes of a row list's text stand, for the list's offsets: the quotes each row holds,
 // summed, find the row of the quote asked for; only that row's bytes and the row at the offset
-// asked from are read. The counts are first taken at the first question.
+// asked from are read. The counts are first taken at the first question that the rows near the
+// place asked from do not answer: a text just loaded is not read whole for a quote nearby.
 class TRowQuoteIndex final : public TTextQuotes {
 public:
     TRowQuoteIndex(const TRowAttributeStringList& Rows, const TRowOffsetIndex& Offsets)

@@ -163,16 +163,30 @@ TEST_F(TextQuotesFixture, PiecesOfATextSetWholeAreReadWhereTheyLie)
         EXPECT_EQ(span(at, 40).first, text.substr(at, 40)) << at;
 }
 
-// A row of thousands of quotes: counted sixteen bytes at a time, no count may wrap.
+// A row of thousands of quotes, far from the place asked from: counted sixteen bytes at a time,
+// no count may wrap.
 TEST_F(TextQuotesFixture, ALongRowOfQuotesCountsThemAll)
 {
+    std::string plain;
+    for (int i = 0; i < 200; ++i) plain += "x\r\n";
     for (const size_t size : {4096u, 4111u, 8192u}) {
-        editor.Lines()->SetTextStr(std::string(size, '"') + "\r\n" + std::string(size, '\'') + "\r\nx");
-        const int end = store.TextLength();
+        editor.Lines()->SetTextStr(std::string(size, '"') + "\r\n" + plain + std::string(size, '\'') + "\r\n" + plain);
+        const int end = store.TextLength(), single = static_cast<int>(size + 2 + plain.size());
         EXPECT_EQ(store.Quotes().QuoteBefore(end, '"'), static_cast<int>(size) - 1) << size;
-        EXPECT_EQ(store.Quotes().QuoteBefore(end, '\''), static_cast<int>(2 * size + 1)) << size;
-        EXPECT_EQ(store.Quotes().QuoteFrom(static_cast<int>(size), '\''), static_cast<int>(size) + 2) << size;
+        EXPECT_EQ(store.Quotes().QuoteBefore(end, '\''), single + static_cast<int>(size) - 1) << size;
+        EXPECT_EQ(store.Quotes().QuoteFrom(static_cast<int>(size), '\''), single) << size;
     }
+}
+
+// Near the place asked from, a text just loaded answers from its rows, before any count: the
+// nearest quote on either side, not the first or last of the row it lies in.
+TEST_F(TextQuotesFixture, AQuoteNearbyIsFoundBeforeTheRowsAreCounted)
+{
+    editor.Lines()->SetTextStr("'\r\n\"a\"b\"\r\n\r\nplain\r\n\"c\"'\r\nend");
+    EXPECT_EQ(store.Quotes().QuoteBefore(15, '"'), 7);
+    EXPECT_EQ(store.Quotes().QuoteFrom(10, '"'), 19);
+    EXPECT_EQ(store.Quotes().QuoteBefore(15, '\''), 0);
+    EXPECT_EQ(store.Quotes().QuoteFrom(1, '\''), 22);
 }
 
 TEST_F(TextQuotesFixture, QuotesAtTheEdgesOfTheTextAndItsLines)
