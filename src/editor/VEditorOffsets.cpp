@@ -349,20 +349,29 @@ AnsiString TEditorScreenStrings::TextRange(int Start, int Length) const
     AnsiString out;
     if (from == to) return out;
     const size_t need = static_cast<size_t>(to - from);
-    out.reserve(need);
+    // Written in place into a buffer of its final size: a piece holds a thousand rows or so.
+    out.resize(need);
+    char* const begin = out.data();
+    char* p = begin;
+    char* const end = begin + need;
     int r = FOffsets.FindRow(from);
     size_t pos = static_cast<size_t>(from - FOffsets.RowStart(r));  // within the row's text and line end
-    for (; out.size() < need && r < GetCount(); ++r) {
-        const std::string_view crlf = GetRows(r) == raCrlf ? std::string_view("\r\n") : std::string_view();
-        for (const std::string_view part : {GetView(r), crlf}) {
-            if (pos >= part.size()) {
-                pos -= part.size();
-                continue;
-            }
-            out.append(part.substr(pos, std::min(part.size() - pos, need - out.size())));
-            pos = 0;
+    auto put = [&](const char* Bytes, size_t Size) {
+        if (pos >= Size) {
+            pos -= Size;
+            return;
         }
+        const size_t n = std::min(Size - pos, static_cast<size_t>(end - p));
+        std::memcpy(p, Bytes + pos, n);
+        p += n;
+        pos = 0;
+    };
+    for (const int count = GetCount(); p < end && r < count; ++r) {
+        const TveStringItem& row = Entry(r);  // r is a row: no check needed
+        if (row.Text) put(row.Text, row.Length());
+        if (static_cast<TRowAttribute>(row.Item & 3u) == raCrlf) put("\r\n", 2);
     }
+    out.resize(static_cast<size_t>(p - begin));
     return out;
 }
 
