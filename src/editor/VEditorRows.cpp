@@ -224,6 +224,8 @@ void TEditorScreenStrings::ChangeList(int Row, int Count, TEditorStringList* Lis
     } else {
         for (int k = 0; k < n; ++k) List->SetRowMarks(k, GetRowMarks(Row + k));
     }
+    // A long text's rows lie in a block of the list they come from: the block comes along.
+    AdoptBlocks(*List);
     for (int k = 0; k < n; ++k) TakeEntry(Row + k, *List, k);
 }
 

@@ -1,5 +1,8 @@
 // Word wrap: the wrap options, the column cursor and the row store's wrapping operations.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include <emmintrin.h>
 
@@ -323,12 +326,30 @@ void TEditorScreenStrings::WrapCuts(std::string_view Line, std::vector<int>& Cut
     }
 }
 
+namespace {
+// From this length on, a text made into rows is kept as one block.
+constexpr size_t kBlockText = 64 << 10;
+}  // namespace
+
 void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* List)
 {
     TUpdateLock lock(List);
     List->Clear();
     if (S.empty()) {
         List->Add(AnsiString());
+    } else if (!FWordWrap && S.size() >= kBlockText) {
+        // A long text (a replace-all, its undo) is kept as one block, as a text read whole is:
+        // one allocation instead of one a row, and a reading takes its bytes where they lie.
+        char* data = static_cast<char*>(std::malloc(S.size()));
+        if (!data) throw std::bad_alloc();
+        std::memcpy(data, S.data(), S.size());
+        const int block = List->AddBlock(data);
+        const std::string_view copy(data, S.size());
+        int rows = 0;
+        SplitLines(copy, [&](std::string_view) { ++rows; });
+        List->SetCapacity(List->GetCount() + rows);
+        SplitLines(copy, [&](std::string_view line) { List->AddBlockRow(block, line); });
+        List->ReleaseBlockIfUnused(block);
     } else if (!FWordWrap) {
         SplitLines(S, [&](std::string_view line) { List->AddView(line); });
     } else {

@@ -95,6 +95,14 @@ void TveStringList::ReleaseBlockRow(const char* Text)
     }
 }
 
+void TveStringList::AdoptBlocks(TveStringList& From)
+{
+    if (&From == this) return;
+    for (TBlock& b : From.FBlocks)
+        if (b.Data) FBlocks.push_back(b);
+    From.FBlocks.clear();
+}
+
 std::string_view TveStringList::BlockAround(const char* P) const
 {
     for (const TBlock& b : FBlocks)
@@ -308,8 +316,9 @@ void TveStringList::TakeEntry(int Dest, TveStringList& Src, int Source)
 {
     FreeEntry(FList[Dest]);
     TveStringItem& from = Src.FList[Source];
-    if (from.InBlock()) {
-        // Rows in another list's blocks are copied: blocks never cross lists. The extra moves.
+    if (from.InBlock() && !BlockAround(from.Text).data()) {
+        // Rows in another list's blocks are copied: blocks never cross lists, unless this list
+        // took the block over first (AdoptBlocks). The extra moves.
         FList[Dest] = TveStringItem{};
         SetText(FList[Dest], std::string_view(from.Text, from.Length()));
         FList[Dest].Item = from.Item;

@@ -81,6 +81,10 @@ public:
     }
     // Frees the block when no row points into it.
     void ReleaseBlockIfUnused(int Block);
+    // Takes over the shared blocks of From, so that its rows taken next (TakeEntry) keep their
+    // bytes where they lie: the blocks are freed with their last row here. Every row of From in
+    // them must be taken.
+    void AdoptBlocks(TveStringList& From);
     // The bytes of the live shared block that holds P, from its first to the last byte any of its
     // rows reached: empty when P lies in none (a row of its own, or another list's block).
     std::string_view BlockAround(const char* P) const;

@@ -163,6 +163,51 @@ TEST_F(TextQuotesFixture, PiecesOfATextSetWholeAreReadWhereTheyLie)
         EXPECT_EQ(span(at, 40).first, text.substr(at, 40)) << at;
 }
 
+// A long text put in place of the whole text (as a replace-all does), its undo and redo: its rows
+// lie in one block of their own that the store takes over, read where they lie, and the rows
+// written since lie elsewhere.
+TEST_F(TextQuotesFixture, ALongTextPutInWholeLiesInOneBlock)
+{
+    editor.Lines()->SetTextStr("<p title='a'>\r\nb\r\n");
+    const std::string before = store.ListToStr();
+    std::string big;
+    for (int i = 0; big.size() < 100000; ++i) big += i % 9 == 0 ? "\r\n" : "<p class=\"x\">row " + std::to_string(i) + "</p>\r\n";
+    auto span = [&](int At, int Count) {
+        AnsiString buffer;
+        const std::string piece(store.TextSpan(At, Count, buffer));
+        return std::make_pair(piece, !buffer.empty());
+    };
+    auto putBig = [&] {
+        editor.SetSelection(0, store.TextLength());
+        editor.SetSelText(big);
+    };
+    putBig();
+    const int n = static_cast<int>(big.size());
+    ASSERT_EQ(store.ListToStr(), big);
+    EXPECT_EQ(span(0, n - 2), std::make_pair(big.substr(0, n - 2), false));
+    EXPECT_EQ(store.Quotes().QuoteBefore(n, '"'), static_cast<int>(big.rfind('"')));
+    EXPECT_EQ(store.Quotes().QuoteBefore(n, '\''), -1);
+
+    editor.Undo();
+    EXPECT_EQ(store.ListToStr(), before);
+    EXPECT_EQ(store.Quotes().QuoteBefore(store.TextLength(), '\''), 11);
+    editor.Redo();
+    ASSERT_EQ(store.ListToStr(), big);
+    EXPECT_EQ(span(5, n - 7), std::make_pair(big.substr(5, n - 7), false));
+
+    // A row written again lies elsewhere; the others stay where they are.
+    store.UpdateList(100, 1, "<i>\r\n");
+    const std::string now = store.ListToStr();
+    const int row = store.RowOffset(100);
+    EXPECT_EQ(span(0, row), std::make_pair(now.substr(0, row), false));
+    EXPECT_EQ(span(row - 3, 10), std::make_pair(now.substr(row - 3, 10), true));
+    const int below = store.RowOffset(110);
+    EXPECT_EQ(span(below, 1000), std::make_pair(now.substr(below, 1000), false));
+    putBig();
+    editor.Lines()->Clear();
+    EXPECT_EQ(store.TextLength(), 0);
+}
+
 // A row of thousands of quotes, far from the place asked from: counted sixteen bytes at a time,
 // no count may wrap.
 TEST_F(TextQuotesFixture, ALongRowOfQuotesCountsThemAll)
