@@ -266,6 +266,8 @@ public:
     void UpdateList(int Row, int Count, const AnsiString& S);
     // Appends the rows of text S without an undo step (Lines.Text on an empty store).
     void SetWholeText(std::string_view S);
+    // Appends the rows of S to Rows, their bytes kept in one new block of Rows, line ends and all.
+    static void AddRowsInBlock(TEditorStringList& Rows, std::string_view S);
     // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
     // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
     // EReadError (EEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each

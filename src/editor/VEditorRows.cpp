@@ -516,7 +516,7 @@ void TEditorScreenStrings::TakeRows(TEditorStringList& Rows)
     FScannedEnd = 0;  // read rows are unscanned
 }
 
-void TEditorScreenStrings::SetWholeText(std::string_view S)
+void TEditorScreenStrings::AddRowsInBlock(TEditorStringList& Rows, std::string_view S)
 {
     if (S.empty()) return;
     // One copy of the whole text in a shared block instead of an allocation per row.
@@ -524,13 +524,19 @@ void TEditorScreenStrings::SetWholeText(std::string_view S)
     if (!data) throw std::bad_alloc();
     PrefaultMemory(data, S.size());
     std::memcpy(data, S.data(), S.size());
-    const int block = AddBlock(data);
+    const int block = Rows.AddBlock(data);
     const std::string_view copy(data, S.size());
     int rows = 0;
     SplitLines(copy, [&](std::string_view) { ++rows; });
-    SetCapacity(GetCount() + rows);
-    SplitLines(copy, [&](std::string_view line) { AddBlockRow(block, line); });
-    ReleaseBlockIfUnused(block);
+    Rows.SetCapacity(Rows.GetCount() + rows);
+    SplitLines(copy, [&](std::string_view line) { Rows.AddBlockRow(block, line); });
+    Rows.ReleaseBlockIfUnused(block);
+}
+
+void TEditorScreenStrings::SetWholeText(std::string_view S)
+{
+    if (S.empty()) return;
+    AddRowsInBlock(*this, S);
     if (!EndsWithLineEnd(S)) SetRows(GetCount() - 1, raEof);
 }
 

@@ -1,8 +1,5 @@
 // Word wrap: the wrap options, the column cursor and the row store's wrapping operations.
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 
 #include <emmintrin.h>
 
@@ -340,16 +337,7 @@ void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* 
     } else if (!FWordWrap && S.size() >= kBlockText) {
         // A long text (a replace-all, its undo) is kept as one block, as a text read whole is:
         // one allocation instead of one a row, and a reading takes its bytes where they lie.
-        char* data = static_cast<char*>(std::malloc(S.size()));
-        if (!data) throw std::bad_alloc();
-        std::memcpy(data, S.data(), S.size());
-        const int block = List->AddBlock(data);
-        const std::string_view copy(data, S.size());
-        int rows = 0;
-        SplitLines(copy, [&](std::string_view) { ++rows; });
-        List->SetCapacity(List->GetCount() + rows);
-        SplitLines(copy, [&](std::string_view line) { List->AddBlockRow(block, line); });
-        List->ReleaseBlockIfUnused(block);
+        AddRowsInBlock(*List, S);
     } else if (!FWordWrap) {
         SplitLines(S, [&](std::string_view line) { List->AddView(line); });
     } else {
