@@ -218,6 +218,10 @@ namespace {
 
 // How many rows around the place asked from are read for a quote before the sums are taken.
 constexpr int kNearQuoteRows = 64;
+// How many bytes of rows that lie in order are searched at once.
+constexpr ptrdiff_t kScanRun = 1 << 16;
+constexpr char kQuoteOf[2] = {'"', '\''};
+int KindOf(char Quote) { return Quote == '"' ? 0 : 1; }
 
 // The first Quote in S, or with Last the last one; null for none.
 const char* FindQuote(std::string_view S, char Quote, bool Last)
@@ -229,6 +233,45 @@ const char* FindQuote(std::string_view S, char Quote, bool Last)
 
 }  // namespace
 
+void TRowQuoteIndex::RowsReplaced(int Index, int OldCount, int NewCount)
+{
+    FSums.RowsReplaced(Index, OldCount, NewCount);
+    for (int k = 0; k < 2; ++k) {
+        int& none = FNoneAbove[k];
+        if (Index >= none) continue;  // the rows known to hold none are as they were
+        // A few rows put in are searched; the rows after them stay known where they were.
+        bool clear = NewCount <= kNearQuoteRows;
+        for (int r = Index; clear && r < Index + NewCount; ++r) clear = !FindQuote(FRows.GetView(r), kQuoteOf[k], false);
+        none = !clear ? Index : Index + OldCount <= none ? none + NewCount - OldCount : Index + NewCount;
+    }
+}
+
+bool TRowQuoteIndex::MayHold(int Lo, int End, char Quote) const
+{
+    for (int r = End - 1; r >= Lo;) {
+        const std::string_view s = FRows.GetView(r);
+        const std::string_view block = s.empty() || !FRows.InBlock(r) ? std::string_view() : FRows.BlockAround(s.data());
+        if (block.empty()) {
+            if (FindQuote(s, Quote, true)) return true;
+            --r;
+            continue;
+        }
+        // The rows above r whose bytes lie just before each other's in the block (rows without
+        // bytes among them) are searched at once, with the bytes between them, some kilobytes at
+        // a time.
+        const char* lo = s.data();
+        const char* const hi = s.data() + s.size();
+        for (--r; r >= Lo && hi - lo < kScanRun; --r) {
+            const std::string_view t = FRows.GetView(r);
+            if (t.empty()) continue;
+            if (t.data() < block.data() || t.data() + t.size() > lo) break;
+            lo = t.data();
+        }
+        if (FindQuote(std::string_view(lo, static_cast<size_t>(hi - lo)), Quote, true)) return true;
+    }
+    return false;
+}
+
 int TRowQuoteIndex::OffsetOf(int Row, const char* Byte) const
 {
     return ClampInt(FOffsets.RowStart(Row) + (Byte - FRows.GetView(Row).data()));
@@ -239,6 +282,8 @@ int TRowQuoteIndex::QuoteBefore(int At, char Quote) const
     if (Quote != '"' && Quote != '\'') return -1;
     At = std::clamp(At, 0, ClampInt(FOffsets.TextLength()));
     const int row = FOffsets.FindRow(At);
+    int& none = FNoneAbove[KindOf(Quote)];
+    if (row < none) return -1;
     // The bytes of At's row before it (no quote stands in a line end); else the last quote of the
     // last row above that holds one.
     if (row < FRows.GetCount()) {
@@ -247,8 +292,14 @@ int TRowQuoteIndex::QuoteBefore(int At, char Quote) const
             return OffsetOf(row, q);
     }
     if (!FSums.Built()) {
-        for (int r = row - 1; r >= std::max(0, row - kNearQuoteRows); --r)
+        const int near = std::max(0, row - kNearQuoteRows);
+        for (int r = row - 1; r >= near; --r)
             if (const char* q = FindQuote(FRows.GetView(r), Quote, true)) return OffsetOf(r, q);
+        if (near <= none || !MayHold(none, near, Quote)) {
+            none = row;
+            return -1;
+        }
+        // Rows far above hold one: the counts find it, and serve the questions to come.
     }
     const uint32_t above = FSums.Before(row).Count(Quote);
     if (above == 0) return -1;
@@ -271,6 +322,7 @@ int TRowQuoteIndex::QuoteFrom(int At, char Quote) const
     if (!FSums.Built()) {
         for (int r = row + 1; r < std::min(FRows.GetCount(), row + 1 + kNearQuoteRows); ++r)
             if (const char* q = FindQuote(FRows.GetView(r), Quote, false)) return OffsetOf(r, q);
+        if (FNoneAbove[KindOf(Quote)] >= FRows.GetCount()) return -1;
     }
     const uint32_t through = FSums.Before(row + 1).Count(Quote);
     if (through == FSums.Before(INT_MAX).Count(Quote)) return -1;

@@ -123,13 +123,16 @@ public:
 // Where the quotes of a row list's text stand, for the list's offsets: the quotes each row holds,
 // summed, find the row of the quote asked for; only that row's bytes and the row at the offset
 // asked from are read. The counts are first taken at the first question that the rows near the
-// place asked from do not answer: a text just loaded is not read whole for a quote nearby.
+// place asked from do not answer: a text just loaded is not read whole for a quote nearby. Before
+// that, the rows above are searched as they lie for a quote of the kind asked: where the text holds
+// none (a page without a "'"), the counts are never needed, and the rows found to hold none are
+// kept in mind until a change puts one among them.
 class TRowQuoteIndex final : public TTextQuotes {
 public:
     TRowQuoteIndex(const TRowAttributeStringList& Rows, const TRowOffsetIndex& Offsets)
         : FRows(Rows), FOffsets(Offsets), FSums(Rows) {}
 
-    void RowsReplaced(int Index, int OldCount, int NewCount) { FSums.RowsReplaced(Index, OldCount, NewCount); }
+    void RowsReplaced(int Index, int OldCount, int NewCount);
     // Quote is '"' or '\''; any other character is never found.
     int QuoteBefore(int At, char Quote) const override;
     int QuoteFrom(int At, char Quote) const override;
@@ -137,8 +140,14 @@ public:
 private:
     // The offset of byte Byte of row Row.
     int OffsetOf(int Row, const char* Byte) const;
+    // Whether rows Lo to End (excluded) may hold Quote: rows that lie in order in a block are
+    // searched as one run of bytes, and a quote between two of them (the bytes of a row taken out
+    // since) counts as one of theirs.
+    bool MayHold(int Lo, int End, char Quote) const;
 
     const TRowAttributeStringList& FRows;
     const TRowOffsetIndex& FOffsets;
     TRowSums<TRowQuotes> FSums;
+    // For each kind of quote ('"', '\''), how many rows at the top are known to hold none.
+    mutable int FNoneAbove[2] = {0, 0};
 };

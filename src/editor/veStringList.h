@@ -88,6 +88,8 @@ public:
     // The bytes of the live shared block that holds P, from its first to the last byte any of its
     // rows reached: empty when P lies in none (a row of its own, or another list's block).
     std::string_view BlockAround(const char* P) const;
+    // Whether the entry's bytes lie in a shared block (this list's or another's).
+    bool InBlock(int Index) const { return Index >= 0 && Index < FCount && FList[Index].InBlock(); }
 
     // Exchanges only the entry arrays: for rows that were taken out with AppendEntryOf and come
     // back to the list that owns their blocks.

@@ -23,6 +23,8 @@ public:
 
     int Below(int N) { return N <= 0 ? 0 : static_cast<int>(FRng() % static_cast<unsigned>(N)); }
 
+    void SetPieces(std::vector<std::string> Pieces) { FPieces = std::move(Pieces); }
+
     std::string Piece() { return FPieces[static_cast<size_t>(Below(static_cast<int>(FPieces.size())))]; }
 
     // Up to MaxLines lines; a quarter of them long enough to wrap.

@@ -107,6 +107,20 @@ struct TextQuotesFixture : ::testing::Test {
         }
         store.UndoObj()->Clear();
     }
+
+    void RandomEdits()
+    {
+        TempDir dir;
+        editor.Lines()->SetTextStr(edits.RandomText(300));
+        Check("start");
+        for (int step = 0; step < 1500; ++step) {
+            if (edits.Below(8) == 0) RowEdit();
+            else edits.RandomEdit(dir);
+            if (edits.Below(3) == 0) Check(("step " + std::to_string(step)).c_str());
+            if (HasFatalFailure()) return;
+        }
+        Check("end");
+    }
 };
 
 // Every edit path keeps the quote sums right: one random sequence with wrapping on and off, with
@@ -114,16 +128,17 @@ struct TextQuotesFixture : ::testing::Test {
 // settled from every kind of pending state, and sometimes not asked at all before a load.
 TEST_F(TextQuotesFixture, QuotesAgreeWithASearchOfTheTextAfterRandomEdits)
 {
-    TempDir dir;
-    editor.Lines()->SetTextStr(edits.RandomText(300));
-    Check("start");
-    for (int step = 0; step < 1500; ++step) {
-        if (edits.Below(8) == 0) RowEdit();
-        else edits.RandomEdit(dir);
-        if (edits.Below(3) == 0) Check(("step " + std::to_string(step)).c_str());
-        if (HasFatalFailure()) return;
-    }
-    Check("end");
+    RandomEdits();
+}
+
+// The same where quotes are rare: long runs of rows hold none, which the store keeps in mind from
+// a search of the rows as they lie until a change puts one among them.
+TEST_F(TextQuotesFixture, RareQuotesAgreeWithASearchOfTheTextAfterRandomEdits)
+{
+    std::vector<std::string> pieces(400, "ab");
+    pieces.insert(pieces.end(), {"it's", "\x83\x5C\r\n\"x\""});
+    edits.SetPieces(pieces);
+    RandomEdits();
 }
 
 // A text set whole lies in one block, line ends and all: a reading's pieces of it are read where
