@@ -233,9 +233,8 @@ const char* FindQuote(std::string_view S, char Quote, bool Last)
 
 }  // namespace
 
-void TRowQuoteIndex::RowsReplaced(int Index, int OldCount, int NewCount)
+void TRowQuoteIndex::NoneReplaced(int Index, int OldCount, int NewCount)
 {
-    FSums.RowsReplaced(Index, OldCount, NewCount);
     for (int k = 0; k < 2; ++k) {
         int& none = FNoneAbove[k];
         if (Index >= none) continue;  // the rows known to hold none are as they were

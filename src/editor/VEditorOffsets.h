@@ -132,7 +132,12 @@ public:
     TRowQuoteIndex(const TRowAttributeStringList& Rows, const TRowOffsetIndex& Offsets)
         : FRows(Rows), FOffsets(Offsets), FSums(Rows) {}
 
-    void RowsReplaced(int Index, int OldCount, int NewCount);
+    // Inline: a text being loaded tells it of each row.
+    void RowsReplaced(int Index, int OldCount, int NewCount)
+    {
+        FSums.RowsReplaced(Index, OldCount, NewCount);
+        if (Index < FNoneAbove[0] || Index < FNoneAbove[1]) NoneReplaced(Index, OldCount, NewCount);
+    }
     // Quote is '"' or '\''; any other character is never found.
     int QuoteBefore(int At, char Quote) const override;
     int QuoteFrom(int At, char Quote) const override;
@@ -140,6 +145,8 @@ public:
 private:
     // The offset of byte Byte of row Row.
     int OffsetOf(int Row, const char* Byte) const;
+    // Rows were replaced among those known to hold no quote of a kind.
+    void NoneReplaced(int Index, int OldCount, int NewCount);
     // Whether rows Lo to End (excluded) may hold Quote: rows that lie in order in a block are
     // searched as one run of bytes, and a quote between two of them (the bytes of a row taken out
     // since) counts as one of theirs.

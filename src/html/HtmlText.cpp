@@ -70,6 +70,14 @@ constexpr auto kMatterInTag = [] {
     return t;
 }();
 
+// The bytes that may end a tag or change how it is read, whatever the state inside it (outside a
+// quoted value): all below 0x40, so never the second byte of a character.
+constexpr auto kStopInTag = [] {
+    std::array<bool, 256> t{};
+    for (const char c : std::string_view("><\"'")) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
 // Reads the byte C of a tag, standing in State (inside the tag, outside a quoted value), C not
 // being the ">" that ends it: the state after it. Written is set where a name of the tag holds a
 // quote or a "<" (an element's name only a "<"). Partner(Quote) tells whether the quote C, where
@@ -702,8 +710,18 @@ private:
     // ends from To on.
     static constexpr int kStopped = 0, kGoing = 1, kReached = 2;
 
-    // One step of the reading, among the bytes before Limit: the next mark, or to Limit.
+    // The reading among the bytes before Limit, mark after mark, up to Limit or until a step did
+    // not go on; a reading that passed over kept states (FShadow) must look at them after each.
     int Step(int Limit, int To, const TMark& Mark)
+    {
+        for (;;) {
+            const int step = StepOnce(Limit, To, Mark);
+            if (step != kGoing || FS.At >= Limit || FShadow) return step;
+        }
+    }
+
+    // One step of the reading, among the bytes before Limit: the next mark, or to Limit.
+    [[gnu::always_inline]] int StepOnce(int Limit, int To, const TMark& Mark)
     {
         const std::string_view b = Bytes();
         const size_t i = static_cast<size_t>(FS.At - FFrom), lim = static_cast<size_t>(Limit - FFrom);
@@ -722,14 +740,21 @@ private:
                 Go(lt + 4);
                 return Emit(Mark, lt, true, TMarkup::Comment);
             }
-            if (kind == TOpen::Tag) {
-                FS.Stand = TStand::TagName;
-                FS.Region = static_cast<uint8_t>(ContentAfter(b, lt));
-            } else {
+            if (kind != TOpen::Tag) {
                 FS.Stand = kind == TOpen::Bogus ? TStand::Bogus : TStand::Doctype;
+                Go(lt + 2);
+                return Emit(Mark, lt, true, kind == TOpen::Bogus ? TMarkup::Comment : TMarkup::Tag);
             }
+            FS.Stand = TStand::TagName;
+            FS.Region = static_cast<uint8_t>(ContentAfter(b, lt));
             Go(lt + 2);
-            return Emit(Mark, lt, true, kind == TOpen::Bogus ? TMarkup::Comment : TMarkup::Tag);
+            if (!Emit(Mark, lt, true, TMarkup::Tag)) return kStopped;
+            // Most tags end before any quote or "<": whatever their names and values, the first
+            // ">" ends them then, and they are not being written.
+            size_t k = lt + 2;
+            while (k < lim && !kStopInTag[static_cast<unsigned char>(b[k])]) ++k;
+            if (k < lim && b[k] == '>') return Close(Mark, k, TMarkup::Tag);
+            return kGoing;
         }
         case TStand::Comment: {
             // "<!-->" and "<!--->" are whole comments; else the first "-->" or "--!>" ends it. A
