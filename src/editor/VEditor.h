@@ -267,7 +267,7 @@ public:
     // Appends the rows of text S without an undo step (Lines.Text on an empty store).
     void SetWholeText(std::string_view S);
     // Appends the rows of S to Rows, their bytes kept in one new block of Rows, line ends and all.
-    static void AddRowsInBlock(TEditorStringList& Rows, std::string_view S);
+    static const char* AddRowsInBlock(TEditorStringList& Rows, std::string_view S);
     // Reads a text file into Rows (which must be empty): CR LF, a lone CR or a lone LF end a
     // line; a byte 26 as the file's very last byte ends the text. Raises EFOpenError or
     // EReadError (EEditorFileTooLarge for a text past the 32-bit offsets: 2 GiB or more, each
@@ -334,6 +334,15 @@ private:
     // changed and how many rows at the end stayed as they were (INT_MAX while none changed).
     mutable std::shared_ptr<void> FReaderMemo;
     mutable int FMemoFirstRow = INT_MAX, FMemoLastRows = INT_MAX;
+    // A text set or read whole, unchanged since: its bytes, line ends and all, lie in one block
+    // from FWholeAt, where pieces of it are read without a look at each row. It serves only
+    // where all its line ends are CR LF (as the offsets say, at the first look: FWholeBytes
+    // bytes then make a text of that length), and goes at the first change of the rows.
+    mutable const char* FWholeAt = nullptr;
+    mutable size_t FWholeBytes = 0;
+    mutable bool FWholeChecked = false;
+    // Keeps the text's bytes as lying whole from At (Bytes of them), to be checked at the first look.
+    void NoteWhole(const char* At, size_t Bytes);
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);
     // The last row that an edit of rows Row .. LastRow by S inside a long wrapped line must

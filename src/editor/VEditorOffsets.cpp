@@ -347,6 +347,7 @@ std::shared_ptr<void>& TEditorScreenStrings::ReaderMemo(int& Top, int& Bottom) c
 
 void TEditorScreenStrings::RowsReplaced(int Index, int OldCount, int NewCount)
 {
+    FWholeAt = nullptr;
     FMemoFirstRow = std::min(FMemoFirstRow, Index);
     FMemoLastRows = std::min(FMemoLastRows, std::max(0, GetCount() - Index - NewCount));
     FOffsets.RowsReplaced(Index, OldCount, NewCount);
@@ -433,6 +434,11 @@ std::string_view TEditorScreenStrings::TextSpan(int Start, int Length, AnsiStrin
     const int64_t to = std::clamp<int64_t>(from + std::max(Length, 0), from, total);
     if (from == to) return std::string_view();
     const size_t need = static_cast<size_t>(to - from);
+    if (FWholeAt && !FWholeChecked) {
+        FWholeChecked = true;
+        if (static_cast<size_t>(total) != FWholeBytes) FWholeAt = nullptr;  // a line end is not CR LF
+    }
+    if (FWholeAt) return std::string_view(FWholeAt + from, need);
     const int count = GetCount();
     // The bytes lie in place where every row that holds bytes starts right where the one before
     // it ended with its line end, and every line end between them is CR LF in the block: each

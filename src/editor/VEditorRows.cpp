@@ -415,6 +415,7 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
     // copied and faulted in page by page, and would hold up to a quarter more than it needs.
     constexpr long kPiece = 64 << 10;
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    const bool fresh = Rows.GetCount() == 0;
     // Text offsets are 32-bit: a text longer than that, counting each line end as CR LF, could
     // not be addressed. Refused before anything is read when the size already says so.
     constexpr long long kMaxText = INT32_MAX;
@@ -508,17 +509,25 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
             Rows.SetRows(Rows.GetCount() - 1, raEof);
         }
     }
+    // The whole file in its first block: every row lies there with its line end.
+    if (fresh && std::all_of(reads.begin() + 1, reads.end(), [](const TRead& R) { return R.Bytes.empty(); })) {
+        Rows.WholeAt = reads[0].Bytes.data();
+        Rows.WholeBytes = reads[0].Bytes.size();
+    }
 }
 
 void TEditorScreenStrings::TakeRows(TEditorStringList& Rows)
 {
+    const bool empty = GetCount() == 0;
     SwapContents(Rows);
+    if (empty) NoteWhole(Rows.WholeAt, Rows.WholeBytes);
+    Rows.WholeAt = nullptr;  // the list now holds this store's old rows
     FScannedEnd = 0;  // read rows are unscanned
 }
 
-void TEditorScreenStrings::AddRowsInBlock(TEditorStringList& Rows, std::string_view S)
+const char* TEditorScreenStrings::AddRowsInBlock(TEditorStringList& Rows, std::string_view S)
 {
-    if (S.empty()) return;
+    if (S.empty()) return nullptr;
     // One copy of the whole text in a shared block instead of an allocation per row.
     char* data = static_cast<char*>(std::malloc(S.size()));
     if (!data) throw std::bad_alloc();
@@ -531,13 +540,24 @@ void TEditorScreenStrings::AddRowsInBlock(TEditorStringList& Rows, std::string_v
     Rows.SetCapacity(Rows.GetCount() + rows);
     SplitLines(copy, [&](std::string_view line) { Rows.AddBlockRow(block, line); });
     Rows.ReleaseBlockIfUnused(block);
+    return data;
 }
 
 void TEditorScreenStrings::SetWholeText(std::string_view S)
 {
     if (S.empty()) return;
-    AddRowsInBlock(*this, S);
+    const bool empty = GetCount() == 0;
+    const char* const at = AddRowsInBlock(*this, S);
     if (!EndsWithLineEnd(S)) SetRows(GetCount() - 1, raEof);
+    if (empty) NoteWhole(at, S.size());
+}
+
+void TEditorScreenStrings::NoteWhole(const char* At, size_t Bytes)
+{
+    // The block goes with its last row: a text of blank lines leaves none.
+    FWholeAt = At && BlockAround(At).data() ? At : nullptr;
+    FWholeBytes = Bytes;
+    FWholeChecked = false;
 }
 
 // Tokenizer state ----------------------------------------------------------------------------

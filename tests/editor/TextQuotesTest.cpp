@@ -178,6 +178,34 @@ TEST_F(TextQuotesFixture, PiecesOfATextSetWholeAreReadWhereTheyLie)
         EXPECT_EQ(span(at, 40).first, text.substr(at, 40)) << at;
 }
 
+// A file read whole lies in its block too, line ends and all: read there. A byte 26 that ends the
+// file is not the text's, a lone line end is read as CR LF, and a file of blank lines leaves no
+// block: the pieces are the text's own bytes all the same.
+TEST_F(TextQuotesFixture, PiecesOfAFileReadWholeAreTheTextsBytes)
+{
+    TempDir dir;
+    const struct {
+        std::string File, Text;
+        bool InPlace;
+    } cases[] = {
+        {"<p>a</p>\r\n\r\n\x83\x5C\r\nend", "<p>a</p>\r\n\r\n\x83\x5C\r\nend", true},
+        {"<p>a</p>\r\nb\r\n", "<p>a</p>\r\nb\r\n", true},
+        {"<p>a</p>\r\nb\x1A", "<p>a</p>\r\nb", true},
+        {"<p>a</p>\nb\r\nc", "<p>a</p>\r\nb\r\nc", false},
+        {"\r\n\r\n\r\n", "\r\n\r\n\r\n", false},
+    };
+    for (const auto& c : cases) {
+        editor.Lines()->LoadFromFile(dir.Write("page.htm", c.File));
+        ASSERT_EQ(store.ListToStr(), c.Text);
+        const int n = static_cast<int>(c.Text.size());
+        for (int at = 0; at < n; ++at) {
+            AnsiString buffer;
+            EXPECT_EQ(std::string(store.TextSpan(at, n - at, buffer)), c.Text.substr(static_cast<size_t>(at))) << c.File << " " << at;
+            if (at == 0) EXPECT_EQ(buffer.empty(), c.InPlace) << c.File;
+        }
+    }
+}
+
 // A long text put in place of the whole text (as a replace-all does), its undo and redo: its rows
 // lie in one block of their own that the store takes over, read where they lie, and the rows
 // written since lie elsewhere.
