@@ -369,6 +369,32 @@ void BM_FreshReadingOfString(benchmark::State& state)
 }
 BENCHMARK(BM_FreshReadingOfString)->ArgName("place")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The first keyed reading in the middle of the 50 MB page just opened in the main window, on the
+// program's own path: the file read whole, the page shown and the panes brought to the caret at
+// its top, then a reading far below (as a user's first command there). Untimed in each step: the
+// page closed and opened again.
+void BM_FirstReadingAfterOpen(benchmark::State& state)
+{
+    TMain* m = ShowBenchMain(kFolder);
+    const TLoadPlace place(1);
+    const std::string path = kFolder + "/open.htm";
+    std::ofstream(path, std::ios::binary) << place.Page;
+    htmltext::TMarkup kind = htmltext::TMarkup::None;
+    int open = -1, close = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m->AppInfo->CloseAllTabs(true, true);
+        Application->ProcessMessages();
+        m->AppInfo->Activate(path);
+        Application->ProcessMessages();
+        state.ResumeTiming();
+        kind = htmltext::MarkupAt(editsel::RangeOf(m->Memo), place.At, kReach, open, close, editsel::KeyOf(m->Memo));
+    }
+    place.Report(state, kind);
+    delete m;
+}
+BENCHMARK(BM_FirstReadingAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A replace-all over the 50 MB page open in the main window (the replace dialog's super-fast
 // replace of "<li>" by "<LI>": one change of the whole text), then the keyed reading (MarkupAt) in
 // the middle of the page; undone, and the reading there again. Argument undone: 0 times the

@@ -290,6 +290,7 @@ int TRowQuoteIndex::QuoteBefore(int At, char Quote) const
         if (const char* q = FindQuote(s.substr(0, static_cast<size_t>(At - FOffsets.RowStart(row))), Quote, true))
             return OffsetOf(row, q);
     }
+    if (row == none) return -1;
     if (!FSums.Built()) {
         const int near = std::max(0, row - kNearQuoteRows);
         for (int r = row - 1; r >= near; --r)
@@ -311,7 +312,7 @@ int TRowQuoteIndex::QuoteFrom(int At, char Quote) const
 {
     if (Quote != '"' && Quote != '\'') return -1;
     At = std::max(At, 0);
-    if (At >= ClampInt(FOffsets.TextLength())) return -1;
+    if (At >= ClampInt(FOffsets.TextLength()) || FNoneAbove[KindOf(Quote)] >= FRows.GetCount()) return -1;
     // At lies in a row of the text. Its bytes from At on; else the first quote of the first row
     // below that holds one.
     const int row = FOffsets.FindRow(At);
@@ -321,7 +322,6 @@ int TRowQuoteIndex::QuoteFrom(int At, char Quote) const
     if (!FSums.Built()) {
         for (int r = row + 1; r < std::min(FRows.GetCount(), row + 1 + kNearQuoteRows); ++r)
             if (const char* q = FindQuote(FRows.GetView(r), Quote, false)) return OffsetOf(r, q);
-        if (FNoneAbove[KindOf(Quote)] >= FRows.GetCount()) return -1;
     }
     const uint32_t through = FSums.Before(row + 1).Count(Quote);
     if (through == FSums.Before(INT_MAX).Count(Quote)) return -1;
