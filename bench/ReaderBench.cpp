@@ -387,6 +387,10 @@ void BM_FirstReadingAfterOpen(benchmark::State& state)
         Application->ProcessMessages();
         m->AppInfo->Activate(path);
         Application->ProcessMessages();
+        if (m->Memo->ListStore()->TextLength() != static_cast<int>(place.Page.size())) {
+            state.SkipWithError("the page opened is not in the main window's editor");
+            break;
+        }
         state.ResumeTiming();
         kind = htmltext::MarkupAt(editsel::RangeOf(m->Memo), place.At, kReach, open, close, editsel::KeyOf(m->Memo));
     }
