@@ -99,8 +99,21 @@ void TveStringList::AdoptBlocks(TveStringList& From)
 {
     if (&From == this) return;
     for (TBlock& b : From.FBlocks)
-        if (b.Data) FBlocks.push_back(b);
+        if (b.Data) PutBlock(b);
     From.FBlocks.clear();
+}
+
+int TveStringList::PutBlock(const TBlock& Block)
+{
+    // The place of a block freed since serves again: a store that takes over a block at each
+    // replace-all and undo would otherwise look through ever more freed ones at every row freed.
+    for (size_t i = 0; i < FBlocks.size(); ++i) {
+        if (FBlocks[i].Data) continue;
+        FBlocks[i] = Block;
+        return static_cast<int>(i);
+    }
+    FBlocks.push_back(Block);
+    return static_cast<int>(FBlocks.size()) - 1;
 }
 
 std::string_view TveStringList::BlockAround(const char* P) const
@@ -133,11 +146,7 @@ void TveStringList::SetText(TveStringItem& E, std::string_view S)
     E.Size = size;
 }
 
-int TveStringList::AddBlock(char* Data)
-{
-    FBlocks.push_back(TBlock{Data, Data, 0});
-    return static_cast<int>(FBlocks.size()) - 1;
-}
+int TveStringList::AddBlock(char* Data) { return PutBlock(TBlock{Data, Data, 0}); }
 
 void TveStringList::ReleaseBlockIfUnused(int Block)
 {

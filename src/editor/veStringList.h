@@ -156,6 +156,8 @@ private:
     };
     // Counts off a row whose text lies in one of the blocks, freeing the block with its last row.
     void ReleaseBlockRow(const char* Text);
+    // Keeps Block in the place of a freed one, else after the others; its number.
+    int PutBlock(const TBlock& Block);
     TveStringItem* FList = nullptr;
     int FCount = 0;
     int FCapacity = 0;
