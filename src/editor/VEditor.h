@@ -335,13 +335,14 @@ private:
     mutable std::shared_ptr<void> FReaderMemo;
     mutable int FMemoFirstRow = INT_MAX, FMemoLastRows = INT_MAX;
     // A text set or read whole, unchanged since: its bytes, line ends and all, lie in one block
-    // from FWholeAt, where pieces of it are read without a look at each row. It serves only
-    // where all its line ends are CR LF (as the offsets say, at the first look: FWholeBytes
-    // bytes then make a text of that length), and goes at the first change of the rows.
+    // from FWholeAt (FWholeBytes of them), where pieces of it are read without a look at each
+    // row. It is noted only where the text is the bytes as they were given or read (every line
+    // end CR LF, nothing dropped but a last byte 26, which FWholeBytes leaves out), and goes at
+    // the first change of the rows.
     mutable const char* FWholeAt = nullptr;
     mutable size_t FWholeBytes = 0;
     mutable bool FWholeChecked = false;
-    // Keeps the text's bytes as lying whole from At (Bytes of them), to be checked at the first look.
+    // Keeps the text's bytes as lying whole from At (Bytes of them); null for a text that does not.
     void NoteWhole(const char* At, size_t Bytes);
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).
     void WrapCuts(std::string_view Line, std::vector<int>& Cuts, bool& EmptyRest);

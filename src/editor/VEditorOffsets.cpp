@@ -435,8 +435,9 @@ std::string_view TEditorScreenStrings::TextSpan(int Start, int Length, AnsiStrin
     if (from == to) return std::string_view();
     const size_t need = static_cast<size_t>(to - from);
     if (FWholeAt && !FWholeChecked) {
+        // Whoever noted the text whole saw its bytes; its length is only a guard here.
         FWholeChecked = true;
-        if (static_cast<size_t>(total) != FWholeBytes) FWholeAt = nullptr;  // a line end is not CR LF
+        if (static_cast<size_t>(total) != FWholeBytes) FWholeAt = nullptr;
     }
     if (FWholeAt) return std::string_view(FWholeAt + from, need);
     const int count = GetCount();

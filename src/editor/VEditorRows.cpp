@@ -452,6 +452,10 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
     AnsiString carry;
     bool skipLf = false;  // a CR ended the block before
     long long textLength = 0;
+    // Whether the text is the bytes read, byte for byte: every line end read is CR LF (a lone CR
+    // or LF becomes one) and no byte 26 was dropped at the end, save the one counted here.
+    bool asRead = true;
+    size_t dropped = 0;
     for (size_t i = 0; i < reads.size(); ++i) {
         const char* p = reads[i].Bytes.data();
         const char* const end = p + reads[i].Bytes.size();
@@ -473,9 +477,13 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
             }
             if (*q == '\r' && ++q == end) {
                 skipLf = true;  // the LF of a CR LF may begin the next block
+                asRead = false;  // a CR that ends a block: not one of CR LF in this block
                 p = end;
                 break;
             }
+            // q moved only past a CR: CR LF where it stands at an LF now. A lone LF (q still at
+            // it) or a lone CR is rewritten as CR LF.
+            if (q == line.data() + line.size() || *q != '\n') asRead = false;
             if (*q == '\n') ++q;
             p = q;
         }
@@ -488,7 +496,7 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
             } else if (carry.empty()) {
                 // Byte 26 marks the end of the text only as the very last byte; anywhere else
                 // it is text, so saving what was loaded can never cut a document short.
-                if (rest.back() == '\x1A') rest.remove_suffix(1);
+                if (rest.back() == '\x1A') rest.remove_suffix(1), ++dropped;
                 if (!rest.empty()) {
                     if (textLength + static_cast<long long>(rest.size()) > kMaxText) throw tooLarge();
                     Rows.AddBlockRow(reads[i].Block, rest);
@@ -509,10 +517,11 @@ void TEditorScreenStrings::ReadTextFile(const AnsiString& FileName, TEditorStrin
             Rows.SetRows(Rows.GetCount() - 1, raEof);
         }
     }
-    // The whole file in its first block: every row lies there with its line end.
-    if (fresh && std::all_of(reads.begin() + 1, reads.end(), [](const TRead& R) { return R.Bytes.empty(); })) {
+    // The whole file in its first block, read as it lies: every row lies there with its line
+    // end, and the text is the block's bytes up to a last byte 26 dropped.
+    if (fresh && asRead && std::all_of(reads.begin() + 1, reads.end(), [](const TRead& R) { return R.Bytes.empty(); })) {
         Rows.WholeAt = reads[0].Bytes.data();
-        Rows.WholeBytes = reads[0].Bytes.size();
+        Rows.WholeBytes = reads[0].Bytes.size() - dropped;
     }
 }
 
@@ -549,7 +558,8 @@ void TEditorScreenStrings::SetWholeText(std::string_view S)
     const bool empty = GetCount() == 0;
     const char* const at = AddRowsInBlock(*this, S);
     if (!EndsWithLineEnd(S)) SetRows(GetCount() - 1, raEof);
-    if (empty) NoteWhole(at, S.size());
+    // Its bytes are the text's only where every line end is CR LF; a lone CR or LF becomes one.
+    if (empty) NoteWhole(OnlyCrlfLineEnds(S) ? at : nullptr, S.size());
 }
 
 void TEditorScreenStrings::NoteWhole(const char* At, size_t Bytes)

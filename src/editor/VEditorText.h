@@ -111,6 +111,21 @@ void SplitLines(std::string_view S, F&& Emit)
     }
 }
 
+// Whether every line end of S is CR LF: no lone CR or LF stands in it.
+inline bool OnlyCrlfLineEnds(std::string_view S)
+{
+    // bytes: CR and LF are below 0x40
+    for (const char* p = S.data(), *const end = p + S.size(); p < end; p += 2) {
+        const void* q = std::memchr(p, '\r', static_cast<size_t>(end - p));
+        const char* const cr = q ? static_cast<const char*>(q) : end;
+        if (std::memchr(p, '\n', static_cast<size_t>(cr - p))) return false;
+        if (cr == end) return true;
+        if (cr + 1 == end || cr[1] != '\n') return false;
+        p = cr;
+    }
+    return true;
+}
+
 // S with each of its line ends (CR LF, a lone CR, a lone LF) as CR LF, the form the rows give
 // back: its length is then the length the text takes as offsets count it.
 inline std::string WithCrlfLineEnds(std::string_view S)

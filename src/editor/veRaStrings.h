@@ -105,7 +105,8 @@ class TEditorStringList : public TRowAttributeStringList {
 public:
     AnsiString ClassName() const override { return "TEditorStringList"; }
     // Set by a read of a whole file whose bytes all lie in one block of these rows, from WholeAt
-    // on (WholeBytes of them): the row store then reads pieces of the text there.
+    // on, and are the text's bytes as they were read (WholeBytes of them: a last byte 26 dropped
+    // is left out): the row store then reads pieces of the text there.
     const char* WholeAt = nullptr;
     size_t WholeBytes = 0;
 };

@@ -277,6 +277,37 @@ TEST_F(TextQuotesFixture, AQuoteNearbyIsFoundBeforeTheRowsAreCounted)
     EXPECT_EQ(store.Quotes().QuoteFrom(1, '\''), 22);
 }
 
+// Before the counts are taken, the rows searched and found to hold no quote are kept in mind:
+// questions in turn on a text just set, each answered as a search of the text answers it. The
+// row asked from is not among those found to hold none (its bytes after the place were not
+// searched), and a row's first byte is searched with the rest of it, near the place asked from
+// and far above it alike.
+TEST_F(TextQuotesFixture, QuestionsInTurnBeforeTheCountsAreAnsweredAsASearch)
+{
+    std::string plain;
+    for (int i = 0; i < 100; ++i) plain += "<p>x</p>\r\n";
+    const struct {
+        std::string Text;
+        std::vector<int> At;  // asked in this order, for '\'' and then for '"'
+    } cases[] = {
+        {"x\r\nab'c\r\ny\r\nz", {4, 10}},
+        {"x\r\nab\"c\r\ny\r\nz", {4, 10, 12, 2}},
+        {"'abc\r\n" + plain, {INT_MAX}},
+        {"'abc\r\n" + plain, {700, INT_MAX, 3}},
+        {"\"\r\n" + plain + "'\r\n" + plain, {INT_MAX, 500, 1200}},
+        {plain + "a'\r\n" + plain + "b", {500, 900, 1001, 1002, INT_MAX}},
+    };
+    for (const auto& c : cases) {
+        for (const char quote : kQuotes) {
+            editor.Lines()->SetTextStr(c.Text);
+            const Answers search(c.Text, quote);
+            for (const int at : c.At)
+                EXPECT_EQ(store.Quotes().QuoteBefore(at, quote), search.QuoteBefore(at))
+                    << "before " << at << " " << quote << " in " << c.Text.substr(0, 20) << "... (" << c.Text.size() << " bytes)";
+        }
+    }
+}
+
 TEST_F(TextQuotesFixture, QuotesAtTheEdgesOfTheTextAndItsLines)
 {
     struct Case {
