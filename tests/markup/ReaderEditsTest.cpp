@@ -585,7 +585,6 @@ struct TSessionRun {
 TSessionRun RunSession(uint32_t Seed)
 {
     const TShape& shape = ShapeOf(Seed);
-    const int Steps = shape.Steps;
     TSessionRun r;
     TSession session;
     std::vector<TStep> steps;
@@ -602,7 +601,7 @@ TSessionRun RunSession(uint32_t Seed)
         steps.push_back(read);
         writer.Noted(read.At);
     }
-    const size_t count = steps.size() + static_cast<size_t>(Steps);
+    const size_t count = steps.size() + static_cast<size_t>(shape.Steps);
     for (size_t i = 0; i < count; ++i) {
         if (i >= steps.size()) steps.push_back(writer.Next());
         const TReadingDifference d = session.Do(steps[i]);
@@ -631,11 +630,12 @@ constexpr int kShrinkReplays = 20;
 }  // namespace
 
 // Generated pages, with raw-text elements whose start tags hold an open quote, a value longer than
-// the reach or line breaks, loaded into an editor and edited as the program edits (keys, pastes
-// of many lines, undo and redo, replace all, block indent, a selection dragged, a text loaded
-// into the same editor, more edits between two readings than the editor tells apart), read at
-// places between the edits: the readings with the editor's key give what a fresh copy of its
-// text gives, and what the reading from the top gives.
+// the reach or line breaks, and long pages of them, loaded into an editor and edited as the program
+// edits (keys, pastes of many lines, undo and redo, replace all, block indent, a selection dragged,
+// a text loaded into the same editor, more edits between two readings than the editor tells
+// apart), read at places between the edits, and after each edit at any place, at the edit and next
+// to where the reader keeps its states: the readings with the editor's key give what a fresh copy
+// of its text gives, and what the reading from the top gives.
 TEST(ReaderEditsTest, ReadingsAfterTheProgramsEditsAreTheFreshOnes)
 {
     std::map<std::string, int> readings;
@@ -664,7 +664,7 @@ TEST(ReaderEditsTest, ReadingsAfterTheProgramsEditsAreTheFreshOnes)
     const std::vector<TStep> small = Shrunk(first.Steps, first.First, kShrinkReplays);
     const TRun run = Replay(small);
     ADD_FAILURE() << failing << " of " << sessions << " sessions read otherwise than a fresh copy or the top:\n"
-                  << summary << "  in the sessions of seeds " << names << "\n\nseed " << firstSeed << ", at step "
+                  << summary << "  in the sessions of seeds " << names << "\n\nseed " << firstSeed << " (" << ShapeOf(firstSeed).What << "), at step "
                   << first.Steps.size() - 1 << " (" << Bytes(Describe(first.Steps[first.Steps.size() - 2]), 0, 300) << " before it): "
                   << first.First.Detail() << "\n\nits steps, shrunk to " << small.size() << " ("
                   << (run.First ? run.First.Detail() : std::string("no longer failing")) << "):\n"
