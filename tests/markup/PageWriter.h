@@ -397,4 +397,20 @@ private:
     }
 };
 
+// A long page made of generated pages one after another, markup on nearly every line, Size bytes
+// or a little more; with Long, every fourth holds a comment, script or style longer than 4 KiB. A
+// page with a plaintext element is left out: all after it would be its text.
+inline std::string DensePage(uint32_t Seed, size_t Size, bool Long = false)
+{
+    std::string page;
+    for (uint32_t n = 0; page.size() < Size; ++n) {
+        const std::string one = TPageWriter(Seed * 100003u + n, Long && n % 4 == 0).Page();
+        std::string lower = one;
+        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        // "<" is below 0x40, never a second byte: the name after it is read as characters.
+        if (lower.find("<plaintext") == std::string::npos) page += one;
+    }
+    return page;
+}
+
 }  // namespace markupcheck

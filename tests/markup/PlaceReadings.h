@@ -195,4 +195,38 @@ inline void CompareReadingsAt(const std::string& Page, const TWholeReading& Whol
     }
 }
 
+// What one of the readings that CompareReadingsAt names gives at At of the text Range reads (To
+// the selection's end for ForEachMarkup), told as text: a reading with a key against a fresh one.
+inline std::string ReadingAt(const std::string& Reading, const htmltext::TTextRange& Range, const htmltext::TTextKey& Key,
+                             int At, int To, int Reach)
+{
+    const auto span = [](const char* Kind, int Open, int Close) {
+        return std::string(Kind) + " [" + std::to_string(Open) + "," + std::to_string(Close) + "]";
+    };
+    int open = -1, close = -1;
+    if (Reading == "ForEachMarkup") {
+        std::string pieces;
+        htmltext::ForEachMarkup(
+            Range, At, To,
+            [&](TMarkup Kind, int Open, int Close) {
+                pieces += span(NameOf(Kind), Open, Close) + " ";
+                return true;
+            },
+            Key);
+        return pieces;
+    }
+    if (Reading == "MarkupAt" || Reading == "CaretMarkupAt") {
+        const TMarkup m = (Reading == "MarkupAt" ? htmltext::MarkupAt : htmltext::CaretMarkupAt)(Range, At, Reach, open, close, Key);
+        return m == TMarkup::None ? "none" : span(NameOf(m), open, close);
+    }
+    if (Reading == "StyleContentAt")
+        return htmltext::StyleContentAt(Range, At, Reach, open, close, Key) ? span("style content", open, close) : "no style content";
+    return htmltext::TagBefore(Range, At, open, close, Key) ? span("tag", open, close) : "no tag before";
+}
+inline const std::vector<std::string>& ReadingNames()
+{
+    static const std::vector<std::string> names = {"ForEachMarkup", "MarkupAt", "CaretMarkupAt", "StyleContentAt", "TagBefore"};
+    return names;
+}
+
 }  // namespace markupcheck

@@ -167,7 +167,7 @@ enum class TStepKind { Read, Type, Paste, Undo, Redo, ReplaceAll, Indent, Drag, 
 struct TStep {
     TStepKind Kind = TStepKind::Read;
     int At = 0, Length = 0, To = 0;  // the caret or the selection, and a place after it (read to, dropped on)
-    std::string Text, With;          // keys typed, text pasted or loaded, text found; its replacement
+    std::string Text, With;          // keys typed, text pasted or loaded, text found; its replacement, or the one reading made
     int How = 0;                     // the key or loop that does it, how many times
 };
 
@@ -178,7 +178,9 @@ std::string Describe(const TStep& S, bool Whole = false)
     };
     const std::string at = std::to_string(S.At);
     switch (S.Kind) {
-    case TStepKind::Read: return "read at " + at + " (the tags of a selection to " + std::to_string(S.To) + ")";
+    case TStepKind::Read:
+        return S.With.empty() ? "read at " + at + " (the tags of a selection to " + std::to_string(S.To) + ")"
+                              : "read " + S.With + " at " + at + (S.With == "ForEachMarkup" ? " to " + std::to_string(S.To) : "");
     case TStepKind::Type: return "type " + text(S.Text) + " at " + at;
     case TStepKind::Paste: return "paste " + text(S.Text) + " over " + std::to_string(S.Length) + " bytes at " + at;
     case TStepKind::Undo: return "undo " + std::to_string(S.How) + " times";
@@ -230,7 +232,7 @@ public:
         const int at = CharStart(text, S.At);
         const int length = CharStart(text, at + std::max(S.Length, 0)) - at;
         switch (S.Kind) {
-        case TStepKind::Read: return Read(at, std::max(at, CharStart(text, S.To)));
+        case TStepKind::Read: return Read(at, std::max(at, CharStart(text, S.To)), S.With);
         case TStepKind::Type:
             e->SetSelStart(at);
             host.Type(S.Text);
@@ -288,12 +290,12 @@ private:
     TempDir dir;
     TMessageBoxRecorder boxes;  // a replace run that finds nothing may say so
 
-    TReadingDifference Read(int At, int To)
+    TReadingDifference Read(int At, int To, const std::string& Only)
     {
         const std::string text = Text();
         const TWholeReading whole(text);
         std::map<std::string, std::pair<std::string, std::string>> found;  // by reading: with the key, fresh
-        const auto all = [](const char*) { return true; };
+        const auto all = [&](const char* Reading) { return Only.empty() || Only == Reading; };
         for (const bool keyed : {true, false}) {
             const htmltext::TTextRange range = keyed ? editsel::RangeOf(host.Editor) : htmltext::StringRange(text);
             const htmltext::TTextKey key = keyed ? editsel::KeyOf(host.Editor) : htmltext::TTextKey();
@@ -490,6 +492,22 @@ private:
             read.To = read.At + static_cast<int>(random() % 2000);
             pending.push_back(read);
         }
+        // One reading each, of a kind at random and in random order: at any place, at the edit, and
+        // next to where the reader keeps its states (about every 4 KiB from the top, and the first
+        // after the edit, where the gap between the states it keeps before and after an edit lies).
+        std::vector<int> places = {place(), s.At + static_cast<int>(random() % 3) - 1};
+        const int offsets[] = {-17, -1, 0, 1, 17};
+        const int every = 4096;
+        places.push_back((place() / every + 1) * every + offsets[random() % std::size(offsets)]);
+        places.push_back((s.At / every + 1 + static_cast<int>(random() % 2)) * every + offsets[random() % std::size(offsets)]);
+        std::shuffle(places.begin(), places.end(), random);
+        for (const int at : places) {
+            TStep read;
+            read.At = std::max(at, 0);
+            read.To = read.At + 1 + static_cast<int>(random() % 2000);
+            read.With = ReadingNames()[random() % ReadingNames().size()];
+            pending.push_back(read);
+        }
         return s;
     }
 
@@ -536,6 +554,27 @@ std::vector<TStep> Shrunk(std::vector<TStep> Steps, const TReadingDifference& D,
     return Steps;
 }
 
+// The sessions, by the shape of their pages: seeds First to Last, each page edited and read Steps
+// steps after the first readings. The page of a seed is its generated page, or with Dense one of
+// generated pages of that many bytes, long comments, scripts and styles among them: the reader
+// keeps many states in it, and an edit falls between two of them.
+struct TShape {
+    const char* What;
+    uint32_t First, Last;
+    size_t Dense;
+    int Steps;
+};
+constexpr TShape kShapes[] = {
+    {"generated pages", 1, 16, 0, 80},
+    {"long pages of generated pages", 101, 110, 96 << 10, 60},
+};
+const TShape& ShapeOf(uint32_t Seed)
+{
+    for (const TShape& s : kShapes)
+        if (Seed >= s.First && Seed <= s.Last) return s;
+    return kShapes[0];
+}
+
 // A session on the page of a seed: the page loaded, read at a few places, then the seed's steps.
 // Every reading that differs is counted by its kind; the steps up to the first are kept.
 struct TSessionRun {
@@ -543,14 +582,15 @@ struct TSessionRun {
     TReadingDifference First;
     std::map<std::string, int> Readings;  // that differ, by kind
 };
-TSessionRun RunSession(uint32_t Seed, int Steps)
+TSessionRun RunSession(uint32_t Seed)
 {
+    const TShape& shape = ShapeOf(Seed);
     TSessionRun r;
     TSession session;
     std::vector<TStep> steps;
     TStep load;
     load.Kind = TStepKind::Load;
-    load.Text = PageOf(Seed);
+    load.Text = shape.Dense ? DensePage(Seed, shape.Dense, true) : PageOf(Seed);
     steps.push_back(load);
     // Readings first, so that there is something kept for the edits to change.
     TStepWriter writer(Seed, session);
@@ -561,7 +601,7 @@ TSessionRun RunSession(uint32_t Seed, int Steps)
         steps.push_back(read);
         writer.Noted(read.At);
     }
-    const size_t count = steps.size() + static_cast<size_t>(Steps);
+    const size_t count = steps.size() + static_cast<size_t>(shape.Steps);
     for (size_t i = 0; i < count; ++i) {
         if (i >= steps.size()) steps.push_back(writer.Next());
         const TReadingDifference d = session.Do(steps[i]);
@@ -583,9 +623,6 @@ std::string Shown(const std::vector<TStep>& Steps, bool Whole = false)
     return s;
 }
 
-// The sessions: this many pages, each edited and read this many steps after the first readings.
-constexpr uint32_t kSessions = 16;
-constexpr int kSteps = 50;
 // Replays spent on showing the first failing session smaller: one replay costs about as much as the
 // steps it makes.
 constexpr int kShrinkReplays = 20;
@@ -593,28 +630,32 @@ constexpr int kShrinkReplays = 20;
 }  // namespace
 
 // Generated pages, with raw-text elements whose start tags hold an open quote, a value longer than
-// the reach or line breaks, loaded into an editor and edited as the program edits (keys, pastes
-// of many lines, undo and redo, replace all, block indent, a selection dragged, a text loaded
-// into the same editor, more edits between two readings than the editor tells apart), read at
-// places between the edits: the readings with the editor's key give what a fresh copy of its
-// text gives, and what the reading from the top gives.
+// the reach or line breaks, and long pages of them, loaded into an editor and edited as the program
+// edits (keys, pastes of many lines, undo and redo, replace all, block indent, a selection dragged,
+// a text loaded into the same editor, more edits between two readings than the editor tells
+// apart), read at places between the edits, and after each edit at any place, at the edit and next
+// to where the reader keeps its states: the readings with the editor's key give what a fresh copy
+// of its text gives, and what the reading from the top gives.
 TEST(ReaderEditsTest, ReadingsAfterTheProgramsEditsAreTheFreshOnes)
 {
     std::map<std::string, int> readings;
     std::string names;
     TSessionRun first;
     uint32_t firstSeed = 0;
-    int failing = 0;
-    for (uint32_t seed = 1; seed <= kSessions; ++seed) {
-        TSessionRun run = RunSession(seed, kSteps);
-        if (!run.First) continue;
-        for (const auto& [kind, n] : run.Readings) readings[kind] += n;
-        names += (names.empty() ? "" : ", ") + std::to_string(seed);
-        // The first session that a kept reading fails is shown, else the first that fails.
-        const bool keyedOnly = run.First.Fresh.empty();
-        if (failing++ == 0 || (keyedOnly && !first.First.Fresh.empty())) {
-            first = std::move(run);
-            firstSeed = seed;
+    int failing = 0, sessions = 0;
+    for (const TShape& shape : kShapes) {
+        for (uint32_t seed = shape.First; seed <= shape.Last; ++seed) {
+            ++sessions;
+            TSessionRun run = RunSession(seed);
+            if (!run.First) continue;
+            for (const auto& [kind, n] : run.Readings) readings[kind] += n;
+            names += (names.empty() ? "" : ", ") + std::to_string(seed);
+            // The first session that a kept reading fails is shown, else the first that fails.
+            const bool keyedOnly = run.First.Fresh.empty();
+            if (failing++ == 0 || (keyedOnly && !first.First.Fresh.empty())) {
+                first = std::move(run);
+                firstSeed = seed;
+            }
         }
     }
     if (failing == 0) return;
@@ -622,8 +663,8 @@ TEST(ReaderEditsTest, ReadingsAfterTheProgramsEditsAreTheFreshOnes)
     for (const auto& [kind, n] : readings) summary += "  " + kind + ": " + std::to_string(n) + " readings\n";
     const std::vector<TStep> small = Shrunk(first.Steps, first.First, kShrinkReplays);
     const TRun run = Replay(small);
-    ADD_FAILURE() << failing << " of " << kSessions << " sessions read otherwise than a fresh copy or the top:\n"
-                  << summary << "  in the sessions of seeds " << names << "\n\nseed " << firstSeed << ", at step "
+    ADD_FAILURE() << failing << " of " << sessions << " sessions read otherwise than a fresh copy or the top:\n"
+                  << summary << "  in the sessions of seeds " << names << "\n\nseed " << firstSeed << " (" << ShapeOf(firstSeed).What << "), at step "
                   << first.Steps.size() - 1 << " (" << Bytes(Describe(first.Steps[first.Steps.size() - 2]), 0, 300) << " before it): "
                   << first.First.Detail() << "\n\nits steps, shrunk to " << small.size() << " ("
                   << (run.First ? run.First.Detail() : std::string("no longer failing")) << "):\n"
@@ -637,7 +678,7 @@ TEST(ReaderEditsTest, DISABLED_ShrinkASession)
 {
     const char* seed = std::getenv("KV_EDITS_SEED");
     if (!seed) GTEST_SKIP() << "KV_EDITS_SEED names no session";
-    const TSessionRun run = RunSession(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)), kSteps);
+    const TSessionRun run = RunSession(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)));
     if (!run.First) GTEST_SKIP() << "the session reads as a fresh copy";
     const std::vector<TStep> small = Shrunk(run.Steps, run.First, 5000);
     std::printf("%s\nshrunk to:\n%s%s\n", run.First.Detail().c_str(), Shown(small, true).c_str(), Replay(small).First.Detail().c_str());
