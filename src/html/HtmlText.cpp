@@ -447,6 +447,15 @@ public:
         FBefore.push_back(State);
         ++FValid;
     }
+    // The states kept past At go, valid or not.
+    void Cut(int At)
+    {
+        const size_t keep = Before(At) + 1;
+        if (keep >= Count()) return;
+        MoveGap(AtOf(keep));
+        FAfter.clear();
+        FValid = std::min(FValid, FBefore.size());
+    }
 
 private:
     static constexpr uint8_t kBroken = 1, kOpenBack = 2, kContentBack = 4;
@@ -951,6 +960,13 @@ public:
                 for (int k = 0; k < 2; ++k) FKept->Typed->Last[k] = last[k];
             }
             TKept& typed = *FKept->Typed;
+            // Its states reach no further than the text it was last read for, a little before
+            // its end: past that, the quotes it had were read with that text's last quotes, and
+            // of those only the last can be read otherwise before that place. So a quote that
+            // finds its partner or loses it with the new last quotes is the earlier of the two
+            // last quotes, as in a change of the text, and what is kept past this text's end
+            // goes now, before a reading could take it as following from a state before it.
+            typed.Cut(FBound);
             for (int k = 0; k < 2; ++k) {
                 const int old = typed.Last[k] < 0 ? INT_MAX : typed.Last[k], now = last[k] < 0 ? INT_MAX : last[k];
                 if (old != now) typed.Flip(std::min(old, now));

@@ -1150,3 +1150,33 @@ TEST(ReaderEditsTest, TheTypedTextIsReadAgainWhenASelectionTakesItsLastQuote)
         check();
     }
 }
+
+// The typing aid's text read at three carets in turn, through the key of a text whose last "'"
+// opens a value and whose '"' at the end gives the one at its top a partner that the texts as typed
+// lack: far below that value (its quote without a partner, so the tag ends at the value's ">"),
+// then above it (the "'" at the top without a partner), then far below it again with a "'" typed
+// (the value then runs on to it). The states read for the first text past the second's caret say
+// nothing of the third: each reading gives what a fresh copy of its text gives.
+TEST_F(ReaderEditsFixture, TheTextAsTypedAtACaretAboveTheLastOneKeepsNothingPastIt)
+{
+    const std::string filler = Repeated("<p>text</p>\r\n", 800);
+    const std::string text = "<p>a'b\"c</p>\r\n" + filler + "<i class='" + std::string(9000, 'y') + ">\r\n" + filler + filler +
+                             "<p>x\"</p>\r\n";
+    const int value = static_cast<int>(text.find("<i class"));
+    htmltext::TTextMemo memo(static_cast<int>(text.size()));
+    const struct {
+        int Caret;
+        const char* Typed;
+    } readings[] = {{value + 9000 + 20000, ">"}, {value - 2000, ">"}, {value + 9000 + 20000, "'>"}};
+    for (const auto& r : readings) {
+        SCOPED_TRACE("the caret at " + std::to_string(r.Caret) + ", then " + r.Typed);
+        const std::string typed = text.substr(0, static_cast<size_t>(r.Caret)) + r.Typed;
+        htmltext::TTextKey key = memo.Key();
+        key.Text = htmltext::StringRange(text);
+        key.Agrees = r.Caret;
+        int open = -1, close = -1, freshOpen = -1, freshClose = -1;
+        const TMarkup fresh = htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, freshOpen, freshClose);
+        EXPECT_EQ(htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, open, close, key), fresh);
+        EXPECT_EQ(Span(fresh, open, close), Span(fresh, freshOpen, freshClose));
+    }
+}
