@@ -456,6 +456,13 @@ public:
         FAfter.clear();
         FValid = std::min(FValid, FBefore.size());
     }
+    // The reading of the text as it is stands in State past the last valid state, as another
+    // store's reading of the same bytes found it: the states kept up to it go, and State is kept.
+    void Adopt(const TState& State)
+    {
+        Drop(std::max(FValid, Before(State.At) + 1));
+        Add(State);
+    }
 
 private:
     static constexpr uint8_t kBroken = 1, kOpenBack = 2, kContentBack = 4;
@@ -945,11 +952,17 @@ public:
         FBound = std::max(0, Key.Agrees - kLookahead);
         int last[2];
         bool alike = true;
+        // The first quote before that place whose partner the two texts find otherwise: the last
+        // of its kind there (those before it have that one after them in both).
+        int differs = INT_MAX;
         for (int k = 0; k < 2; ++k) {
             const int q = Key.Quotes ? Key.Quotes->QuoteBefore(Key.Agrees, kQuotes[k]) : LastQuote(own, 0, Key.Agrees, kQuotes[k]);
             const int typed = LastFrom(Range, Key.Agrees, kQuotes[k]);
             last[k] = typed >= 0 ? typed : q;
-            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) alike = false;
+            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) {
+                alike = false;
+                differs = std::min(differs, q);
+            }
         }
         if (!alike) {
             // Else the states of Key's text read with this text's last quotes serve: kept apart,
@@ -971,6 +984,22 @@ public:
                 const int old = typed.Last[k] < 0 ? INT_MAX : typed.Last[k], now = last[k] < 0 ? INT_MAX : last[k];
                 if (old != now) typed.Flip(std::min(old, now));
                 typed.Last[k] = last[k];
+            }
+            // A state before that quote (its place included: a state depends on no quote at or
+            // after its place) is the same in both readings: Key's own states serve there, read on
+            // to it where they stop before it and after this text's own.
+            const int upto = std::min(differs, FBound), typedEnd = typed.AtOf(typed.Valid() - 1);
+            if (typedEnd + kKeptEvery <= upto) {
+                TKept& kept = *FKept;
+                const int keptEnd = kept.AtOf(kept.Valid() - 1);
+                if (keptEnd < upto && keptEnd >= typedEnd) {
+                    TQuotes quotes(own);
+                    quotes.Know(kept.Last);
+                    quotes.Places(Key.Quotes, INT_MAX);
+                    TWalker(own, quotes, &kept, kept.Get(kept.Valid() - 1)).Run(upto);
+                }
+                const TState from = kept.Get(kept.ValidBefore(upto));
+                if (from.At > typedEnd) typed.Adopt(from);
             }
             FKept = &typed;
         }

@@ -1180,3 +1180,80 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedAtACaretAboveTheLastOneKeepsNothingPast
         EXPECT_EQ(Span(fresh, open, close), Span(fresh, freshOpen, freshClose));
     }
 }
+
+// The typing aid's text read through a key whose own text's states run on past the caret: up to
+// the first quote whose partner the two texts find otherwise (the last of its kind before the
+// caret, where the one the key's text has after it lies past the caret, or where the text as typed
+// ends with a quote), they serve the text as typed too; from it on, that text is read with its own
+// quotes. Pages with values, comments and scripts longer than the places where states are kept,
+// read far and near between edits anywhere, through the editor's key and through that of a text
+// whose owner keeps no quote places (the reader then keeps states inside values too); the text as
+// typed ends with a closing mark, a quote or nothing, most often a little below a quote, and is
+// read at the caret and above it as a fresh copy of it is read.
+TEST_F(ReaderEditsFixture, TheTextAsTypedTakesTheOwnStatesUpToAQuoteReadOtherwise)
+{
+    const char* const kPieces[] = {"\"", "'", "<b ", ">", "<p title=\"", "<i class='", "\">", "'>", "x ", "\r\n",
+                                   "<!--", "-->", "<script>", "</script>", "<textarea>", "</textarea>", "<a title=\"it's "};
+    const char* const kTails[] = {">", "-->", "\">", "'>", "\"", ""};
+    int compared = 0;
+    for (const bool editor : {true, false}) {
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            SCOPED_TRACE(std::string(editor ? "the editor's key" : "a key without quote places") + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed * 104729u);
+            std::string text;
+            while (text.size() < 60000) {
+                text += kPieces[random() % std::size(kPieces)];
+                if (random() % 3 == 0) text += std::string(random() % 6000, 'y');
+            }
+            htmltext::TTextMemo memo(static_cast<int>(text.size()));
+            const auto keyOf = [&] {
+                if (editor) return editsel::KeyOf(E);
+                htmltext::TTextKey key = memo.Key();
+                key.Text = htmltext::StringRange(text);
+                return key;
+            };
+            const auto read = [&](int At) {
+                int open = -1, close = -1;
+                htmltext::MarkupAt(editor ? editsel::RangeOf(E) : htmltext::StringRange(text), At, kReach, open, close, keyOf());
+            };
+            if (editor) Load(text);
+            read(static_cast<int>(text.size()));
+            for (int step = 0; step < 60; ++step) {
+                const int size = static_cast<int>(text.size());
+                if (random() % 3 == 0) {
+                    const int at = static_cast<int>(random() % static_cast<uint32_t>(size + 1));
+                    const std::string piece = kPieces[random() % std::size(kPieces)];
+                    if (editor) {
+                        editsel::SetSelStart(E, at);
+                        editsel::SetSelText(E, piece);
+                        text = Text();
+                    } else {
+                        text.insert(static_cast<size_t>(at), piece);
+                        memo.Changed(at, size - at, static_cast<int>(text.size()));
+                    }
+                }
+                if (random() % 2) read(static_cast<int>(random() % (text.size() + 1)));
+                int caret = static_cast<int>(random() % (text.size() + 1));
+                if (random() % 3 != 0) {
+                    // A little below a quote, or below the last of a kind.
+                    const char quote = random() % 2 ? '"' : '\'';
+                    const size_t q = random() % 2 ? text.rfind(quote) : text.find(quote, static_cast<size_t>(caret));
+                    if (q != std::string::npos) caret = std::min(static_cast<int>(text.size()), static_cast<int>(q) + 1 + static_cast<int>(random() % 9000));
+                }
+                const std::string typed = text.substr(0, static_cast<size_t>(caret)) + kTails[random() % std::size(kTails)];
+                htmltext::TTextKey key = keyOf();
+                key.Agrees = caret;
+                for (const int at : {caret, std::max(0, caret - static_cast<int>(random() % 9000))}) {
+                    int open = -1, close = -1;
+                    const TMarkup fresh = htmltext::CaretMarkupAt(htmltext::StringRange(typed), at, 1 << 20, open, close);
+                    const std::string want = Span(fresh, open, close);
+                    open = close = -1;
+                    const TMarkup keyed = htmltext::CaretMarkupAt(htmltext::StringRange(typed), at, 1 << 20, open, close, key);
+                    ASSERT_EQ(Span(keyed, open, close), want) << "step " << step << ", caret " << caret << ", at " << at;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
