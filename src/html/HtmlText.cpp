@@ -1065,6 +1065,11 @@ private:
     int FBound = INT_MAX;
 };
 
+// A keyed question with nothing to read (a place at the top, no reach) still takes the changes
+// its key tells of: the next change would else join them into one that spans both, and all that
+// lies between the two would be read again.
+void TakeChanges(const TTextRange& Range, const TTextKey& Key) { TakeKept(Key.Text ? Key.Text : Range, Key); }
+
 // The markup that holds At, read on from W (standing before At), as MarkupAt finds it.
 TMarkup MarkupFrom(TWalker& W, int At, int Reach, int& Open, int& Close)
 {
@@ -1188,7 +1193,7 @@ const htmltext::TTagAttribute* htmltext::FindTagAttribute(std::string_view Tag, 
 
 htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    if (At <= 0 || Reach <= 0) return TakeChanges(Range, Key), TMarkup::None;
     TReading reading(Range, Key);
     TWalker w = reading.At(At);
     return MarkupFrom(w, At, Reach, Open, Close);
@@ -1196,7 +1201,7 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
 
 htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    if (At <= 0 || Reach <= 0) return TakeChanges(Range, Key), TMarkup::None;
     TReading reading(Range, Key);
     std::optional<TWalker> w;
     w.emplace(reading.At(At));
@@ -1228,7 +1233,7 @@ htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int R
 
 bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
 {
-    if (At <= 0 || Reach < 0) return false;
+    if (At <= 0 || Reach < 0) return TakeChanges(Range, Key), false;
     TReading reading(Range, Key);
     TWalker w = reading.At(At);
     const TState s = w.State();
@@ -1246,7 +1251,7 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
 
 bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At < 0) return false;
+    if (At < 0) return TakeChanges(Range, Key), false;
     TReading reading(Range, Key);
     // The last tag that closes among the marks read from State up to To.
     auto lastTag = [&](const TState& State, int To) {
@@ -1281,7 +1286,7 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
 void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
                              const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
 {
-    if (From < 0 || To <= From) return;
+    if (From < 0 || To <= From) return TakeChanges(Range, Key);
     TReading reading(Range, Key);
     TWalker w = reading.At(From);
     const TState s = w.State();

@@ -1257,3 +1257,85 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedTakesTheOwnStatesUpToAQuoteReadOtherwis
     }
     EXPECT_GT(compared, 0);
 }
+
+// What a reading after a key pays for: the bytes the key decides, not those between it and an
+// earlier change that a reading took in. Lines that each hold a '"' and a "'", 4 MB, read whole
+// once; then the typing aid's text read below a '<i title="' typed in the middle, after
+// '<a href="' typed at the end (its quote gives the title's its partner in the text, not in the
+// text as typed), or the caret read after a '"' typed in the middle, after one typed at the top and
+// taken back, with the caret read after each key (at the top after the second). Each reading gives
+// what a fresh copy gives, and the last reads less than a tenth of the text.
+TEST(ReaderEditsTest, AReadingAfterAKeyReadsWhatTheKeyDecides)
+{
+    std::string text = Repeated("<a href=\"x.htm\" title='t'>a</a>\r\n", 4 << 20 >> 5);
+    const int middle = static_cast<int>(text.rfind("\r\n", text.size() / 2)) + 2;
+    size_t bytes = 0;
+    const auto counted = [&bytes](const std::string& Text) {
+        return htmltext::TTextRange([&bytes, &Text](int Offset, int Count) {
+            const size_t from = std::min(Text.size(), static_cast<size_t>(std::max(Offset, 0)));
+            const std::string piece = Text.substr(from, static_cast<size_t>(std::max(Count, 0)));
+            bytes += piece.size();
+            return AnsiString(piece);
+        });
+    };
+    const htmltext::TTextRange range = counted(text);
+    std::unique_ptr<htmltext::TTextMemo> memo;
+    // The bytes replaced from At, and the readings at the caret after the key, with the key and fresh.
+    const auto key = [&](int At, int Replaced, const std::string& With) {
+        const int size = static_cast<int>(text.size());
+        text.replace(static_cast<size_t>(At), static_cast<size_t>(Replaced), With);
+        memo->Changed(At, size - At - Replaced, static_cast<int>(text.size()));
+    };
+    const auto caret = [&](int At) {
+        int open = -1, close = -1, from = -1, to = -1, freshOpen = -1, freshClose = -1;
+        const htmltext::TTextRange fresh = htmltext::StringRange(text);
+        EXPECT_EQ(htmltext::CaretMarkupAt(range, At, kReach, open, close, memo->Key()),
+                  htmltext::CaretMarkupAt(fresh, At, kReach, freshOpen, freshClose)) << "at " << At;
+        EXPECT_EQ(htmltext::MarkupAt(range, At, kReach, open, close, memo->Key()),
+                  htmltext::MarkupAt(fresh, At, kReach, freshOpen, freshClose)) << "at " << At;
+        EXPECT_EQ(htmltext::StyleContentAt(range, At, kReach, from, to, memo->Key()),
+                  htmltext::StyleContentAt(fresh, At, kReach, from, to)) << "at " << At;
+    };
+    const struct {
+        const char* What;
+        std::function<void()> Before;  // the keys and readings before the last
+        std::function<void()> Last;    // the last reading, its bytes counted
+    } cases[] = {
+        {"the typing aid's text below a quote that only the text gives a partner",
+         [&] {
+             key(static_cast<int>(text.size()), 0, "<a href=\"");
+             caret(static_cast<int>(text.size()));
+             key(middle, 0, "<i title=\"\r\n<b");
+         },
+         [&] {
+             const int at = middle + 14;
+             const std::string typed = text.substr(0, static_cast<size_t>(at)) + ">";
+             htmltext::TTextKey typedKey = memo->Key();
+             typedKey.Text = range;
+             typedKey.Agrees = at;
+             int open = -1, close = -1;
+             EXPECT_EQ(htmltext::CaretMarkupAt(counted(typed), at, kReach, open, close, typedKey), TMarkup::Tag);
+             EXPECT_EQ(open, at - 2);
+             EXPECT_EQ(close, at);
+         }},
+        {"the caret after a quote in the middle, after one typed and taken back at the top",
+         [&] {
+             key(0, 0, "\"");
+             caret(1);
+             key(0, 1, "");
+             caret(0);
+             key(middle, 0, "\"");
+         },
+         [&] { caret(middle + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        text = Repeated("<a href=\"x.htm\" title='t'>a</a>\r\n", 4 << 20 >> 5);
+        memo = std::make_unique<htmltext::TTextMemo>(static_cast<int>(text.size()));
+        caret(static_cast<int>(text.size()));
+        c.Before();
+        bytes = 0;
+        c.Last();
+        EXPECT_LT(bytes, text.size() / 10);
+    }
+}
