@@ -452,9 +452,11 @@ public:
     {
         const size_t keep = Before(At) + 1;
         if (keep >= Count()) return;
+        // Those before the gap may hold one at the gap (Add keeps it there).
         MoveGap(AtOf(keep));
+        FBefore.resize(keep);
         FAfter.clear();
-        FValid = std::min(FValid, FBefore.size());
+        FValid = std::min(FValid, keep);
     }
     // The reading of the text as it is stands in State past the last valid state, as another
     // store's reading of the same bytes found it: the states kept up to it go, and State is kept.

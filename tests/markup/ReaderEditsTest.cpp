@@ -1153,31 +1153,50 @@ TEST(ReaderEditsTest, TheTypedTextIsReadAgainWhenASelectionTakesItsLastQuote)
 
 // The typing aid's text read at three carets in turn, through the key of a text whose last "'"
 // opens a value and whose '"' at the end gives the one at its top a partner that the texts as typed
-// lack: far below that value (its quote without a partner, so the tag ends at the value's ">"),
-// then above it (the "'" at the top without a partner), then far below it again with a "'" typed
-// (the value then runs on to it). The states read for the first text past the second's caret say
-// nothing of the third: each reading gives what a fresh copy of its text gives.
+// lack: below that value's quote (without a partner there, so the value is unquoted and a ">" in
+// it ends the tag), then above it (the "'" at the top without a partner), then below it again with
+// a "'" typed (the value then runs on to it, over the ">"). The states read for the first text
+// past the second's caret say nothing of the third: each reading gives what a fresh copy of its
+// text gives. Far below the value, or a few kilobytes into it, where the first reading kept its last
+// state just past the second's caret.
 TEST_F(ReaderEditsFixture, TheTextAsTypedAtACaretAboveTheLastOneKeepsNothingPastIt)
 {
-    const std::string filler = Repeated("<p>text</p>\r\n", 800);
-    const std::string text = "<p>a'b\"c</p>\r\n" + filler + "<i class='" + std::string(9000, 'y') + ">\r\n" + filler + filler +
-                             "<p>x\"</p>\r\n";
-    const int value = static_cast<int>(text.find("<i class"));
-    htmltext::TTextMemo memo(static_cast<int>(text.size()));
+    const std::string top = "<p>a'b\"c</p>\r\n", line = "<p>text</p>\r\n";
+    const std::string filler = Repeated(line, 800);
+    // The value's quote 2000 bytes past a place where states are kept (some 4 KB apart from the
+    // top), its ">" 2500 bytes past the next one.
+    const std::string near = top + Repeated(line, (5 * 4096 + 2000 - 9 - static_cast<int>(top.size())) / static_cast<int>(line.size()));
+    const auto page = [](const std::string& Above, const std::string& Below) {
+        return Above + "<i class='" + std::string(4600, 'y') + ">" + std::string(4400, 'y') + "\r\n" + Below + "<p>x\"</p>\r\n";
+    };
     const struct {
-        int Caret;
-        const char* Typed;
-    } readings[] = {{value + 9000 + 20000, ">"}, {value - 2000, ">"}, {value + 9000 + 20000, "'>"}};
-    for (const auto& r : readings) {
-        SCOPED_TRACE("the caret at " + std::to_string(r.Caret) + ", then " + r.Typed);
-        const std::string typed = text.substr(0, static_cast<size_t>(r.Caret)) + r.Typed;
-        htmltext::TTextKey key = memo.Key();
-        key.Text = htmltext::StringRange(text);
-        key.Agrees = r.Caret;
-        int open = -1, close = -1, freshOpen = -1, freshClose = -1;
-        const TMarkup fresh = htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, freshOpen, freshClose);
-        EXPECT_EQ(htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, open, close, key), fresh);
-        EXPECT_EQ(Span(fresh, open, close), Span(fresh, freshOpen, freshClose));
+        const char* What;
+        std::string Text;
+        int First, Last;  // the carets of the first and the last reading, from the value's quote
+    } cases[] = {
+        {"far below the value", page(top + filler, filler + filler), 9000 + 20000, 9000 + 20000},
+        {"in the value, the first reading's last state past the second's caret", page(near, filler), 3100, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string& text = c.Text;
+        const int quote = static_cast<int>(text.find("<i class")) + 9;
+        htmltext::TTextMemo memo(static_cast<int>(text.size()));
+        const struct {
+            int Caret;
+            const char* Typed;
+        } readings[] = {{quote + c.First, ">"}, {quote - 100, ">"}, {quote + c.Last, "'>"}};
+        for (const auto& r : readings) {
+            SCOPED_TRACE("the caret at " + std::to_string(r.Caret) + ", then " + r.Typed);
+            const std::string typed = text.substr(0, static_cast<size_t>(r.Caret)) + r.Typed;
+            htmltext::TTextKey key = memo.Key();
+            key.Text = htmltext::StringRange(text);
+            key.Agrees = r.Caret;
+            int open = -1, close = -1, freshOpen = -1, freshClose = -1;
+            const TMarkup fresh = htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, freshOpen, freshClose);
+            EXPECT_EQ(htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, open, close, key), fresh);
+            EXPECT_EQ(Span(fresh, open, close), Span(fresh, freshOpen, freshClose));
+        }
     }
 }
 
@@ -1186,7 +1205,7 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedAtACaretAboveTheLastOneKeepsNothingPast
 // caret, where the one the key's text has after it lies past the caret, or where the text as typed
 // ends with a quote), they serve the text as typed too; from it on, that text is read with its own
 // quotes. Pages with values, comments and scripts longer than the places where states are kept,
-// read far and near between edits anywhere, through the editor's key and through that of a text
+// read far and near between edits anywhere (pieces typed, bytes typed over or deleted), through the editor's key and through that of a text
 // whose owner keeps no quote places (the reader then keeps states inside values too); the text as
 // typed ends with a closing mark, a quote or nothing, most often a little below a quote, and is
 // read at the caret and above it as a fresh copy of it is read.
@@ -1218,28 +1237,37 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedTakesTheOwnStatesUpToAQuoteReadOtherwis
             };
             if (editor) Load(text);
             read(static_cast<int>(text.size()));
+            int lastCaret = 0;
             for (int step = 0; step < 60; ++step) {
                 const int size = static_cast<int>(text.size());
                 if (random() % 3 == 0) {
+                    // A piece typed, or typed over a few bytes or a few hundred.
                     const int at = static_cast<int>(random() % static_cast<uint32_t>(size + 1));
-                    const std::string piece = kPieces[random() % std::size(kPieces)];
+                    const int over = random() % 2 ? 0 : std::min(size - at, static_cast<int>(random() % (random() % 2 ? 6 : 400)));
+                    const std::string piece = random() % 4 ? kPieces[random() % std::size(kPieces)] : "";
                     if (editor) {
                         editsel::SetSelStart(E, at);
+                        editsel::SetSelLength(E, over);
                         editsel::SetSelText(E, piece);
                         text = Text();
                     } else {
-                        text.insert(static_cast<size_t>(at), piece);
-                        memo.Changed(at, size - at, static_cast<int>(text.size()));
+                        text.replace(static_cast<size_t>(at), static_cast<size_t>(over), piece);
+                        memo.Changed(at, size - at - over, static_cast<int>(text.size()));
                     }
                 }
                 if (random() % 2) read(static_cast<int>(random() % (text.size() + 1)));
                 int caret = static_cast<int>(random() % (text.size() + 1));
-                if (random() % 3 != 0) {
+                if (random() % 4 == 0) {
+                    // A little above the last caret, so that this text ends among the states kept
+                    // for the last one.
+                    caret = std::clamp(lastCaret - static_cast<int>(random() % 5000), 0, static_cast<int>(text.size()));
+                } else if (random() % 3 != 0) {
                     // A little below a quote, or below the last of a kind.
                     const char quote = random() % 2 ? '"' : '\'';
                     const size_t q = random() % 2 ? text.rfind(quote) : text.find(quote, static_cast<size_t>(caret));
                     if (q != std::string::npos) caret = std::min(static_cast<int>(text.size()), static_cast<int>(q) + 1 + static_cast<int>(random() % 9000));
                 }
+                lastCaret = caret;
                 const std::string typed = text.substr(0, static_cast<size_t>(caret)) + kTails[random() % std::size(kTails)];
                 htmltext::TTextKey key = keyOf();
                 key.Agrees = caret;
