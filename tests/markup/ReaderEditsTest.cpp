@@ -1265,7 +1265,8 @@ TEST_F(ReaderEditsFixture, TheTextAsTypedTakesTheOwnStatesUpToAQuoteReadOtherwis
                     // A little below a quote, or below the last of a kind.
                     const char quote = random() % 2 ? '"' : '\'';
                     const size_t q = random() % 2 ? text.rfind(quote) : text.find(quote, static_cast<size_t>(caret));
-                    if (q != std::string::npos) caret = std::min(static_cast<int>(text.size()), static_cast<int>(q) + 1 + static_cast<int>(random() % 9000));
+                    if (q != std::string::npos)
+                        caret = std::min(static_cast<int>(text.size()), static_cast<int>(q) + 1 + static_cast<int>(random() % 9000));
                 }
                 lastCaret = caret;
                 const std::string typed = text.substr(0, static_cast<size_t>(caret)) + kTails[random() % std::size(kTails)];
