@@ -1,4 +1,4 @@
-// What a reading of markup costs on the program's own paths: the script wizards' insertion and the class finder's scan reading whole pages, the readings at the caret after a quote typed or deleted, after a key far above an earlier reading, the typing aid's check of a typed "<", and the first reading after a load, a replace-all and its undo.
+// What a reading of markup costs on the program's own paths: the script wizards' insertion and the class finder's scan reading whole pages, the readings at the caret after a quote typed or deleted, after a key far above an earlier reading, the typing aid's check of a typed "<" (also below a quote whose partner the text as typed lacks), and the first reading after a load, a replace-all and its undo.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -314,6 +314,85 @@ BENCHMARK(BM_TypingAidCheckOfATypedLt)
     ->ArgsProduct({{0, 1}, {20, 50}})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
+
+// The page of the keys below: lines that each hold a '"' and a "'" ('<a href="x.htm" title='t'>a</a>'),
+// MB megabytes in all, and the place of the line start nearest its middle.
+struct TQuotedLines {
+    std::string Page;
+    int Middle;
+    explicit TQuotedLines(int64_t MB) : Page(RepeatLines("", "<a href=\"x.htm\" title='t'>a</a>", static_cast<size_t>(MB) << 20))
+    {
+        Middle = static_cast<int>(Page.rfind("\r\n", Page.size() / 2) + 2);
+    }
+};
+
+// The typing aid's check of a "<b" typed in the middle of the page, on the line below a typed
+// '<i title="', after '<a href="' was typed at the end and the caret read there: a Space handed to
+// the main window's smart edit as its key handler gets it. In the editor's text the title's quote
+// finds its partner on the line below; in the text as typed (up to the caret, then ">") it has
+// none, so the "<b" begins a tag there and the list opens (the counter "opened"). Each step, untimed,
+// sets the page into the editor again (a page just opened) and types the rest; the Space is timed.
+void BM_TypingAidCheckBelowAnOpenQuote(benchmark::State& state)
+{
+    TMain* m = ShowBenchMain(kFolder);
+    const TQuotedLines lines(state.range(0));
+    const std::string typed = "<i title=\"\r\n<b";
+    bool opened = false;
+    TCaretReading reading;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m->Memo->Lines()->SetTextStr(lines.Page);
+        const int end = m->Memo->ListStore()->TextLength();
+        editsel::SetSelStart(m->Memo, end);
+        editsel::SetSelText(m->Memo, "<a href=\"");
+        reading.Read(m->Memo, end + 9);
+        editsel::SetSelStart(m->Memo, lines.Middle);
+        editsel::SetSelText(m->Memo, typed);
+        char key = ' ';
+        state.ResumeTiming();
+        m->SmartEdit->KeyPress(m->Memo, key);
+        state.PauseTiming();
+        opened = m->SmartEdit->Showing();
+        m->SmartEdit->Hide();
+        state.ResumeTiming();
+    }
+    state.counters["opened"] = opened;
+    delete m;
+}
+BENCHMARK(BM_TypingAidCheckBelowAnOpenQuote)->ArgName("MB")->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// A '"' typed at the top of the page and taken back, the caret read after each key (TCaretReading:
+// the second reading is at the top), then a '"' typed in the middle: the readings at the caret after
+// that last key are timed. Untimed in each step, the keys before it, and the middle's quote taken
+// back with a reading after it. The page is read at its end once after the load.
+void BM_CaretReadingAfterAQuoteInTheMiddle(benchmark::State& state)
+{
+    const TQuotedLines lines(state.range(0));
+    TEditorScene s(lines.Page);
+    TCaretReading reading;
+    reading.Read(s.Memo, s.Length());
+    auto quote = [&](int At, bool Typing) {
+        editsel::SetSelStart(s.Memo, At);
+        if (!Typing) editsel::SetSelLength(s.Memo, 1);
+        editsel::SetSelText(s.Memo, Typing ? "\"" : "");
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        quote(0, true);
+        reading.Read(s.Memo, 1);
+        quote(0, false);
+        reading.Read(s.Memo, 0);
+        quote(lines.Middle, true);
+        state.ResumeTiming();
+        reading.Read(s.Memo, lines.Middle + 1);
+        state.PauseTiming();
+        reading.Report(state);
+        quote(lines.Middle, false);
+        reading.Read(s.Memo, lines.Middle);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CaretReadingAfterAQuoteInTheMiddle)->ArgName("MB")->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // The first reading after a load ------------------------------------------------------------------
 

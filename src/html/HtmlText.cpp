@@ -447,6 +447,24 @@ public:
         FBefore.push_back(State);
         ++FValid;
     }
+    // The states kept past At go, valid or not.
+    void Cut(int At)
+    {
+        const size_t keep = Before(At) + 1;
+        if (keep >= Count()) return;
+        // Those before the gap may hold one at the gap (Add keeps it there).
+        MoveGap(AtOf(keep));
+        FBefore.resize(keep);
+        FAfter.clear();
+        FValid = std::min(FValid, keep);
+    }
+    // The reading of the text as it is stands in State past the last valid state, as another
+    // store's reading of the same bytes found it: the states kept up to it go, and State is kept.
+    void Adopt(const TState& State)
+    {
+        Drop(std::max(FValid, Before(State.At) + 1));
+        Add(State);
+    }
 
 private:
     static constexpr uint8_t kBroken = 1, kOpenBack = 2, kContentBack = 4;
@@ -936,11 +954,17 @@ public:
         FBound = std::max(0, Key.Agrees - kLookahead);
         int last[2];
         bool alike = true;
+        // The first quote before that place whose partner the two texts find otherwise: the last
+        // of its kind there (those before it have that one after them in both).
+        int differs = INT_MAX;
         for (int k = 0; k < 2; ++k) {
             const int q = Key.Quotes ? Key.Quotes->QuoteBefore(Key.Agrees, kQuotes[k]) : LastQuote(own, 0, Key.Agrees, kQuotes[k]);
             const int typed = LastFrom(Range, Key.Agrees, kQuotes[k]);
             last[k] = typed >= 0 ? typed : q;
-            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) alike = false;
+            if (q >= 0 && (q < last[k]) != (q < FKept->Last[k])) {
+                alike = false;
+                differs = std::min(differs, q);
+            }
         }
         if (!alike) {
             // Else the states of Key's text read with this text's last quotes serve: kept apart,
@@ -951,10 +975,33 @@ public:
                 for (int k = 0; k < 2; ++k) FKept->Typed->Last[k] = last[k];
             }
             TKept& typed = *FKept->Typed;
+            // Its states reach no further than the text it was last read for, a little before
+            // its end: past that, the quotes it had were read with that text's last quotes, and
+            // of those only the last can be read otherwise before that place. So a quote that
+            // finds its partner or loses it with the new last quotes is the earlier of the two
+            // last quotes, as in a change of the text, and what is kept past this text's end
+            // goes now, before a reading could take it as following from a state before it.
+            typed.Cut(FBound);
             for (int k = 0; k < 2; ++k) {
                 const int old = typed.Last[k] < 0 ? INT_MAX : typed.Last[k], now = last[k] < 0 ? INT_MAX : last[k];
                 if (old != now) typed.Flip(std::min(old, now));
                 typed.Last[k] = last[k];
+            }
+            // A state before that quote (its place included: a state depends on no quote at or
+            // after its place) is the same in both readings: Key's own states serve there, read on
+            // to it where they stop before it and after this text's own.
+            const int upto = std::min(differs, FBound), typedEnd = typed.AtOf(typed.Valid() - 1);
+            if (typedEnd + kKeptEvery <= upto) {
+                TKept& kept = *FKept;
+                const int keptEnd = kept.AtOf(kept.Valid() - 1);
+                if (keptEnd < upto && keptEnd >= typedEnd) {
+                    TQuotes quotes(own);
+                    quotes.Know(kept.Last);
+                    quotes.Places(Key.Quotes, INT_MAX);
+                    TWalker(own, quotes, &kept, kept.Get(kept.Valid() - 1)).Run(upto);
+                }
+                const TState from = kept.Get(kept.ValidBefore(upto));
+                if (from.At > typedEnd) typed.Adopt(from);
             }
             FKept = &typed;
         }
@@ -1019,6 +1066,11 @@ private:
     TKept* FKept = nullptr;
     int FBound = INT_MAX;
 };
+
+// A keyed question with nothing to read (a place at the top, no reach) still takes the changes
+// its key tells of: the next change would else join them into one that spans both, and all that
+// lies between the two would be read again.
+void TakeChanges(const TTextRange& Range, const TTextKey& Key) { TakeKept(Key.Text ? Key.Text : Range, Key); }
 
 // The markup that holds At, read on from W (standing before At), as MarkupAt finds it.
 TMarkup MarkupFrom(TWalker& W, int At, int Reach, int& Open, int& Close)
@@ -1143,7 +1195,7 @@ const htmltext::TTagAttribute* htmltext::FindTagAttribute(std::string_view Tag, 
 
 htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    if (At <= 0 || Reach <= 0) return TakeChanges(Range, Key), TMarkup::None;
     TReading reading(Range, Key);
     TWalker w = reading.At(At);
     return MarkupFrom(w, At, Reach, Open, Close);
@@ -1151,7 +1203,7 @@ htmltext::TMarkup htmltext::MarkupAt(const TTextRange& Range, int At, int Reach,
 
 htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int Reach, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At <= 0 || Reach <= 0) return TMarkup::None;
+    if (At <= 0 || Reach <= 0) return TakeChanges(Range, Key), TMarkup::None;
     TReading reading(Range, Key);
     std::optional<TWalker> w;
     w.emplace(reading.At(At));
@@ -1183,7 +1235,7 @@ htmltext::TMarkup htmltext::CaretMarkupAt(const TTextRange& Range, int At, int R
 
 bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& From, int& To, const TTextKey& Key)
 {
-    if (At <= 0 || Reach < 0) return false;
+    if (At <= 0 || Reach < 0) return TakeChanges(Range, Key), false;
     TReading reading(Range, Key);
     TWalker w = reading.At(At);
     const TState s = w.State();
@@ -1201,7 +1253,7 @@ bool htmltext::StyleContentAt(const TTextRange& Range, int At, int Reach, int& F
 
 bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close, const TTextKey& Key)
 {
-    if (At < 0) return false;
+    if (At < 0) return TakeChanges(Range, Key), false;
     TReading reading(Range, Key);
     // The last tag that closes among the marks read from State up to To.
     auto lastTag = [&](const TState& State, int To) {
@@ -1236,7 +1288,7 @@ bool htmltext::TagBefore(const TTextRange& Range, int At, int& Open, int& Close,
 void htmltext::ForEachMarkup(const TTextRange& Range, int From, int To,
                              const std::function<bool(TMarkup Kind, int Open, int Close)>& Piece, const TTextKey& Key)
 {
-    if (From < 0 || To <= From) return;
+    if (From < 0 || To <= From) return TakeChanges(Range, Key);
     TReading reading(Range, Key);
     TWalker w = reading.At(From);
     const TState s = w.State();

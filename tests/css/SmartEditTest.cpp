@@ -1,6 +1,8 @@
 // Smart edit in the main editor as the user types: definitions read from sedit.dat, the tag at the caret, closing unfinished tags, the attribute and value lists, what a choice writes, the list's keys, the settings and broken definition files.
 #include "TypingTesting.h"
 
+#include "html/EditorSelection.h"
+#include "html/HtmlText.h"
 #include "html/Thtmlmethod.h"
 #include "vcl/IniFiles.h"
 
@@ -202,6 +204,41 @@ TEST_F(SmartEditTest, ASpaceInAScriptAStyleACommentOrAValueIsOnlyABlank)
         if (c.Typed) {
             EXPECT_EQ(Text(), c.Typed);
         }
+        Key(VK_ESCAPE);
+    }
+}
+
+// A "<td" typed on the line below an open quote, in the middle of a page whose lines each hold a
+// '"' and a "'": in the editor's text the quote's partner is on the line after the caret, in the text
+// as typed it has none, so the "<td" begins a tag there and Space closes it and opens the list. The
+// same after the page was read far below the caret, past the quote's partner, with a '<a href="'
+// typed at the end (the editor's last '"') or a '"' alone typed there: what the reader kept of
+// the editor's text serves the text as typed only up to that quote.
+TEST_F(SmartEditTest, ATagTypedBelowAQuoteWhosePartnerLiesPastTheCaretOpensAfterReadingsBelow)
+{
+    AnsiString lines;
+    for (int i = 0; i < 1500; ++i) lines += "<a href=\"x.htm\" title='t'>a</a>\r\n";
+    const AnsiString typed = "<i title=\"\r\n<td";
+    const struct {
+        const char* What;
+        const char* AtTheEnd;  // typed at the end of the page before the caret is read there
+    } cases[] = {{"nothing read before", nullptr}, {"read below", ""}, {"read below a link typed", "<a href=\""}, {"read below a quote", "\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const AnsiString page = lines + lines;
+        SetText(page, 0);
+        if (c.AtTheEnd) {
+            editsel::SetSelStart(M->Memo, static_cast<int>(page.size()));
+            editsel::SetSelText(M->Memo, c.AtTheEnd);
+            int open = -1, close = -1;
+            const int end = M->Memo->ListStore()->TextLength();
+            htmltext::CaretMarkupAt(editsel::RangeOf(M->Memo), end, 1000, open, close, editsel::KeyOf(M->Memo));
+        }
+        editsel::SetSelStart(M->Memo, static_cast<int>(lines.size()));
+        editsel::SetSelText(M->Memo, typed);
+        Type(" ");
+        EXPECT_EQ(Text().substr(lines.size() - 40, 120), (lines + typed + "></td>" + lines).substr(lines.size() - 40, 120));
+        EXPECT_TRUE(Shown());
         Key(VK_ESCAPE);
     }
 }

@@ -1191,3 +1191,221 @@ TEST(ReaderEditsTest, TheTypedTextIsReadAgainWhenASelectionTakesItsLastQuote)
         check();
     }
 }
+
+// The typing aid's text read at three carets in turn, through the key of a text whose last "'"
+// opens a value and whose '"' at the end gives the one at its top a partner that the texts as typed
+// lack: below that value's quote (without a partner there, so the value is unquoted and a ">" in
+// it ends the tag), then above it (the "'" at the top without a partner), then below it again with
+// a "'" typed (the value then runs on to it, over the ">"). The states read for the first text
+// past the second's caret say nothing of the third: each reading gives what a fresh copy of its
+// text gives. Far below the value, or a few kilobytes into it, where the first reading kept its last
+// state just past the second's caret.
+TEST_F(ReaderEditsFixture, TheTextAsTypedAtACaretAboveTheLastOneKeepsNothingPastIt)
+{
+    const std::string top = "<p>a'b\"c</p>\r\n", line = "<p>text</p>\r\n";
+    const std::string filler = Repeated(line, 800);
+    // The value's quote 2000 bytes past a place where states are kept (some 4 KB apart from the
+    // top), its ">" 2500 bytes past the next one.
+    const std::string near = top + Repeated(line, (5 * 4096 + 2000 - 9 - static_cast<int>(top.size())) / static_cast<int>(line.size()));
+    const auto page = [](const std::string& Above, const std::string& Below) {
+        return Above + "<i class='" + std::string(4600, 'y') + ">" + std::string(4400, 'y') + "\r\n" + Below + "<p>x\"</p>\r\n";
+    };
+    const struct {
+        const char* What;
+        std::string Text;
+        int First, Last;  // the carets of the first and the last reading, from the value's quote
+    } cases[] = {
+        {"far below the value", page(top + filler, filler + filler), 9000 + 20000, 9000 + 20000},
+        {"in the value, the first reading's last state past the second's caret", page(near, filler), 3100, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string& text = c.Text;
+        const int quote = static_cast<int>(text.find("<i class")) + 9;
+        htmltext::TTextMemo memo(static_cast<int>(text.size()));
+        const struct {
+            int Caret;
+            const char* Typed;
+        } readings[] = {{quote + c.First, ">"}, {quote - 100, ">"}, {quote + c.Last, "'>"}};
+        for (const auto& r : readings) {
+            SCOPED_TRACE("the caret at " + std::to_string(r.Caret) + ", then " + r.Typed);
+            const std::string typed = text.substr(0, static_cast<size_t>(r.Caret)) + r.Typed;
+            htmltext::TTextKey key = memo.Key();
+            key.Text = htmltext::StringRange(text);
+            key.Agrees = r.Caret;
+            int open = -1, close = -1, freshOpen = -1, freshClose = -1;
+            const TMarkup fresh = htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, freshOpen, freshClose);
+            EXPECT_EQ(htmltext::MarkupAt(htmltext::StringRange(typed), r.Caret, 1 << 20, open, close, key), fresh);
+            EXPECT_EQ(Span(fresh, open, close), Span(fresh, freshOpen, freshClose));
+        }
+    }
+}
+
+// The typing aid's text read through a key whose own text's states run on past the caret: up to
+// the first quote whose partner the two texts find otherwise (the last of its kind before the
+// caret, where the one the key's text has after it lies past the caret, or where the text as typed
+// ends with a quote), they serve the text as typed too; from it on, that text is read with its own
+// quotes. Pages with values, comments and scripts longer than the places where states are kept,
+// read far and near between edits anywhere (pieces typed, bytes typed over or deleted), through the editor's key and through that of a text
+// whose owner keeps no quote places (the reader then keeps states inside values too); the text as
+// typed ends with a closing mark, a quote or nothing, most often a little below a quote, and is
+// read at the caret and above it as a fresh copy of it is read.
+TEST_F(ReaderEditsFixture, TheTextAsTypedTakesTheOwnStatesUpToAQuoteReadOtherwise)
+{
+    const char* const kPieces[] = {"\"", "'", "<b ", ">", "<p title=\"", "<i class='", "\">", "'>", "x ", "\r\n",
+                                   "<!--", "-->", "<script>", "</script>", "<textarea>", "</textarea>", "<a title=\"it's "};
+    const char* const kTails[] = {">", "-->", "\">", "'>", "\"", ""};
+    int compared = 0;
+    for (const bool editor : {true, false}) {
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            SCOPED_TRACE(std::string(editor ? "the editor's key" : "a key without quote places") + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed * 104729u);
+            std::string text;
+            while (text.size() < 60000) {
+                text += kPieces[random() % std::size(kPieces)];
+                if (random() % 3 == 0) text += std::string(random() % 6000, 'y');
+            }
+            htmltext::TTextMemo memo(static_cast<int>(text.size()));
+            const auto keyOf = [&] {
+                if (editor) return editsel::KeyOf(E);
+                htmltext::TTextKey key = memo.Key();
+                key.Text = htmltext::StringRange(text);
+                return key;
+            };
+            const auto read = [&](int At) {
+                int open = -1, close = -1;
+                htmltext::MarkupAt(editor ? editsel::RangeOf(E) : htmltext::StringRange(text), At, kReach, open, close, keyOf());
+            };
+            if (editor) Load(text);
+            read(static_cast<int>(text.size()));
+            int lastCaret = 0;
+            for (int step = 0; step < 60; ++step) {
+                const int size = static_cast<int>(text.size());
+                if (random() % 3 == 0) {
+                    // A piece typed, or typed over a few bytes or a few hundred.
+                    const int at = static_cast<int>(random() % static_cast<uint32_t>(size + 1));
+                    const int over = random() % 2 ? 0 : std::min(size - at, static_cast<int>(random() % (random() % 2 ? 6 : 400)));
+                    const std::string piece = random() % 4 ? kPieces[random() % std::size(kPieces)] : "";
+                    if (editor) {
+                        editsel::SetSelStart(E, at);
+                        editsel::SetSelLength(E, over);
+                        editsel::SetSelText(E, piece);
+                        text = Text();
+                    } else {
+                        text.replace(static_cast<size_t>(at), static_cast<size_t>(over), piece);
+                        memo.Changed(at, size - at - over, static_cast<int>(text.size()));
+                    }
+                }
+                if (random() % 2) read(static_cast<int>(random() % (text.size() + 1)));
+                int caret = static_cast<int>(random() % (text.size() + 1));
+                if (random() % 4 == 0) {
+                    // A little above the last caret, so that this text ends among the states kept
+                    // for the last one.
+                    caret = std::clamp(lastCaret - static_cast<int>(random() % 5000), 0, static_cast<int>(text.size()));
+                } else if (random() % 3 != 0) {
+                    // A little below a quote, or below the last of a kind.
+                    const char quote = random() % 2 ? '"' : '\'';
+                    const size_t q = random() % 2 ? text.rfind(quote) : text.find(quote, static_cast<size_t>(caret));
+                    if (q != std::string::npos)
+                        caret = std::min(static_cast<int>(text.size()), static_cast<int>(q) + 1 + static_cast<int>(random() % 9000));
+                }
+                lastCaret = caret;
+                const std::string typed = text.substr(0, static_cast<size_t>(caret)) + kTails[random() % std::size(kTails)];
+                htmltext::TTextKey key = keyOf();
+                key.Agrees = caret;
+                for (const int at : {caret, std::max(0, caret - static_cast<int>(random() % 9000))}) {
+                    int open = -1, close = -1;
+                    const TMarkup fresh = htmltext::CaretMarkupAt(htmltext::StringRange(typed), at, 1 << 20, open, close);
+                    const std::string want = Span(fresh, open, close);
+                    open = close = -1;
+                    const TMarkup keyed = htmltext::CaretMarkupAt(htmltext::StringRange(typed), at, 1 << 20, open, close, key);
+                    ASSERT_EQ(Span(keyed, open, close), want) << "step " << step << ", caret " << caret << ", at " << at;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// What a reading after a key pays for: the bytes the key decides, not those between it and an
+// earlier change that a reading took in. Lines that each hold a '"' and a "'", 4 MB, read whole
+// once; then the typing aid's text read below a '<i title="' typed in the middle, after
+// '<a href="' typed at the end (its quote gives the title's its partner in the text, not in the
+// text as typed), or the caret read after a '"' typed in the middle, after one typed at the top and
+// taken back, with the caret read after each key (at the top after the second). Each reading gives
+// what a fresh copy gives, and the last reads less than a tenth of the text.
+TEST(ReaderEditsTest, AReadingAfterAKeyReadsWhatTheKeyDecides)
+{
+    std::string text = Repeated("<a href=\"x.htm\" title='t'>a</a>\r\n", 4 << 20 >> 5);
+    const int middle = static_cast<int>(text.rfind("\r\n", text.size() / 2)) + 2;
+    size_t bytes = 0;
+    const auto counted = [&bytes](const std::string& Text) {
+        return htmltext::TTextRange([&bytes, &Text](int Offset, int Count) {
+            const size_t from = std::min(Text.size(), static_cast<size_t>(std::max(Offset, 0)));
+            const std::string piece = Text.substr(from, static_cast<size_t>(std::max(Count, 0)));
+            bytes += piece.size();
+            return AnsiString(piece);
+        });
+    };
+    const htmltext::TTextRange range = counted(text);
+    std::unique_ptr<htmltext::TTextMemo> memo;
+    // The bytes replaced from At, and the readings at the caret after the key, with the key and fresh.
+    const auto key = [&](int At, int Replaced, const std::string& With) {
+        const int size = static_cast<int>(text.size());
+        text.replace(static_cast<size_t>(At), static_cast<size_t>(Replaced), With);
+        memo->Changed(At, size - At - Replaced, static_cast<int>(text.size()));
+    };
+    const auto caret = [&](int At) {
+        int open = -1, close = -1, from = -1, to = -1, freshOpen = -1, freshClose = -1;
+        const htmltext::TTextRange fresh = htmltext::StringRange(text);
+        EXPECT_EQ(htmltext::CaretMarkupAt(range, At, kReach, open, close, memo->Key()),
+                  htmltext::CaretMarkupAt(fresh, At, kReach, freshOpen, freshClose)) << "at " << At;
+        EXPECT_EQ(htmltext::MarkupAt(range, At, kReach, open, close, memo->Key()),
+                  htmltext::MarkupAt(fresh, At, kReach, freshOpen, freshClose)) << "at " << At;
+        EXPECT_EQ(htmltext::StyleContentAt(range, At, kReach, from, to, memo->Key()),
+                  htmltext::StyleContentAt(fresh, At, kReach, from, to)) << "at " << At;
+    };
+    const struct {
+        const char* What;
+        std::function<void()> Before;  // the keys and readings before the last
+        std::function<void()> Last;    // the last reading, its bytes counted
+    } cases[] = {
+        {"the typing aid's text below a quote that only the text gives a partner",
+         [&] {
+             key(static_cast<int>(text.size()), 0, "<a href=\"");
+             caret(static_cast<int>(text.size()));
+             key(middle, 0, "<i title=\"\r\n<b");
+         },
+         [&] {
+             const int at = middle + 14;
+             const std::string typed = text.substr(0, static_cast<size_t>(at)) + ">";
+             htmltext::TTextKey typedKey = memo->Key();
+             typedKey.Text = range;
+             typedKey.Agrees = at;
+             int open = -1, close = -1;
+             EXPECT_EQ(htmltext::CaretMarkupAt(counted(typed), at, kReach, open, close, typedKey), TMarkup::Tag);
+             EXPECT_EQ(open, at - 2);
+             EXPECT_EQ(close, at);
+         }},
+        {"the caret after a quote in the middle, after one typed and taken back at the top",
+         [&] {
+             key(0, 0, "\"");
+             caret(1);
+             key(0, 1, "");
+             caret(0);
+             key(middle, 0, "\"");
+         },
+         [&] { caret(middle + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        text = Repeated("<a href=\"x.htm\" title='t'>a</a>\r\n", 4 << 20 >> 5);
+        memo = std::make_unique<htmltext::TTextMemo>(static_cast<int>(text.size()));
+        caret(static_cast<int>(text.size()));
+        c.Before();
+        bytes = 0;
+        c.Last();
+        EXPECT_LT(bytes, text.size() / 10);
+    }
+}
