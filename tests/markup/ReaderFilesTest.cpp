@@ -7,6 +7,7 @@
 
 #include "app/AppTesting.h"
 #include "editor/EditorEx.h"
+#include "editor/VEditorText.h"
 #include "html/EditorSelection.h"
 #include "html/HtmlText.h"
 #include "markup/PlaceReadings.h"
@@ -23,16 +24,7 @@ constexpr int kReach = 1000;
 std::string TextOf(std::string Bytes)
 {
     if (!Bytes.empty() && Bytes.back() == '\x1A') Bytes.pop_back();
-    std::string out;
-    for (size_t i = 0; i < Bytes.size(); ++i) {
-        if (Bytes[i] != '\r' && Bytes[i] != '\n') {
-            out += Bytes[i];
-            continue;
-        }
-        out += "\r\n";
-        if (Bytes[i] == '\r' && i + 1 < Bytes.size() && Bytes[i + 1] == '\n') ++i;
-    }
-    return out;
+    return WithCrlfLineEnds(Bytes);
 }
 
 // Pages of old tools: CR LF line ends but one or two, and a last byte 26 (one in the text stays
