@@ -1,5 +1,6 @@
 // TEditorScreenStrings: the screen row store and its one edit primitive, UpdateList.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <exception>
@@ -204,6 +205,13 @@ void TEditorScreenStrings::ChangeList(int Row, int Count, TEditorStringList* Lis
     const int n = List->GetCount();
     if (Row < 0 || Count < 0 || Row > GetCount() - Count) Error(vclmsg::SListIndexError, Row);
     TUpdateLock guard(this);
+    // A change that brings many rows (a replace-all, its undo) leaves room for more, as growing
+    // by the growth rule would: the next key that adds a row then does not move the whole array.
+    constexpr int kManyRows = 4096;
+    if (n >= kManyRows) {
+        const int64_t after = static_cast<int64_t>(GetCount()) - Count + n;
+        KeepRoom(static_cast<int>(std::min<int64_t>(after + after / 8, INT_MAX)));
+    }
     if (n < Count) {
         const TRowMarks marks = DeleteList(Row, Count - n);
         for (int k = 0; k < n; ++k) List->SetRowMarks(k, GetRowMarks(Row + k));
