@@ -2,7 +2,35 @@
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
 
+#include <system_error>
+#include <thread>
+
 namespace {
+
+using TSteps = std::deque<std::unique_ptr<TUndoData>>;
+
+// Steps that hold this much text are freed on a thread of their own.
+constexpr size_t kFreeAside = size_t{1} << 20;
+
+// Empties Steps. The steps of a replace-all or its undo hold the whole text: giving megabytes
+// back to the system takes milliseconds, which the edit that drops them (a key typed after an
+// undo) would wait for, so they are freed beside it.
+void DropSteps(TSteps& Steps)
+{
+    size_t bytes = 0;
+    for (const auto& u : Steps) bytes += u->Text.capacity();
+    if (bytes >= kFreeAside) {
+        TSteps aside;
+        aside.swap(Steps);
+        try {
+            std::thread([steps = std::move(aside)]() mutable { steps.clear(); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: they are freed here. (A lambda that was not started still
+            // holds them, or they are back in aside.)
+        }
+    }
+    Steps.clear();
+}
 
 void PlaceCaret(TEditor* E, int Row, int Col)
 {
@@ -21,7 +49,7 @@ TUndoData* TEditorUndoObj::Add()
         u->CaretCol = e->Col();
     }
     TUndoData* result = u.get();
-    if (!FRedoing) FRedoList.clear();
+    if (!FRedoing) DropSteps(FRedoList);
     if (FGroupDepth > 0 && !FRedoing) {
         if (FGroup.Entries == 0) {
             FGroup.CountBefore = FOwner->GetCount();
@@ -40,7 +68,12 @@ TUndoData* TEditorUndoObj::Add()
 void TEditorUndoObj::Push(std::unique_ptr<TUndoData> Entry)
 {
     FUndoList.push_back(std::move(Entry));
-    if (static_cast<int>(FUndoList.size()) > FUndoListMax) FUndoList.pop_front();
+    if (static_cast<int>(FUndoList.size()) > FUndoListMax) {
+        TSteps oldest;
+        oldest.push_back(std::move(FUndoList.front()));
+        FUndoList.pop_front();
+        DropSteps(oldest);
+    }
 }
 
 void TEditorUndoObj::FoldGroupChange()
