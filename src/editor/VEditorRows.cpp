@@ -256,12 +256,18 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         rescanned = UpdateBrackets(Row, true);
     } else {
         TRowAttribute e;
+        bool sameBelow = false;  // the rows after the range stay, not cut again with it
         if (lastRow < end) {
             // Inside a long wrapped line the rows below the point where the new rows meet the
             // old ones again stay as they are.
             const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
             e = sync < end ? raWrapped : GetRows(end);
             end = sync;
+        } else if (end != last && !FWordWrap && EndsWithLineEnd(S)) {
+            // S ends its line: the following line stays as it is, and a long row typed into is
+            // not copied once more to be joined with it.
+            e = raCrlf;
+            sameBelow = true;
         } else if (end != last) {
             // S may join the following logical line, so it is re-wrapped as well.
             end = RowEnd(end + 1);
@@ -331,6 +337,8 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
                        GetRows(from + k) == FKeptRows[static_cast<size_t>(k)].Attr;
             if (same) FKeptFirst = from;
         }
+        // Rows left as they were follow the new ones as kept rows do.
+        if (sameBelow) FKeptFirst = first + newRows;
         u->InsertedRows = newRows;
         rescanned = UpdateBrackets(first, true);
         FKeptRows.clear();
