@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -70,7 +71,13 @@ TExtraTable& Extras()
 // its pages instead of copying its bytes: the heap may hand out a large block from its own area
 // (after large blocks were freed it raises its threshold for mapping), and growing such a block
 // copies every entry into fresh memory, which a key that adds a row would pay for.
+// Under the address sanitizer every array stays on the heap: its leak check looks for the rows'
+// texts from heap blocks, not from pages mapped by hand.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMappedArray = SIZE_MAX;
+#else
 constexpr size_t kMappedArray = size_t{1} << 20;
+#endif
 
 size_t ArrayBytes(int Capacity) { return static_cast<size_t>(Capacity) * sizeof(TveStringItem); }
 bool MappedArray(int Capacity) { return ArrayBytes(Capacity) >= kMappedArray; }
