@@ -2,7 +2,6 @@
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
 
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -24,9 +23,9 @@ void DropSteps(TSteps& Steps)
         aside.swap(Steps);
         try {
             std::thread([steps = std::move(aside)]() mutable { steps.clear(); }).detach();
-        } catch (const std::system_error&) {
-            // No thread to be had: they are freed here. (A lambda that was not started still
-            // holds them, or they are back in aside.)
+        } catch (...) {
+            // No thread (or no memory for one) to be had: they are freed here, by the lambda
+            // that was not started or with aside.
         }
     }
     Steps.clear();
