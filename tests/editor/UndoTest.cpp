@@ -91,6 +91,8 @@ TEST_F(UndoFixture, AnEditDropsTheRedoOfALargeReplacement)
     editor.Undo();
     EXPECT_TRUE(Text() == page);
     EXPECT_TRUE(editor.CanRedo());
+    // The undo brought back every row and left room for more: a row added now moves no array.
+    EXPECT_GT(store.GetCapacity(), store.GetCount());
     store.UpdateList(0, 1, "x<p>row 0</p>\r\n");
     EXPECT_FALSE(editor.CanRedo());
     EXPECT_TRUE(Text() == "x" + page);
