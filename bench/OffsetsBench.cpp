@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "BenchDoc.h"
+#include "editor/EditorEx.h"
 #include "editor/VEditor.h"
+#include "files/Tsearch.h"
 
 namespace {
 
@@ -146,5 +148,66 @@ void BM_FirstQuoteQuestionAfterLoad(benchmark::State& state)
     state.counters["rows"] = s.GetCount();
 }
 BENCHMARK(BM_FirstQuoteQuestionAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first 20 MB of the benchmark document with a double and a single quote on every line.
+const std::string& QuotedPage()
+{
+    static const std::string page = [] {
+        const std::string doc = MakeBenchDocument(20u << 20);
+        std::string out;
+        out.reserve(doc.size() + doc.size() / 4);
+        size_t from = 0;
+        for (size_t at; (at = doc.find("\r\n", from)) != std::string::npos; from = at + 2)
+            out.append(doc, from, at - from).append("<b title=\"q\">it's</b>\r\n");
+        out.append(doc, from, std::string::npos);
+        return out;
+    }();
+    return page;
+}
+
+// A letter typed at the top or the end of the 20 MB page just after loading it (replaced:0) or
+// just after the undo of a replace-all of "<p" by "<P" through the super-fast replace
+// (replaced:1): the rows the undo put back must take a key as those of a load do. Each key is the
+// first after the load or the undo, which come before it outside the timing; a letter at the end
+// adds a row after the last line end.
+void BM_KeyAfterReplaceAllUndo(benchmark::State& state)
+{
+    const bool replaced = state.range(0) != 0;
+    const bool atEnd = state.range(1) != 0;
+    EnsureBenchApplication();
+    static TEditorEx* editor = NewObject<TEditorEx>(nullptr);  // lives for the whole run
+    static TSearch search(nullptr, editor);
+    TEditorEx& e = *editor;
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.Lines()->SetTextStr(QuotedPage());
+        e.GetTextLen();
+        if (replaced) {
+            search.Option = TSearch::TOption();
+            search.Option.FindText = "<p";
+            search.Option.ReplaceText = "<P";
+            search.Option.MatchCase = true;
+            search.Option.Replace = true;
+            search.Option.ReplaceAll = true;
+            search.Option.Busy = true;
+            search.RunReplace(true, true);
+            search.Option.Busy = false;
+            hits = search.Option.Count;
+            e.Undo();
+        }
+        e.SetSelStart(atEnd ? e.GetTextLen() : 0);
+        state.ResumeTiming();
+        e.PutStringToLine("x");
+    }
+    if (replaced && hits == 0) state.SkipWithError("nothing was replaced");
+    state.counters["rows"] = e.ListCount();
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_KeyAfterReplaceAllUndo)
+    ->ArgNames({"replaced", "end"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

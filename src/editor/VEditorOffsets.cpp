@@ -189,7 +189,14 @@ template <class TPart>
 void TRowSums<TPart>::Rebuild() const
 {
     const int n = FRows.GetCount();
-    FStarts.resize(static_cast<size_t>(n) + 1);
+    // Room for rows to come: a key that adds a row must not move the sums of millions of rows
+    // into a fresh array.
+    const size_t need = static_cast<size_t>(n) + 1;
+    if (FStarts.capacity() < need) {
+        std::vector<TSum>().swap(FStarts);
+        FStarts.reserve(need + need / 8 + 64);
+    }
+    FStarts.resize(need);
     TSum t{};
     FStarts[0] = t;
     for (int r = 0; r < n; ++r) {

@@ -1,5 +1,6 @@
 // TEditorScreenStrings: the screen row store and its one edit primitive, UpdateList.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <exception>
@@ -204,6 +205,13 @@ void TEditorScreenStrings::ChangeList(int Row, int Count, TEditorStringList* Lis
     const int n = List->GetCount();
     if (Row < 0 || Count < 0 || Row > GetCount() - Count) Error(vclmsg::SListIndexError, Row);
     TUpdateLock guard(this);
+    // A change that brings many rows (a replace-all, its undo) leaves room for more, as growing
+    // by the growth rule would: the next key that adds a row then does not move the whole array.
+    constexpr int kManyRows = 4096;
+    if (n >= kManyRows) {
+        const int64_t after = static_cast<int64_t>(GetCount()) - Count + n;
+        KeepRoom(static_cast<int>(std::min<int64_t>(after + after / 8, INT_MAX)));
+    }
     if (n < Count) {
         const TRowMarks marks = DeleteList(Row, Count - n);
         for (int k = 0; k < n; ++k) List->SetRowMarks(k, GetRowMarks(Row + k));
@@ -248,12 +256,18 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
         rescanned = UpdateBrackets(Row, true);
     } else {
         TRowAttribute e;
+        bool sameBelow = false;  // the rows after the range stay, not cut again with it
         if (lastRow < end) {
             // Inside a long wrapped line the rows below the point where the new rows meet the
             // old ones again stay as they are.
             const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
             e = sync < end ? raWrapped : GetRows(end);
             end = sync;
+        } else if (end != last && !FWordWrap && EndsWithLineEnd(S)) {
+            // S ends its line: the following line stays as it is, and a long row typed into is
+            // not copied once more to be joined with it.
+            e = raCrlf;
+            sameBelow = true;
         } else if (end != last) {
             // S may join the following logical line, so it is re-wrapped as well.
             end = RowEnd(end + 1);
@@ -323,6 +337,8 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
                        GetRows(from + k) == FKeptRows[static_cast<size_t>(k)].Attr;
             if (same) FKeptFirst = from;
         }
+        // Rows left as they were follow the new ones as kept rows do.
+        if (sameBelow) FKeptFirst = first + newRows;
         u->InsertedRows = newRows;
         rescanned = UpdateBrackets(first, true);
         FKeptRows.clear();

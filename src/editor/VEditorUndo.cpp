@@ -2,7 +2,34 @@
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
 
+#include <thread>
+
 namespace {
+
+using TSteps = std::deque<std::unique_ptr<TUndoData>>;
+
+// Steps that hold this much text are freed on a thread of their own.
+constexpr size_t kFreeAside = size_t{1} << 20;
+
+// Empties Steps. The steps of a replace-all or its undo hold the whole text: giving megabytes
+// back to the system takes milliseconds, which the edit that drops them (a key typed after an
+// undo) would wait for, so they are freed beside it.
+void DropSteps(TSteps& Steps)
+{
+    size_t bytes = 0;
+    for (const auto& u : Steps) bytes += u->Text.capacity();
+    if (bytes >= kFreeAside) {
+        TSteps aside;
+        aside.swap(Steps);
+        try {
+            std::thread([steps = std::move(aside)]() mutable { steps.clear(); }).detach();
+        } catch (...) {
+            // No thread (or no memory for one) to be had: they are freed here, by the lambda
+            // that was not started or with aside.
+        }
+    }
+    Steps.clear();
+}
 
 void PlaceCaret(TEditor* E, int Row, int Col)
 {
@@ -21,7 +48,7 @@ TUndoData* TEditorUndoObj::Add()
         u->CaretCol = e->Col();
     }
     TUndoData* result = u.get();
-    if (!FRedoing) FRedoList.clear();
+    if (!FRedoing) DropSteps(FRedoList);
     if (FGroupDepth > 0 && !FRedoing) {
         if (FGroup.Entries == 0) {
             FGroup.CountBefore = FOwner->GetCount();
@@ -40,7 +67,12 @@ TUndoData* TEditorUndoObj::Add()
 void TEditorUndoObj::Push(std::unique_ptr<TUndoData> Entry)
 {
     FUndoList.push_back(std::move(Entry));
-    if (static_cast<int>(FUndoList.size()) > FUndoListMax) FUndoList.pop_front();
+    if (static_cast<int>(FUndoList.size()) > FUndoListMax) {
+        TSteps oldest;
+        oldest.push_back(std::move(FUndoList.front()));
+        FUndoList.pop_front();
+        DropSteps(oldest);
+    }
 }
 
 void TEditorUndoObj::FoldGroupChange()

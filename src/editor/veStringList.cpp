@@ -3,6 +3,11 @@
 
 #include "win/Memory.h"
 
+#include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -62,6 +67,64 @@ TExtraTable& Extras()
     return *table;
 }
 
+// An entry array of this size or more lies in pages mapped for it alone, so that growing it moves
+// its pages instead of copying its bytes: the heap may hand out a large block from its own area
+// (after large blocks were freed it raises its threshold for mapping), and growing such a block
+// copies every entry into fresh memory, which a key that adds a row would pay for.
+// Under the address sanitizer every array stays on the heap: its leak check looks for the rows'
+// texts from heap blocks, not from pages mapped by hand.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMappedArray = SIZE_MAX;
+#else
+constexpr size_t kMappedArray = size_t{1} << 20;
+#endif
+
+size_t ArrayBytes(int Capacity) { return static_cast<size_t>(Capacity) * sizeof(TveStringItem); }
+bool MappedArray(int Capacity) { return ArrayBytes(Capacity) >= kMappedArray; }
+
+size_t MappedBytes(int Capacity)
+{
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (ArrayBytes(Capacity) + page - 1) & ~(page - 1);
+}
+
+void FreeArray(TveStringItem* List, int Capacity)
+{
+    if (!List) return;
+    if (MappedArray(Capacity)) ::munmap(List, MappedBytes(Capacity));
+    else std::free(List);
+}
+
+// The array of Old entries (Count of them in use) with room for New: moved as pages where both
+// sizes are mapped, else copied into the new kind of memory.
+TveStringItem* ResizeArray(TveStringItem* List, int Old, int New, int Count)
+{
+    const bool from = List && MappedArray(Old);
+    const bool to = MappedArray(New);
+    void* p;
+    if (!from && !to) {
+        p = std::realloc(List, ArrayBytes(New));
+        if (!p) throw std::bad_alloc();
+        return static_cast<TveStringItem*>(p);
+    }
+    if (from && to) {
+        // The mapping moves whole where its pages are all of one kind (they are: the huge-page
+        // advice covers all of them); else it is copied below.
+        p = ::mremap(List, MappedBytes(Old), MappedBytes(New), MREMAP_MAYMOVE);
+        if (p != MAP_FAILED) return static_cast<TveStringItem*>(p);
+    }
+    if (to) {
+        p = ::mmap(nullptr, MappedBytes(New), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+    } else {
+        p = std::malloc(ArrayBytes(New));
+        if (!p) throw std::bad_alloc();
+    }
+    if (Count > 0) std::memcpy(p, List, ArrayBytes(Count));
+    FreeArray(List, Old);
+    return static_cast<TveStringItem*>(p);
+}
+
 }  // namespace
 
 void TveStringList::ThrowRowTooLong() { throw std::length_error("row of 2 GB or more"); }
@@ -77,7 +140,7 @@ TveStringList::~TveStringList()
         if (!e.InBlock()) std::free(e.Text);
         if (e.Extra) Extras().Remove(e.Extra);
     }
-    std::free(FList);
+    FreeArray(FList, FCapacity);
     for (TBlock& b : FBlocks) std::free(b.Data);
 }
 
@@ -190,21 +253,20 @@ void TveStringList::Put(int Index, const AnsiString& S)
     Changed();
 }
 
-void TveStringList::Reallocate(int NewCapacity)
+void TveStringList::Reallocate(int NewCapacity, bool Prefault)
 {
     if (NewCapacity == 0) {
-        std::free(FList);
+        FreeArray(FList, FCapacity);
         FList = nullptr;
     } else {
-        const size_t bytes = static_cast<size_t>(NewCapacity) * sizeof(TveStringItem);
-        void* p = std::realloc(FList, bytes);
-        if (!p) throw std::bad_alloc();
-        FList = static_cast<TveStringItem*>(p);
+        FList = ResizeArray(FList, FCapacity, NewCapacity, FCount);
         // The entries of a large text lie in huge pages, asked for in one call: first touches
-        // of fresh memory page by page cost more than the rows' own work.
-        AdviseHugePages(FList, bytes);
-        if (NewCapacity > FCapacity)
-            PrefaultMemory(FList + FCapacity, static_cast<size_t>(NewCapacity - FCapacity) * sizeof(TveStringItem));
+        // of fresh memory page by page cost more than the rows' own work. Room made ahead of
+        // rows to come is touched only as they come. A mapped array is advised to its last page,
+        // so that its mapping stays of one kind and can be moved whole.
+        AdviseHugePages(FList, MappedArray(NewCapacity) ? MappedBytes(NewCapacity) : ArrayBytes(NewCapacity));
+        if (Prefault && NewCapacity > FCapacity)
+            PrefaultMemory(FList + FCapacity, ArrayBytes(NewCapacity - FCapacity));
     }
     FCapacity = NewCapacity;
 }
@@ -212,13 +274,13 @@ void TveStringList::Reallocate(int NewCapacity)
 void TveStringList::SetCapacity(int NewCapacity)
 {
     if (NewCapacity < FCount) NewCapacity = FCount;
-    if (NewCapacity != FCapacity) Reallocate(NewCapacity);
+    if (NewCapacity != FCapacity) Reallocate(NewCapacity, true);
 }
 
 void TveStringList::Grow()
 {
     const int delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
-    Reallocate(FCapacity + delta);
+    Reallocate(FCapacity + delta, false);
 }
 
 int TveStringList::AddView(std::string_view S)
@@ -277,7 +339,7 @@ void TveStringList::Clear()
     }
     FCount = 0;
     RowsReplaced(0, old, 0);
-    Reallocate(0);
+    Reallocate(0, false);
     for (TBlock& b : FBlocks) std::free(b.Data);
     FBlocks.clear();
     if (notify) Changed();
@@ -304,7 +366,11 @@ void TveStringList::ExchangeItems(int Index1, int Index2)
 void TveStringList::OpenGap(int Index, int Count)
 {
     if (Count <= 0) return;
-    while (FCount + Count > FCapacity) Grow();
+    if (FCount + Count > FCapacity) {
+        // Grown once, by the growth rule or to the size needed where that is more.
+        const int delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
+        Reallocate(std::max(FCapacity + delta, FCount + Count), false);
+    }
     std::memmove(FList + Index + Count, FList + Index, static_cast<size_t>(FCount - Index) * sizeof(TveStringItem));
     std::memset(static_cast<void*>(FList + Index), 0, static_cast<size_t>(Count) * sizeof(TveStringItem));
     FCount += Count;

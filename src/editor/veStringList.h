@@ -119,6 +119,11 @@ protected:
     // Range operations for the row store; they neither check nor notify.
     // Opens Count empty entries before Index (growing by the growth rule).
     void OpenGap(int Index, int Count);
+    // Makes room for Rows entries in all, untouched until they are used.
+    void KeepRoom(int Rows)
+    {
+        if (Rows > FCapacity) Reallocate(Rows, false);
+    }
     // Frees Count entries from Index and closes the gap.
     void RemoveRange(int Index, int Count);
     // Moves entry Source of another list into slot Dest of this one (whose old content is
@@ -148,7 +153,8 @@ protected:
     int32_t FUpdateCount = 0;
 
 private:
-    void Reallocate(int NewCapacity);
+    // Prefault: the room made is to be filled at once (a text read whole), not row by row.
+    void Reallocate(int NewCapacity, bool Prefault);
     struct TBlock {
         char* Data;   // null once freed
         char* End;    // past the last byte any of its rows reached

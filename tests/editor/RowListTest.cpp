@@ -1,6 +1,8 @@
 // Packed row attributes and the row list's storage and notifications.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "editor/veRaStrings.h"
 
 namespace {
@@ -81,6 +83,56 @@ TEST(RowList, IndexRulesAndGrowth)
     }
     EXPECT_THROW(l.GetItem(-1), EStringListError);
     EXPECT_THROW(l.PutItem2(200, 0), EStringListError);
+    l.Clear();
+    EXPECT_EQ(l.GetCapacity(), 0);
+}
+
+// A large entry array lies in pages of its own and a small one on the heap: rows added one by one
+// across the boundary, grown further, inserted before, shrunk back below it and exchanged with a
+// small list keep every text and word, and every array is freed as what it is.
+TEST(RowList, EntriesSurviveTheArrayMovingBetweenHeapAndPages)
+{
+    auto text = [](int i) { return "row " + std::to_string(i); };
+    auto check = [&](const TEditorStringList& l, int From, int Count, int Shift) {
+        for (int i = 0; i < Count; ++i) {
+            const int r = From + i;
+            if (l.Get(r) != text(r - Shift) || l.GetItem2(r) != static_cast<uint32_t>(r - Shift)) {
+                ADD_FAILURE() << "row " << r << ": " << l.Get(r);
+                return;
+            }
+        }
+    };
+    TEditorStringList l;
+    const int rows = 120000;  // some 2.9 MB of entries
+    for (int i = 0; i < rows; ++i) {
+        l.Add(text(i));
+        l.PutItem2(i, static_cast<uint32_t>(i));
+    }
+    ASSERT_EQ(l.GetCount(), rows);
+    check(l, 0, rows, 0);
+    // Ten rows before the others: the rows all move up.
+    for (int i = 0; i < 10; ++i) {
+        l.Insert(0, text(-1 - i));
+        l.PutItem2(0, static_cast<uint32_t>(-1 - i));
+    }
+    check(l, 10, rows, 10);
+    EXPECT_EQ(l.Get(0), text(-10));
+    // Back below the boundary: the rows left move to the heap.
+    while (l.GetCount() > 1000) l.Delete(l.GetCount() - 1);
+    l.SetCapacity(0);
+    EXPECT_EQ(l.GetCapacity(), 1000);
+    check(l, 10, 990, 10);
+    // Up again at once, and exchanged with a list on the heap and back.
+    l.SetCapacity(rows);
+    check(l, 10, 990, 10);
+    TEditorStringList small;
+    small.Add("small");
+    l.SwapEntries(small);
+    EXPECT_EQ(l.GetCount(), 1);
+    EXPECT_EQ(l.Get(0), "small");
+    check(small, 10, 990, 10);
+    small.SwapEntries(l);
+    check(l, 10, 990, 10);
     l.Clear();
     EXPECT_EQ(l.GetCapacity(), 0);
 }

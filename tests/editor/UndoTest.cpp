@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "editor/RowTesting.h"
 #include "editor/VEditor.h"
@@ -73,6 +74,33 @@ TEST_F(UndoFixture, RedoListSurvivesRedoButNotAnEdit)
     EXPECT_TRUE(editor.CanRedo());
     EXPECT_EQ(Text(), "b\r\n");
     store.UpdateList(0, 1, "d\r\n");
+    EXPECT_FALSE(editor.CanRedo());
+}
+
+// Steps of megabytes (a replace-all and its undo) are freed beside the edit that drops them: the
+// history is the same as with small ones.
+TEST_F(UndoFixture, AnEditDropsTheRedoOfALargeReplacement)
+{
+    AnsiString page, upper;
+    for (int i = 0; i < 80000; ++i) page += "<p>row " + std::to_string(i) + "</p>\r\n";
+    upper = page;
+    for (size_t at = 0; (at = upper.find("<p>", at)) != AnsiString::npos; at += 3) upper[at + 1] = 'P';
+    ASSERT_GE(page.size(), size_t{1} << 20);
+    editor.Lines()->SetTextStr(page);
+    store.UpdateList(0, store.GetCount(), upper);
+    editor.Undo();
+    EXPECT_TRUE(Text() == page);
+    EXPECT_TRUE(editor.CanRedo());
+    // The undo brought back every row and left room for more: a row added now moves no array.
+    EXPECT_GT(store.GetCapacity(), store.GetCount());
+    store.UpdateList(0, 1, "x<p>row 0</p>\r\n");
+    EXPECT_FALSE(editor.CanRedo());
+    EXPECT_TRUE(Text() == "x" + page);
+    editor.Undo();
+    EXPECT_TRUE(Text() == page);
+    EXPECT_FALSE(editor.CanUndo());
+    editor.Redo();
+    EXPECT_TRUE(Text() == "x" + page);
     EXPECT_FALSE(editor.CanRedo());
 }
 
