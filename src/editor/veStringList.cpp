@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <sys/mman.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <unistd.h>
 
 #include <cstdint>
@@ -71,13 +74,7 @@ TExtraTable& Extras()
 // its pages instead of copying its bytes: the heap may hand out a large block from its own area
 // (after large blocks were freed it raises its threshold for mapping), and growing such a block
 // copies every entry into fresh memory, which a key that adds a row would pay for.
-// Under the address sanitizer every array stays on the heap: its leak check looks for the rows'
-// texts from heap blocks, not from pages mapped by hand.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kMappedArray = SIZE_MAX;
-#else
 constexpr size_t kMappedArray = size_t{1} << 20;
-#endif
 
 size_t ArrayBytes(int Capacity) { return static_cast<size_t>(Capacity) * sizeof(TveStringItem); }
 bool MappedArray(int Capacity) { return ArrayBytes(Capacity) >= kMappedArray; }
@@ -88,11 +85,25 @@ size_t MappedBytes(int Capacity)
     return (ArrayBytes(Capacity) + page - 1) & ~(page - 1);
 }
 
+// The leak check of the address sanitizer looks for the rows' texts from heap blocks and from the
+// regions it is told of: a mapped array is one of those while it lies where it lies.
+#if defined(__SANITIZE_ADDRESS__)
+void Rooted(const void* P, size_t Bytes) { __lsan_register_root_region(P, Bytes); }
+void Unrooted(const void* P, size_t Bytes) { __lsan_unregister_root_region(P, Bytes); }
+#else
+void Rooted(const void*, size_t) {}
+void Unrooted(const void*, size_t) {}
+#endif
+
 void FreeArray(TveStringItem* List, int Capacity)
 {
     if (!List) return;
-    if (MappedArray(Capacity)) ::munmap(List, MappedBytes(Capacity));
-    else std::free(List);
+    if (MappedArray(Capacity)) {
+        Unrooted(List, MappedBytes(Capacity));
+        ::munmap(List, MappedBytes(Capacity));
+    } else {
+        std::free(List);
+    }
 }
 
 // The array of Old entries (Count of them in use) with room for New: moved as pages where both
@@ -110,12 +121,18 @@ TveStringItem* ResizeArray(TveStringItem* List, int Old, int New, int Count)
     if (from && to) {
         // The mapping moves whole where its pages are all of one kind (they are: the huge-page
         // advice covers all of them); else it is copied below.
+        Unrooted(List, MappedBytes(Old));
         p = ::mremap(List, MappedBytes(Old), MappedBytes(New), MREMAP_MAYMOVE);
-        if (p != MAP_FAILED) return static_cast<TveStringItem*>(p);
+        if (p != MAP_FAILED) {
+            Rooted(p, MappedBytes(New));
+            return static_cast<TveStringItem*>(p);
+        }
+        Rooted(List, MappedBytes(Old));
     }
     if (to) {
         p = ::mmap(nullptr, MappedBytes(New), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
+        Rooted(p, MappedBytes(New));
     } else {
         p = std::malloc(ArrayBytes(New));
         if (!p) throw std::bad_alloc();
