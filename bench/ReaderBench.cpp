@@ -259,6 +259,20 @@ BENCHMARK(BM_CaretReadingAfterAKeyAboveAFarReading)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
 
+// A Space handed to the main window's smart edit as its key handler gets it, the timing paused
+// before: only the key is timed. Whether it opened its list, which is then hidden.
+bool TimedSpaceToTheTypingAid(benchmark::State& state, TMain* m)
+{
+    char key = ' ';
+    state.ResumeTiming();
+    m->SmartEdit->KeyPress(m->Memo, key);
+    state.PauseTiming();
+    const bool opened = m->SmartEdit->Showing();
+    m->SmartEdit->Hide();
+    state.ResumeTiming();
+    return opened;
+}
+
 // The typing aid's check of a typed "<": a Space after "<b" at the end of the page
 // '<p title="x', a line end and lines of markup without quotes, handed to the main window's smart
 // edit as its key handler gets it. It reads the markup at the caret, finds no tag there, and asks
@@ -294,13 +308,7 @@ void BM_TypingAidCheckOfATypedLt(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         rewrite();
-        char key = ' ';
-        state.ResumeTiming();
-        m->SmartEdit->KeyPress(m->Memo, key);
-        state.PauseTiming();
-        opened = m->SmartEdit->Showing();
-        m->SmartEdit->Hide();
-        state.ResumeTiming();
+        opened = TimedSpaceToTheTypingAid(state, m);
     }
     rewrite();
     state.counters["opened"] = opened;
@@ -348,13 +356,7 @@ void BM_TypingAidCheckBelowAnOpenQuote(benchmark::State& state)
         reading.Read(m->Memo, end + 9);
         editsel::SetSelStart(m->Memo, lines.Middle);
         editsel::SetSelText(m->Memo, typed);
-        char key = ' ';
-        state.ResumeTiming();
-        m->SmartEdit->KeyPress(m->Memo, key);
-        state.PauseTiming();
-        opened = m->SmartEdit->Showing();
-        m->SmartEdit->Hide();
-        state.ResumeTiming();
+        opened = TimedSpaceToTheTypingAid(state, m);
     }
     state.counters["opened"] = opened;
     delete m;
