@@ -263,9 +263,11 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
             const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
             e = sync < end ? raWrapped : GetRows(end);
             end = sync;
-        } else if (end != last && !FWordWrap && EndsWithLineEnd(S)) {
-            // S ends its line: the following line stays as it is, and a long row typed into is
-            // not copied once more to be joined with it.
+        } else if (end != last && !FWordWrap && S.size() > ScanAtOnceBytes && EndsWithLineEnd(S)) {
+            // A long row typed into that ends its line: the following line stays as it is, and
+            // the row is not copied once more to be joined with it. (A short row is cut again
+            // with the next line as before: that costs nothing, and the view repaints what the
+            // scan of the two rows says changed.)
             e = raCrlf;
             sameBelow = true;
         } else if (end != last) {

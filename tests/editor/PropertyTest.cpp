@@ -169,9 +169,11 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
         editor->Lines()->SetTextStr(original);
         CheckAgainstFreshLoad("load");
         if (HasFatalFailure()) return;
-        // Half of the rounds scan only a few rows at once, so that rows are guessed and left to
-        // the idle scan.
-        TEditorScreenStrings::ScanAtOnceBytes = gen.Chance(50) ? 100 : kScanAtOnce;
+        // Two thirds of the rounds scan only a few rows at once, so that rows are guessed and
+        // left to the idle scan; in half of those nearly every row counts as long, as a
+        // minified page's line does, and is typed into as such.
+        const int budget = gen.Pick(3);
+        TEditorScreenStrings::ScanAtOnceBytes = budget == 0 ? 8 : budget == 1 ? 100 : kScanAtOnce;
         std::vector<std::string> states{editor->ListToStr()};
         size_t now = 0;  // index of the current state
         // One change of the rows: op 0-5 UpdateList, 6 Put, 7 Insert, 8 Delete.

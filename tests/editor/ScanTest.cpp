@@ -73,9 +73,9 @@ TEST_F(ScanFixture, TypingInsideACommentRescansOnlyTheReplacedRows)
     TEditorDrawInfo seen;
     editor->OnChange = [&](TObject*) { seen = store->DrawInfo(); };
     store->UpdateList(50, 1, "commentX 49\r\n");
-    // The replaced rows: the typed row alone, whose new text ends its line (wrapping is off).
+    // The replaced rows: the typed row and the line after it, which an edit always re-wraps.
     EXPECT_EQ(seen.Rescanned, seen.NewRows);
-    EXPECT_EQ(seen.NewRows, 1);
+    EXPECT_EQ(seen.NewRows, 2);
     EXPECT_EQ(store->GetBrackets(51), inside);
     EXPECT_EQ(LastScanned(), store->GetCount() - 1);  // nothing below was touched
 }
