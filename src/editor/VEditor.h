@@ -339,9 +339,8 @@ private:
     // row. It is noted only where the text is the bytes as they were given or read (every line
     // end CR LF, nothing dropped but a last byte 26, which FWholeBytes leaves out), and goes at
     // the first change of the rows.
-    mutable const char* FWholeAt = nullptr;
-    mutable size_t FWholeBytes = 0;
-    mutable bool FWholeChecked = false;
+    const char* FWholeAt = nullptr;
+    size_t FWholeBytes = 0;
     // Keeps the text's bytes as lying whole from At (Bytes of them); null for a text that does not.
     void NoteWhole(const char* At, size_t Bytes);
     // The byte lengths of the rows a logical line is cut into (wrapping on and the line long).

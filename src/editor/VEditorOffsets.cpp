@@ -441,12 +441,8 @@ std::string_view TEditorScreenStrings::TextSpan(int Start, int Length, AnsiStrin
     const int64_t to = std::clamp<int64_t>(from + std::max(Length, 0), from, total);
     if (from == to) return std::string_view();
     const size_t need = static_cast<size_t>(to - from);
-    if (FWholeAt && !FWholeChecked) {
-        // Whoever noted the text whole saw its bytes; its length is only a guard here.
-        FWholeChecked = true;
-        if (static_cast<size_t>(total) != FWholeBytes) FWholeAt = nullptr;
-    }
-    if (FWholeAt) return std::string_view(FWholeAt + from, need);
+    // Whoever noted the text whole saw its bytes; its length is only a guard here.
+    if (FWholeAt && static_cast<size_t>(total) == FWholeBytes) return std::string_view(FWholeAt + from, need);
     const int count = GetCount();
     // The bytes lie in place where every row that holds bytes starts right where the one before
     // it ended with its line end, and every line end between them is CR LF in the block: each

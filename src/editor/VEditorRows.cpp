@@ -585,7 +585,6 @@ void TEditorScreenStrings::NoteWhole(const char* At, size_t Bytes)
     // The block goes with its last row: a text of blank lines leaves none.
     FWholeAt = At && BlockAround(At).data() ? At : nullptr;
     FWholeBytes = Bytes;
-    FWholeChecked = false;
 }
 
 // Tokenizer state ----------------------------------------------------------------------------

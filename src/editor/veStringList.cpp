@@ -294,10 +294,10 @@ void TveStringList::SetCapacity(int NewCapacity)
     if (NewCapacity != FCapacity) Reallocate(NewCapacity, true);
 }
 
-void TveStringList::Grow()
+void TveStringList::Grow(int AtLeast)
 {
     const int delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
-    Reallocate(FCapacity + delta, false);
+    Reallocate(std::max(FCapacity + delta, AtLeast), false);
 }
 
 int TveStringList::AddView(std::string_view S)
@@ -383,11 +383,7 @@ void TveStringList::ExchangeItems(int Index1, int Index2)
 void TveStringList::OpenGap(int Index, int Count)
 {
     if (Count <= 0) return;
-    if (FCount + Count > FCapacity) {
-        // Grown once, by the growth rule or to the size needed where that is more.
-        const int delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
-        Reallocate(std::max(FCapacity + delta, FCount + Count), false);
-    }
+    if (FCount + Count > FCapacity) Grow(FCount + Count);  // once, however many come
     std::memmove(FList + Index + Count, FList + Index, static_cast<size_t>(FCount - Index) * sizeof(TveStringItem));
     std::memset(static_cast<void*>(FList + Index), 0, static_cast<size_t>(Count) * sizeof(TveStringItem));
     FCount += Count;

@@ -108,7 +108,8 @@ protected:
     virtual void Changed();
     virtual void Changing();
     void SetUpdateState(bool Updating) override;
-    void Grow();
+    // Grows by the growth rule, or to AtLeast entries where that is more.
+    void Grow(int AtLeast = 0);
     void InsertItem(int Index, std::string_view S);
     void ExchangeItems(int Index1, int Index2);
     void CheckIndex(int Index) const
