@@ -332,6 +332,7 @@ void TEditorScreenStrings::StrToWrapList(std::string_view S, TEditorStringList* 
 {
     TUpdateLock lock(List);
     List->Clear();
+    List->SetOneChange();  // its rows are taken and it goes
     if (S.empty()) {
         List->Add(AnsiString());
     } else if (!FWordWrap && S.size() >= kBlockText) {

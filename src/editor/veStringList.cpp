@@ -4,12 +4,6 @@
 #include "win/Memory.h"
 
 #include <algorithm>
-#include <sys/mman.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -70,75 +64,37 @@ TExtraTable& Extras()
     return *table;
 }
 
-// An entry array of this size or more lies in pages mapped for it alone, so that growing it moves
-// its pages instead of copying its bytes: the heap may hand out a large block from its own area
-// (after large blocks were freed it raises its threshold for mapping), and growing such a block
-// copies every entry into fresh memory, which a key that adds a row would pay for.
-constexpr size_t kMappedArray = size_t{1} << 20;
+// An entry array of this size or more lies in pages of its own (unless its list is made for one
+// change), so that growing it moves its pages instead of copying its bytes: the heap may hand out
+// a large block from its own area (after large blocks were freed it raises its threshold for
+// mapping), and growing such a block copies every entry into fresh memory, which a key that adds
+// a row would pay for.
+constexpr size_t kPagedArray = size_t{1} << 20;
 
 size_t ArrayBytes(int Capacity) { return static_cast<size_t>(Capacity) * sizeof(TveStringItem); }
-bool MappedArray(int Capacity) { return ArrayBytes(Capacity) >= kMappedArray; }
 
-size_t MappedBytes(int Capacity)
+void FreeArray(TveStringItem* List, int Capacity, bool InPages)
 {
-    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    return (ArrayBytes(Capacity) + page - 1) & ~(page - 1);
+    if (InPages) UnmapPages(List, ArrayBytes(Capacity));
+    else std::free(List);
 }
 
-// The leak check of the address sanitizer looks for the rows' texts from heap blocks and from the
-// regions it is told of: a mapped array is one of those while it lies where it lies.
-#if defined(__SANITIZE_ADDRESS__)
-void Rooted(const void* P, size_t Bytes) { __lsan_register_root_region(P, Bytes); }
-void Unrooted(const void* P, size_t Bytes) { __lsan_unregister_root_region(P, Bytes); }
-#else
-void Rooted(const void*, size_t) {}
-void Unrooted(const void*, size_t) {}
-#endif
-
-void FreeArray(TveStringItem* List, int Capacity)
+// The array of Old entries (Count of them in use, in pages where InPages) with room for New, in
+// pages of its own where ToPages, else on the heap: moved as pages where both are, else copied.
+TveStringItem* ResizeArray(TveStringItem* List, bool InPages, int Old, int New, int Count, bool ToPages)
 {
-    if (!List) return;
-    if (MappedArray(Capacity)) {
-        Unrooted(List, MappedBytes(Capacity));
-        ::munmap(List, MappedBytes(Capacity));
-    } else {
-        std::free(List);
-    }
-}
-
-// The array of Old entries (Count of them in use) with room for New: moved as pages where both
-// sizes are mapped, else copied into the new kind of memory.
-TveStringItem* ResizeArray(TveStringItem* List, int Old, int New, int Count)
-{
-    const bool from = List && MappedArray(Old);
-    const bool to = MappedArray(New);
     void* p;
-    if (!from && !to) {
+    if (!InPages && !ToPages) {
         p = std::realloc(List, ArrayBytes(New));
         if (!p) throw std::bad_alloc();
         return static_cast<TveStringItem*>(p);
     }
-    if (from && to) {
-        // The mapping moves whole where its pages are all of one kind (they are: the huge-page
-        // advice covers all of them); else it is copied below.
-        Unrooted(List, MappedBytes(Old));
-        p = ::mremap(List, MappedBytes(Old), MappedBytes(New), MREMAP_MAYMOVE);
-        if (p != MAP_FAILED) {
-            Rooted(p, MappedBytes(New));
-            return static_cast<TveStringItem*>(p);
-        }
-        Rooted(List, MappedBytes(Old));
-    }
-    if (to) {
-        p = ::mmap(nullptr, MappedBytes(New), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        Rooted(p, MappedBytes(New));
-    } else {
-        p = std::malloc(ArrayBytes(New));
-        if (!p) throw std::bad_alloc();
-    }
+    if (InPages && ToPages && (p = RemapPages(List, ArrayBytes(Old), ArrayBytes(New))))
+        return static_cast<TveStringItem*>(p);
+    p = ToPages ? MapPages(ArrayBytes(New)) : std::malloc(ArrayBytes(New));
+    if (!p) throw std::bad_alloc();
     if (Count > 0) std::memcpy(p, List, ArrayBytes(Count));
-    FreeArray(List, Old);
+    FreeArray(List, Old, InPages);
     return static_cast<TveStringItem*>(p);
 }
 
@@ -157,7 +113,7 @@ TveStringList::~TveStringList()
         if (!e.InBlock()) std::free(e.Text);
         if (e.Extra) Extras().Remove(e.Extra);
     }
-    FreeArray(FList, FCapacity);
+    FreeArray(FList, FCapacity, FInPages);
     for (TBlock& b : FBlocks) std::free(b.Data);
 }
 
@@ -273,15 +229,21 @@ void TveStringList::Put(int Index, const AnsiString& S)
 void TveStringList::Reallocate(int NewCapacity, bool Prefault)
 {
     if (NewCapacity == 0) {
-        FreeArray(FList, FCapacity);
+        FreeArray(FList, FCapacity, FInPages);
         FList = nullptr;
+        FInPages = false;
     } else {
-        FList = ResizeArray(FList, FCapacity, NewCapacity, FCount);
+        // A list made for one change keeps its array on the heap at any size: the heap hands back
+        // memory that the keys before touched, where pages of its own would be fresh at every
+        // key. An array it holds in pages already (one that came from a list that lives) stays.
+        const bool toPages = ArrayBytes(NewCapacity) >= kPagedArray && (FInPages || !FOneChange);
+        FList = ResizeArray(FList, FInPages, FCapacity, NewCapacity, FCount, toPages);
+        FInPages = toPages;
         // The entries of a large text lie in huge pages, asked for in one call: first touches
         // of fresh memory page by page cost more than the rows' own work. Room made ahead of
-        // rows to come is touched only as they come. A mapped array is advised to its last page,
-        // so that its mapping stays of one kind and can be moved whole.
-        AdviseHugePages(FList, MappedArray(NewCapacity) ? MappedBytes(NewCapacity) : ArrayBytes(NewCapacity));
+        // rows to come is touched only as they come. An array in pages is advised to its last
+        // page, so that its mapping stays of one kind and can be moved whole.
+        AdviseHugePages(FList, toPages ? PageBytes(ArrayBytes(NewCapacity)) : ArrayBytes(NewCapacity));
         if (Prefault && NewCapacity > FCapacity)
             PrefaultMemory(FList + FCapacity, ArrayBytes(NewCapacity - FCapacity));
     }
@@ -427,6 +389,7 @@ void TveStringList::SwapEntries(TveStringList& Other)
     std::swap(FList, Other.FList);
     std::swap(FCount, Other.FCount);
     std::swap(FCapacity, Other.FCapacity);
+    std::swap(FInPages, Other.FInPages);
     RowsReplaced(0, Other.FCount, FCount);
     Other.RowsReplaced(0, FCount, Other.FCount);
 }
@@ -453,6 +416,7 @@ void TveStringList::SwapContents(TveStringList& Other)
     std::swap(FList, Other.FList);
     std::swap(FCount, Other.FCount);
     std::swap(FCapacity, Other.FCapacity);
+    std::swap(FInPages, Other.FInPages);
     FBlocks.swap(Other.FBlocks);
     RowsReplaced(0, Other.FCount, FCount);
     Other.RowsReplaced(0, FCount, Other.FCount);

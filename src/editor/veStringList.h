@@ -100,6 +100,13 @@ public:
     // Undoes AppendEntryOf: moves entry Source of this list back into slot Dest of Owner.
     void ReturnEntryTo(int Source, TveStringList& Owner, int Dest);
 
+    // Marks a list made for one change (rows an edit brings, which the store takes before the
+    // list goes): its entry array stays on the heap at any size, where the keys before it left
+    // memory touched, instead of taking fresh pages of its own at every key.
+    void SetOneChange() { FOneChange = true; }
+    // Whether the entry array lies in pages of its own.
+    bool ArrayInPages() const { return FInPages; }
+
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
     AnsiString ClassName() const override { return "TveStringList"; }
@@ -168,6 +175,8 @@ private:
     TveStringItem* FList = nullptr;
     int FCount = 0;
     int FCapacity = 0;
+    bool FInPages = false;    // FList lies in pages of its own (else on the heap); goes with FList
+    bool FOneChange = false;  // stays with the list when arrays are exchanged
     std::vector<TBlock> FBlocks;
 };
 

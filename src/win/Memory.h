@@ -11,3 +11,16 @@ void PrefaultMemory(void* Address, std::size_t Size);
 // Asks for huge pages behind a large buffer (an array that may still grow), without backing it
 // now: pages are faulted in as the buffer is written, 2 MB at a time where the system can.
 void AdviseHugePages(void* Address, std::size_t Size);
+
+// Pages of their own, for an array that grows and lives: growing it moves its pages instead of
+// copying its bytes. Sizes are in bytes and count whole pages (PageBytes rounds them up), so a
+// range is unmapped with the size it was mapped or remapped with. The pages are zero until
+// written and are not touched here. Pointers kept in them count for the leak check of the
+// address sanitizer, as pointers kept in heap blocks do.
+std::size_t PageBytes(std::size_t Size);
+// Fresh pages for Size bytes; null where the system has none.
+void* MapPages(std::size_t Size);
+// The pages of Address (mapped with OldSize) resized to NewSize, moved where they must be; null
+// where the system cannot, and then the old pages stay as they were.
+void* RemapPages(void* Address, std::size_t OldSize, std::size_t NewSize);
+void UnmapPages(void* Address, std::size_t Size);

@@ -137,6 +137,53 @@ TEST(RowList, EntriesSurviveTheArrayMovingBetweenHeapAndPages)
     EXPECT_EQ(l.GetCapacity(), 0);
 }
 
+// A list made for one change keeps its entry array on the heap at any size, where a list that lives
+// takes pages of its own from a megabyte on. The kind goes with the array when two lists exchange
+// theirs, so each array grows and is freed as what it is, and the rows keep their texts.
+TEST(RowList, AnArrayKeepsItsKindAcrossListsThatLiveAndListsForOneChange)
+{
+    const int rows = 60000;  // some 1.4 MB of entries
+    auto fill = [&](TEditorStringList& l, const std::string& Tag) {
+        for (int i = 0; i < rows; ++i) l.Add(Tag + std::to_string(i));
+    };
+    auto same = [&](const TEditorStringList& l, const std::string& Tag) {
+        if (l.GetCount() != rows) return false;
+        for (int i = 0; i < rows; ++i)
+            if (l.Get(i) != Tag + std::to_string(i)) return false;
+        return true;
+    };
+    TEditorStringList lives, once;
+    once.SetOneChange();
+    fill(lives, "l");
+    fill(once, "o");
+    EXPECT_TRUE(lives.ArrayInPages());
+    EXPECT_FALSE(once.ArrayInPages());
+    lives.SwapEntries(once);
+    EXPECT_FALSE(lives.ArrayInPages());
+    EXPECT_TRUE(once.ArrayInPages());
+    ASSERT_TRUE(same(lives, "o"));
+    ASSERT_TRUE(same(once, "l"));
+    // Each grows as its array is: the list that lives moves the heap array into pages, the one for
+    // one change keeps the pages it was given.
+    lives.SetCapacity(rows * 2);
+    once.SetCapacity(rows * 2);
+    EXPECT_TRUE(lives.ArrayInPages());
+    EXPECT_TRUE(once.ArrayInPages());
+    EXPECT_TRUE(same(lives, "o"));
+    EXPECT_TRUE(same(once, "l"));
+    // Back and forth with a small heap array, then down below a megabyte.
+    TEditorStringList small;
+    small.Add("s");
+    once.SwapEntries(small);
+    EXPECT_FALSE(once.ArrayInPages());
+    EXPECT_TRUE(small.ArrayInPages());
+    EXPECT_TRUE(same(small, "l"));
+    while (small.GetCount() > 10) small.Delete(small.GetCount() - 1);
+    small.SetCapacity(0);
+    EXPECT_FALSE(small.ArrayInPages());
+    EXPECT_EQ(small.Get(9), "l9");
+}
+
 TEST(RowList, NotificationsOnlyFromTextChangesAndOncePerBracket)
 {
     int changing = 0, changed = 0;

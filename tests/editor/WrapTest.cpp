@@ -112,6 +112,24 @@ TEST_F(WrapFixture, ListSplittingEdges)
     EXPECT_EQ(l.GetCount(), 1);
 }
 
+// The rows a key brings into a long wrapped line are made into a list that goes with the key: its
+// array stays on the heap, which earlier keys left touched, while the store's own array, which
+// lives and grows, lies in pages of its own.
+TEST_F(WrapFixture, TheRowsOfAKeyInALongLineTakeNoPagesOfTheirOwn)
+{
+    const std::string line(1200000, 'x');  // 60,000 rows at 20 columns, some 1.4 MB of entries
+    TEditorStringList l;
+    store.StrToWrapList(line, &l);
+    ASSERT_GE(l.GetCount(), 60000);
+    EXPECT_FALSE(l.ArrayInPages());
+    editor.Lines()->SetTextStr(line);
+    EXPECT_TRUE(store.ArrayInPages());
+    const int middle = store.GetCount() / 2;
+    store.UpdateList(middle, 1, "y" + store.Get(middle));
+    EXPECT_TRUE(store.ArrayInPages());
+    EXPECT_EQ(editor.Lines()->GetTextStr(), line.substr(0, 20 * middle) + "y" + line.substr(20 * middle));
+}
+
 TEST_F(WrapFixture, SwitchingRewrapsJoinsKeepsMarksAndEmptiesHistory)
 {
     editor.SetWordWrap(false);
