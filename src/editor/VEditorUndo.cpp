@@ -2,13 +2,13 @@
 #include "editor/VEditor.h"
 #include "editor/VEditorLocks.h"
 
-#include <thread>
+#include "win/Memory.h"
 
 namespace {
 
 using TSteps = std::deque<std::unique_ptr<TUndoData>>;
 
-// Steps that hold this much text are freed on a thread of their own.
+// Steps that hold this much text are freed aside.
 constexpr size_t kFreeAside = size_t{1} << 20;
 
 // Empties Steps. The steps of a replace-all or its undo hold the whole text: giving megabytes
@@ -19,13 +19,10 @@ void DropSteps(TSteps& Steps)
     size_t bytes = 0;
     for (const auto& u : Steps) bytes += u->Text.capacity();
     if (bytes >= kFreeAside) {
-        TSteps aside;
-        aside.swap(Steps);
         try {
-            std::thread([steps = std::move(aside)]() mutable { steps.clear(); }).detach();
+            ReleaseAside(std::make_shared<TSteps>(std::move(Steps)));
         } catch (...) {
-            // No thread (or no memory for one) to be had: they are freed here, by the lambda
-            // that was not started or with aside.
+            // No memory for the owner: they are freed here, with Steps.
         }
     }
     Steps.clear();

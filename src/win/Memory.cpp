@@ -1,6 +1,8 @@
 // Memory services of the operating system.
 #include "win/Memory.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -8,6 +10,8 @@
 #endif
 
 #include <cstdint>
+#include <thread>
+#include <utility>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -98,4 +102,19 @@ void UnmapPages(void* Address, std::size_t Size)
     const std::size_t bytes = PageBytes(Size);
     Unrooted(Address, bytes);
     ::munmap(Address, bytes);
+}
+
+void ReleaseAside(std::shared_ptr<void> Owner)
+{
+    try {
+        std::thread([owner = std::move(Owner)]() mutable {
+            // A thread of the idle class gives way to every other: where the process has one
+            // processor, the key typed goes on and the memory goes back when it is done.
+            sched_param idle{};
+            ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle);
+            owner.reset();
+        }).detach();
+    } catch (...) {
+        // No thread (or no memory for one): the lambda that was not started lets go here.
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 // Asks the system to back a freshly allocated range with pages now, in one call, instead of
 // one page fault per page when it is first written. Large text buffers are filled at once, so
@@ -24,3 +25,8 @@ void* MapPages(std::size_t Size);
 // where the system cannot, and then the old pages stay as they were.
 void* RemapPages(void* Address, std::size_t OldSize, std::size_t NewSize);
 void UnmapPages(void* Address, std::size_t Size);
+
+// Lets go of Owner on a thread of its own that runs only while the processor has nothing else to
+// do: giving megabytes back to the system takes milliseconds that the caller, a key typed, should
+// not wait for, nor share its processor with. Where no thread can be had, Owner goes here.
+void ReleaseAside(std::shared_ptr<void> Owner);

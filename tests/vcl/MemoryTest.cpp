@@ -1,9 +1,14 @@
-// The operating system's memory services that the row lists rely on.
+// The operating system's memory services that the row lists and the undo history rely on.
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -39,6 +44,20 @@ TEST(Memory, MappedPagesKeepTheirBytesAndTheBlocksTheyPointTo)
 #endif
     std::free(pages[size / sizeof(char*) - 1]);
     UnmapPages(pages, 8 * size);
+}
+
+// What is released aside goes on a thread of its own that gives way to every other.
+TEST(Memory, ReleasedAsideOnAnIdleThread)
+{
+    std::promise<std::pair<std::thread::id, int>> released;
+    auto owner = std::shared_ptr<int>(new int(1), [&](int* P) {
+        delete P;
+        released.set_value({std::this_thread::get_id(), ::sched_getscheduler(0)});
+    });
+    ReleaseAside(std::move(owner));
+    const auto [thread, policy] = released.get_future().get();
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(policy, SCHED_IDLE);
 }
 
 }  // namespace
