@@ -1,9 +1,8 @@
 // Memory services of the operating system.
 #include "win/Memory.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -108,10 +107,11 @@ void ReleaseAside(std::shared_ptr<void> Owner)
 {
     try {
         std::thread([owner = std::move(Owner)]() mutable {
-            // A thread of the idle class gives way to every other: where the process has one
-            // processor, the key typed goes on and the memory goes back when it is done.
-            sched_param idle{};
-            ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle);
+            // The lowest priority gives way to the key typed where the process has one processor,
+            // yet gets a share of it while the editor is busy: a thread of the idle class would
+            // wait for an idle moment, and a key that needs the memory map would then wait for
+            // it, as it frees holding the map's lock.
+            ::setpriority(PRIO_PROCESS, 0, 19);  // on this system, the calling thread
             owner.reset();
         }).detach();
     } catch (...) {

@@ -26,7 +26,7 @@ void* MapPages(std::size_t Size);
 void* RemapPages(void* Address, std::size_t OldSize, std::size_t NewSize);
 void UnmapPages(void* Address, std::size_t Size);
 
-// Lets go of Owner on a thread of its own that runs only while the processor has nothing else to
-// do: giving megabytes back to the system takes milliseconds that the caller, a key typed, should
-// not wait for, nor share its processor with. Where no thread can be had, Owner goes here.
+// Lets go of Owner on a thread of its own, at the lowest priority: giving megabytes back to the
+// system takes milliseconds that the caller, a key typed, should not wait for, nor share its
+// processor with. Where no thread can be had, Owner goes here.
 void ReleaseAside(std::shared_ptr<void> Owner);

@@ -1,7 +1,7 @@
 // The operating system's memory services that the row lists and the undo history rely on.
 #include <gtest/gtest.h>
 
-#include <sched.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,18 +46,18 @@ TEST(Memory, MappedPagesKeepTheirBytesAndTheBlocksTheyPointTo)
     UnmapPages(pages, 8 * size);
 }
 
-// What is released aside goes on a thread of its own that gives way to every other.
-TEST(Memory, ReleasedAsideOnAnIdleThread)
+// What is released aside goes on a thread of its own at the lowest priority.
+TEST(Memory, ReleasedAsideOnAThreadOfTheLowestPriority)
 {
     std::promise<std::pair<std::thread::id, int>> released;
     auto owner = std::shared_ptr<int>(new int(1), [&](int* P) {
         delete P;
-        released.set_value({std::this_thread::get_id(), ::sched_getscheduler(0)});
+        released.set_value({std::this_thread::get_id(), ::getpriority(PRIO_PROCESS, 0)});
     });
     ReleaseAside(std::move(owner));
-    const auto [thread, policy] = released.get_future().get();
+    const auto [thread, priority] = released.get_future().get();
     EXPECT_NE(thread, std::this_thread::get_id());
-    EXPECT_EQ(policy, SCHED_IDLE);
+    EXPECT_EQ(priority, 19);
 }
 
 }  // namespace
