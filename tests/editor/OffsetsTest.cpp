@@ -234,4 +234,71 @@ TEST(WrapSync, EditsInsideLongWrappedLinesKeepAFreshWrap)
     }
 }
 
+// A selection deleted or pasted over across the line ends of long wrapped lines joins them: the
+// rows below the meeting point of the new and the old cuts stay, the rows must be those of a
+// fresh wrap, and undo and redo must give back every step's rows exactly. Tabs, double-byte
+// characters and the line-break rules make cuts that differ near a text's end.
+TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
+{
+    std::mt19937 rng(20261216);
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // Under WordBreak a word longer than a row is cut into rows of a third of one, which a text
+    // that ends among them joins.
+    static const char* const pieces[] = {"a", "bc ", "\x82\xA0", "\x81\x42", "\x81\x75", "\t", "xyz", " ", "\x81\x41", ")",
+                                         "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"};
+    constexpr int kPieces = static_cast<int>(std::size(pieces));
+    for (int round = 0; round < 40; ++round) {
+        const auto editorObj = MakeObject<TEditor>(nullptr), freshObj = MakeObject<TEditor>(nullptr);
+        TEditor& editor = *editorObj;
+        TEditor& fresh = *freshObj;
+        editor.SetUndoListMax(1000);
+        editor.WrapOption()->SetWrapByte(20 + below(3) * 10);
+        editor.WrapOption()->SetFollowRetMark(round % 2 == 0);
+        editor.WrapOption()->SetLeading(round % 3 == 0);
+        editor.WrapOption()->SetFollowPunctuation(round % 4 == 1);
+        editor.WrapOption()->SetWordBreak(round % 4 != 0);
+        fresh.WrapOption()->Assign(editor.WrapOption());
+        for (TEditor* e : {&editor, &fresh}) {
+            e->Caret()->SetTabSpaceCount(round % 3 == 1 ? 4 : 8);
+            e->SetWordWrap(true);
+        }
+        std::string text;
+        auto words = [&](int N) {
+            std::string w;
+            for (int i = N; i > 0; --i) w += pieces[below(kPieces)];
+            return w;
+        };
+        for (int line = 0; line < 6; ++line) text += words(200 + below(600)) + "\r\n";
+        editor.Lines()->SetTextStr(text);
+        TEditorScreenStrings& s = *editor.ListStore();
+        std::vector<std::vector<std::string>> steps{RowsOf(s)};
+        for (int edit = 0; edit < 16; ++edit) {
+            const int length = editor.GetTextLen();
+            // A character or two, or from the middle of a line most often into the middle of the next.
+            const int start = below(length);
+            const int span = below(2) == 0 ? below(8) : 50 + below(700);
+            editor.SetSelStart(start);
+            editor.SetSelLength(std::min(span, length - start));
+            std::string put;
+            const int kind = below(4);
+            if (kind == 1) put = pieces[below(kPieces)];
+            if (kind == 2) put = words(below(300)) + "\r\n" + words(below(300));
+            if (kind == 3 && editor.SelLength() == 0) editor.SetSelLength(1);
+            editor.SetSelText(put);
+            fresh.Lines()->SetTextStr(s.ListToStr());
+            ASSERT_EQ(RowsOf(s), RowsOf(*fresh.ListStore())) << "round " << round << " edit " << edit;
+            if (editor.GetUndoObj()->UndoCount() == static_cast<int>(steps.size())) steps.push_back(RowsOf(s));
+            ASSERT_EQ(editor.GetUndoObj()->UndoCount() + 1, static_cast<int>(steps.size()));
+        }
+        for (size_t i = steps.size() - 1; i > 0; --i) {
+            editor.Undo();
+            ASSERT_EQ(RowsOf(s), steps[i - 1]) << "round " << round << " undo to " << i - 1;
+        }
+        for (size_t i = 1; i < steps.size(); ++i) {
+            editor.Redo();
+            ASSERT_EQ(RowsOf(s), steps[i]) << "round " << round << " redo to " << i;
+        }
+    }
+}
+
 }  // namespace
