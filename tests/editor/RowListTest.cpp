@@ -184,6 +184,32 @@ TEST(RowList, AnArrayKeepsItsKindAcrossListsThatLiveAndListsForOneChange)
     EXPECT_EQ(small.Get(9), "l9");
 }
 
+// An array freed to nothing is of no kind: an empty list holds no pages, and a list for one change
+// that held pages (given to it by a list that lives) takes the heap again once it is cleared.
+TEST(RowList, AnArrayFreedToNothingIsOfNoKind)
+{
+    const int rows = 60000;  // some 1.4 MB of entries
+    const std::string l = "l", o = "o";
+    TEditorStringList lives, once;
+    once.SetOneChange();
+    for (int i = 0; i < rows; ++i) lives.Add(l + std::to_string(i));
+    once.SwapEntries(lives);
+    ASSERT_TRUE(once.ArrayInPages());
+    once.Clear();
+    EXPECT_FALSE(once.ArrayInPages());
+    for (int i = 0; i < rows; ++i) once.Add(o + std::to_string(i));
+    EXPECT_FALSE(once.ArrayInPages());
+    EXPECT_EQ(once.Get(rows - 1), o + std::to_string(rows - 1));
+    // A list that lives and was emptied takes pages again only at its size.
+    TEditorStringList grown;
+    for (int i = 0; i < rows; ++i) grown.Add("g");
+    ASSERT_TRUE(grown.ArrayInPages());
+    grown.Clear();
+    EXPECT_FALSE(grown.ArrayInPages());
+    grown.Add("g");
+    EXPECT_FALSE(grown.ArrayInPages());
+}
+
 TEST(RowList, NotificationsOnlyFromTextChangesAndOncePerBracket)
 {
     int changing = 0, changed = 0;

@@ -130,6 +130,30 @@ TEST_F(WrapFixture, TheRowsOfAKeyInALongLineTakeNoPagesOfTheirOwn)
     EXPECT_EQ(editor.Lines()->GetTextStr(), line.substr(0, 20 * middle) + "y" + line.substr(20 * middle));
 }
 
+// Wrapped rows of a large text lie in pages of their own; switched off, its lines fit on the heap.
+// The store takes the lines' array with its kind, so that it grows and frees the array as what it
+// is, and goes on editing.
+TEST_F(WrapFixture, SwitchingOffALargeTextKeepsEachArrayOfItsKind)
+{
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += std::string(96, 'a' + static_cast<char>(i % 26)) + std::to_string(1000 + i % 9000) + "\r\n";
+    editor.Lines()->SetTextStr(text);
+    ASSERT_EQ(store.GetCount(), 180000);  // some 4.3 MB of entries
+    ASSERT_TRUE(store.ArrayInPages());
+    editor.SetWordWrap(false);
+    ASSERT_EQ(store.GetCount(), 30000);
+    EXPECT_FALSE(store.ArrayInPages());
+    EXPECT_EQ(editor.Lines()->GetTextStr(), text);
+    // Rows added and taken away grow the array and free it.
+    for (int i = 0; i < 20000; ++i) store.UpdateList(0, 0, "new\r\n");
+    EXPECT_EQ(store.GetCount(), 50000);
+    editor.Lines()->Clear();
+    EXPECT_FALSE(store.ArrayInPages());
+    editor.SetWordWrap(true);
+    editor.Lines()->SetTextStr("ab\r\n");
+    EXPECT_EQ(Rows(), (V{"ab|c"}));
+}
+
 TEST_F(WrapFixture, SwitchingRewrapsJoinsKeepsMarksAndEmptiesHistory)
 {
     editor.SetWordWrap(false);
