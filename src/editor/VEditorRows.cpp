@@ -257,17 +257,26 @@ void TEditorScreenStrings::UpdateList(int Row, int Count, const AnsiString& S)
     } else {
         TRowAttribute e;
         bool sameBelow = false;  // the rows after the range stay, not cut again with it
+        // A wrapped line that goes on for more rows than this is long: cutting it again costs.
+        constexpr int kManyRows = 16;
+        const auto manyRowsFrom = [this](int R) {
+            for (int r = R; r < R + kManyRows; ++r)
+                if (r >= GetCount() - 1 || GetRows(r) != raWrapped) return false;
+            return true;
+        };
         if (lastRow < end) {
             // Inside a long wrapped line the rows below the point where the new rows meet the
             // old ones again stay as they are.
-            const int sync = end - lastRow > 16 ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
+            const int sync = end - lastRow > kManyRows ? WrapSyncEnd(first, Row, lastRow, S, end) : end;
             e = sync < end ? raWrapped : GetRows(end);
             end = sync;
-        } else if (end != last && !FWordWrap && S.size() > ScanAtOnceBytes && EndsWithLineEnd(S)) {
-            // A long row typed into that ends its line: the following line stays as it is, and
-            // the row is not copied once more to be joined with it. (A short row is cut again
-            // with the next line as before: that costs nothing, and the view repaints what the
-            // scan of the two rows says changed.)
+        } else if (end != last && EndsWithLineEnd(S) && (FWordWrap ? manyRowsFrom(end + 1) : S.size() > ScanAtOnceBytes)) {
+            // New text that ends its line leaves the following line as it is where cutting it
+            // again would cost: a long row typed into (wrapping off), which is then not copied
+            // once more to be joined with it, or a following line of many wrapped rows (a page's
+            // one long line below the short line typed into). (A short row is cut again with a
+            // short next line as before: that costs nothing, and the view repaints what the scan
+            // of the two rows says changed.)
             e = raCrlf;
             sameBelow = true;
         } else if (end != last) {

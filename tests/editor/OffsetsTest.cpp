@@ -235,8 +235,8 @@ TEST(WrapSync, EditsInsideLongWrappedLinesKeepAFreshWrap)
 }
 
 // A selection deleted or pasted over across the line ends of long wrapped lines joins them: the
-// rows below the meeting point of the new and the old cuts stay, the rows must be those of a
-// fresh wrap, and undo and redo must give back every step's rows exactly. Tabs, double-byte
+// rows below the meeting point of the new and the old cuts stay, as a long line below a line
+// typed into does; the rows must be those of a fresh wrap, and undo and redo must give back every step's rows exactly. Tabs, double-byte
 // characters and the line-break rules make cuts that differ near a text's end.
 TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
 {
@@ -280,10 +280,17 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
             editor.SetSelStart(start);
             editor.SetSelLength(std::min(span, length - start));
             std::string put;
-            const int kind = below(4);
+            const int kind = below(5);
             if (kind == 1) put = pieces[below(kPieces)];
             if (kind == 2) put = words(below(300)) + "\r\n" + words(below(300));
             if (kind == 3 && editor.SelLength() == 0) editor.SetSelLength(1);
+            if (kind == 4) {
+                // Typing or a line break at the end of a line: the long line below stays.
+                int row = below(s.GetCount());
+                while (row < s.GetCount() - 1 && s.GetRows(row) != raCrlf) ++row;
+                editor.SetSelStart(editor.Perform(EM_LINEINDEX, static_cast<WPARAM>(row), 0) + static_cast<int>(s.GetView(row).size()));
+                put = below(2) == 0 ? "\r\n" : pieces[below(kPieces)];
+            }
             editor.SetSelText(put);
             fresh.Lines()->SetTextStr(s.ListToStr());
             ASSERT_EQ(RowsOf(s), RowsOf(*fresh.ListStore())) << "round " << round << " edit " << edit;

@@ -166,6 +166,9 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
         // Now and then a line long enough that an edit inside it re-wraps only part of it.
         std::string original = gen.Text(1 + gen.Pick(8), 8);
         if (gen.Chance(25)) original.insert(static_cast<size_t>(gen.Pick(static_cast<int>(original.size()) + 1)), gen.Text(1, 150));
+        // And now and then a line of many rows of its own, whose rows stay when the line above
+        // it is typed into.
+        if (gen.Chance(20)) original += "\r\n" + gen.Text(1, 600) + "\r\n" + gen.Text(2, 8);
         editor->Lines()->SetTextStr(original);
         CheckAgainstFreshLoad("load");
         if (HasFatalFailure()) return;
@@ -180,9 +183,16 @@ TEST_F(EditProperties, EditsUndoAndRedoMatchTheTextAndAFreshLoad)
         const auto change = [&](int op) -> const char* {
             const int n = s.GetCount();
             if (op < 6) {
-                const int row = gen.Pick(n + 1);
-                const int count = gen.Pick(std::min(3, n - row) + 1);
+                int row = gen.Pick(n + 1);
+                int count = gen.Pick(std::min(3, n - row) + 1);
                 std::string text = gen.Insert();
+                if (op == 5 && row < n && gen.Chance(50)) {
+                    // Typing at the end of a line, the one above the row's own, so that
+                    // the row's line (mostly a long one) follows it.
+                    row = std::max(s.RowStart(row) - 1, 0);
+                    count = 1;
+                    text = s.Get(row) + gen.Line(2) + (s.GetRows(row) == raCrlf ? "\r\n" : "");
+                }
                 if (count == 0 && text.empty()) text = "z";
                 const std::string old = editor->ListToStr();
                 const std::string expected = Normalized(old.substr(0, static_cast<size_t>(RowOffset(s, row))) + text +
