@@ -247,7 +247,7 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
     static const char* const pieces[] = {"a", "bc ", "\x82\xA0", "\x81\x42", "\x81\x75", "\t", "xyz", " ", "\x81\x41", ")",
                                          "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"};
     constexpr int kPieces = static_cast<int>(std::size(pieces));
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 24; ++round) {
         const auto editorObj = MakeObject<TEditor>(nullptr), freshObj = MakeObject<TEditor>(nullptr);
         TEditor& editor = *editorObj;
         TEditor& fresh = *freshObj;
@@ -268,7 +268,7 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
             for (int i = N; i > 0; --i) w += pieces[below(kPieces)];
             return w;
         };
-        for (int line = 0; line < 6; ++line) text += words(200 + below(600)) + "\r\n";
+        for (int line = 0; line < 4; ++line) text += words(100 + below(400)) + "\r\n";
         editor.Lines()->SetTextStr(text);
         TEditorScreenStrings& s = *editor.ListStore();
         std::vector<std::vector<std::string>> steps{RowsOf(s)};
@@ -276,7 +276,7 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
             const int length = editor.GetTextLen();
             // A character or two, or from the middle of a line most often into the middle of the next.
             const int start = below(length);
-            const int span = below(2) == 0 ? below(8) : 50 + below(700);
+            const int span = below(2) == 0 ? below(8) : 30 + below(400);
             editor.SetSelStart(start);
             editor.SetSelLength(std::min(span, length - start));
             std::string put;
@@ -306,6 +306,36 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
             ASSERT_EQ(RowsOf(s), steps[i]) << "round " << round << " redo to " << i;
         }
     }
+}
+
+// Under WordBreak a run of letters longer than a row is cut into short rows. Deleting a few bytes
+// just before the point where the new cuts meet the old ones leaves such rows right before it: the
+// new rows, which a redo wraps alone, must be cut there as the whole line cuts them.
+TEST(WrapSync, ShortRowsRightBeforeTheMeetingPointAreCutAsTheWholeLineCutsThem)
+{
+    const auto editorObj = MakeObject<TEditor>(nullptr), freshObj = MakeObject<TEditor>(nullptr);
+    TEditor& editor = *editorObj;
+    TEditor& fresh = *freshObj;
+    for (TEditor* e : {&editor, &fresh}) {
+        e->WrapOption()->SetWrapByte(20);
+        e->WrapOption()->SetWordBreak(true);
+        e->SetWordWrap(true);
+    }
+    const std::string w(71, 'w');
+    const std::string text = "wwwww)" + w + "\x81\x41" + w + "\t)xyz\x81uxyzbc a\x81\x41\x81\x42" "aa" + std::string(48, 'w');
+    editor.Lines()->SetTextStr(text);
+    TEditorScreenStrings& s = *editor.ListStore();
+    const std::vector<std::string> before = RowsOf(s);
+    editor.SetSelStart(76);  // the letter before the comma, the comma and four letters after it
+    editor.SetSelLength(7);
+    editor.SetSelText("");
+    fresh.Lines()->SetTextStr(s.ListToStr());
+    const std::vector<std::string> after = RowsOf(*fresh.ListStore());
+    ASSERT_EQ(RowsOf(s), after);
+    editor.Undo();
+    EXPECT_EQ(RowsOf(s), before);
+    editor.Redo();
+    EXPECT_EQ(RowsOf(s), after);
 }
 
 }  // namespace

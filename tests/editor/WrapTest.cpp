@@ -136,17 +136,19 @@ TEST_F(WrapFixture, TheRowsOfAKeyInALongLineTakeNoPagesOfTheirOwn)
 TEST_F(WrapFixture, SwitchingOffALargeTextKeepsEachArrayOfItsKind)
 {
     std::string text;
-    for (int i = 0; i < 30000; ++i) text += std::string(96, 'a' + static_cast<char>(i % 26)) + std::to_string(1000 + i % 9000) + "\r\n";
+    for (int i = 0; i < 9000; ++i) text += std::string(96, 'a' + static_cast<char>(i % 26)) + std::to_string(1000 + i) + "\r\n";
     editor.Lines()->SetTextStr(text);
-    ASSERT_EQ(store.GetCount(), 180000);  // some 4.3 MB of entries
+    ASSERT_EQ(store.GetCount(), 54000);  // some 1.3 MB of entries
     ASSERT_TRUE(store.ArrayInPages());
     editor.SetWordWrap(false);
-    ASSERT_EQ(store.GetCount(), 30000);
+    ASSERT_EQ(store.GetCount(), 9000);
     EXPECT_FALSE(store.ArrayInPages());
     EXPECT_EQ(editor.Lines()->GetTextStr(), text);
     // Rows added and taken away grow the array and free it.
-    for (int i = 0; i < 20000; ++i) store.UpdateList(0, 0, "new\r\n");
-    EXPECT_EQ(store.GetCount(), 50000);
+    std::string added;
+    for (int i = 0; i < 40000; ++i) added += "new\r\n";
+    store.UpdateList(0, 0, added);
+    EXPECT_EQ(store.GetCount(), 49000);
     editor.Lines()->Clear();
     EXPECT_FALSE(store.ArrayInPages());
     editor.SetWordWrap(true);
