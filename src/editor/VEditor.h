@@ -885,8 +885,10 @@ private:
     void ReplaceRows(int StartRow, int EndRow, const AnsiString& S);
     // The rows of a list joined, CR LF after every raCrlf row.
     static AnsiString JoinRows(const TEditorStringList& List) { return TEditorScreenStrings::JoinRows(List); }
-    // Reference row for placing the caret behind a change that starts on ARow.
-    int BaseRowOf(int ARow) const { return std::max(FList->RowStart(ARow), ARow - 1); }
+    // Reference row for placing the caret behind a change that starts on ARow: the first row,
+    // whose start no change moves. A row near the change may be cut again (under word break a
+    // re-wrap starts some rows above it), and the offset index answers for any row alike.
+    int BaseRowOf(int /*ARow*/) const { return 0; }
     // Replaces the selection by T (T inserted where the selection began) and puts the caret
     // behind it.
     void ReplaceSelection(const AnsiString& T);

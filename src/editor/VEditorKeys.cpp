@@ -382,7 +382,7 @@ void TEditor::KeyBackSpace()
     AnsiString kept = FList->Get(p);
     if (FList->GetRows(p) == raWrapped && !kept.empty())
         kept.erase(static_cast<size_t>(CharStartBefore(kept, static_cast<int>(kept.size()))));
-    const int base = std::max(FList->RowStart(p), p - 1);
+    const int base = BaseRowOf(p);
     const int offset = GetSelIndex(base, p, 0) + static_cast<int>(kept.size());
     TCaretLock caret(this);
     TUnderlineLock underline(this);

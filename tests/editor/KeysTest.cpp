@@ -416,4 +416,32 @@ TEST_F(KeysTest, DroppingTheSelectionForgetsTheKeptColumn)
     Expect(2, 10);
 }
 
+// Under word break a word longer than a row is cut into short rows, and an edit re-cuts rows from
+// some rows above its own, which may then start elsewhere: each key leaves the caret at the offset
+// its text puts it, not at a place counted from a row that moved.
+TEST_F(KeysTest, UnderWordBreakTheCaretStaysWithTheTextWhenRowsAboveAreCutAgain)
+{
+    E->WrapOption()->SetWrapByte(30);
+    E->WrapOption()->SetWordBreak(true);
+    E->Caret()->SetTabSpaceCount(4);
+    E->SetWordWrap(true);
+    const AnsiString text = "bc \x81u\x81\x41\x82\xA0" + std::string(71, 'w') + "x";
+    struct Case {
+        const char* Name;
+        int Start, Length;  // the caret's offset, and the selection from it
+        int VirtKey;
+        const char* Typed;
+        int Caret;  // the offset after the key
+    };
+    for (const Case& c : {Case{"a tab over a letter", 66, 1, VK_TAB, "\t", 67}, Case{"a tab", 66, 0, VK_TAB, "\t", 67},
+                          Case{"Delete", 66, 0, VK_DELETE, "", 66}, Case{"Backspace", 67, 0, VK_BACK, "\b", 66}}) {
+        SCOPED_TRACE(c.Name);
+        Load(text);
+        E->SetSelStart(c.Start);
+        E->SetSelLength(c.Length);
+        Key(c.VirtKey, 0, c.Typed);
+        EXPECT_EQ(E->SelStart(), c.Caret);
+    }
+}
+
 }  // namespace

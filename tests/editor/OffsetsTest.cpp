@@ -291,9 +291,18 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
                 editor.SetSelStart(editor.Perform(EM_LINEINDEX, static_cast<WPARAM>(row), 0) + static_cast<int>(s.GetView(row).size()));
                 put = below(2) == 0 ? "\r\n" : pieces[below(kPieces)];
             }
+            const int at = editor.SelStart();
+            const bool changes = editor.SelLength() > 0 || !put.empty();
             editor.SetSelText(put);
             fresh.Lines()->SetTextStr(s.ListToStr());
             ASSERT_EQ(RowsOf(s), RowsOf(*fresh.ListStore())) << "round " << round << " edit " << edit;
+            // The caret behind the new text, where a fresh editor puts that place.
+            if (changes) {
+                ASSERT_EQ(editor.SelStart(), at + static_cast<int>(put.size())) << "round " << round << " edit " << edit;
+                fresh.SetSelStart(editor.SelStart());
+                ASSERT_EQ(std::make_pair(editor.Row(), editor.Col()), std::make_pair(fresh.Row(), fresh.Col()))
+                    << "round " << round << " edit " << edit;
+            }
             if (editor.GetUndoObj()->UndoCount() == static_cast<int>(steps.size())) steps.push_back(RowsOf(s));
             ASSERT_EQ(editor.GetUndoObj()->UndoCount() + 1, static_cast<int>(steps.size()));
         }
