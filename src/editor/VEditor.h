@@ -885,10 +885,6 @@ private:
     void ReplaceRows(int StartRow, int EndRow, const AnsiString& S);
     // The rows of a list joined, CR LF after every raCrlf row.
     static AnsiString JoinRows(const TEditorStringList& List) { return TEditorScreenStrings::JoinRows(List); }
-    // Reference row for placing the caret behind a change that starts on ARow: the first row,
-    // whose start no change moves. A row near the change may be cut again (under word break a
-    // re-wrap starts some rows above it), and the offset index answers for any row alike.
-    int BaseRowOf(int /*ARow*/) const { return 0; }
     // Replaces the selection by T (T inserted where the selection began) and puts the caret
     // behind it.
     void ReplaceSelection(const AnsiString& T);
@@ -1072,7 +1068,10 @@ public:
     // a row that ends a line, nothing after a wrapped row; not capped at ARow's length.
     int GetSelIndex(int BaseRow, int ARow, int ACol) const;
     // Places the caret Index bytes after the start of BaseRow, counted as GetSelIndex counts; an
-    // index at the end of a wrapped row lands at the start of the next row.
+    // index at the end of a wrapped row lands at the start of the next row. A caret placed behind
+    // a change counts from row 0, whose start no change moves: a row near the change may be cut
+    // again (under word break a re-wrap starts some rows above it), and the offset index answers
+    // for any row alike.
     void SetSelIndex(int BaseRow, int Index);
     // The next (Direction +1) or previous (-1) word start; true when the place changed.
     bool FindNextWordStart(int& ARow, int& ACol, int Direction);

@@ -157,7 +157,6 @@ void TEditor::KeyDelete()
     const std::string_view s = FList->GetView(FRow);
     const int len = static_cast<int>(s.size());
     const TAttrNear attr = AttrNear(FRow, FCol);
-    const int base = BaseRowOf(FRow);
     TCaretLock caret(this);
     if (attr.Byte(FCol) < len) {
         // Out of a tab's filler onto the tab itself.
@@ -165,18 +164,18 @@ void TEditor::KeyDelete()
         while (col > 0 && attr.At(col) == '3') --col;
         if (col != FCol) SetCol(col);
         const size_t i = static_cast<size_t>(attr.Byte(col));
-        const int offset = GetSelIndex(base, FRow, col);
+        const int offset = GetSelIndex(0, FRow, col);
         AnsiString text;
         text.reserve(s.size() + 2);
         text.append(s.substr(0, i)).append(s.substr(i + static_cast<size_t>(CharLength(s, static_cast<int>(i)))));
         FList->CheckCrlf(FRow, text);
         FList->UpdateList(FRow, 1, text);
-        SetSelIndex(base, offset);
+        SetSelIndex(0, offset);
         return;
     }
     if (FList->GetRows(FRow) == raEof) return;
     // At or beyond the end: the row, padded up to the caret, takes in the next one.
-    const int offset = GetSelIndex(base, FRow, FCol);
+    const int offset = GetSelIndex(0, FRow, FCol);
     const int pad = std::max(0, FCol - ExpandTabLength(s));
     const std::string_view next = FRow < count - 1 ? FList->GetView(FRow + 1) : std::string_view();
     AnsiString text;
@@ -189,7 +188,7 @@ void TEditor::KeyDelete()
     } else {
         FList->UpdateList(FRow, 1, text);
     }
-    SetSelIndex(base, offset);
+    SetSelIndex(0, offset);
 }
 
 void TEditor::WMKeyUp(TMessage& Message)
@@ -364,15 +363,14 @@ void TEditor::KeyBackSpace()
         }
         const int end = i;
         const int start = CharStartBefore(s, end);
-        const int base = BaseRowOf(FRow);
-        const int offset = GetSelIndex(base, FRow, 0) + start;
+        const int offset = GetSelIndex(0, FRow, 0) + start;
         AnsiString text;
         text.reserve(s.size() + 2);
         text.append(s.substr(0, static_cast<size_t>(start))).append(s.substr(static_cast<size_t>(end)));
         TCaretLock caret(this);
         FList->CheckCrlf(FRow, text);
         FList->UpdateList(FRow, 1, text);
-        SetSelIndex(base, offset);
+        SetSelIndex(0, offset);
         return;
     }
     if (FRow == 0) return;
@@ -382,8 +380,7 @@ void TEditor::KeyBackSpace()
     AnsiString kept = FList->Get(p);
     if (FList->GetRows(p) == raWrapped && !kept.empty())
         kept.erase(static_cast<size_t>(CharStartBefore(kept, static_cast<int>(kept.size()))));
-    const int base = BaseRowOf(p);
-    const int offset = GetSelIndex(base, p, 0) + static_cast<int>(kept.size());
+    const int offset = GetSelIndex(0, p, 0) + static_cast<int>(kept.size());
     TCaretLock caret(this);
     TUnderlineLock underline(this);
     if (FRow >= count) {
@@ -394,7 +391,7 @@ void TEditor::KeyBackSpace()
         FList->CheckCrlf(FRow, text);
         FList->UpdateList(p, 2, text);
     }
-    SetSelIndex(base, offset);
+    SetSelIndex(0, offset);
 }
 
 // Input method --------------------------------------------------------------------------------

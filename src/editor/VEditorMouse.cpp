@@ -286,7 +286,6 @@ void TEditor::MoveSelection(int R, int C)
 
     const int F = S < R ? S : R;
     const int L = S < R ? R : E;
-    const int B = BaseRowOf(F);
     AnsiString text;
     int caret;
     if (R < S || (R == S && C < b.StartCol)) {
@@ -294,7 +293,7 @@ void TEditor::MoveSelection(int R, int C)
         if (R < S) text += fromD + rowsBetween(R + 1, S - 1) + startHead;
         else text += row(S).substr(static_cast<size_t>(d), static_cast<size_t>(std::max(sb - d, 0)));
         text += endTail;
-        caret = GetSelIndex(B, R, C) + static_cast<int>(sel.size());
+        caret = GetSelIndex(0, R, C) + static_cast<int>(sel.size());
     } else {
         AnsiString moved;
         if (R > E) {
@@ -305,10 +304,10 @@ void TEditor::MoveSelection(int R, int C)
             moved = (from < beforeD.size() ? beforeD.substr(from) : AnsiString()) + sel;
         }
         text = startHead + moved + fromD;
-        caret = GetSelIndex(B, S, b.StartCol) + static_cast<int>(moved.size());
+        caret = GetSelIndex(0, S, b.StartCol) + static_cast<int>(moved.size());
     }
     CleanSelection();
     TCaretLock lock(this);
     ReplaceRows(F, L, text);
-    SetSelIndex(B, caret);
+    SetSelIndex(0, caret);
 }

@@ -41,8 +41,7 @@ void TEditor::ReplaceRows(int StartRow, int EndRow, const AnsiString& S)
 void TEditor::ReplaceSelection(const AnsiString& T)
 {
     const TSelectedPosition p = FSelectedPosition;
-    const int base = BaseRowOf(p.StartRow);
-    const int offset = GetSelIndex(base, FSelBounds.StartRow, FSelBounds.StartCol);
+    const int offset = GetSelIndex(0, FSelBounds.StartRow, FSelBounds.StartCol);
     TEditorStringList rows;
     SelDeletedList(&rows);
     AnsiString s;
@@ -60,7 +59,7 @@ void TEditor::ReplaceSelection(const AnsiString& T)
     TUnderlineLock underline(lines ? this : nullptr);
     CleanSelection();
     ReplaceRows(p.StartRow, p.EndRow, s);
-    SetSelIndex(base, offset + static_cast<int>(T.size()));
+    SetSelIndex(0, offset + static_cast<int>(T.size()));
 }
 
 // Replacing and typing ------------------------------------------------------------------------
@@ -95,13 +94,12 @@ void TEditor::TypeAtCaret(const AnsiString& S, bool Overwrite)
 {
     const int count = FList->GetCount();
     const int row = FRow;
-    const int base = BaseRowOf(row);
     const std::string_view r = row < count ? FList->GetView(row) : std::string_view();
     // The caret's byte from the attributes near it: a row of megabytes is not expanded whole.
     int b = std::max(0, GetSelIndex(row, row, FCol));
     // Text goes in between characters, never between the two bytes of one.
     if (b < static_cast<int>(r.size()) && IsDBCS2(r, b + 1)) --b;
-    const int offset = GetSelIndex(base, row, 0) + b;
+    const int offset = GetSelIndex(0, row, 0) + b;
     int i = row;
     AnsiString text;
     // One allocation for the new row: growing it piece by piece would copy a long row again.
@@ -136,7 +134,7 @@ void TEditor::TypeAtCaret(const AnsiString& S, bool Overwrite)
     TCaretLock caret(this);
     TUnderlineLock underline(lines ? this : nullptr);
     ReplaceRows(row, i, text);
-    SetSelIndex(base, offset + static_cast<int>(S.size()));
+    SetSelIndex(0, offset + static_cast<int>(S.size()));
 }
 
 // Box paste -----------------------------------------------------------------------------------

@@ -190,8 +190,7 @@ void TEditor::DeleteSelection()
     if (!GetSelected()) return;
     const TSelectedPosition p = FSelectedPosition;
     const TSelBounds b = FSelBounds;
-    const int base = BaseRowOf(p.StartRow);
-    const int future = GetSelIndex(base, b.StartRow, b.StartCol);
+    const int future = GetSelIndex(0, b.StartRow, b.StartCol);
     TEditorStringList rows;
     SelDeletedList(&rows);
     const AnsiString text = JoinRows(rows);
@@ -200,7 +199,7 @@ void TEditor::DeleteSelection()
     TUnderlineLock underline(spans ? this : nullptr);
     CleanSelection();
     ReplaceRows(p.StartRow, p.EndRow, text);
-    SetSelIndex(base, future);
+    SetSelIndex(0, future);
 }
 
 void TEditor::SelDeletedList(TEditorStringList* List) const

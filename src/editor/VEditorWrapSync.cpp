@@ -47,13 +47,13 @@ int TEditorScreenStrings::WrapSyncEnd(int First, int Row, int LastRow, std::stri
         }
         return tailRewraps(tail, lengths);
     };
-    // The new rows 0 .. Last of Text, which a redo puts back.
-    auto newRewraps = [&](std::string_view Text, const std::vector<size_t>& Lengths, size_t Last, size_t End) {
-        size_t r = Last;
+    // The new rows of Text up to End, of these lengths, which a redo puts back.
+    auto newRewraps = [&](std::string_view Text, const std::vector<size_t>& Lengths, size_t End) {
+        size_t r = Lengths.size() - 1;
         size_t bytes = Lengths[r];
         while (r > 0 && bytes + Lengths[r - 1] < margin) bytes += Lengths[--r];
-        return tailRewraps(Text.substr(End - bytes, bytes), std::vector<size_t>(Lengths.begin() + static_cast<std::ptrdiff_t>(r),
-                                                                             Lengths.begin() + static_cast<std::ptrdiff_t>(Last) + 1));
+        return tailRewraps(Text.substr(End - bytes, bytes),
+                           std::vector<size_t>(Lengths.begin() + static_cast<std::ptrdiff_t>(r), Lengths.end()));
     };
     for (int k = 16; LastRow + k < LineEnd && k <= 1024; k *= 8) {
         const int probe = LastRow + k;
@@ -76,7 +76,7 @@ int TEditorScreenStrings::WrapSyncEnd(int First, int Row, int LastRow, std::stri
             if (o == oldStarts.size()) break;
             const int j = LastRow + 1 + static_cast<int>(o);  // the old row that starts at pos
             if (oldStarts[o] != pos || j - 1 < First) continue;
-            if (oldRewraps(j) && newRewraps(t, newLengths, newLengths.size() - 1, pos)) return j - 1;
+            if (oldRewraps(j) && newRewraps(t, newLengths, pos)) return j - 1;
         }
     }
     return LineEnd;
