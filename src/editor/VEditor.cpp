@@ -707,9 +707,8 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
 int TEditor::TabDistance(int Col) const
 {
     const int tab = TabSpaceCount() - Col % TabSpaceCount();
-    if (!FList->WordWrap()) return tab;
-    const int wrap = FList->WrapOption()->WrapByte();
-    return std::min(tab, wrap - Col % wrap);
+    const int wrap = FList->RowWrapByte();
+    return wrap > 0 ? std::min(tab, wrap - Col % wrap) : tab;
 }
 
 int TEditor::ExpandTabLength(std::string_view S) const
@@ -803,9 +802,9 @@ void TEditor::StrToAttributes(std::string_view S, AnsiString& Out, int StartCol)
     // caret, selection and offsets address exactly the bytes they name on rows of any length.
     // The wrapping code asks for every row it cuts: the string is written through a pointer
     // into room known in advance (the last character may pass the limit by a tab's width).
-    const bool wrapping = FList->WordWrap();
+    const bool wrapping = FList->RowWrapByte() > 0;
     const size_t n = S.size();
-    const size_t limit = wrapping ? static_cast<size_t>(FList->WrapOption()->WrapByte() + 3) : SIZE_MAX;
+    const size_t limit = wrapping ? static_cast<size_t>(FList->RowWrapByte() + 3) : SIZE_MAX;
     Out.resize(wrapping ? limit + 8
                         : StartCol == 0 ? static_cast<size_t>(ExpandTabLength(S))
                                         : S.size() * static_cast<size_t>(std::max(TabSpaceCount(), 1)));
@@ -859,7 +858,7 @@ int TEditor::ColToByte(std::string_view Attr, int Col, int RowLength)
 
 int TEditor::ColToByteIndex(std::string_view S, int Col) const
 {
-    return ColToByteIndex(S, Col, FList->WordWrap() ? FList->WrapOption()->WrapByte() + 3 : INT_MAX);
+    return ColToByteIndex(S, Col, FList->RowWrapByte() > 0 ? FList->RowWrapByte() + 3 : INT_MAX);
 }
 
 int TEditor::ColToByteIndex(std::string_view S, int Col, int Limit) const

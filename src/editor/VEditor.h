@@ -283,6 +283,10 @@ public:
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
     TEditorWrapOption* WrapOption() const { return FWrapOption.get(); }
+    // The wrap width the rows are cut at, 0 while they are whole lines. It follows the options
+    // only when the rows are cut again: between a change of the options and that cut, the rows'
+    // columns (a tab's among them) are still read as they were cut.
+    int RowWrapByte() const { return FRowWrapByte; }
     void WrapLines();
     void StretchLines();
     void WrapOptionChanged(TObject* Sender);
@@ -362,6 +366,7 @@ private:
     std::unique_ptr<TEditorUndoObj> FUndoObj;
     std::unique_ptr<TEditorWrapOption> FWrapOption;
     bool FWordWrap = false;
+    int FRowWrapByte = 0;
     // No row at this index or below has a computed tokenizer state; it bounds the work of
     // marking rows unscanned after a scan that reached its limit.
     int FScannedEnd = 0;
@@ -693,8 +698,8 @@ public:
     // Copies SelText with a terminating zero, at most BufSize bytes in all; the bytes copied.
     int GetSelTextBuf(char* Buffer, int BufSize) const;
 
-    // Columns. Tab stops every TabSpaceCount columns; with word wrap on a tab also stops at the
-    // next multiple of WrapByte, so it never crosses a row boundary.
+    // Columns. Tab stops every TabSpaceCount columns; in rows cut by word wrap a tab also stops at
+    // the next multiple of the width they were cut at, so it never crosses a row boundary.
     int TabDistance(int Col) const;
     int ExpandTabLength(std::string_view S) const;
     AnsiString ExpandTab(std::string_view S) const;

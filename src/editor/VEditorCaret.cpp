@@ -415,9 +415,7 @@ TEditor::TTextPlace TEditor::TextPlace() const
     auto beyond = [&](int ARow, int ACol) {
         return ARow < count && FList->GetRows(ARow) != raWrapped ? std::max(0, ACol - RowWidth(ARow)) : 0;
     };
-    // The wrap options may already be the new ones while the rows are still cut by the old:
-    // the columns are read without the wrapping's limit.
-    const int caretIndex = FRow < count ? ColToByteIndex(FList->GetView(FRow), FCol, INT_MAX) : 0;
+    const int caretIndex = FRow < count ? ColToByteIndex(FList->GetView(FRow), FCol) : 0;
     TTextPlace p;
     p.Caret = OffsetOf(std::min(FRow, count), caretIndex);
     p.CaretBeyond = beyond(FRow, FCol);

@@ -380,11 +380,17 @@ int TEditorScreenStrings::WrapCount(std::string_view S)
 
 void TEditorScreenStrings::WrapLines()
 {
-    if (GetCount() == 0 || OwnerLoading()) return;
-    TEditor* owner = GetClient();
+    if (OwnerLoading()) return;
     const int wrap = FWrapOption->WrapByte();
+    if (GetCount() == 0) {
+        FRowWrapByte = wrap;
+        return;
+    }
+    TEditor* owner = GetClient();
     const bool followRet = FWrapOption->FollowRetMark();
+    // The selection goes while the rows are still read at the width they were cut at.
     ClientsCleanSelection();
+    const int cutBefore = FRowWrapByte;
     // Re-wrapping tells nobody (the callers re-initialise the clients' views), and it closes
     // its update before the handler is back.
     TValueRestore<TNotifyEvent> quiet(OnChange, nullptr);
@@ -393,6 +399,8 @@ void TEditorScreenStrings::WrapLines()
     // Where each row moved over unchanged came from, so that a failure can put it back.
     std::vector<std::pair<int, int>> moved;
     try {
+        // The lines are measured and cut at the new width.
+        FRowWrapByte = wrap;
         const int n = GetCount();
         const TRowAttribute lastAttr = GetRows(n - 1);
         // Count first so that the new row list is allocated once; the cuts of long lines are
@@ -476,6 +484,7 @@ void TEditorScreenStrings::WrapLines()
         FScannedEnd = 0;
     } catch (...) {
         for (const auto& [to, from] : moved) rows.ReturnEntryTo(to, *this, from);
+        FRowWrapByte = cutBefore;
         throw;
     }
 }
@@ -483,7 +492,10 @@ void TEditorScreenStrings::WrapLines()
 void TEditorScreenStrings::StretchLines()
 {
     const int n = GetCount();
-    if (n == 0) return;
+    if (n == 0) {
+        FRowWrapByte = 0;
+        return;
+    }
     ClientsCleanSelection();
     const TRowAttribute lastAttr = GetRows(n - 1) == raWrapped ? raEof : GetRows(n - 1);
     TValueRestore<TNotifyEvent> quiet(OnChange, nullptr);  // as in WrapLines
@@ -507,6 +519,7 @@ void TEditorScreenStrings::StretchLines()
     }
     rows.SetRows(rows.GetCount() - 1, lastAttr);
     SwapContents(rows);
+    FRowWrapByte = 0;
     FScannedEnd = 0;
 }
 

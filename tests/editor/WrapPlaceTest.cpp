@@ -49,6 +49,13 @@ protected:
         E->SetSelIndex(0, Caret);
         E->SetSelection();
     }
+    // The editor made as wide as Columns columns of its font, as a window resized to it.
+    void ResizeToColumns(int Columns)
+    {
+        for (int i = 0; i < 8 && E->ColCount() != Columns; ++i)
+            E->SetWidth(E->Width() + (Columns - E->ColCount()) * E->ColWidth());
+        ASSERT_EQ(E->ColCount(), Columns);
+    }
     bool CaretShown() const { return E->Row() >= E->TopRow() && E->Row() < E->TopRow() + E->RowCount(); }
 };
 
@@ -145,6 +152,91 @@ TEST_F(WrapPlaceTest, TheViewKeepsItsTopTextAndShowsTheCaret)
     ApplyDialog(true, 70);
     EXPECT_EQ(E->TopRow(), 2 * 5);
     EXPECT_TRUE(CaretShown());
+}
+
+// A tab that crosses a multiple of the wrap width is shorter in a wrapped row: it ends at the
+// row's edge. The places behind such a tab are read with the tab widths the rows were cut with,
+// not with those of the new width, whichever way the rows come to be cut again.
+TEST_F(WrapPlaceTest, PlacesBehindATabCrossingTheNewWidthKeepTheirBytes)
+{
+    E->Caret()->SetTabSpaceCount(4);
+    struct Case {
+        const char* Name;
+        AnsiString Text;
+        int Place;        // the offset the caret or an end of the selection stands at
+        int WrapBefore;   // 0: wrapping off
+        int WrapAfter;
+    };
+    const Case cases[] = {
+        {"twenty letters, a tab", AnsiString(20, 'a') + "\td", 21, 0, 23},
+        {"six tabs", "\t\t\t\t\t\tE", 6, 0, 22},
+        {"eighty letters, a tab, the width lowered", AnsiString(80, 'a') + "\tbcdef", 81, 120, 81},
+    };
+    struct Path {
+        const char* Name;
+        std::function<void(int)> To;  // wraps the text at the given width
+    };
+    const Path paths[] = {
+        {"the setters", [&](int W) { E->WrapOption()->SetWrapByte(W); E->SetWordWrap(true); }},
+        {"the settings dialog", [&](int W) { ApplyDialog(true, W); }},
+        {"a rule changed with the width",
+         [&](int W) {
+             TEditorWrapOption o;
+             o.Assign(E->WrapOption());
+             o.SetWrapByte(W);
+             o.SetWordBreak(!o.WordBreak());
+             E->WrapOption()->Assign(&o);
+             E->SetWordWrap(true);
+         }},
+        {"the window resized while wrapping at its width",
+         [&](int W) {
+             ResizeToColumns(W);
+             ApplyMenu(true);
+         }},
+        {"the font changed while wrapping at the window's width",
+         [&](int W) {
+             E->Font()->SetHeight(-20);
+             ResizeToColumns(W);
+             ApplyMenu(true);
+         }},
+    };
+    struct Placing {
+        const char* Name;
+        int AnchorDelta, CaretDelta;  // from the case's place
+    };
+    const Placing placings[] = {{"the caret", 0, 0}, {"a selection ending there", -2, 0}, {"a selection from there", 0, 1}};
+    for (const Case& c : cases) {
+        for (const Path& p : paths) {
+            for (const Placing& at : placings) {
+                SCOPED_TRACE(std::string(c.Name) + ", " + p.Name + ", " + at.Name);
+                E->Font()->SetHeight(-16);
+                E->SetWidth(800);
+                E->SetWordWrap(false);
+                TEditorWrapOption plain;
+                E->WrapOption()->Assign(&plain);
+                if (c.WrapBefore > 0) {
+                    E->WrapOption()->SetWrapByte(c.WrapBefore);
+                    E->SetWordWrap(true);
+                }
+                Load(c.Text);
+                const int rows = E->ListCount();
+                const int anchor = c.Place + at.AnchorDelta, caret = c.Place + at.CaretDelta;
+                Place(anchor, caret);
+                const int start = std::min(anchor, caret), length = std::abs(anchor - caret);
+                const AnsiString selected = E->SelText();
+                p.To(c.WrapAfter);
+                ASSERT_EQ(E->WrapOption()->WrapByte(), c.WrapAfter);
+                ASSERT_NE(E->ListCount(), rows) << "the change did not re-wrap";
+                EXPECT_EQ(E->SelStart(), start);
+                EXPECT_EQ(E->SelLength(), length);
+                EXPECT_EQ(E->SelText(), selected);
+                Type("Z");
+                AnsiString expected = c.Text;
+                expected.replace(static_cast<size_t>(start), static_cast<size_t>(length), "Z");
+                EXPECT_EQ(Text(), expected);
+            }
+        }
+    }
 }
 
 }  // namespace
