@@ -424,8 +424,14 @@ TEST(TokenProperties, TokensEndOnCharacterBoundaries)
     TLexer* lexers[] = {html.get(), generic.get(), leadSettings.get()};
     ForRounds(10000, [&](int round) {
         std::string row = gen.Line(12);
-        // Raw bytes too, lead bytes among them before anything.
-        for (int i = gen.Pick(6); i > 0; --i) row += static_cast<char>(gen.Chance(50) ? 0x81 + gen.Pick(0x1F) : 1 + gen.Pick(255));
+        // Raw bytes too, lead bytes among them before anything; but no CR or LF, at which a
+        // line's text is split into rows before a tokenizer reads it.
+        for (int i = gen.Pick(6); i > 0; --i) {
+            char c;
+            do c = static_cast<char>(gen.Chance(50) ? 0x81 + gen.Pick(0x1F) : 1 + gen.Pick(255));
+            while (c == '\r' || c == '\n');
+            row += c;
+        }
         // A zero byte ends the row for the tokenizer.
         const size_t end = std::min(row.size(), row.find('\0'));
         std::vector<bool> start(row.size() + 2, false);
