@@ -369,4 +369,24 @@ TEST(EditorMoveSelection, MatchesTheTextModel)
     }
 }
 
+// Under word break a drop re-wraps from some rows above the drop point, which may be cut
+// otherwise: the caret, behind the dropped text, is counted from a place no re-wrap moves.
+TEST(EditorMoveSelection, TheCaretEndsBehindTheDropWhenTheRowsAboveAreCutAgain)
+{
+    EnsureApplication();
+    auto e = MakeObject<TEditorEx>(nullptr);
+    e->WrapOption()->SetWrapByte(30);
+    e->WrapOption()->SetWordBreak(true);
+    e->SetWordWrap(true);
+    const AnsiString text = AnsiString(40, 'w') + " abc" + AnsiString(60, 'w');
+    e->Lines()->SetTextStr(text);
+    e->SetSelStart(20);
+    const int row = e->Row(), col = e->Col();
+    e->SetSelStart(40);
+    e->SetSelLength(4);
+    e->MoveSelection(row, col);
+    EXPECT_EQ(e->Lines()->GetTextStr(), AnsiString(20, 'w') + " abc" + AnsiString(80, 'w'));
+    EXPECT_EQ(e->SelStart(), 24);
+}
+
 }  // namespace

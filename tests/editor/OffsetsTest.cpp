@@ -347,4 +347,43 @@ TEST(WrapSync, ShortRowsRightBeforeTheMeetingPointAreCutAsTheWholeLineCutsThem)
     EXPECT_EQ(RowsOf(s), after);
 }
 
+// A row near the text's end is cut otherwise than inside the line when a cut there would look
+// past the end: the hanging punctuation, the characters that may not begin or end a row and word
+// break all look a few bytes ahead. A deletion at the line's start moves every cut of a line of
+// such characters; its undo and redo wrap the rows they put back alone, which must still be the
+// rows of the whole line.
+TEST(WrapSync, RowsNearTheTextsEndAreCutAsTheWholeLineCutsThem)
+{
+    const std::string text = std::string("\x2D\x95\x5C\x83\x41\x22\x81\x40\x81\x69\xA3\x81\x75\x81\x45\x81\x44\x81\x6A"
+                                         "\x81\x42\x81\x42\x29") + std::string(130, 'w');
+    for (int at : {0, 1}) {
+        SCOPED_TRACE("the character at offset " + std::to_string(at) + " deleted");
+        const auto editorObj = MakeObject<TEditor>(nullptr), freshObj = MakeObject<TEditor>(nullptr);
+        TEditor& editor = *editorObj;
+        TEditor& fresh = *freshObj;
+        for (TEditor* e : {&editor, &fresh}) {
+            TEditorWrapOption& o = *e->WrapOption();
+            o.SetWrapByte(22);
+            o.SetWordBreak(true);
+            o.SetFollowRetMark(true);
+            o.SetLeading(true);
+            o.SetFollowPunctuation(true);
+            e->SetWordWrap(true);
+        }
+        editor.Lines()->SetTextStr(text);
+        TEditorScreenStrings& s = *editor.ListStore();
+        const std::vector<std::string> before = RowsOf(s);
+        editor.SetSelStart(at);
+        editor.SetSelLength(cp932::IsLeadByte(static_cast<unsigned char>(text[static_cast<size_t>(at)])) ? 2 : 1);
+        editor.SetSelText("");
+        fresh.Lines()->SetTextStr(s.ListToStr());
+        const std::vector<std::string> after = RowsOf(*fresh.ListStore());
+        ASSERT_EQ(RowsOf(s), after);
+        editor.Undo();
+        EXPECT_EQ(RowsOf(s), before);
+        editor.Redo();
+        EXPECT_EQ(RowsOf(s), after);
+    }
+}
+
 }  // namespace
