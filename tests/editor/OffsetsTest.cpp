@@ -317,6 +317,25 @@ TEST(WrapSync, JoinsOfLongWrappedLinesKeepAFreshWrap)
     }
 }
 
+// Text set into Editor, Length bytes from Start deleted: the rows must be those Fresh (wrapped
+// alike) makes of the new text, and undo and redo must give back each step's rows exactly.
+void ExpectADeletionToKeepAFreshWrap(TEditor& Editor, TEditor& Fresh, const std::string& Text, int Start, int Length)
+{
+    Editor.Lines()->SetTextStr(Text);
+    TEditorScreenStrings& s = *Editor.ListStore();
+    const std::vector<std::string> before = RowsOf(s);
+    Editor.SetSelStart(Start);
+    Editor.SetSelLength(Length);
+    Editor.SetSelText("");
+    Fresh.Lines()->SetTextStr(s.ListToStr());
+    const std::vector<std::string> after = RowsOf(*Fresh.ListStore());
+    ASSERT_EQ(RowsOf(s), after);
+    Editor.Undo();
+    EXPECT_EQ(RowsOf(s), before);
+    Editor.Redo();
+    EXPECT_EQ(RowsOf(s), after);
+}
+
 // Under WordBreak a run of letters longer than a row is cut into short rows. Deleting a few bytes
 // just before the point where the new cuts meet the old ones leaves such rows right before it: the
 // new rows, which a redo wraps alone, must be cut there as the whole line cuts them.
@@ -332,19 +351,8 @@ TEST(WrapSync, ShortRowsRightBeforeTheMeetingPointAreCutAsTheWholeLineCutsThem)
     }
     const std::string w(71, 'w');
     const std::string text = "wwwww)" + w + "\x81\x41" + w + "\t)xyz\x81uxyzbc a\x81\x41\x81\x42" "aa" + std::string(48, 'w');
-    editor.Lines()->SetTextStr(text);
-    TEditorScreenStrings& s = *editor.ListStore();
-    const std::vector<std::string> before = RowsOf(s);
-    editor.SetSelStart(76);  // the letter before the comma, the comma and four letters after it
-    editor.SetSelLength(7);
-    editor.SetSelText("");
-    fresh.Lines()->SetTextStr(s.ListToStr());
-    const std::vector<std::string> after = RowsOf(*fresh.ListStore());
-    ASSERT_EQ(RowsOf(s), after);
-    editor.Undo();
-    EXPECT_EQ(RowsOf(s), before);
-    editor.Redo();
-    EXPECT_EQ(RowsOf(s), after);
+    // The letter before the comma, the comma and four letters after it.
+    ExpectADeletionToKeepAFreshWrap(editor, fresh, text, 76, 7);
 }
 
 // A row near the text's end is cut otherwise than inside the line when a cut there would look
@@ -370,19 +378,8 @@ TEST(WrapSync, RowsNearTheTextsEndAreCutAsTheWholeLineCutsThem)
             o.SetFollowPunctuation(true);
             e->SetWordWrap(true);
         }
-        editor.Lines()->SetTextStr(text);
-        TEditorScreenStrings& s = *editor.ListStore();
-        const std::vector<std::string> before = RowsOf(s);
-        editor.SetSelStart(at);
-        editor.SetSelLength(cp932::IsLeadByte(static_cast<unsigned char>(text[static_cast<size_t>(at)])) ? 2 : 1);
-        editor.SetSelText("");
-        fresh.Lines()->SetTextStr(s.ListToStr());
-        const std::vector<std::string> after = RowsOf(*fresh.ListStore());
-        ASSERT_EQ(RowsOf(s), after);
-        editor.Undo();
-        EXPECT_EQ(RowsOf(s), before);
-        editor.Redo();
-        EXPECT_EQ(RowsOf(s), after);
+        ExpectADeletionToKeepAFreshWrap(editor, fresh, text, at,
+                                        cp932::IsLeadByte(static_cast<unsigned char>(text[static_cast<size_t>(at)])) ? 2 : 1);
     }
 }
 
