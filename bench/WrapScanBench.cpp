@@ -26,6 +26,42 @@ void BM_WrapDocument(benchmark::State& state)
 }
 BENCHMARK(BM_WrapDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A shown editor over a 20 MB page, the caret and a selection in its middle: change 0 switches
+// word wrap on at 80 columns, 1 switches it off, 2 changes the width from 80 to 81 (and back, by
+// turns); each brings the caret and the selection back onto their text. Setting the start state
+// again is untimed.
+void BM_RewrapPage(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    const int change = static_cast<int>(state.range(0));
+    TForm form(nullptr);
+    TEditor& e = *NewBenchEditor(&form);
+    e.Lines()->SetTextStr(MakeBenchDocument(20 << 20));
+    form.Show();
+    e.Update();
+    e.WrapOption()->SetWrapByte(80);
+    e.SetWordWrap(change != 0);
+    const int middle = e.GetTextLen() / 2;
+    int width = 80, rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.SetSelStart(middle);
+        e.SetSelLength(1000);
+        state.ResumeTiming();
+        if (change == 0) e.SetWordWrap(true);
+        else if (change == 1) e.SetWordWrap(false);
+        else e.WrapOption()->SetWrapByte(width = width == 80 ? 81 : 80);
+        e.Update();
+        state.PauseTiming();
+        rows = e.ListCount();
+        if (e.SelStart() != middle || e.SelLength() != 1000) state.SkipWithError("the selection moved");
+        if (change < 2) e.SetWordWrap(change == 1);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_RewrapPage)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A style block of 10,000 rows in the HTML tokenizer's colours; one letter typed in its middle
 // re-scans the replaced rows only.
 void BM_KeystrokeRescanInStyleBlock(benchmark::State& state)
