@@ -164,40 +164,47 @@ TEST_F(WrapPlaceTest, PlacesBehindATabCrossingTheNewWidthKeepTheirBytes)
         const char* Name;
         AnsiString Text;
         int Place;        // the offset the caret or an end of the selection stands at
-        int WrapBefore;   // 0: wrapping off
-        int WrapAfter;
+        int WrapBefore, WrapAfter;  // 0: wrapping off
+        bool Hanging;               // punctuation may hang past the row's edge and the line end follow it
     };
     const Case cases[] = {
-        {"twenty letters, a tab", AnsiString(20, 'a') + "\td", 21, 0, 23},
-        {"six tabs", "\t\t\t\t\t\tE", 6, 0, 22},
-        {"eighty letters, a tab, the width lowered", AnsiString(80, 'a') + "\tbcdef", 81, 120, 81},
+        {"twenty letters, a tab", AnsiString(20, 'a') + "\td", 21, 0, 23, false},
+        {"six tabs", "\t\t\t\t\t\tE", 6, 0, 22, false},
+        {"eighty letters, a tab, the width lowered", AnsiString(80, 'a') + "\tbcdef", 81, 120, 81, false},
+        // The comma hangs behind the tab on its line's only row, where the caret may stand after it.
+        {"a comma hanging behind a tab, wrapping off", AnsiString(20, 'a') + "\t,\r\nx", 22, 23, 0, true},
     };
     struct Path {
         const char* Name;
-        std::function<void(int)> To;  // wraps the text at the given width
+        std::function<void(int)> To;  // wraps the text at the given width, or switches wrapping off at 0
     };
     const Path paths[] = {
-        {"the setters", [&](int W) { E->WrapOption()->SetWrapByte(W); E->SetWordWrap(true); }},
-        {"the settings dialog", [&](int W) { ApplyDialog(true, W); }},
+        {"the setters",
+         [&](int W) {
+             if (W > 0) E->WrapOption()->SetWrapByte(W);
+             E->SetWordWrap(W > 0);
+         }},
+        {"the settings dialog", [&](int W) { ApplyDialog(W > 0, W > 0 ? W : E->WrapOption()->WrapByte()); }},
         {"a rule changed with the width",
          [&](int W) {
              TEditorWrapOption o;
              o.Assign(E->WrapOption());
-             o.SetWrapByte(W);
+             if (W > 0) o.SetWrapByte(W);
              o.SetWordBreak(!o.WordBreak());
+             if (W == 0) E->SetWordWrap(false);
              E->WrapOption()->Assign(&o);
-             E->SetWordWrap(true);
+             if (W > 0) E->SetWordWrap(true);
          }},
         {"the window resized while wrapping at its width",
          [&](int W) {
-             ResizeToColumns(W);
-             ApplyMenu(true);
+             if (W > 0) ResizeToColumns(W);
+             ApplyMenu(W > 0);
          }},
         {"the font changed while wrapping at the window's width",
          [&](int W) {
              E->Font()->SetHeight(-20);
-             ResizeToColumns(W);
-             ApplyMenu(true);
+             if (W > 0) ResizeToColumns(W);
+             ApplyMenu(W > 0);
          }},
     };
     struct Placing {
@@ -213,6 +220,8 @@ TEST_F(WrapPlaceTest, PlacesBehindATabCrossingTheNewWidthKeepTheirBytes)
                 E->SetWidth(800);
                 E->SetWordWrap(false);
                 TEditorWrapOption plain;
+                plain.SetFollowPunctuation(c.Hanging);
+                plain.SetFollowRetMark(c.Hanging);
                 E->WrapOption()->Assign(&plain);
                 if (c.WrapBefore > 0) {
                     E->WrapOption()->SetWrapByte(c.WrapBefore);
@@ -222,11 +231,13 @@ TEST_F(WrapPlaceTest, PlacesBehindATabCrossingTheNewWidthKeepTheirBytes)
                 const int rows = E->ListCount();
                 const int anchor = c.Place + at.AnchorDelta, caret = c.Place + at.CaretDelta;
                 Place(anchor, caret);
-                const int start = std::min(anchor, caret), length = std::abs(anchor - caret);
+                // A caret past the text's end stands at its end.
+                const int start = E->SelStart(), length = E->SelLength();
+                ASSERT_EQ(start, std::min(anchor, caret));
                 const AnsiString selected = E->SelText();
                 p.To(c.WrapAfter);
-                ASSERT_EQ(E->WrapOption()->WrapByte(), c.WrapAfter);
-                ASSERT_NE(E->ListCount(), rows) << "the change did not re-wrap";
+                ASSERT_EQ(E->ListStore()->RowWrapByte(), c.WrapAfter) << "the rows were not cut again";
+                if (c.WrapAfter > 0) ASSERT_NE(E->ListCount(), rows) << "the tab did not cross the new width";
                 EXPECT_EQ(E->SelStart(), start);
                 EXPECT_EQ(E->SelLength(), length);
                 EXPECT_EQ(E->SelText(), selected);
