@@ -50,6 +50,8 @@ void TEditor::AfterConstruction()
     for (TNotifyPersistent* o : std::initializer_list<TNotifyPersistent*>{
              FView.get(), FCaret.get(), FMarks.get(), FMargin.get(), FImagebar.get(), FLeftbar.get(), FRuler.get()})
         o->OnChange = viewChanged;
+    // A caret of a derived editor may come with a tab size of its own, set before it reported.
+    FList->TabSizeChanged();
 }
 
 TEditor::~TEditor()
@@ -706,7 +708,8 @@ bool TEditor::Search(const AnsiString& SearchValue, TSearchOptions SearchOptions
 
 int TEditor::TabDistance(int Col) const
 {
-    const int tab = TabSpaceCount() - Col % TabSpaceCount();
+    const int tabs = FList->RowTabSize();
+    const int tab = tabs - Col % tabs;
     const int wrap = FList->RowWrapByte();
     return wrap > 0 ? std::min(tab, wrap - Col % wrap) : tab;
 }
@@ -807,7 +810,7 @@ void TEditor::StrToAttributes(std::string_view S, AnsiString& Out, int StartCol)
     const size_t limit = wrapping ? static_cast<size_t>(FList->RowWrapByte() + 3) : SIZE_MAX;
     Out.resize(wrapping ? limit + 8
                         : StartCol == 0 ? static_cast<size_t>(ExpandTabLength(S))
-                                        : S.size() * static_cast<size_t>(std::max(TabSpaceCount(), 1)));
+                                        : S.size() * static_cast<size_t>(std::max(FList->RowTabSize(), 1)));
     char* const begin = Out.data();
     char* p = begin;
     for (size_t i = 0; i < n && static_cast<size_t>(p - begin) < limit; ++i) {

@@ -287,9 +287,16 @@ public:
     // only when the rows are cut again: between a change of the options and that cut, the rows'
     // columns (a tab's among them) are still read as they were cut.
     int RowWrapByte() const { return FRowWrapByte; }
+    // The tab size the rows' columns are measured with: the owner's when the rows were last cut
+    // or measured. Like the wrap width it changes only with a new measure of the rows, so that a
+    // place taken before the change is read as the rows stood.
+    int RowTabSize() const { return FRowTabSize; }
     void WrapLines();
     void StretchLines();
     void WrapOptionChanged(TObject* Sender);
+    // Measures the rows with the owner's tab size when it is not theirs: cuts them again while
+    // wrapping, and keeps every client's caret and selection on their bytes.
+    void TabSizeChanged();
 
     // Marks
     virtual void ExcludeRowMarks(TRowMarks Marks) { FValidRowMarks -= Marks; }
@@ -354,6 +361,8 @@ private:
     int WrapSyncEnd(int First, int Row, int LastRow, std::string_view S, int LineEnd);
     void Attributes(std::string_view S, AnsiString& Out) const;
     bool OwnerLoading() const;
+    // The tab size the owner's caret options ask for.
+    int OwnerTabSize() const;
     // The first row an edit from Row on re-wraps.
     int RewrapStart(int Row) const;
     // Deletes Count rows from Row; their marks go to the row that takes their place, or leave
@@ -367,6 +376,7 @@ private:
     std::unique_ptr<TEditorWrapOption> FWrapOption;
     bool FWordWrap = false;
     int FRowWrapByte = 0;
+    int FRowTabSize = 8;  // an editor's caret starts at tab size 8
     // No row at this index or below has a computed tokenizer state; it bounds the work of
     // marking rows unscanned after a scan that reached its limit.
     int FScannedEnd = 0;
@@ -698,8 +708,9 @@ public:
     // Copies SelText with a terminating zero, at most BufSize bytes in all; the bytes copied.
     int GetSelTextBuf(char* Buffer, int BufSize) const;
 
-    // Columns. Tab stops every TabSpaceCount columns; in rows cut by word wrap a tab also stops at
-    // the next multiple of the width they were cut at, so it never crosses a row boundary.
+    // Columns. Tab stops every RowTabSize columns of the row store (the owner's TabSpaceCount as
+    // the rows were last measured); in rows cut by word wrap a tab also stops at the next multiple
+    // of the width they were cut at, so it never crosses a row boundary.
     int TabDistance(int Col) const;
     int ExpandTabLength(std::string_view S) const;
     AnsiString ExpandTab(std::string_view S) const;

@@ -72,6 +72,8 @@ void TEditor::ViewChanged(TObject* Sender)
     if (ComponentState() & csDestroying) return;
     if (FMargin && FMarks) FMargin->SetUnderline(FMarks->Underline()->Visible() ? 1 : 0);
     if (Sender == FView.get() || (Sender && Sender == FLexer)) FList->InitBrackets();
+    // The rows take the owner's tab size, shown or not: their columns and cuts are the text's.
+    if (Sender == FCaret.get() && FList->GetClient() == this) FList->TabSizeChanged();
     if (!HandleAllocated()) return;
     InitDrawInfo();
     InitScroll();

@@ -384,13 +384,14 @@ void TEditorScreenStrings::WrapLines()
     const int wrap = FWrapOption->WrapByte();
     if (GetCount() == 0) {
         FRowWrapByte = wrap;
+        FRowTabSize = OwnerTabSize();
         return;
     }
     TEditor* owner = GetClient();
     const bool followRet = FWrapOption->FollowRetMark();
     // The selection goes while the rows are still read at the width they were cut at.
     ClientsCleanSelection();
-    const int cutBefore = FRowWrapByte;
+    const int cutBefore = FRowWrapByte, tabsBefore = FRowTabSize;
     // Re-wrapping tells nobody (the callers re-initialise the clients' views), and it closes
     // its update before the handler is back.
     TValueRestore<TNotifyEvent> quiet(OnChange, nullptr);
@@ -399,8 +400,9 @@ void TEditorScreenStrings::WrapLines()
     // Where each row moved over unchanged came from, so that a failure can put it back.
     std::vector<std::pair<int, int>> moved;
     try {
-        // The lines are measured and cut at the new width.
+        // The lines are measured and cut at the new width and the owner's tab size.
         FRowWrapByte = wrap;
+        FRowTabSize = OwnerTabSize();
         const int n = GetCount();
         const TRowAttribute lastAttr = GetRows(n - 1);
         // Count first so that the new row list is allocated once; the cuts of long lines are
@@ -485,6 +487,7 @@ void TEditorScreenStrings::WrapLines()
     } catch (...) {
         for (const auto& [to, from] : moved) rows.ReturnEntryTo(to, *this, from);
         FRowWrapByte = cutBefore;
+        FRowTabSize = tabsBefore;
         throw;
     }
 }
@@ -494,6 +497,7 @@ void TEditorScreenStrings::StretchLines()
     const int n = GetCount();
     if (n == 0) {
         FRowWrapByte = 0;
+        FRowTabSize = OwnerTabSize();
         return;
     }
     ClientsCleanSelection();
@@ -520,6 +524,7 @@ void TEditorScreenStrings::StretchLines()
     rows.SetRows(rows.GetCount() - 1, lastAttr);
     SwapContents(rows);
     FRowWrapByte = 0;
+    FRowTabSize = OwnerTabSize();
     FScannedEnd = 0;
 }
 
@@ -544,15 +549,21 @@ private:
     std::vector<std::pair<TEditor*, TEditor::TTextPlace>> FPlaces;
 };
 
-void Rewrapped(TEditorScreenStrings& Store, const TClientPlaces& Places)
+// The clients' views take the rows' new measure, and their places come back onto their text.
+void ReturnClients(TEditorScreenStrings& Store, const TClientPlaces& Places)
 {
-    Store.InitBrackets();
     // The views take the new row count first, so that the places are scrolled to within it.
     Store.ClientsInitView();
     Store.ForEachClient([&Places](TEditor* e) {
         if (const TEditor::TTextPlace* place = Places.Of(e)) e->ReturnToTextPlace(*place);
     });
     Store.ClientsAdjustRow();
+}
+
+void Rewrapped(TEditorScreenStrings& Store, const TClientPlaces& Places)
+{
+    Store.InitBrackets();
+    ReturnClients(Store, Places);
 }
 
 }  // namespace
@@ -577,4 +588,35 @@ void TEditorScreenStrings::WrapOptionChanged(TObject*)
     const TClientPlaces places(*this);
     WrapLines();
     Rewrapped(*this, places);
+}
+
+void TEditorScreenStrings::TabSizeChanged()
+{
+    const int tabs = OwnerTabSize();
+    if (tabs == FRowTabSize) return;
+    // An empty text holds no place to keep; a loading owner places its caret, and cuts its rows
+    // while wrapping, once it has loaded.
+    if (OwnerLoading() || GetCount() == 0) {
+        FRowTabSize = tabs;
+        return;
+    }
+    // Row numbers and columns in the history would no longer fit the rows.
+    FUndoObj->Clear();
+    const TClientPlaces places(*this);
+    if (FWordWrap) {
+        WrapLines();
+        Rewrapped(*this, places);
+        return;
+    }
+    // The lines stay whole; only their columns change. The selection goes while they are still
+    // read at the old size.
+    ClientsCleanSelection();
+    FRowTabSize = tabs;
+    ReturnClients(*this, places);
+}
+
+int TEditorScreenStrings::OwnerTabSize() const
+{
+    const TEditor* owner = GetClient();
+    return owner ? owner->TabSpaceCount() : FRowTabSize;
 }

@@ -345,8 +345,8 @@ TEST(SearchProperties, ChunkedSearchesFindWhatAWholeTextSearchFinds)
 }
 
 // Re-wrapping the text moves neither the caret nor the selection off its text: wherever they
-// stand and whatever changes (wrapping switched, its width or a rule), their offsets and the
-// selected bytes stay as they were.
+// stand and whatever changes (wrapping switched, its width, a rule or the tab size), their
+// offsets and the selected bytes stay as they were.
 TEST(WrapProperties, RewrappingKeepsTheCaretAndTheSelectionOnTheirText)
 {
     EnsureApplication();
@@ -386,14 +386,22 @@ TEST(WrapProperties, RewrappingKeepsTheCaretAndTheSelectionOnTheirText)
             const AnsiString selected = editor.SelText();
             TEditorWrapOption& o = *editor.WrapOption();
             const char* what = "";
-            switch (gen.Pick(5)) {
+            static const int tabs[] = {2, 4, 8};
+            const int tabsBefore = editor.Caret()->TabSpaceCount();
+            switch (gen.Pick(6)) {
             case 0: what = "wrap switched"; editor.SetWordWrap(!editor.WordWrap()); break;
             case 1: what = "width"; o.SetWrapByte(20 + gen.Pick(60)); break;
             case 2: what = "leading"; o.SetLeading(!o.Leading()); break;
             case 3: what = "word break"; o.SetWordBreak(!o.WordBreak()); break;
-            default: what = "punctuation"; o.SetFollowPunctuation(!o.FollowPunctuation()); break;
+            case 4: what = "punctuation"; o.SetFollowPunctuation(!o.FollowPunctuation()); break;
+            default: what = "tab size"; editor.Caret()->SetTabSpaceCount(tabs[gen.Pick(3)]); break;
             }
-            SCOPED_TRACE(std::string(what) + ", step " + std::to_string(step));
+            SCOPED_TRACE(std::string(what) + " (tab size " + std::to_string(tabsBefore) + " to " +
+                         std::to_string(editor.Caret()->TabSpaceCount()) + "), step " + std::to_string(step));
+            // The rows are measured with the new tab size as a fresh editor measures them.
+            if (editor.Caret()->TabSpaceCount() != tabsBefore) {
+                ASSERT_EQ(RowStrings(*editor.ListStore()), FreshRows(editor));
+            }
             const TEditor::TTextPlace after = editor.TextPlace();
             ASSERT_EQ(after.Caret, before.Caret);
             ASSERT_EQ(after.State, before.State);

@@ -142,6 +142,29 @@ TEST_F(Fixture, TwoEditorsOnOneStoreBothHearChanges)
     EXPECT_EQ(editor.Lines()->GetTextStr(), "x");
 }
 
+// The rows are measured with the owner's tab size for every client: a change of it keeps each
+// client's place on its byte, and another client's tab size leaves the shared rows as they are.
+TEST_F(Fixture, TheOwnersTabSizeMeasuresTheRowsForEveryClient)
+{
+    const std::unique_ptr<TEditor> other = MakeObject<TEditor>(nullptr);
+    other->ExchangeList(&editor);
+    editor.WrapOption()->SetWrapByte(20);
+    editor.SetWordWrap(true);
+    editor.Caret()->SetTabSpaceCount(4);
+    editor.Lines()->SetTextStr("x\t\t\tabcdef\t\tghijklmnop\r\nq");
+    other->SetSelStart(4);    // before a
+    editor.SetSelStart(16);   // before h
+    editor.Caret()->SetTabSpaceCount(8);
+    EXPECT_EQ(RowStrings(store), FreshRows(editor));
+    EXPECT_EQ(other->SelStart(), 4);
+    EXPECT_EQ(editor.SelStart(), 16);
+    other->Caret()->SetTabSpaceCount(2);
+    EXPECT_EQ(store.RowTabSize(), 8);
+    EXPECT_EQ(RowStrings(store), FreshRows(editor));
+    EXPECT_EQ(other->SelStart(), 4);
+    EXPECT_EQ(editor.SelStart(), 16);
+}
+
 TEST_F(Fixture, AnEditThatReachesTheEmptyRowAfterAFullWrappedLineKeepsItsLineEnd)
 {
     // Wrapped at 20, the 20 letters fill their row and leave an empty last row behind them.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "editor/InputTesting.h"
+#include "editor/RowTesting.h"
 
 namespace {
 
@@ -171,6 +172,9 @@ TEST_F(WrapPlaceTest, PlacesBehindATabCrossingTheNewWidthKeepTheirBytes)
         {"twenty letters, a tab", AnsiString(20, 'a') + "\td", 21, 0, 23, false},
         {"six tabs", "\t\t\t\t\t\tE", 6, 0, 22, false},
         {"eighty letters, a tab, the width lowered", AnsiString(80, 'a') + "\tbcdef", 81, 120, 81, false},
+        // The tab at column 40 spans 4 columns in the whole line, 4 in its row at 20 too; the
+        // place behind it is read at the rows' own width, not past the live width's limit.
+        {"forty letters, a tab", AnsiString(40, 'a') + "\tdx", 41, 0, 20, false},
         // The comma hangs behind the tab on its line's only row, where the caret may stand after it.
         {"a comma hanging behind a tab, wrapping off", AnsiString(20, 'a') + "\t,\r\nx", 22, 23, 0, true},
     };
@@ -246,6 +250,193 @@ TEST_F(WrapPlaceTest, PlacesBehindATabCrossingTheNewWidthKeepTheirBytes)
                 expected.replace(static_cast<size_t>(start), static_cast<size_t>(length), "Z");
                 EXPECT_EQ(Text(), expected);
             }
+        }
+    }
+}
+
+// Wrapping switched over an empty text leaves the rows' width as the switch says, so that a text
+// loaded then is read as whole lines, or as rows cut at the width.
+TEST_F(WrapPlaceTest, WrappingSwitchedOverAnEmptyTextSetsTheRowsWidth)
+{
+    E->Caret()->SetTabSpaceCount(8);
+    const AnsiString text = AnsiString(30, 'a') + "\tdx";
+    for (bool wrapAtLoad : {false, true}) {
+        SCOPED_TRACE(wrapAtLoad ? "switched off and on" : "switched on and off");
+        E->Lines()->Clear();
+        E->WrapOption()->SetWrapByte(20);
+        E->SetWordWrap(!wrapAtLoad);
+        E->SetWordWrap(wrapAtLoad);
+        EXPECT_EQ(E->ListStore()->RowWrapByte(), wrapAtLoad ? 20 : 0);
+        Load(text);
+        E->SetSelStart(31);
+        Type("Z");
+        EXPECT_EQ(Text(), AnsiString(30, 'a') + "\tZdx");
+    }
+}
+
+// A change of the tab size measures the rows again. Places taken under the old size are read
+// with it: in the report, the caret set before C after the change stood before I, and a search
+// hit for CDE held CDEFGH and IJK of the next row, which a typed letter then replaced.
+namespace tabsize {
+
+const AnsiString kLine = "xxxxxxxx\t\t\t\t\t\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";
+const AnsiString kPage = "<p>\r\n" + kLine + "\r\n</p>\r\n";
+constexpr int kC = 5 + 8 + 6 + 2;  // the offset of C
+
+struct Case {
+    const char* Name;
+    AnsiString Text;
+    int Place;  // where the caret or an end of the selection stands; its neighbours are single bytes
+    int Wrap;   // the wrap width, 0: wrapping off
+};
+const Case kCases[] = {
+    {"the report's page, wrapped at 40", kPage, kC, 40},
+    {"the report's page, unwrapped", kPage, kC, 0},
+    {"a letter, three tabs, unwrapped", "x\t\t\tabcdef", 4, 0},
+    {"tabs crossing the width, wrapped at 20", AnsiString(17, 'a') + "\tb\t漢字\tcd\t\tef\tgh\r\n\tij", 29, 20},
+};
+const std::pair<int, int> kSizes[] = {{4, 8}, {8, 4}, {2, 8}, {8, 2}, {2, 4}, {4, 2}};
+struct Placing {
+    const char* Name;
+    int AnchorDelta, CaretDelta;  // from the case's place
+};
+const Placing kPlacings[] = {{"the caret", 0, 0}, {"a selection ending there", -2, 0}, {"a selection from there", 0, 1}};
+
+// The editor under the case's wrapping and tab size From, with the case's text.
+void Prepare(TEditor& E, const Case& C, int From)
+{
+    E.SetWordWrap(false);
+    E.Caret()->SetTabSpaceCount(From);
+    E.WrapOption()->SetWrapByte(C.Wrap > 0 ? C.Wrap : 80);
+    E.SetWordWrap(C.Wrap > 0);
+    E.Lines()->SetTextStr(C.Text);
+}
+
+void Place(TEditor& E, int Anchor, int Caret)
+{
+    E.SetSelStart(Anchor);
+    if (Anchor == Caret) return;
+    E.InitSelection();
+    E.SetSelIndex(0, Caret);
+    E.SetSelection();
+}
+
+// Runs Change (which sets tab size To) over every case, size pair and placing, and checks that
+// the rows are a fresh editor's, the places are on their bytes and a letter typed by TypeZ
+// replaces just the selection.
+void CheckEveryPlace(TEditor& E, const std::function<void(int)>& Change, const std::function<void()>& TypeZ)
+{
+    for (const Case& c : kCases) {
+        for (const auto& [from, to] : kSizes) {
+            for (const Placing& at : kPlacings) {
+                SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(from) + " to " + std::to_string(to) + ", " + at.Name);
+                Prepare(E, c, from);
+                const int anchor = c.Place + at.AnchorDelta, caret = c.Place + at.CaretDelta;
+                Place(E, anchor, caret);
+                const int start = std::min(anchor, caret), length = std::abs(anchor - caret);
+                ASSERT_EQ(E.SelStart(), start);
+                ASSERT_EQ(E.SelLength(), length);
+                const AnsiString selected = E.SelText();
+                Change(to);
+                ASSERT_EQ(E.ListStore()->RowTabSize(), to) << "the rows were not measured again";
+                EXPECT_EQ(RowStrings(*E.ListStore()), FreshRows(E));
+                EXPECT_EQ(E.SelStart(), start);
+                EXPECT_EQ(E.SelLength(), length);
+                EXPECT_EQ(E.SelText(), selected);
+                TypeZ();
+                AnsiString expected = c.Text;
+                expected.replace(static_cast<size_t>(start), static_cast<size_t>(length), "Z");
+                EXPECT_EQ(E.Lines()->GetTextStr(), expected);
+            }
+        }
+    }
+}
+
+}  // namespace tabsize
+
+TEST_F(WrapPlaceTest, ATabSizeChangeKeepsPlacesOnTheirBytesAndCutsTheRowsAgain)
+{
+    struct Path {
+        const char* Name;
+        std::function<void(int)> To;
+    };
+    const Path paths[] = {
+        {"set directly", [&](int T) { E->Caret()->SetTabSpaceCount(T); }},
+        {"an assigned caret options object",
+         [&](int T) {
+             TEditorCaret c;
+             c.Assign(E->Caret());
+             c.SetTabSpaceCount(T);
+             E->SetCaret(&c);
+         }},
+        // As the settings dialog applies them: the tab size, the font, then the wrap settings.
+        {"with the font and the wrap settings",
+         [&](int T) {
+             const int wrap = E->WordWrap() ? E->WrapOption()->WrapByte() + 6 : 30;
+             E->Caret()->SetTabSpaceCount(T);
+             E->Font()->SetHeight(-20);
+             ApplyDialog(true, wrap);
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.Name);
+        tabsize::CheckEveryPlace(
+            *E,
+            [&](int T) {
+                E->Font()->SetHeight(-16);
+                p.To(T);
+            },
+            [&] { Type("Z"); });
+    }
+}
+
+TEST(WrapPlaceUnshown, ATabSizeChangeKeepsPlacesOnTheirBytesAndCutsTheRowsAgain)
+{
+    EnsureApplication();
+    const std::unique_ptr<TEditor> e = MakeObject<TEditor>(nullptr);
+    ASSERT_FALSE(e->HandleAllocated());
+    tabsize::CheckEveryPlace(
+        *e, [&](int T) { e->Caret()->SetTabSpaceCount(T); }, [&] { e->SetSelText("Z"); });
+}
+
+// The history holds rows and columns of the old tab size: it goes with the change, shown or not,
+// so that an undo never writes its text into rows that are cut otherwise now.
+TEST_F(WrapPlaceTest, ATabSizeChangeEmptiesTheHistory)
+{
+    const std::unique_ptr<TEditor> unshown = MakeObject<TEditor>(nullptr);
+    for (TEditor* e : {E, unshown.get()}) {
+        for (int wrap : {40, 0}) {
+            SCOPED_TRACE(std::string(e == E ? "shown" : "not shown") + ", wrap " + std::to_string(wrap));
+            tabsize::Prepare(*e, {"", tabsize::kPage, 0, wrap}, 4);
+            e->SetSelStart(tabsize::kC);
+            e->SetSelText("Z");
+            const AnsiString edited = e->Lines()->GetTextStr();
+            ASSERT_TRUE(e->CanUndo());
+            e->Caret()->SetTabSpaceCount(8);
+            EXPECT_FALSE(e->CanUndo());
+            e->Undo();
+            EXPECT_EQ(e->Lines()->GetTextStr(), edited);
+        }
+    }
+}
+
+// The report's steps: a search after the change finds the bytes it names, and a letter typed over
+// the hit replaces just them.
+TEST_F(WrapPlaceTest, ASearchHitAfterATabSizeChangeIsTypedOverWhole)
+{
+    for (int wrap : {40, 0}) {
+        for (const auto& [from, to] : tabsize::kSizes) {
+            SCOPED_TRACE("wrap " + std::to_string(wrap) + ", " + std::to_string(from) + " to " + std::to_string(to));
+            tabsize::Prepare(*E, {"", tabsize::kPage, 0, wrap}, from);
+            E->SetSelStart(0);
+            E->Caret()->SetTabSpaceCount(to);
+            ASSERT_TRUE(E->Search("CDE", TSearchOptions() << sfrDown));
+            EXPECT_EQ(E->SelStart(), tabsize::kC);
+            EXPECT_EQ(E->SelText(), "CDE");
+            Type("Z");
+            AnsiString expected = tabsize::kPage;
+            expected.replace(tabsize::kC, 3, "Z");
+            EXPECT_EQ(Text(), expected);
         }
     }
 }

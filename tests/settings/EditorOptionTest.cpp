@@ -5,6 +5,7 @@
 
 #include "app/UMain.h"
 #include "editor/EditorEx.h"
+#include "editor/RowTesting.h"
 #include "settings/OptionDialogTesting.h"
 #include "settings/Ueditoroption.h"
 #include "support/TestSupport.h"
@@ -210,6 +211,45 @@ TEST_F(EditorOptionTest, TheLiveEditorTakesTheWrapSettingsAsOneChange)
         EXPECT_TRUE(M->Memo->WordWrap());
         EXPECT_EQ(wrap->WrapByte(), limited ? 40 : std::clamp(M->Memo->ColCount(), 20, 250)) << limited;
         EXPECT_GT(M->Memo->ListCount(), 3000 / 250);
+    }
+}
+
+// A tab size applied keeps a selection on its bytes, alone or with the wrap width and the font in
+// the same apply, and the rows are cut as a fresh editor with that tab size cuts them.
+TEST_F(EditorOptionTest, ATabSizeAppliedKeepsTheSelectionOnItsBytes)
+{
+    const std::string page = "<p>\r\nxxxxxxxx\t\t\t\t\t\tABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij\r\n</p>\r\n";
+    const int at = 21;  // C
+    TEditorEx* memo = M->Memo;
+    ApplyWith([](TEditorOptionForm* F) {
+        F->AutoWrap->SetChecked(true);
+        F->LimitedWrap->SetChecked(true);
+        F->WrapWordCount->SetText("40");
+        F->TabSize->SetItemIndex(1);
+    });
+    const struct {
+        const char* Name;
+        int TabSize;  // the item: 2, 4 or 8
+        const char *Width, *FontSize;
+    } steps[] = {{"8 alone", 2, "40", "10"}, {"2 with the width and the font", 0, "50", "14"}, {"4 with the width", 1, "30", "14"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        memo->Lines()->SetTextStr(page);
+        memo->SetSelection(at, 3);
+        ASSERT_EQ(memo->SelText(), "CDE");
+        ApplyWith([&](TEditorOptionForm* F) {
+            F->TabSize->SetItemIndex(step.TabSize);
+            F->WrapWordCount->SetText(step.Width);
+            F->SizeList->SetText(step.FontSize);
+        });
+        EXPECT_EQ(memo->Caret()->TabSpaceCount(), 2 << step.TabSize);
+        EXPECT_EQ(RowStrings(*memo->ListStore()), FreshRows(*memo));
+        EXPECT_EQ(memo->SelStart(), at);
+        EXPECT_EQ(memo->SelText(), "CDE");
+        memo->SetSelText("Z");
+        std::string expected = page;
+        expected.replace(at, 3, "Z");
+        EXPECT_EQ(memo->Lines()->GetTextStr(), expected);
     }
 }
 
