@@ -28,8 +28,9 @@ BENCHMARK(BM_WrapDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A shown editor over a 20 MB page, the caret and a selection in its middle: change 0 switches
 // word wrap on at 80 columns, 1 switches it off, 2 changes the width from 80 to 81 (and back, by
-// turns); each brings the caret and the selection back onto their text. Setting the start state
-// again is untimed.
+// turns), 3 changes the tab size from 4 to 8 (and back) while wrapping at 80, and 4 does so with
+// wrapping off; each brings the caret and the selection back onto their text. Setting the start
+// state again is untimed.
 void BM_RewrapPage(benchmark::State& state)
 {
     EnsureBenchApplication();
@@ -40,9 +41,10 @@ void BM_RewrapPage(benchmark::State& state)
     form.Show();
     e.Update();
     e.WrapOption()->SetWrapByte(80);
-    e.SetWordWrap(change != 0);
+    e.Caret()->SetTabSpaceCount(4);
+    e.SetWordWrap(change != 0 && change != 4);
     const int middle = e.GetTextLen() / 2;
-    int width = 80, rows = 0;
+    int width = 80, tabs = 4, rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         e.SetSelStart(middle);
@@ -50,7 +52,8 @@ void BM_RewrapPage(benchmark::State& state)
         state.ResumeTiming();
         if (change == 0) e.SetWordWrap(true);
         else if (change == 1) e.SetWordWrap(false);
-        else e.WrapOption()->SetWrapByte(width = width == 80 ? 81 : 80);
+        else if (change == 2) e.WrapOption()->SetWrapByte(width = width == 80 ? 81 : 80);
+        else e.Caret()->SetTabSpaceCount(tabs = tabs == 4 ? 8 : 4);
         e.Update();
         state.PauseTiming();
         rows = e.ListCount();
@@ -60,7 +63,7 @@ void BM_RewrapPage(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_RewrapPage)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RewrapPage)->ArgName("change")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A style block of 10,000 rows in the HTML tokenizer's colours; one letter typed in its middle
 // re-scans the replaced rows only.
