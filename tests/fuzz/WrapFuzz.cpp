@@ -1,5 +1,6 @@
 // Fuzz target: wrapping with any options and character sets; rows never split a character or
-// exceed the row width, give back the text, and stay those of a fresh wrap through edits.
+// exceed the row width, give back the text, and stay those of a fresh wrap through edits and a
+// change of the tab size, which keeps the caret on its byte.
 #include "fuzz/FuzzEditing.h"
 #include "vcl/SysUtils.h"
 
@@ -27,4 +28,16 @@ void FuzzOne(const uint8_t* Data, size_t Size)
         editors->Edit(in);
         editors->CheckFresh();
     }
+    // Another tab size: the rows are measured again as a fresh editor measures them, and the
+    // caret stays on its byte. The size and the place come from the input's length and bytes
+    // already read, so that every input tries one and the inputs kept before read as they did.
+    const int tab = 2 + 2 * static_cast<int>(Size % 4);
+    e.SetSelStart(static_cast<int>((Size > 0 ? Data[Size / 2] : 0) * 131u % static_cast<unsigned>(e.GetTextLen() + 1)));
+    const int place = e.SelStart();
+    const std::string before = e.ListToStr();
+    editors->Fresh->Caret()->SetTabSpaceCount(tab);
+    e.Caret()->SetTabSpaceCount(tab);
+    FUZZ_CHECK(e.ListToStr() == before);
+    FUZZ_CHECK(e.SelStart() == place);
+    editors->CheckFresh();
 }
